@@ -1,0 +1,56 @@
+#include "platform/win/Paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/testing/TempRoot.h"
+
+namespace {
+
+using testsupport::RootTest;
+
+class PathsTest : public RootTest {};
+
+TEST_F(PathsTest, MapsWindowsPathsOntoTheRoot) {
+    root.WriteFile("drive_c/APPS/HORALIS/f_empmst.btr", "x");
+    root.WriteFile("drive_c/APPS/HORALIS/INDEX.DDF", "x");
+    root.WriteFile("drive_d/apps/horalis/VM5560", "x");
+    const std::string r = root.Path();
+    struct Case {
+        const char* windows;
+        std::string linux_;
+    } cases[] = {
+        {"C:\\APPS\\HORALIS\\f_empmst.btr", r + "/drive_c/APPS/HORALIS/f_empmst.btr"},
+        {"c:\\apps\\horalis\\F_EMPMST.BTR", r + "/drive_c/APPS/HORALIS/f_empmst.btr"},
+        {"C:\\APPS\\HORALIS\\Index.DDF", r + "/drive_c/APPS/HORALIS/INDEX.DDF"},
+        {"C:/APPS/horalis/index.ddf", r + "/drive_c/APPS/HORALIS/INDEX.DDF"},
+        {"c:\\horalis", r + "/drive_c/horalis"},  // missing: kept as written
+        {"C:\\APPS\\..\\..\\APPS\\HORALIS\\new.btr", r + "/drive_c/APPS/HORALIS/new.btr"},
+        {"C:\\", r + "/drive_c"},
+        {"\\WINDOWS\\ODBC.INI", r + "/drive_c/WINDOWS/ODBC.INI"},
+        {"/usr/lib/x", "/usr/lib/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(win::MapPath(c.windows), c.linux_) << c.windows;
+    EXPECT_EQ(win::MapProgramPath("D:\\apps\\horalis\\VM5560.EXE"), r + "/drive_d/apps/horalis/VM5560");
+    EXPECT_EQ(win::MapProgramPath("d:\\APPS\\Horalis\\vm5560.exe"), r + "/drive_d/apps/horalis/VM5560");
+}
+
+TEST_F(PathsTest, RelativePathsFollowTheCurrentDirectory) {
+    root.WriteFile("drive_c/HORALIS/Lock.INI", "");
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(root.File("drive_c/HORALIS").c_str()), 0);
+    EXPECT_EQ(win::MapPath("LOCK.INI"), root.File("drive_c/HORALIS/Lock.INI"));
+    EXPECT_EQ(win::MapPath("..\\HORALIS\\lock.ini"), root.File("drive_c/HORALIS/Lock.INI"));
+    ASSERT_EQ(chdir(old), 0);
+}
+
+TEST_F(PathsTest, WindowsDirectoryAndBack) {
+    EXPECT_EQ(win::GetWindowsDirectory(), "C:\\WINDOWS");
+    EXPECT_EQ(win::WindowsDirectoryPath(), root.File("drive_c/WINDOWS"));
+    EXPECT_EQ(win::UnmapPath(root.File("drive_c/APPS/x.btr")), "C:\\APPS\\x.btr");
+    EXPECT_EQ(win::UnmapPath("/usr/x"), "/usr/x");
+    EXPECT_EQ(win::InstallationRoot(), root.Path());
+}
+
+}  // namespace

@@ -111,15 +111,15 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (key && (!WritableName(key, "=\r\n") || key[0] == '[' || key[0] == ';')) return false;
     if (value && !WritableName(value, "\r\n")) return false;
     try {
-        UpdateFileLocked(ProfileFilePath(fileName), [&](const std::optional<std::string>& current)
-                                                         -> std::optional<std::string> {
-            IniDocument doc(current.value_or(std::string()));
-            const bool changed = !key ? doc.EraseSection(section)
-                                 : !value ? doc.DeleteKey(section, key)
-                                          : doc.SetValue(section, key, value);
-            if (!changed) return std::nullopt;
-            return doc.Text();
-        });
+        UpdateFileLocked(ProfileFilePath(fileName),
+                         [&](const std::optional<std::string>& current) -> std::optional<std::string> {
+                             IniDocument doc(current.value_or(std::string()));
+                             const bool changed = !key     ? doc.EraseSection(section)
+                                                  : !value ? doc.DeleteKey(section, key)
+                                                           : doc.SetValue(section, key, value);
+                             if (!changed) return std::nullopt;
+                             return doc.Text();
+                         });
         return true;
     } catch (const EFileError&) {
         return false;

@@ -1,3 +1,5 @@
+#include "platform/win/IniFile.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/testing/TempRoot.h"
-#include "platform/win/IniFile.h"
 #include "platform/win/PrivateProfile.h"
 
 namespace {
@@ -74,9 +75,9 @@ TEST_F(IniFileTest, ReadsWithWindowsRules) {
         EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected) << c.section << "/" << c.key;
 
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Time & Attendance", "Log In"}));
-    EXPECT_EQ(ini.ReadSection("time & attendance"),
-              (std::vector<std::string>{"DataDirectory", "DataDirectory2", "Single", "Half", "Mixed", "Inline",
-                                        "Empty"}));
+    EXPECT_EQ(
+        ini.ReadSection("time & attendance"),
+        (std::vector<std::string>{"DataDirectory", "DataDirectory2", "Single", "Half", "Mixed", "Inline", "Empty"}));
     EXPECT_EQ(ini.ReadSectionValues("Log In"), (std::vector<std::string>{"User ID=ADMIN"}));
     EXPECT_TRUE(ini.SectionExists("LOG IN"));
     EXPECT_FALSE(ini.SectionExists("Missing"));
@@ -102,13 +103,13 @@ TEST_F(IniFileTest, IntegersAndBooleans) {
     TIniFile ini("test.ini");
     struct Case {
         const char* key;
-        int integer;    // ReadInteger with default -1
-        bool boolean;   // ReadBool with default true
+        int integer;          // ReadInteger with default -1
+        bool boolean;         // ReadBool with default true
         unsigned profileInt;  // GetPrivateProfileInt with default 99
     } cases[] = {
-        {"Dec", 123, true, 123},   {"Neg", -45, true, 0},    {"Hex", 31, true, 0},    {"Dollar", 255, true, 0},
-        {"Junk", -1, true, 12},    {"Blank", -1, true, 99},  {"Word", -1, true, 0},   {"Big", -1, true, 2147483648u},
-        {"Two", 2, true, 2},       {"Zero", 0, false, 0},    {"Missing", -1, true, 99},
+        {"Dec", 123, true, 123}, {"Neg", -45, true, 0},   {"Hex", 31, true, 0},      {"Dollar", 255, true, 0},
+        {"Junk", -1, true, 12},  {"Blank", -1, true, 99}, {"Word", -1, true, 0},     {"Big", -1, true, 2147483648u},
+        {"Two", 2, true, 2},     {"Zero", 0, false, 0},   {"Missing", -1, true, 99},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ini.ReadInteger("N", c.key, -1), c.integer) << c.key;
@@ -157,9 +158,9 @@ TEST_F(IniFileTest, WritesKeepEveryOtherLine) {
         "one=dup\r\n";
     WriteIni(original);
     TIniFile ini("test.INI");
-    ini.WriteString("a", "ONE", "uno");      // replaces the first occurrence, keeps the key's spelling
-    ini.WriteInteger("A", "three", 3);       // appended after the section's last entry
-    ini.WriteBool("C", "flag", true);        // new section at the end
+    ini.WriteString("a", "ONE", "uno");  // replaces the first occurrence, keeps the key's spelling
+    ini.WriteInteger("A", "three", 3);   // appended after the section's last entry
+    ini.WriteBool("C", "flag", true);    // new section at the end
     EXPECT_EQ(IniText(),
               "; settings\r\n"
               "[A]\r\n"

@@ -32,23 +32,31 @@ void Fail(ShareOpenError* error, int code, int err) {
 
 }  // namespace
 
-std::unique_ptr<ExclusiveFile> ExclusiveFile::Open(std::string_view path, ShareOpenMode mode,
-                                                   ShareOpenError* error) {
+std::unique_ptr<ExclusiveFile> ExclusiveFile::Open(std::string_view path, ShareOpenMode mode, ShareOpenError* error) {
     if (error) *error = ShareOpenError{};
     const std::string linuxPath = MapPath(path);
     int flags = O_CLOEXEC;  // a started program must not keep the file locked
     switch (mode) {
-        case ShareOpenMode::Read: flags |= O_RDONLY; break;
-        case ShareOpenMode::ReadWrite: flags |= O_RDWR; break;
-        case ShareOpenMode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
+        case ShareOpenMode::Read:
+            flags |= O_RDONLY;
+            break;
+        case ShareOpenMode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case ShareOpenMode::OpenOrCreate:
+            flags |= O_RDWR | O_CREAT;
+            break;
     }
     const int fd = ::open(linuxPath.c_str(), flags, 0666);
     if (fd < 0) {
         const int err = errno;
         int code = 0;
-        if (err == ENOENT) code = FolderExists(linuxPath) ? kErrorFileNotFound : kErrorPathNotFound;
-        else if (err == ENOTDIR) code = kErrorPathNotFound;
-        else if (err == EACCES || err == EPERM || err == EISDIR) code = kErrorAccessDenied;
+        if (err == ENOENT)
+            code = FolderExists(linuxPath) ? kErrorFileNotFound : kErrorPathNotFound;
+        else if (err == ENOTDIR)
+            code = kErrorPathNotFound;
+        else if (err == EACCES || err == EPERM || err == EISDIR)
+            code = kErrorAccessDenied;
         Fail(error, code, err);
         return nullptr;
     }

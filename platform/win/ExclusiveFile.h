@@ -21,7 +21,7 @@ enum class ShareOpenMode {
 };
 
 struct ShareOpenError {
-    int code = 0;  // kErrorFileNotFound, kErrorPathNotFound, kErrorSharingViolation, kErrorAccessDenied, ...
+    int code = 0;   // kErrorFileNotFound, kErrorPathNotFound, kErrorSharingViolation, kErrorAccessDenied, ...
     int error = 0;  // errno behind it (EWOULDBLOCK for a sharing violation)
     std::string text;
 };

@@ -17,8 +17,8 @@ inline constexpr unsigned HELP_FINDER = 0x000B;
 inline constexpr unsigned HELP_PARTIALKEY = 0x0105;
 
 struct HelpRequest {
-    std::string file;     // as the caller named it ("VM1000.HLP")
-    unsigned command = 0;  // HELP_CONTEXT, HELP_CONTENTS, ...
+    std::string file;           // as the caller named it ("VM1000.HLP")
+    unsigned command = 0;       // HELP_CONTEXT, HELP_CONTENTS, ...
     std::uint64_t context = 0;  // the context number of HELP_CONTEXT, else the numeric data
     std::string key;            // the search key of HELP_PARTIALKEY
 

@@ -149,9 +149,12 @@ int CreateProcess(std::string_view commandLine, ProcessWait wait, const std::fun
     auto process = Process::Create(commandLine, error);
     if (!process) return -1;
     switch (wait) {
-        case ProcessWait::None: return 0;
-        case ProcessWait::Blocking: return process->Wait();
-        case ProcessWait::ServingMessages: return process->WaitServingMessages(processMessages);
+        case ProcessWait::None:
+            return 0;
+        case ProcessWait::Blocking:
+            return process->Wait();
+        case ProcessWait::ServingMessages:
+            return process->WaitServingMessages(processMessages);
     }
     return 0;
 }
@@ -164,10 +167,14 @@ unsigned WinExec(std::string_view commandLine, int /*showWindow*/) {
         return 33;
     }
     switch (errno) {
-        case ENOENT: return FolderOfExists(programPath) ? kErrorFileNotFound : kErrorPathNotFound;
-        case ENOTDIR: return kErrorPathNotFound;
-        case ENOEXEC: return kErrorBadFormat;
-        default: return 0;
+        case ENOENT:
+            return FolderOfExists(programPath) ? kErrorFileNotFound : kErrorPathNotFound;
+        case ENOTDIR:
+            return kErrorPathNotFound;
+        case ENOEXEC:
+            return kErrorBadFormat;
+        default:
+            return 0;
     }
 }
 

@@ -61,8 +61,8 @@ enum class ProcessWait {
 
 // CreateProcess with its wait in one: -1 (and *error) when the program could not be started; otherwise the
 // exit code when waited for, 0 when not.
-int CreateProcess(std::string_view commandLine, ProcessWait wait,
-                  const std::function<void()>& processMessages = {}, ProcessError* error = nullptr);
+int CreateProcess(std::string_view commandLine, ProcessWait wait, const std::function<void()>& processMessages = {},
+                  ProcessError* error = nullptr);
 
 // WinExec: starts the command line and does not wait. Above 31 on success; on failure 2 (file not found),
 // 3 (path not found), 11 (not an executable format) or 0 (anything else). The window state is not used.

@@ -65,9 +65,10 @@ bool InstanceAlive(const std::string& folder, const std::string& instance) {
     if (instance == Instance()) return true;
     const int fd = ::open((folder + "/" + instance + ".alive").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // Only a lock taken here proves the owner gone; any failure counts as alive, so no live entry is removed.
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     ::close(fd);
-    return locked;
+    return !free;
 }
 
 // What a dead process left behind: its alive file and, when it is ours by name, its server socket.

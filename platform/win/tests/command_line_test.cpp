@@ -1,6 +1,6 @@
-#include "platform/win/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/win/CommandLine.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "platform/win/ExclusiveFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QFileInfo>
 
 #include "platform/testing/TempRoot.h"
+#include "platform/win/ExclusiveFile.h"
 #include "platform/win/Processes.h"
 #include "platform/win/SystemErrors.h"
 #include "platform/win/tests/ChildProgram.h"

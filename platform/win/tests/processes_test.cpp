@@ -49,9 +49,9 @@ TEST_F(ProcessesTest, ExitCodesOfTheThreeWaits) {
 TEST_F(ProcessesTest, ArgumentsArriveAsSplit) {
     InstallChild("drive_c/Program Files/Horalis/VM4401");
     const std::string out = root.File("args.txt");
-    ASSERT_EQ(win::CreateProcess("\"C:\\Program Files\\Horalis\\vm4401.exe\" echo " + out +
-                                     " P \"two words\" a\\\"b \"$HOME;ls\"",
-                                 win::ProcessWait::Blocking),
+    ASSERT_EQ(win::CreateProcess(
+                  "\"C:\\Program Files\\Horalis\\vm4401.exe\" echo " + out + " P \"two words\" a\\\"b \"$HOME;ls\"",
+                  win::ProcessWait::Blocking),
               0);
     EXPECT_EQ(root.ReadFile("args.txt"), "P\ntwo words\na\"b\n$HOME;ls\n");
 }

@@ -15,7 +15,7 @@
 
 #include "platform/win/ExclusiveFile.h"
 #include "platform/win/NamedObjects.h"
-#include "platform/win/Windows.h"
+#include "platform/win/TopLevelWindows.h"
 
 namespace {
 

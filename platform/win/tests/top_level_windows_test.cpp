@@ -1,5 +1,3 @@
-#include "platform/win/Windows.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,6 +6,7 @@
 
 #include "platform/testing/TempRoot.h"
 #include "platform/win/Processes.h"
+#include "platform/win/TopLevelWindows.h"
 #include "platform/win/tests/ChildProgram.h"
 
 namespace {
@@ -70,9 +69,9 @@ TEST_F(WindowsTest, AnotherProcessFindsAWindowByTitleAndClosesIt) {
 TEST_F(WindowsTest, AnotherProcessBringsAWindowToTheFront) {
     PublishedWindow horalis("AfxFrameorView", "Horalis");
     ASSERT_NE(horalis.hwnd, 0u);
-    EXPECT_EQ(win::CreateProcess(ChildCommand("front Horalis"), win::ProcessWait::ServingMessages,
-                                 wintest::ProcessMessages),
-              0);
+    EXPECT_EQ(
+        win::CreateProcess(ChildCommand("front Horalis"), win::ProcessWait::ServingMessages, wintest::ProcessMessages),
+        0);
     ASSERT_TRUE(WaitUntil([&] { return !horalis.received.empty(); }));
     ASSERT_EQ(horalis.received.size(), 1u);
     EXPECT_EQ(horalis.received[0].hwnd, horalis.hwnd);

@@ -1,4 +1,4 @@
-#include "platform/win/Windows.h"
+#include "platform/win/TopLevelWindows.h"
 
 #include <unistd.h>
 
@@ -68,7 +68,8 @@ void Dispatch(const Message& m) {
 bool Queue(const Message& m) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
-    return QMetaObject::invokeMethod(app, [m] { Dispatch(m); }, Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(
+        app, [m] { Dispatch(m); }, Qt::QueuedConnection);
 }
 
 void ReadFrames(QLocalSocket* socket) {

@@ -102,7 +102,7 @@ int FindFirst(const std::string& path, int attr, TSearchRec& f) {
     const std::string linuxFolder = folder.empty() ? std::string(".") : MapPath(folder);
 
     DIR* dir = ::opendir(linuxFolder.c_str());
-    if (!dir) return ERROR_PATH_NOT_FOUND;
+    if (!dir) return kErrorPathNotFound;
     const int excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     auto state = std::make_shared<FindState>();
     while (dirent* d = ::readdir(dir)) {
@@ -120,7 +120,7 @@ int FindFirst(const std::string& path, int attr, TSearchRec& f) {
         state->entries.push_back(std::move(e));
     }
     ::closedir(dir);
-    if (state->entries.empty()) return ERROR_FILE_NOT_FOUND;
+    if (state->entries.empty()) return kErrorFileNotFound;
     std::sort(state->entries.begin(), state->entries.end(), [](const TSearchRec& a, const TSearchRec& b) {
         return std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
                                             [](char x, char y) { return Upper(x) < Upper(y); }) ||
@@ -133,7 +133,7 @@ int FindFirst(const std::string& path, int attr, TSearchRec& f) {
 }
 
 int FindNext(TSearchRec& f) {
-    if (!f.FindHandle || f.FindHandle->next >= f.FindHandle->entries.size()) return ERROR_NO_MORE_FILES;
+    if (!f.FindHandle || f.FindHandle->next >= f.FindHandle->entries.size()) return kErrorNoMoreFiles;
     Take(f);
     return 0;
 }

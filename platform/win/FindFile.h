@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/SystemErrors.h"
+
 namespace win {
 
 inline constexpr int faReadOnly = 0x01;  // the owner may not write the file
@@ -22,9 +24,8 @@ inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x3F;
 
-inline constexpr int ERROR_FILE_NOT_FOUND = 2;
-inline constexpr int ERROR_PATH_NOT_FOUND = 3;
-inline constexpr int ERROR_NO_MORE_FILES = 18;
+// FindNext after the last entry (the other results are in SystemErrors.h).
+inline constexpr int kErrorNoMoreFiles = 18;
 
 struct FindState;
 
@@ -38,11 +39,11 @@ struct TSearchRec {
     std::shared_ptr<FindState> FindHandle;
 };
 
-// Fills `f` with the first entry matching `path`; returns 0, ERROR_FILE_NOT_FOUND when nothing matches or
-// ERROR_PATH_NOT_FOUND when the folder cannot be read. Hidden, system and folder entries are listed only
+// Fills `f` with the first entry matching `path`; returns 0, kErrorFileNotFound when nothing matches or
+// kErrorPathNotFound when the folder cannot be read. Hidden, system and folder entries are listed only
 // when `attr` names their attribute (faAnyFile lists everything); plain files always.
 int FindFirst(const std::string& path, int attr, TSearchRec& f);
-// The next entry; ERROR_NO_MORE_FILES after the last.
+// The next entry; kErrorNoMoreFiles after the last.
 int FindNext(TSearchRec& f);
 // Releases the listing.
 void FindClose(TSearchRec& f);

@@ -117,17 +117,17 @@ TEST_F(FindFileTest, EntryDetailsAndResults) {
     EXPECT_EQ(sr.Attr, win::faReadOnly);
     EXPECT_EQ(sr.Time, (40 << 25) | (3 << 21) | (15 << 16) | (12 << 11) | (0 << 5) | 15);
     EXPECT_DOUBLE_EQ(sr.TimeStamp, 43905.0 + (12 * 3600 + 30) / 86400.0);  // 2020-03-15 12:00:30
-    EXPECT_EQ(win::FindNext(sr), win::ERROR_NO_MORE_FILES);
+    EXPECT_EQ(win::FindNext(sr), win::kErrorNoMoreFiles);
     win::FindClose(sr);
 
     ASSERT_EQ(win::FindFirst("C:\\HORALIS\\DATA\\s*", win::faDirectory, sr), 0);
     EXPECT_EQ(sr.Attr, win::faDirectory);
     EXPECT_EQ(sr.Size, 0);
     win::FindClose(sr);
-    EXPECT_EQ(win::FindNext(sr), win::ERROR_NO_MORE_FILES);
+    EXPECT_EQ(win::FindNext(sr), win::kErrorNoMoreFiles);
 
-    EXPECT_EQ(win::FindFirst("C:\\HORALIS\\DATA\\*.zip", win::faAnyFile, sr), win::ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(win::FindFirst("C:\\HORALIS\\NOWHERE\\*.*", win::faAnyFile, sr), win::ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(win::FindFirst("C:\\HORALIS\\DATA\\*.zip", win::faAnyFile, sr), win::kErrorFileNotFound);
+    EXPECT_EQ(win::FindFirst("C:\\HORALIS\\NOWHERE\\*.*", win::faAnyFile, sr), win::kErrorPathNotFound);
 }
 
 TEST_F(FindFileTest, MaskWithoutFolderSearchesTheCurrentFolder) {

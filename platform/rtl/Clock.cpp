@@ -65,11 +65,19 @@ Clock* SetClock(Clock* clock) { return std::exchange(installedClock, clock); }
 
 TDateTime Now() { return CurrentClock().Now(); }
 
-TDateTime Date() { return std::trunc(Now()); }
+TDateTime Date() {
+    // Through the decoded parts, so that a time just below midnight that rounds up gives the next day.
+    Word year, month, day;
+    DecodeDate(Now(), year, month, day);
+    TDateTime date = 0;
+    return TryEncodeDate(year, month, day, date) ? date : std::trunc(Now());
+}
 
 TDateTime Time() {
-    const TDateTime now = Now();
-    return std::fabs(now - std::trunc(now));
+    // Re-encoded from hours to milliseconds: the fraction of a large day number has lost precision.
+    Word hour, min, sec, msec;
+    DecodeTime(Now(), hour, min, sec, msec);
+    return EncodeTime(hour, min, sec, msec);
 }
 
 uint32_t GetTickCount() { return CurrentClock().TickCount(); }

@@ -111,8 +111,8 @@ private:
                 bool negative = false;
                 if (type == 'x') {
                     char buffer[32];
-                    const uint64_t bits = arg.Wide() ? static_cast<uint64_t>(arg.Integer())
-                                                     : static_cast<uint32_t>(arg.Integer());
+                    const uint64_t bits =
+                        arg.Wide() ? static_cast<uint64_t>(arg.Integer()) : static_cast<uint32_t>(arg.Integer());
                     std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(bits));
                     digits = buffer;
                 } else if (type == 'u' && !arg.Wide()) {

@@ -114,7 +114,8 @@ std::string Render(const Section& section, const TFloatRec& rec, bool minus) {
         // The integer placeholders take the leading significant digits; the exponent makes up the rest.
         integer = rec.Digits.substr(0, section.integerPlaces);
         integer.append(section.integerPlaces - integer.size(), '0');
-        if (static_cast<int>(rec.Digits.size()) > section.integerPlaces) fraction = rec.Digits.substr(section.integerPlaces);
+        if (static_cast<int>(rec.Digits.size()) > section.integerPlaces)
+            fraction = rec.Digits.substr(section.integerPlaces);
         exponent = rec.Digits.empty() ? 0 : rec.Exponent - section.integerPlaces;
         size_t leadingZeros = 0;
         while (leadingZeros < integer.size() && integer[leadingZeros] == '0' &&
@@ -196,7 +197,8 @@ std::string Render(const Section& section, const TFloatRec& rec, bool minus) {
 }  // namespace
 
 std::string FormatFloat(const std::string& format, double value) {
-    if (format.empty() || std::isnan(value) || std::isinf(value)) return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
+    if (format.empty() || std::isnan(value) || std::isinf(value))
+        return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
     const std::vector<std::string> sections = SplitSections(format);
     auto present = [&](size_t index) { return index < sections.size() && !sections[index].empty(); };
     size_t index = 0;

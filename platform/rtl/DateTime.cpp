@@ -23,6 +23,8 @@ struct TimeStamp {
 };
 
 TimeStamp ToTimeStamp(TDateTime value) {
+    // Far outside the valid range (or not a number) there is no day to find; DecodeDate then gives zeros.
+    if (!(std::fabs(value) < 1e9)) return {0, 0};
     const int64_t msecs = std::llrint(value * static_cast<double>(kMSecsPerDay));
     const int64_t magnitude = msecs < 0 ? -msecs : msecs;
     const int64_t days = magnitude / kMSecsPerDay;

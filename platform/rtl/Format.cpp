@@ -76,11 +76,13 @@ private:
             width = -1;
         }
         bool left = false;
-        if (i < format_.size() && format_[i] == '-') {
-            left = true;
-            ++i;
+        if (width < 0) {
+            if (i < format_.size() && format_[i] == '-') {
+                left = true;
+                ++i;
+            }
+            width = Number(i);
         }
-        if (width < 0) width = Number(i);
         int precision = -1;
         if (i < format_.size() && format_[i] == '.') {
             ++i;

@@ -5,6 +5,7 @@
 //   x  integer in upper-case hexadecimal; precision = minimum digits    s  text; precision = maximum length
 //   f  fixed, precision decimals (2 by default)                         n  the same with thousands separators
 //   e  scientific, precision digits (15)                                g  general, precision digits (15)
+//   (e and g write at least three exponent digits: "1.5E+003", "1E020")
 //   "%%" is a percent sign. Width pads with blanks on the left, or on the right after "-".
 // An argument of the wrong kind (a number for %s, an integer for %f) or a malformed specifier raises
 // EConvertError "Format '...' invalid or incompatible with argument"; a missing argument raises

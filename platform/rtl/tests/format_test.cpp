@@ -50,6 +50,7 @@ TEST(FormatTest, Specifiers) {
         {"Btrieve Status 4 - Key not found", rtl::Format("Btrieve Status %d - %s", {4, "Key not found"})},
         {"EMP00042 ", rtl::Format("%s%.5d ", {"EMP", 42})},
         {"b a b", rtl::Format("%1:s %0:s %s", {"a", "b"})},
+        {"[b  ]", rtl::Format("[%1:-3s]", {"a", "b"})},
         {"   ab", rtl::Format("%*s", {5, "ab"})},
         {"3.1", rtl::Format("%.*f", {1, 3.14})},
     };
@@ -80,6 +81,7 @@ TEST(FormatTest, WrongArgumentsRaiseTheLibraryTexts) {
     EXPECT_EQ(FormatMessage("%d", {1.5}), "Format '%d' invalid or incompatible with argument");
     EXPECT_EQ(FormatMessage("%q", {1}), "Format '%q' invalid or incompatible with argument");
     EXPECT_EQ(FormatMessage("100%", {}), "Format '100%' invalid or incompatible with argument");
+    EXPECT_EQ(FormatMessage("%5-d", {1}), "Format '%5-d' invalid or incompatible with argument");
     EXPECT_EQ(FormatMessage("%d and %d", {1}), "No argument for format '%d and %d'");
     EXPECT_EQ(FormatMessage("%3:d", {1}), "No argument for format '%3:d'");
     // The message quotes at most 31 characters of the format.

@@ -116,6 +116,7 @@ TEST_F(FormatDateTimeTest, DatesBeforeTheEpochAndAtTheEnds) {
     EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd", rtl::EncodeDate(1, 1, 1)), "0001-01-01");
     EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd hh:nn", 2958465.5), "9999-12-31 12:00");
     EXPECT_EQ(rtl::DateToStr(0), "12/30/1899");
+    EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd", 1e300), "0000-00-00");  // no such day
 }
 
 }  // namespace

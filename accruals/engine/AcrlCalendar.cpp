@@ -52,14 +52,6 @@ int DayBeforeInMonth(int year, int month, int day) {
     return DaysInMonth(month, year);
 }
 
-TDateTime DateOrNextMonth(int year, int month, int day) {
-    if (month >= 1 && month <= 12 && day > DaysInMonth(month, year)) {
-        if (month == 12) return rtl::EncodeDate(year + 1, 1, 1);
-        return rtl::EncodeDate(year, month + 1, 1);
-    }
-    return rtl::EncodeDate(year, month, day);
-}
-
 int IntervalToDays(std::string_view interval, int yearAddend, double count) {
     double days;
     if (interval == "Days")
@@ -102,33 +94,33 @@ TDateTime IntervalStart(int days, TDateTime baseDate, TDateTime anchorDate) {
     if (t <= 12) {
         if (t == 2) {
             if (IsLeapYear(y) && d > 28)
-                result = DateOrNextMonth(y, 2, 29);
+                result = rtl::EncodeDateOrNextMonth(y, 2, 29);
             else if (a > 28)
-                result = DateOrNextMonth(y, 2, 28);
+                result = rtl::EncodeDateOrNextMonth(y, 2, 28);
             else
-                result = DateOrNextMonth(y, 2, a);
+                result = rtl::EncodeDateOrNextMonth(y, 2, a);
         } else if (a <= 30) {
-            result = DateOrNextMonth(y, t, a);
+            result = rtl::EncodeDateOrNextMonth(y, t, a);
         } else {
-            result = DateOrNextMonth(y, t, DaysInMonth(t, y) == 31 ? 31 : 30);
+            result = rtl::EncodeDateOrNextMonth(y, t, DaysInMonth(t, y) == 31 ? 31 : 30);
         }
     } else if (t == 14 && a > 28) {
-        result = DateOrNextMonth(y + 1, 3, 1);
+        result = rtl::EncodeDateOrNextMonth(y + 1, 3, 1);
     } else if (t % 12 == 0) {
-        result = DateOrNextMonth(y + t / 12 - 1, 12, a);
+        result = rtl::EncodeDateOrNextMonth(y + t / 12 - 1, 12, a);
     } else {
         const int month = t % 12;
         const int year = y + t / 12;
         if (m == 2 && a > 28) {
             // The 29th of the target month, or the 30th after a leap year; in February that day may not
             // exist and rolls into March.
-            result = DateOrNextMonth(year, month, DaysInMonth(2, year - 1) + 1);
+            result = rtl::EncodeDateOrNextMonth(year, month, DaysInMonth(2, year - 1) + 1);
         } else if (a == 31) {
             // A 31st anchor in a shorter month lands on the 31st of the month before it.
-            result = DaysInMonth(month, year) == 31 ? DateOrNextMonth(year, month, 31)
-                                                    : DateOrNextMonth(year, month - 1, 30) + 1;
+            result = DaysInMonth(month, year) == 31 ? rtl::EncodeDateOrNextMonth(year, month, 31)
+                                                    : rtl::EncodeDateOrNextMonth(year, month - 1, 30) + 1;
         } else {
-            result = DateOrNextMonth(year, month, a);
+            result = rtl::EncodeDateOrNextMonth(year, month, a);
         }
     }
     return result == base ? base + days : result;
@@ -146,20 +138,20 @@ TDateTime IntervalEnd(int days, TDateTime baseDate, TDateTime anchorDate) {
     TDateTime result;
     if (t > 12) {
         if (t % 12 == 0) {
-            result = DateOrNextMonth(y + t / 12 - 1, 12, DayBeforeInMonth(y + n / 12, 12, a));
+            result = rtl::EncodeDateOrNextMonth(y + t / 12 - 1, 12, DayBeforeInMonth(y + n / 12, 12, a));
         } else {
             const int month = t % 12;
             const int year = y + t / 12;
             const int before = DayBeforeInMonth(y + n / 12, month, a);
-            result = (month == 2 && before > 28) ? DateOrNextMonth(year, 3, 1) : DateOrNextMonth(year, month, before);
+            result = (month == 2 && before > 28) ? rtl::EncodeDateOrNextMonth(year, 3, 1) : rtl::EncodeDateOrNextMonth(year, month, before);
         }
     } else if (t == 2) {
         if (IsLeapYear(y) && a > 28)
-            result = DateOrNextMonth(y, 2, 29);
+            result = rtl::EncodeDateOrNextMonth(y, 2, 29);
         else if (a > 28)
-            result = DateOrNextMonth(y, 2, 28);
+            result = rtl::EncodeDateOrNextMonth(y, 2, 28);
         else
-            result = DateOrNextMonth(y, 2, a) - 1;
+            result = rtl::EncodeDateOrNextMonth(y, 2, a) - 1;
     } else {
         int year = y;
         // From the last day of a month the interval runs to the end of the month after the target.
@@ -170,11 +162,11 @@ TDateTime IntervalEnd(int days, TDateTime baseDate, TDateTime anchorDate) {
         // "The day before day A" is taken from day A itself, so day A of a month that lacks it (30 February
         // after a zero-length interval from 31 January) first rolls to the 1st of the next month.
         if (a == 31)
-            result = DateOrNextMonth(year, t, DaysInMonth(t, year));
+            result = rtl::EncodeDateOrNextMonth(year, t, DaysInMonth(t, year));
         else if (m == 2 && t - m > 1)
-            result = DateOrNextMonth(year, t - 1, a) - 1;
+            result = rtl::EncodeDateOrNextMonth(year, t - 1, a) - 1;
         else
-            result = DateOrNextMonth(year, t, a) - 1;
+            result = rtl::EncodeDateOrNextMonth(year, t, a) - 1;
     }
     return result == base ? base + days : result;
 }
@@ -182,14 +174,14 @@ TDateTime IntervalEnd(int days, TDateTime baseDate, TDateTime anchorDate) {
 TDateTime NextAnniversary(TDateTime after, TDateTime yearDate, TDateTime monthDayDate) {
     const Ymd md = Split(monthDayDate);
     const int year = Split(yearDate).year;
-    const TDateTime result = DateOrNextMonth(year, md.month, md.day);
+    const TDateTime result = rtl::EncodeDateOrNextMonth(year, md.month, md.day);
     if (result > Whole(after)) return result;
-    return DateOrNextMonth(year + 1, md.month, md.day);
+    return rtl::EncodeDateOrNextMonth(year + 1, md.month, md.day);
 }
 
 TDateTime AnniversaryInYear(TDateTime yearDate, TDateTime monthDayDate) {
     const Ymd md = Split(monthDayDate);
-    return DateOrNextMonth(Split(yearDate).year, md.month, md.day);
+    return rtl::EncodeDateOrNextMonth(Split(yearDate).year, md.month, md.day);
 }
 
 TDateTime MonthDayInYear(TDateTime yearDate, TDateTime monthDayDate) {
@@ -206,8 +198,8 @@ TDateTime AlignDayAfter(TDateTime anchor, TDateTime date) {
     if (Whole(anchor) > Whole(date)) return Whole(anchor);
     const Ymd target = Split(date);
     const int day = DayOf(anchor);
-    if (day < DaysInMonth(target.month, target.year)) return DateOrNextMonth(target.year, target.month, day);
-    return DateOrNextMonth(target.year, target.month, DaysInMonth(target.month, target.year) + 1);
+    if (day < DaysInMonth(target.month, target.year)) return rtl::EncodeDateOrNextMonth(target.year, target.month, day);
+    return rtl::EncodeDateOrNextMonth(target.year, target.month, DaysInMonth(target.month, target.year) + 1);
 }
 
 TDateTime AlignToDayOfMonth(TDateTime anchor, TDateTime date) {
@@ -215,8 +207,8 @@ TDateTime AlignToDayOfMonth(TDateTime anchor, TDateTime date) {
     const int day = DayOf(anchor);
     if (day == target.day) return Whole(date);
     const int length = DaysInMonth(target.month, target.year);
-    if (day < 29 || day == length) return DateOrNextMonth(target.year, target.month, day);
-    return DateOrNextMonth(target.year, target.month, length + 1);
+    if (day < 29 || day == length) return rtl::EncodeDateOrNextMonth(target.year, target.month, day);
+    return rtl::EncodeDateOrNextMonth(target.year, target.month, length + 1);
 }
 
 int IntervalSpanDays(std::string_view interval, TDateTime date, double count) {

@@ -27,11 +27,6 @@ int NextMonth(int month);
 // when day is above 1; else (day 1 or 0) the last day of the month.
 int DayBeforeInMonth(int year, int month, int day);
 
-// The date year/month/day; a day above the month's length gives the first day of the next month (December
-// rolls into January of the next year). Raises rtl::EConvertError for a month outside 1..12, a day below 1
-// or a year outside 1..9999.
-TDateTime DateOrNextMonth(int year, int month, int day);
-
 // Days of `count` intervals, truncated toward zero: "Days" 1, "Weeks" 7, "BiWeeks" 14, "Months" 30,
 // "Quarters" 90, "SemiAnnual" 180 a unit; any other name (that is "Years") yearAddend + 360 a unit.
 // Names are compared exactly. yearAddend is 5 only where one year must count 365 days.

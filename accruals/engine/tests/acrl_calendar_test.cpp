@@ -40,26 +40,6 @@ TEST(AcrlCalendarTest, MonthLengthsAndNeighbours) {
     EXPECT_EQ(DayBeforeInMonth(2000, 2, 1), 29);
 }
 
-TEST(AcrlCalendarTest, MissingDaysRollToTheFirstOfTheNextMonth) {
-    struct Case {
-        int year, month, day;
-        TDateTime expected;
-    };
-    const std::vector<Case> cases = {
-        {1999, 2, 29, D(1999, 3, 1)},  {1999, 2, 30, D(1999, 3, 1)},    {1999, 2, 31, D(1999, 3, 1)},
-        {2000, 2, 29, D(2000, 2, 29)}, {2000, 2, 30, D(2000, 3, 1)},    {1999, 4, 31, D(1999, 5, 1)},
-        {1999, 12, 32, D(2000, 1, 1)}, {1999, 12, 31, D(1999, 12, 31)},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Show(DateOrNextMonth(c.year, c.month, c.day)), Show(c.expected))
-            << c.year << "-" << c.month << "-" << c.day;
-
-    // The rule belongs to the calendar arithmetic; encoding itself still refuses a missing day.
-    EXPECT_THROW(rtl::EncodeDate(1999, 2, 29), rtl::EConvertError);
-    EXPECT_THROW(DateOrNextMonth(1999, 13, 1), rtl::EConvertError);
-    EXPECT_THROW(DateOrNextMonth(1999, 3, 0), rtl::EConvertError);
-}
-
 TEST(AcrlCalendarTest, IntervalToDaysByNameAndCount) {
     struct Case {
         const char* interval;

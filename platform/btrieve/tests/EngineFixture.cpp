@@ -1,6 +1,7 @@
 #include "platform/btrieve/tests/EngineFixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace btrievetest {
 
@@ -139,6 +140,8 @@ std::string Stat(EngineFile& file, int16_t* status) {
     buffer.resize(s == 0 ? length : 0);
     return buffer;
 }
+
+void EngineTest::SetUp() { std::filesystem::create_directories(root.File("drive_c")); }
 
 void EngineTest::TearDown() {
     uint8_t positionBlock[128] = {};

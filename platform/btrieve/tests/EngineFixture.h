@@ -70,6 +70,7 @@ std::string Stat(EngineFile& file, int16_t* status = nullptr);
 // Fixture: a temporary installation root, and every file of the default client closed afterwards.
 class EngineTest : public testsupport::RootTest {
 protected:
+    void SetUp() override;
     void TearDown() override;
     // The Linux path of a Windows path below the root's drive C.
     std::string Linux(const std::string& relative) const { return root.File("drive_c/" + relative); }

@@ -25,6 +25,7 @@ std::string Employee(int number, const std::string& name, int pay = 0) {
 class OperationsTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         path = "C:\\DATA\\EMP.BTR";
         root.WriteFile("drive_c/DATA/.keep", "");
         ASSERT_EQ(Create(path, EmployeeSpec()), 0);

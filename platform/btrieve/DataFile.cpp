@@ -165,9 +165,9 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     return status;
 }
 
-int16_t DataFile::Open(const std::string& path, int counterFd, std::unique_ptr<DataFile>& out) {
+int16_t DataFile::Open(const std::string& path, const uint8_t* header, std::unique_ptr<DataFile>& out) {
     std::unique_ptr<DataFile> file(new DataFile());
-    file->counterFd_ = counterFd;
+    file->header_ = header;
     int rc = sqlite3_open_v2(path.c_str(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(file->db_);
@@ -445,8 +445,9 @@ int16_t DataFile::Count(uint32_t& count) {
 }
 
 uint32_t DataFile::ChangeCounter() const {
-    uint8_t b[4] = {};
-    if (::pread(counterFd_, b, 4, 24) != 4) return 0;
+    // Another process rewrites the header while we read: any value read is either the old counter (the rows
+    // ahead are from before its commit) or a new one (they are dropped).
+    const volatile uint8_t* b = header_ + 24;
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 

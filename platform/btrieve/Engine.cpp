@@ -54,13 +54,13 @@ int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffe
     const std::string mapped = win::MapPath(path);
 
     auto open = std::make_unique<OpenFile>();
-    int fd = -1;
-    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, fd);
+    const uint8_t* header = nullptr;
+    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, header);
     if (status != kStatusSuccess) {
         open->identity = FileIdentity{};  // nothing to release
         return status;
     }
-    status = DataFile::Open(mapped, fd, open->file);
+    status = DataFile::Open(mapped, header, open->file);
     if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
     open->client = client;
     open->readOnly = mode == kOpenReadOnly || open->file->ReadOnlyFile();
@@ -101,7 +101,8 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
            uint32_t* dataLength, void* keyBuffer) {
     const FileSpec& spec = f.file->Spec();
     const size_t length = spec.RecordLength();
-    std::string keyValue;
+    static std::string keyValue;  // scratch, used under the engine's lock
+    keyValue.clear();
     if (keyNumber >= 0) {
         const KeySpec& key = spec.Keys()[keyNumber];
         // A record without a key value (null key) is outside the key's path: position physically only.
@@ -112,7 +113,7 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
         std::memcpy(dataBuffer, record, length);
         *dataLength = static_cast<uint32_t>(length);
     }
-    f.cursor.Place(keyNumber, std::move(keyValue), id, record, length);
+    f.cursor.Place(keyNumber, keyValue, id, record, length);
 }
 
 int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,

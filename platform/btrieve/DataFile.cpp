@@ -150,9 +150,10 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     ::close(fd);
     int16_t status = WriteEmptyDatabase(temp, spec);
     if (status == kStatusSuccess) {
+        // A journal left beside the old file (or beside a file since removed) would be played back into the
+        // new one at its first open.
+        ::unlink((path + "-journal").c_str());
         if (replace) {
-            // A journal left beside the old file would be played back into the new one at its first open.
-            ::unlink((path + "-journal").c_str());
             if (::rename(temp.c_str(), path.c_str()) != 0) status = kStatusCreateIoError;
         } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
             status = errno == EEXIST ? kStatusFileExists : kStatusCreateIoError;

@@ -154,21 +154,62 @@ TEST_F(EngineTest, OpenModes) {
     EngineFile other(kLength);
     EXPECT_EQ(other.Open("C:\\M.BTR"), kStatusIncompatibleMode);
     EXPECT_EQ(exclusive.Insert(Record(kLength).bytes), 0);
+}
 
-    // Another process cannot open it while it is held exclusively, and can once it is closed.
-    auto childOpen = []() {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+// A child process forked before any open (so it shares none of this process's engine state) opens the file
+// when told to and reports the status; it keeps the file open until told to end.
+class ChildOpener {
+public:
+    explicit ChildOpener(int8_t mode) {
+        if (::pipe(go_) != 0 || ::pipe(done_) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c;
+            if (::read(go_[0], &c, 1) != 1) ::_exit(1);
             EngineFile f(kLength);
-            ::_exit(f.Open("C:\\M.BTR"));
+            const char status = static_cast<char>(f.Open("C:\\M.BTR", mode));
+            if (::write(done_[1], &status, 1) != 1) ::_exit(1);
+            if (::read(go_[0], &c, 1) != 1) ::_exit(1);
+            ::_exit(0);
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    EXPECT_EQ(childOpen(), kStatusIncompatibleMode);
-    ASSERT_EQ(exclusive.Close(), 0);
-    EXPECT_EQ(childOpen(), 0);
+    }
+    int Open() {
+        char c = 'g', status = -1;
+        if (::write(go_[1], &c, 1) != 1 || ::read(done_[0], &status, 1) != 1) return -1;
+        return status;
+    }
+    ~ChildOpener() {
+        char c = 'e';
+        if (::write(go_[1], &c, 1) != 1) {}
+        ::waitpid(pid_, nullptr, 0);
+        for (int fd : {go_[0], go_[1], done_[0], done_[1]}) ::close(fd);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_[2] = {-1, -1};
+    int done_[2] = {-1, -1};
+};
+
+TEST_F(EngineTest, OpenModesAcrossProcesses) {
+    ASSERT_EQ(Create("C:\\M.BTR", TwoKeySpec()), 0);
+    {
+        ChildOpener child(kOpenNormal);
+        EngineFile exclusive(kLength);
+        ASSERT_EQ(exclusive.Open("C:\\M.BTR", kOpenExclusive), 0);
+        EXPECT_EQ(child.Open(), kStatusIncompatibleMode);
+    }
+    {
+        ChildOpener child(kOpenNormal);
+        ASSERT_EQ(child.Open(), 0);
+        EngineFile exclusive(kLength);
+        EXPECT_EQ(exclusive.Open("C:\\M.BTR", kOpenExclusive), kStatusIncompatibleMode);
+        EngineFile shared(kLength);
+        EXPECT_EQ(shared.Open("C:\\M.BTR"), 0);
+        EXPECT_EQ(Create("C:\\M.BTR", TwoKeySpec(), 0), kStatusIncompatibleMode);
+    }
+    EngineFile exclusive(kLength);
+    EXPECT_EQ(exclusive.Open("C:\\M.BTR", kOpenExclusive), 0) << "the child's open ended with it";
 }
 
 TEST_F(EngineTest, StopClosesTheClientsFiles) {

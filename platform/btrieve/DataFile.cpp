@@ -25,16 +25,26 @@ std::string Column(int key) { return "k" + std::to_string(key); }
 const char* KeyReadSql(DataFile::Seek seek) {
     // %s stands for the key's column; ?1 the encoded value, ?2 the id, ?3 the row limit.
     switch (seek) {
-    case DataFile::Seek::First: return "WHERE %s >= x'' ORDER BY %s, id";
-    case DataFile::Seek::Last: return "WHERE %s >= x'' ORDER BY %s DESC, id DESC";
-    case DataFile::Seek::Equal: return "WHERE %s = ?1 ORDER BY %s, id";
-    case DataFile::Seek::Greater: return "WHERE %s > ?1 ORDER BY %s, id";
-    case DataFile::Seek::GreaterOrEqual: return "WHERE %s >= ?1 ORDER BY %s, id";
-    case DataFile::Seek::Less: return "WHERE %s < ?1 ORDER BY %s DESC, id DESC";
-    case DataFile::Seek::LessOrEqual: return "WHERE %s <= ?1 ORDER BY %s DESC, id DESC";
-    case DataFile::Seek::After: return "WHERE (%s, id) > (?1, ?2) ORDER BY %s, id";
-    case DataFile::Seek::Before: return "WHERE (%s, id) < (?1, ?2) ORDER BY %s DESC, id DESC";
-    default: return "";
+        case DataFile::Seek::First:
+            return "WHERE %s >= x'' ORDER BY %s, id";
+        case DataFile::Seek::Last:
+            return "WHERE %s >= x'' ORDER BY %s DESC, id DESC";
+        case DataFile::Seek::Equal:
+            return "WHERE %s = ?1 ORDER BY %s, id";
+        case DataFile::Seek::Greater:
+            return "WHERE %s > ?1 ORDER BY %s, id";
+        case DataFile::Seek::GreaterOrEqual:
+            return "WHERE %s >= ?1 ORDER BY %s, id";
+        case DataFile::Seek::Less:
+            return "WHERE %s < ?1 ORDER BY %s DESC, id DESC";
+        case DataFile::Seek::LessOrEqual:
+            return "WHERE %s <= ?1 ORDER BY %s DESC, id DESC";
+        case DataFile::Seek::After:
+            return "WHERE (%s, id) > (?1, ?2) ORDER BY %s, id";
+        case DataFile::Seek::Before:
+            return "WHERE (%s, id) < (?1, ?2) ORDER BY %s DESC, id DESC";
+        default:
+            return "";
     }
 }
 
@@ -112,19 +122,27 @@ int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
 
 int16_t StatusFromSqlite(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE: return kStatusSuccess;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return kStatusFileLocked;
-    case SQLITE_FULL: return kStatusDiskFull;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return kStatusAccessDenied;
-    case SQLITE_NOTADB: return kStatusNotADataFile;
-    case SQLITE_CANTOPEN: return kStatusFileNotFound;
-    case SQLITE_CONSTRAINT: return rc == SQLITE_CONSTRAINT_UNIQUE ? kStatusDuplicateKey : kStatusIoError;
-    default: return kStatusIoError;
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return kStatusSuccess;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kStatusFileLocked;
+        case SQLITE_FULL:
+            return kStatusDiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return kStatusAccessDenied;
+        case SQLITE_NOTADB:
+            return kStatusNotADataFile;
+        case SQLITE_CANTOPEN:
+            return kStatusFileNotFound;
+        case SQLITE_CONSTRAINT:
+            return rc == SQLITE_CONSTRAINT_UNIQUE ? kStatusDuplicateKey : kStatusIoError;
+        default:
+            return kStatusIoError;
     }
 }
 
@@ -198,8 +216,7 @@ int16_t DataFile::Open(const std::string& path, const uint8_t* header, std::uniq
     if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
         const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 0));
         const int size = sqlite3_column_bytes(stmt, 0);
-        if (FileSpec::Parse(blob, static_cast<uint32_t>(size), file->spec_) == kStatusSuccess)
-            status = kStatusSuccess;
+        if (FileSpec::Parse(blob, static_cast<uint32_t>(size), file->spec_) == kStatusSuccess) status = kStatusSuccess;
     }
     sqlite3_finalize(stmt);
     if (status != kStatusSuccess) return status;
@@ -254,8 +271,7 @@ int16_t DataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
 
 int16_t DataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
     sqlite3_stmt*& slot = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
-    if (!slot)
-        Prepare("SELECT id, data FROM records " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
+    if (!slot) Prepare("SELECT id, data FROM records " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
     if (!slot) return kStatusIoError;
     sqlite3_bind_blob(slot, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     sqlite3_bind_int64(slot, 2, id);

@@ -17,8 +17,7 @@ FileLocks& FileLocks::Instance() {
     return instance;
 }
 
-int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity,
-                           const uint8_t*& header) {
+int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, const uint8_t*& header) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
     if (!S_ISREG(st.st_mode)) return kStatusNotADataFile;

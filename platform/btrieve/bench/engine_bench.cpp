@@ -33,7 +33,8 @@ std::map<std::string, double> results;
 
 std::string Folder() {
     static const std::string folder = [] {
-        std::string f = std::filesystem::temp_directory_path().string() + "/horalis-bench-" + std::to_string(::getpid());
+        std::string f =
+            std::filesystem::temp_directory_path().string() + "/horalis-bench-" + std::to_string(::getpid());
         std::filesystem::create_directories(f);
         return f;
     }();
@@ -297,14 +298,38 @@ void DirectStepNext(benchmark::State& state) { DirectWalk(state, "SELECT id, dat
 
 void Register() {
     for (int n : kSizes) {
-        benchmark::RegisterBenchmark("engine/insert", EngineInsert)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/insert", DirectInsert)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/get_equal", EngineGetEqual)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/get_equal", DirectGetEqual)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/get_next", EngineGetNext)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/get_next", DirectGetNext)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/step_next", EngineStepNext)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/step_next", DirectStepNext)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("engine/insert", EngineInsert)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sqlite/insert", DirectInsert)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("engine/get_equal", EngineGetEqual)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sqlite/get_equal", DirectGetEqual)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("engine/get_next", EngineGetNext)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sqlite/get_next", DirectGetNext)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("engine/step_next", EngineStepNext)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sqlite/step_next", DirectStepNext)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -332,8 +357,8 @@ void PrintRatios() {
     std::printf("\nGrowth of the engine's cost per operation from %s to %s records (O(log n) bound: 2.50):\n",
                 small.c_str(), big.c_str());
     for (const Target& t : targets) {
-        const double growth =
-            results["engine/" + std::string(t.operation) + "/" + big] / results["engine/" + std::string(t.operation) + "/" + small];
+        const double growth = results["engine/" + std::string(t.operation) + "/" + big] /
+                              results["engine/" + std::string(t.operation) + "/" + small];
         std::printf("  %-10s %.2f %s\n", t.operation, growth, growth <= 2.5 ? "met" : "missed");
     }
 }

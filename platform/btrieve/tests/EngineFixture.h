@@ -14,7 +14,7 @@ namespace btrievetest {
 struct Segment {
     uint16_t position;  // from 1
     uint16_t length;
-    uint16_t flags;     // the extended-type flag is added
+    uint16_t flags;  // the extended-type flag is added
     uint8_t type;
     uint8_t nullValue = 0;
 };

@@ -1,13 +1,15 @@
 // Files as wholes: create and its specification buffer, stat, open modes, paths, and what is not a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <sys/stat.h>
 
+#include "platform/btrieve/Engine.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 
 using namespace btrieve;
@@ -180,7 +182,8 @@ public:
     }
     ~ChildOpener() {
         char c = 'e';
-        if (::write(go_[1], &c, 1) != 1) {}
+        if (::write(go_[1], &c, 1) != 1) {
+        }
         ::waitpid(pid_, nullptr, 0);
         for (int fd : {go_[0], go_[1], done_[0], done_[1]}) ::close(fd);
     }
@@ -212,6 +215,66 @@ TEST_F(EngineTest, OpenModesAcrossProcesses) {
     EXPECT_EQ(exclusive.Open("C:\\M.BTR", kOpenExclusive), 0) << "the child's open ended with it";
 }
 
+// The database tools' clone: open the live file, stat it into a large buffer, close it, create the target from
+// stat's output over an existing file, then open and stat the new one.
+TEST_F(EngineTest, CloneThroughStatAndCreate) {
+    std::filesystem::create_directories(Linux("APPS/HORALIS"));
+    std::filesystem::create_directories(Linux("ARCHIVE"));
+    ASSERT_EQ(Create("C:\\APPS\\HORALIS\\f_punch.btr", TwoKeySpec()), 0);
+    ASSERT_EQ(Create("C:\\ARCHIVE\\f_punch.btr", SpecBuffer(8, 0, {})), 0);
+    EngineFile live(kLength);
+    ASSERT_EQ(live.Open("C:\\APPS\\HORALIS\\F_PUNCH.BTR"), 0);
+    ASSERT_EQ(live.Insert(Record(kLength).Int(0, 2, 5).bytes), 0);
+
+    std::vector<uint8_t> buffer(33455, 0);
+    uint32_t length = static_cast<uint32_t>(buffer.size());
+    ASSERT_EQ(BTRCALL(kOpStat, live.positionBlock, buffer.data(), &length, live.key, 255, 0), 0);
+    ASSERT_EQ(live.Close(), 0);
+    uint8_t positionBlock[128] = {};
+    uint8_t key[255] = {};
+    const std::string target = "C:\\ARCHIVE\\f_punch.btr";
+    std::memcpy(key, target.data(), target.size());  // no terminator: the rest of the buffer is zero
+    ASSERT_EQ(BTRCALL(kOpCreate, positionBlock, buffer.data(), &length, key, 255, 0), 0);
+
+    EngineFile copy(kLength);
+    ASSERT_EQ(copy.Open(target), 0);
+    const std::string stat = Stat(copy);
+    EXPECT_EQ(StatCount(stat), 0u);
+    EXPECT_EQ(stat.substr(16), TwoKeySpec().substr(16));
+    EXPECT_EQ(copy.Get(kOpGetFirst, 0), kStatusEndOfFile);
+}
+
+// A process killed in the middle of a large write leaves a hot journal; the next open through the engine
+// rolls the file back to what it was before that write.
+TEST_F(EngineTest, AKilledWriterIsRolledBackAtTheNextOpen) {
+    ASSERT_EQ(Create("C:\\J.BTR", SpecBuffer(300, 1, {{1, 4, 0, kTypeInteger}})), 0);
+    {
+        EngineFile file(300);
+        ASSERT_EQ(file.Open("C:\\J.BTR"), 0);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(file.Insert(Record(300).Int(0, 4, -1 - i).bytes), 0);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        EngineFile file(300);
+        if (file.Open("C:\\J.BTR") != 0 || BeginBulk(file.positionBlock) != 0) ::_exit(1);
+        // Far more than SQLite's page cache holds, so changed pages reach the file before the commit.
+        for (int i = 0; i < 20000; ++i)
+            if (file.Insert(Record(300).Int(0, 4, i).bytes) != 0) ::_exit(2);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << WEXITSTATUS(status);
+    ASSERT_TRUE(std::filesystem::exists(Linux("J.BTR-journal")));
+    ASSERT_GT(std::filesystem::file_size(Linux("J.BTR-journal")), 0u);
+
+    EngineFile file(300);
+    ASSERT_EQ(file.Open("C:\\J.BTR"), 0);
+    EXPECT_EQ(StatCount(Stat(file)), 3u);
+    EXPECT_EQ(file.Walk(0, 0, 1).size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(Linux("J.BTR-journal")));
+}
+
 TEST_F(EngineTest, StopClosesTheClientsFiles) {
     ASSERT_EQ(Create("C:\\S.BTR", TwoKeySpec()), 0);
     EngineFile a(kLength), b(kLength);
@@ -225,8 +288,8 @@ TEST_F(EngineTest, StopClosesTheClientsFiles) {
 }
 
 TEST(StatusTextTest, EveryListedStatusHasItsOwnText) {
-    const std::vector<int> listed = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 20, 21, 22, 24, 25, 27, 28, 29,
-                                     30, 36, 37, 39, 40, 43, 46, 59, 80, 84, 85, 88};
+    const std::vector<int> listed = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 18, 20, 21, 22,
+                                     24, 25, 27, 28, 29, 30, 36, 37, 39, 40, 43, 46, 59, 80, 84, 85, 88};
     std::set<std::string> texts;
     for (int s : listed) {
         const std::string text = StatusText(s);

@@ -15,8 +15,8 @@ namespace {
 constexpr uint16_t kLength = 28;
 std::string EmployeeSpec() {
     return SpecBuffer(kLength, 2,
-                      {{1, 4, kKeyModifiable, kTypeInteger}, {5, 20, kKeyDuplicates | kKeyModifiable | kKeyCaseInsensitive,
-                                                 kTypeString}});
+                      {{1, 4, kKeyModifiable, kTypeInteger},
+                       {5, 20, kKeyDuplicates | kKeyModifiable | kKeyCaseInsensitive, kTypeString}});
 }
 std::string Employee(int number, const std::string& name, int pay = 0) {
     return Record(kLength, ' ').Int(0, 4, number).Str(4, name).Int(24, 4, pay).bytes;
@@ -59,10 +59,14 @@ TEST_F(OperationsTest, GetEqualAndItsNeighbours) {
         std::string name;
     };
     const std::vector<Case> cases = {
-        {kOpGetEqual, k20, 0, "b"},        {kOpGetEqual, k25, 4, ""},
-        {kOpGetGreater, k20, 0, "c"},      {kOpGetGreaterOrEqual, k20, 0, "b"},
-        {kOpGetGreaterOrEqual, k25, 0, "c"}, {kOpGetLess, k20, 0, "a"},
-        {kOpGetLessOrEqual, k20, 0, "b"},  {kOpGetLessOrEqual, k25, 0, "b"},
+        {kOpGetEqual, k20, 0, "b"},
+        {kOpGetEqual, k25, 4, ""},
+        {kOpGetGreater, k20, 0, "c"},
+        {kOpGetGreaterOrEqual, k20, 0, "b"},
+        {kOpGetGreaterOrEqual, k25, 0, "c"},
+        {kOpGetLess, k20, 0, "a"},
+        {kOpGetLessOrEqual, k20, 0, "b"},
+        {kOpGetLessOrEqual, k25, 0, "b"},
         {kOpGetGreater, Record(4).Int(0, 4, 30).bytes, 9, ""},
         {kOpGetLess, Record(4).Int(0, 4, 10).bytes, 9, ""},
         {kOpGetGreaterOrEqual, Record(4).Int(0, 4, -100).bytes, 0, "a"},

@@ -55,10 +55,8 @@ int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffe
     auto open = std::make_unique<OpenFile>();
     const uint8_t* header = nullptr;
     int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, header);
-    if (status != kStatusSuccess) {
-        open->identity = FileIdentity{};  // nothing to release
-        return status;
-    }
+    if (status != kStatusSuccess) return status;
+    open->holdsLock = true;
     status = DataFile::Open(mapped, header, open->file);
     if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
     open->client = client;

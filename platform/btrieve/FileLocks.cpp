@@ -12,9 +12,10 @@
 
 namespace btrieve {
 
+// Never destroyed: open files may still be released while the process exits, in any order.
 FileLocks& FileLocks::Instance() {
-    static FileLocks instance;
-    return instance;
+    static FileLocks* instance = new FileLocks();
+    return *instance;
 }
 
 int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, const uint8_t*& header) {

@@ -68,7 +68,7 @@ int16_t Create(const std::string& path, const std::string& spec, int8_t keyNumbe
 std::string Stat(EngineFile& file, int16_t* status = nullptr);
 
 // Fixture: a temporary installation root, and every file of the default client closed afterwards.
-class EngineTest : public testsupport::RootTest {
+class BtrieveTest : public testsupport::RootTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -29,7 +29,7 @@ uint32_t StatCount(const std::string& stat) {
     return n;
 }
 
-TEST_F(EngineTest, CreateRefusesOrReplacesAnExistingFile) {
+TEST_F(BtrieveTest, CreateRefusesOrReplacesAnExistingFile) {
     const std::string path = "C:\\T.BTR";
     ASSERT_EQ(Create(path, TwoKeySpec()), 0);
     EngineFile file(kLength);
@@ -49,7 +49,7 @@ TEST_F(EngineTest, CreateRefusesOrReplacesAnExistingFile) {
     EXPECT_EQ(Stat(replaced), SpecBuffer(10, 0, {}));
 }
 
-TEST_F(EngineTest, StatOutputCreatesTheSameFile) {
+TEST_F(BtrieveTest, StatOutputCreatesTheSameFile) {
     ASSERT_EQ(Create("C:\\SRC.BTR", TwoKeySpec()), 0);
     EngineFile source(kLength);
     ASSERT_EQ(source.Open("C:\\SRC.BTR"), 0);
@@ -77,7 +77,7 @@ TEST_F(EngineTest, StatOutputCreatesTheSameFile) {
     EXPECT_EQ(BTRCALL(kOpStat, source.positionBlock, small, &length, source.key, 255, 0), kStatusDataBufferTooShort);
 }
 
-TEST_F(EngineTest, DeclaredIndexesBeyondTheKeyGroupsAndFilesWithoutKeys) {
+TEST_F(BtrieveTest, DeclaredIndexesBeyondTheKeyGroupsAndFilesWithoutKeys) {
     // Dictionary-built buffer: indexes 0 and 2 declare 3 indexes but bring two key groups; a 1-byte integer
     // field is keyed with length 2.
     const std::string spec = SpecBuffer(kLength, 3, {{1, 2, 0, kTypeInteger}, {5, 4, kKeyDuplicates, kTypeString}});
@@ -100,7 +100,7 @@ TEST_F(EngineTest, DeclaredIndexesBeyondTheKeyGroupsAndFilesWithoutKeys) {
     EXPECT_EQ(StatCount(Stat(plain)), 2u);
 }
 
-TEST_F(EngineTest, CreateRejectsBadSpecifications) {
+TEST_F(BtrieveTest, CreateRejectsBadSpecifications) {
     struct Case {
         const char* name;
         std::string spec;
@@ -121,7 +121,7 @@ TEST_F(EngineTest, CreateRejectsBadSpecifications) {
     EXPECT_NE(::stat(Linux("BAD.BTR").c_str(), &st), 0) << "nothing is left behind";
 }
 
-TEST_F(EngineTest, WindowsPathsInAnotherLetterCase) {
+TEST_F(BtrieveTest, WindowsPathsInAnotherLetterCase) {
     std::filesystem::create_directories(Linux("Apps/Horalis"));
     ASSERT_EQ(Create("c:\\APPS\\HORALIS\\Index.DDF", TwoKeySpec()), 0);
     EXPECT_TRUE(std::filesystem::exists(Linux("Apps/Horalis/Index.DDF")));
@@ -131,7 +131,7 @@ TEST_F(EngineTest, WindowsPathsInAnotherLetterCase) {
     EXPECT_EQ(direct.Open(Linux("Apps/Horalis/Index.DDF")), 0);
 }
 
-TEST_F(EngineTest, OpenFailures) {
+TEST_F(BtrieveTest, OpenFailures) {
     EngineFile file(kLength);
     EXPECT_EQ(file.Open("C:\\MISSING.BTR"), kStatusFileNotFound);
     EXPECT_EQ(file.Open("C:\\NOFOLDER\\MISSING.BTR"), kStatusFileNotFound);
@@ -143,7 +143,7 @@ TEST_F(EngineTest, OpenFailures) {
     EXPECT_EQ(std::filesystem::file_size(Linux("EMPTY.BTR")), 0u) << "opening never writes a foreign file";
 }
 
-TEST_F(EngineTest, OpenModes) {
+TEST_F(BtrieveTest, OpenModes) {
     ASSERT_EQ(Create("C:\\M.BTR", TwoKeySpec()), 0);
     EngineFile reader(kLength);
     ASSERT_EQ(reader.Open("C:\\M.BTR", kOpenReadOnly), 0);
@@ -194,7 +194,7 @@ private:
     int done_[2] = {-1, -1};
 };
 
-TEST_F(EngineTest, OpenModesAcrossProcesses) {
+TEST_F(BtrieveTest, OpenModesAcrossProcesses) {
     ASSERT_EQ(Create("C:\\M.BTR", TwoKeySpec()), 0);
     {
         ChildOpener child(kOpenNormal);
@@ -217,7 +217,7 @@ TEST_F(EngineTest, OpenModesAcrossProcesses) {
 
 // The database tools' clone: open the live file, stat it into a large buffer, close it, create the target from
 // stat's output over an existing file, then open and stat the new one.
-TEST_F(EngineTest, CloneThroughStatAndCreate) {
+TEST_F(BtrieveTest, CloneThroughStatAndCreate) {
     std::filesystem::create_directories(Linux("APPS/HORALIS"));
     std::filesystem::create_directories(Linux("ARCHIVE"));
     ASSERT_EQ(Create("C:\\APPS\\HORALIS\\f_punch.btr", TwoKeySpec()), 0);
@@ -246,7 +246,7 @@ TEST_F(EngineTest, CloneThroughStatAndCreate) {
 
 // A process killed in the middle of a large write leaves a hot journal; the next open through the engine
 // rolls the file back to what it was before that write.
-TEST_F(EngineTest, AKilledWriterIsRolledBackAtTheNextOpen) {
+TEST_F(BtrieveTest, AKilledWriterIsRolledBackAtTheNextOpen) {
     ASSERT_EQ(Create("C:\\J.BTR", SpecBuffer(300, 1, {{1, 4, 0, kTypeInteger}})), 0);
     {
         EngineFile file(300);
@@ -275,7 +275,7 @@ TEST_F(EngineTest, AKilledWriterIsRolledBackAtTheNextOpen) {
     EXPECT_FALSE(std::filesystem::exists(Linux("J.BTR-journal")));
 }
 
-TEST_F(EngineTest, StopClosesTheClientsFiles) {
+TEST_F(BtrieveTest, StopClosesTheClientsFiles) {
     ASSERT_EQ(Create("C:\\S.BTR", TwoKeySpec()), 0);
     EngineFile a(kLength), b(kLength);
     ASSERT_EQ(a.Open("C:\\S.BTR"), 0);
@@ -287,7 +287,7 @@ TEST_F(EngineTest, StopClosesTheClientsFiles) {
     EXPECT_EQ(a.Open("C:\\S.BTR", kOpenExclusive), 0) << "stop released every open";
 }
 
-TEST(StatusTextTest, EveryListedStatusHasItsOwnText) {
+TEST(BtrieveStatusTextTest, EveryListedStatusHasItsOwnText) {
     const std::vector<int> listed = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 18, 20, 21, 22,
                                      24, 25, 27, 28, 29, 30, 36, 37, 39, 40, 43, 46, 59, 80, 84, 85, 88};
     std::set<std::string> texts;

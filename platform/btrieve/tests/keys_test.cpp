@@ -142,9 +142,9 @@ std::vector<OrderCase> Cases() {
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
-class KeyOrderTest : public EngineTest, public ::testing::WithParamInterface<OrderCase> {};
+class BtrieveKeyOrderTest : public BtrieveTest, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(KeyOrderTest, WalksInKeyOrder) {
+TEST_P(BtrieveKeyOrderTest, WalksInKeyOrder) {
     const OrderCase& c = GetParam();
     ASSERT_EQ(Create(Linux("k.btr"), SpecBuffer(kLength, 1, c.segments)), 0);
     EngineFile file(kLength);
@@ -169,12 +169,12 @@ TEST_P(KeyOrderTest, WalksInKeyOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, KeyOrderTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Types, BtrieveKeyOrderTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 // A string key ignores trailing blanks and zero bytes: a value written blank-padded and the same value
 // written zero-terminated are one key value.
-TEST_F(EngineTest, PaddedAndTerminatedStringsAreOneKey) {
+TEST_F(BtrieveTest, PaddedAndTerminatedStringsAreOneKey) {
     ASSERT_EQ(Create(Linux("s.btr"), SpecBuffer(kLength, 1, {{3, 10, 0, kTypeString}})), 0);
     EngineFile file(kLength);
     ASSERT_EQ(file.Open(Linux("s.btr")), 0);
@@ -185,7 +185,7 @@ TEST_F(EngineTest, PaddedAndTerminatedStringsAreOneKey) {
     EXPECT_EQ(file.record.substr(2, 10), "SMITH     ");
 }
 
-TEST_F(EngineTest, DuplicatesKeepInsertionOrderBothWays) {
+TEST_F(BtrieveTest, DuplicatesKeepInsertionOrderBothWays) {
     ASSERT_EQ(Create(Linux("d.btr"), SpecBuffer(kLength, 1, {{3, 2, kKeyDuplicates, kTypeInteger}})), 0);
     EngineFile file(kLength);
     ASSERT_EQ(file.Open(Linux("d.btr")), 0);
@@ -211,7 +211,7 @@ TEST_F(EngineTest, DuplicatesKeepInsertionOrderBothWays) {
     EXPECT_EQ(file.record.substr(0, 1), "a");
 }
 
-TEST_F(EngineTest, NullKeysStayOutOfTheirPath) {
+TEST_F(BtrieveTest, NullKeysStayOutOfTheirPath) {
     // Key 0: null when all segments hold blanks; key 1: null when any segment is zero.
     ASSERT_EQ(Create(Linux("n.btr"), SpecBuffer(kLength, 2,
                                                 {{3, 4, kKeyNullAll | kKeyDuplicates | kKeySegmented, kTypeString, ' '},
@@ -234,7 +234,7 @@ TEST_F(EngineTest, NullKeysStayOutOfTheirPath) {
     EXPECT_EQ(file.StepWalk(0, 1).size(), 5u);
 }
 
-TEST_F(EngineTest, AutoIncrementAssignsTheNextValue) {
+TEST_F(BtrieveTest, AutoIncrementAssignsTheNextValue) {
     ASSERT_EQ(Create(Linux("a.btr"), SpecBuffer(kLength, 1, {{3, 4, 0, kTypeAutoIncrement}})), 0);
     EngineFile file(kLength);
     ASSERT_EQ(file.Open(Linux("a.btr")), 0);

@@ -122,9 +122,9 @@ TEST_F(BtrieveOperationsTest, UpdateChangingTheKeyMovesThePosition) {
 }
 
 TEST_F(BtrieveOperationsTest, UnmodifiableKeyAndDuplicateOnUpdate) {
-    ASSERT_EQ(Create("C:\DATA\FIXED.BTR", SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}})), 0);
+    ASSERT_EQ(Create("C:\\DATA\\FIXED.BTR", SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}})), 0);
     EngineFile fixed(kLength);
-    ASSERT_EQ(fixed.Open("C:\DATA\FIXED.BTR"), 0);
+    ASSERT_EQ(fixed.Open("C:\\DATA\\FIXED.BTR"), 0);
     ASSERT_EQ(fixed.Insert(Employee(1, "a")), 0);
     ASSERT_EQ(fixed.Insert(Employee(2, "b")), 0);
     EXPECT_EQ(fixed.Update(Employee(3, "b")), kStatusKeyNotModifiable);
@@ -143,7 +143,9 @@ TEST_F(BtrieveOperationsTest, DeleteDuringAWalk) {
     while (status == 0) {
         seen += file.record.substr(4, 1);
         const int number = file.record[0];
-        if (number % 2 == 0) EXPECT_EQ(file.Delete(), 0);
+        if (number % 2 == 0) {
+            EXPECT_EQ(file.Delete(), 0);
+        }
         status = file.Call(kOpGetNext, 0);
     }
     EXPECT_EQ(status, kStatusEndOfFile);

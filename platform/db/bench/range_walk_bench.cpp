@@ -1,5 +1,5 @@
 // A range walk through the table component against the engine's own walk of the same rows:
-// 100,000 DLY_HOUR rows, a range over half of them, both walks in one run. Prints the ratio
+// 120,000 DLY_HOUR rows, a range over 100,000 of them, both walks in one run. Prints the ratio
 // (target: the component at most twice the raw walk).
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/btrieve/Engine.h"
+#include "platform/btrieve/btrieve.h"
 #include "platform/db/EngineFile.h"
 #include "platform/db/FieldCodec.h"
 #include "platform/db/KeyOrder.h"
@@ -18,9 +21,9 @@
 
 namespace {
 
-constexpr int kEmployees = 100;
-constexpr int kDays = 1000;             // 100,000 rows
-constexpr int kFirst = 25, kLast = 74;  // the range: half the employees
+constexpr int kEmployees = 120;
+constexpr int kDays = 1000;              // 120,000 rows
+constexpr int kFirst = 10, kLast = 109;  // the range: 100,000 of them
 
 std::string EmpNo(int i) {
     char text[16];
@@ -35,19 +38,34 @@ struct Fixture {
         root = ::mkdtemp(pattern);
         ::setenv("HORALIS_ROOT", root.c_str(), 1);
         db::testing::CreateTestDatabase();
-        db::TtbTable hours;
-        hours.SetDatabaseName(db::testing::kAlias);
-        hours.SetTableName("DLY_HOUR");
-        hours.Open();
+        // Loaded in one engine bulk transaction; row by row each insert would commit on its own.
+        db::TtbTable layout;
+        layout.SetDatabaseName(db::testing::kAlias);
+        layout.SetTableName("DLY_HOUR");
+        layout.Open();
+        const db::TableDef def = layout.Def();
+        layout.Close();
+        std::array<uint8_t, 128> position{};
+        std::array<char, 255> key{};
+        std::string path = std::string(db::testing::kFolder) + "\\f_dlyhr.btr";
+        std::memcpy(key.data(), path.c_str(), path.size());
+        uint32_t length = 0;
+        BTRCALL(btrieve::kOpOpen, position.data(), nullptr, &length, key.data(), 255, 0);
+        btrieve::BeginBulk(position.data());
+        std::vector<uint8_t> record(def.RecordLength());
         for (int e = 0; e < kEmployees; ++e)
             for (int d = 0; d < kDays; ++d) {
-                hours.Append();
-                hours.Fields(0)->SetAsString(EmpNo(e));
-                hours.Fields(1)->SetAsDateTime(45000 + d);
-                hours.Fields(2)->SetAsString("REG");
-                hours.Fields(4)->SetAsInteger(480);
-                hours.Post();
+                std::fill(record.begin(), record.end(), 0);
+                db::WriteText(def.fields[0], record.data(), EmpNo(e), true);
+                db::WriteDateTime(def.fields[1], record.data(), 45000 + d);
+                db::WriteText(def.fields[2], record.data(), "REG", true);
+                db::WriteInteger(def.fields[4], record.data(), 480);
+                length = static_cast<uint32_t>(record.size());
+                if (BTRCALL(btrieve::kOpInsert, position.data(), record.data(), &length, key.data(), 255, 0) != 0)
+                    std::abort();
             }
+        btrieve::EndBulk(position.data(), true);
+        BTRCALL(btrieve::kOpClose, position.data(), nullptr, &length, key.data(), 255, 0);
     }
     ~Fixture() {
         std::error_code ec;

@@ -612,8 +612,8 @@ TEST_F(TableTest, FieldsConvertByType) {
     active->SetAsString("-7");
     rate->SetAsFloat(1.5);
     EXPECT_THROW(active->SetAsInteger(40000), EDatabaseError);
-    EXPECT_THROW(active->SetAsString("abc"), rtl::Exception);
-    EXPECT_THROW(hire->SetAsString("2/30/2024"), rtl::Exception);
+    EXPECT_THROW(active->SetAsString("abc"), rtl::EConvertError);
+    EXPECT_THROW(hire->SetAsString("2/30/2024"), rtl::EConvertError);
     emp->Post();
     EXPECT_EQ(no->AsString(), "1234567890");
     EXPECT_EQ(hire->AsDateTime(), D(2024, 2, 29));

@@ -258,6 +258,44 @@ TEST_F(TableTest, CursorMovesLikeTheClassLibrary) {
     EXPECT_EQ(Row(*emp, {"EmpNo"}), "0");
 }
 
+TEST_F(TableTest, WalksGoOnAcrossDuplicatesAndChangesByAnotherTable) {
+    auto emp = Open("EMP_MASTER", "3 - LstName");
+    for (const char* no : {"1", "2", "3", "4"}) Add(*emp, {{"EmpNo", no}, {"LstName", "Same"}});
+    // Posting a duplicate-key row finds it again among its equals, so the walk neither skips nor repeats.
+    emp->First();
+    std::vector<std::string> seen;
+    for (; !emp->Eof(); emp->Next()) {
+        seen.push_back(Row(*emp, {"EmpNo"}));
+        emp->Edit();
+        emp->FieldByName("FstName")->SetAsString("Seen");
+        emp->Post();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3", "4"}));
+
+    // Another table deletes the current row: Next goes on after it; changes show after Refresh.
+    auto other = Open("EMP_MASTER");
+    emp->SetIndexName("0 - EmpNo");
+    ASSERT_TRUE(emp->FindKey({"2"}));
+    ASSERT_TRUE(other->FindKey({"2"}));
+    other->Delete();
+    emp->Next();
+    EXPECT_EQ(Row(*emp, {"EmpNo"}), "3");
+    ASSERT_TRUE(other->FindKey({"3"}));
+    other->Edit();
+    other->FieldByName("LstName")->SetAsString("Changed");
+    other->Post();
+    emp->Refresh();
+    EXPECT_EQ(Row(*emp, {"EmpNo", "LstName"}), "3|Changed");
+    other->Delete();
+    emp->Edit();
+    emp->FieldByName("FstName")->SetAsString("Lost");
+    EXPECT_THROW(emp->Post(), EBtrieveError);
+    EXPECT_EQ(emp->State(), TDataSetState::dsEdit);
+    emp->Cancel();
+    emp->Refresh();
+    EXPECT_EQ(Row(*emp, {"EmpNo"}), "4");
+}
+
 TEST_F(TableTest, RangesOverOneToThreeSegmentsWithOpenTrailingSegments) {
     AddHours();
     AddProfiles();

@@ -17,9 +17,10 @@ std::string Key(const std::string& name) {
     return key;
 }
 
+// Never destroyed: database components and tables in static storage may unregister at process exit.
 std::map<std::string, std::unique_ptr<TtbSession>>& AllSessions() {
-    static std::map<std::string, std::unique_ptr<TtbSession>> sessions;
-    return sessions;
+    static auto* sessions = new std::map<std::string, std::unique_ptr<TtbSession>>();
+    return *sessions;
 }
 
 }  // namespace

@@ -691,9 +691,9 @@ void TtbTable::BeginKey(KeyBuffer which, bool clear) {
 
 void TtbTable::FillKey(KeyValues& key, const std::vector<Variant>& values) {
     const IndexDef& index = *CurrentIndex();
-    if (values.size() > index.segments.size())
-        throw EDatabaseError("Too many key values for index " + def_.IndexName(rank_));
     try {
+        if (values.size() > index.segments.size())
+            throw EDatabaseError("Too many key values for index " + def_.IndexName(rank_));
         for (size_t i = 0; i < values.size(); ++i) fields_[index.segments[i].field]->SetValue(values[i]);
     } catch (...) {
         key = keyBackup_;
@@ -859,10 +859,18 @@ void TtbTable::ApplyRange() {
 }
 
 void TtbTable::SetRange(const std::vector<Variant>& startValues, const std::vector<Variant>& endValues) {
+    // A value that does not convert leaves the range as it was.
+    KeyValues oldStart = rangeStart_, oldEnd = rangeEnd_;
     SetRangeStart();
-    FillKey(rangeStart_, startValues);
-    SetRangeEnd();
-    FillKey(rangeEnd_, endValues);
+    try {
+        FillKey(rangeStart_, startValues);
+        SetRangeEnd();
+        FillKey(rangeEnd_, endValues);
+    } catch (...) {
+        rangeStart_ = std::move(oldStart);
+        rangeEnd_ = std::move(oldEnd);
+        throw;
+    }
     ApplyRange();
 }
 

@@ -409,6 +409,15 @@ TEST_F(TableTest, KeySearchesStayInsideTheRange) {
     EXPECT_TRUE(t->Eof());
     EXPECT_EQ(Row(*t, kHourKey), "E3|1/3/2024|REG");
     EXPECT_THROW(t->FindKey({"E1", D(2024, 1, 1), "OT", 1, "extra"}), EDatabaseError);
+    EXPECT_EQ(t->State(), TDataSetState::dsBrowse);
+
+    // A bad value leaves the range and the cursor as they were.
+    t->SetRange({"E2"}, {"E2"});
+    t->Next();
+    EXPECT_THROW(t->SetRange({"E1", "not a date"}, {"E3"}), rtl::EConvertError);
+    EXPECT_EQ(t->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Row(*t, kHourKey), "E2|1/1/2024|REG");
+    EXPECT_EQ(t->RecordCount(), 6);
 }
 
 TEST_F(TableTest, LocateWalksForFieldValues) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
-#include "shared/IniValue.h"
+#include "platform/win/PrivateProfile.h"
 
 namespace shared {
 namespace {
@@ -44,7 +44,7 @@ ScrambleConstants ParseScrambleConstants(std::string_view text) {
 }
 
 ScrambleConstants ReadScrambleConstants() {
-    const std::string text = ReadWindowsIniValue("HORALIS.INI", "User Id Scramble", "Constants", "");
+    const std::string text = win::GetPrivateProfileString("User Id Scramble", "Constants", "", 2048, "HORALIS.INI");
     return text.empty() ? ScrambleConstants{} : ParseScrambleConstants(text);
 }
 

@@ -1,0 +1,67 @@
+#include "platform/btrieve/FileLocks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/btrieve/Status.h"
+
+namespace btrieve {
+
+FileLocks& FileLocks::Instance() {
+    static FileLocks instance;
+    return instance;
+}
+
+int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, int& fd) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
+    if (!S_ISREG(st.st_mode)) return kStatusNotADataFile;
+    identity = FileIdentity{st.st_dev, st.st_ino};
+    auto it = entries_.find(identity);
+    if (it != entries_.end()) {
+        // Already open in this process: a second open never joins an exclusive one, nor makes it exclusive.
+        if (exclusive || it->second.exclusive) return kStatusIncompatibleMode;
+        ++it->second.opens;
+        fd = it->second.fd;
+        return kStatusSuccess;
+    }
+    int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f < 0) return errno == ENOENT ? kStatusFileNotFound : kStatusAccessDenied;
+    if (::flock(f, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        // Nothing of this process uses the file yet, so closing this descriptor drops no lock of SQLite's.
+        ::close(f);
+        return kStatusIncompatibleMode;
+    }
+    entries_[identity] = Entry{f, 1, exclusive};
+    fd = f;
+    return kStatusSuccess;
+}
+
+void FileLocks::Release(const FileIdentity& identity) {
+    auto it = entries_.find(identity);
+    if (it == entries_.end()) return;
+    if (--it->second.opens > 0) return;
+    ::close(it->second.fd);
+    entries_.erase(it);
+}
+
+int16_t FileLocks::LockForReplace(const std::string& path, int& fd) {
+    fd = -1;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return kStatusSuccess;
+    if (entries_.count(FileIdentity{st.st_dev, st.st_ino})) return kStatusIncompatibleMode;
+    int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f < 0) return errno == ENOENT ? kStatusSuccess : kStatusCreateIoError;
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+        ::close(f);
+        return kStatusIncompatibleMode;
+    }
+    fd = f;
+    return kStatusSuccess;
+}
+
+}  // namespace btrieve

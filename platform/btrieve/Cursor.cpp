@@ -4,9 +4,9 @@
 
 namespace btrieve {
 
-void Cursor::Place(int keyNumber, std::string keyValue, int64_t id, const uint8_t* record, size_t length) {
+void Cursor::Place(int keyNumber, const std::string& keyValue, int64_t id, const uint8_t* record, size_t length) {
     keyNumber_ = keyNumber;
-    keyValue_ = std::move(keyValue);
+    keyValue_.assign(keyValue);  // reuses the buffer: a walk allocates nothing per record
     id_ = id;
     onRecord_ = true;
     record_.assign(reinterpret_cast<const char*>(record), length);

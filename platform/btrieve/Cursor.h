@@ -18,7 +18,7 @@ public:
     enum class Walk { KeyNext, KeyPrevious, StepNext, StepPrevious };
 
     // Positions on a record read through key `keyNumber` (-1: physical position only).
-    void Place(int keyNumber, std::string keyValue, int64_t id, const uint8_t* record, size_t length);
+    void Place(int keyNumber, const std::string& keyValue, int64_t id, const uint8_t* record, size_t length);
     // The current record was deleted: the position stays as a place between its neighbours.
     void MarkDeleted() { onRecord_ = false; }
     // Drops the logical position (after a step operation).

@@ -25,16 +25,26 @@ std::string Column(int key) { return "k" + std::to_string(key); }
 const char* KeyReadSql(DataFile::Seek seek) {
     // %s stands for the key's column; ?1 the encoded value, ?2 the id, ?3 the row limit.
     switch (seek) {
-    case DataFile::Seek::First: return "WHERE %s >= x'' ORDER BY %s, id";
-    case DataFile::Seek::Last: return "WHERE %s >= x'' ORDER BY %s DESC, id DESC";
-    case DataFile::Seek::Equal: return "WHERE %s = ?1 ORDER BY %s, id";
-    case DataFile::Seek::Greater: return "WHERE %s > ?1 ORDER BY %s, id";
-    case DataFile::Seek::GreaterOrEqual: return "WHERE %s >= ?1 ORDER BY %s, id";
-    case DataFile::Seek::Less: return "WHERE %s < ?1 ORDER BY %s DESC, id DESC";
-    case DataFile::Seek::LessOrEqual: return "WHERE %s <= ?1 ORDER BY %s DESC, id DESC";
-    case DataFile::Seek::After: return "WHERE (%s, id) > (?1, ?2) ORDER BY %s, id";
-    case DataFile::Seek::Before: return "WHERE (%s, id) < (?1, ?2) ORDER BY %s DESC, id DESC";
-    default: return "";
+        case DataFile::Seek::First:
+            return "WHERE %s >= x'' ORDER BY %s, id";
+        case DataFile::Seek::Last:
+            return "WHERE %s >= x'' ORDER BY %s DESC, id DESC";
+        case DataFile::Seek::Equal:
+            return "WHERE %s = ?1 ORDER BY %s, id";
+        case DataFile::Seek::Greater:
+            return "WHERE %s > ?1 ORDER BY %s, id";
+        case DataFile::Seek::GreaterOrEqual:
+            return "WHERE %s >= ?1 ORDER BY %s, id";
+        case DataFile::Seek::Less:
+            return "WHERE %s < ?1 ORDER BY %s DESC, id DESC";
+        case DataFile::Seek::LessOrEqual:
+            return "WHERE %s <= ?1 ORDER BY %s DESC, id DESC";
+        case DataFile::Seek::After:
+            return "WHERE (%s, id) > (?1, ?2) ORDER BY %s, id";
+        case DataFile::Seek::Before:
+            return "WHERE (%s, id) < (?1, ?2) ORDER BY %s DESC, id DESC";
+        default:
+            return "";
     }
 }
 
@@ -112,19 +122,27 @@ int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
 
 int16_t StatusFromSqlite(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE: return kStatusSuccess;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return kStatusFileLocked;
-    case SQLITE_FULL: return kStatusDiskFull;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return kStatusAccessDenied;
-    case SQLITE_NOTADB: return kStatusNotADataFile;
-    case SQLITE_CANTOPEN: return kStatusFileNotFound;
-    case SQLITE_CONSTRAINT: return rc == SQLITE_CONSTRAINT_UNIQUE ? kStatusDuplicateKey : kStatusIoError;
-    default: return kStatusIoError;
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return kStatusSuccess;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kStatusFileLocked;
+        case SQLITE_FULL:
+            return kStatusDiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return kStatusAccessDenied;
+        case SQLITE_NOTADB:
+            return kStatusNotADataFile;
+        case SQLITE_CANTOPEN:
+            return kStatusFileNotFound;
+        case SQLITE_CONSTRAINT:
+            return rc == SQLITE_CONSTRAINT_UNIQUE ? kStatusDuplicateKey : kStatusIoError;
+        default:
+            return kStatusIoError;
     }
 }
 
@@ -150,9 +168,10 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     ::close(fd);
     int16_t status = WriteEmptyDatabase(temp, spec);
     if (status == kStatusSuccess) {
+        // A journal left beside the old file (or beside a file since removed) would be played back into the
+        // new one at its first open.
+        ::unlink((path + "-journal").c_str());
         if (replace) {
-            // A journal left beside the old file would be played back into the new one at its first open.
-            ::unlink((path + "-journal").c_str());
             if (::rename(temp.c_str(), path.c_str()) != 0) status = kStatusCreateIoError;
         } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
             status = errno == EEXIST ? kStatusFileExists : kStatusCreateIoError;
@@ -165,9 +184,9 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     return status;
 }
 
-int16_t DataFile::Open(const std::string& path, int counterFd, std::unique_ptr<DataFile>& out) {
+int16_t DataFile::Open(const std::string& path, const uint8_t* header, std::unique_ptr<DataFile>& out) {
     std::unique_ptr<DataFile> file(new DataFile());
-    file->counterFd_ = counterFd;
+    file->header_ = header;
     int rc = sqlite3_open_v2(path.c_str(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(file->db_);
@@ -197,8 +216,7 @@ int16_t DataFile::Open(const std::string& path, int counterFd, std::unique_ptr<D
     if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
         const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 0));
         const int size = sqlite3_column_bytes(stmt, 0);
-        if (FileSpec::Parse(blob, static_cast<uint32_t>(size), file->spec_) == kStatusSuccess)
-            status = kStatusSuccess;
+        if (FileSpec::Parse(blob, static_cast<uint32_t>(size), file->spec_) == kStatusSuccess) status = kStatusSuccess;
     }
     sqlite3_finalize(stmt);
     if (status != kStatusSuccess) return status;
@@ -253,8 +271,7 @@ int16_t DataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
 
 int16_t DataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
     sqlite3_stmt*& slot = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
-    if (!slot)
-        Prepare("SELECT id, data FROM records " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
+    if (!slot) Prepare("SELECT id, data FROM records " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
     if (!slot) return kStatusIoError;
     sqlite3_bind_blob(slot, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     sqlite3_bind_int64(slot, 2, id);
@@ -445,8 +462,9 @@ int16_t DataFile::Count(uint32_t& count) {
 }
 
 uint32_t DataFile::ChangeCounter() const {
-    uint8_t b[4] = {};
-    if (::pread(counterFd_, b, 4, 24) != 4) return 0;
+    // Another process rewrites the header while we read: any value read is either the old counter (the rows
+    // ahead are from before its commit) or a new one (they are dropped).
+    const volatile uint8_t* b = header_ + 24;
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 

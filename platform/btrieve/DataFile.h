@@ -43,9 +43,9 @@ public:
     // Writes a new file at `path` (through a temporary file renamed into place). Returns 0, 59 when the
     // file exists and `replace` is false, 88 when it is open somewhere, 25 when it cannot be written.
     static int16_t Create(const std::string& path, const FileSpec& spec, bool replace);
-    // Opens an existing file; `counterFd` is a descriptor of the file kept open by the caller. Returns 0,
-    // 12 (missing), 30 (not a data file), 2 (other failures).
-    static int16_t Open(const std::string& path, int counterFd, std::unique_ptr<DataFile>& out);
+    // Opens an existing file; `header` maps the file's first page for as long as the file is open (see
+    // FileLocks). Returns 0, 12 (missing), 30 (not a data file), 2 (other failures).
+    static int16_t Open(const std::string& path, const uint8_t* header, std::unique_ptr<DataFile>& out);
 
     ~DataFile();
     DataFile(const DataFile&) = delete;
@@ -72,7 +72,7 @@ public:
     int16_t Count(uint32_t& count);
 
     // The database's file change counter, bumped by every commit of any process: a walk's rows read ahead
-    // stay valid while it holds still. Reads 4 bytes of the header, far cheaper than a statement.
+    // stay valid while it holds still. Reads 4 bytes of the mapped header: no statement, no system call.
     uint32_t ChangeCounter() const;
 
     // One transaction around many writes (the benchmark's batched inserts).
@@ -90,7 +90,7 @@ private:
     int16_t BindKeys(sqlite3_stmt* stmt, const std::string& record, int firstParam);
 
     sqlite3* db_ = nullptr;
-    int counterFd_ = -1;
+    const uint8_t* header_ = nullptr;
     bool readOnlyFile_ = false;
     FileSpec spec_;
     std::vector<sqlite3_stmt*> keyReads_;  // [key * Seek::kCount + seek]

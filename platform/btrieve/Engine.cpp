@@ -43,8 +43,7 @@ void Write32(void* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffer, uint8_t keyLength,
-               int8_t mode) {
+int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffer, uint8_t keyLength, int8_t mode) {
     if (!positionBlock) return kStatusInvalidOperation;
     const std::string path = PathFromKey(keyBuffer, keyLength);
     if (path.empty()) return kStatusInvalidFileName;
@@ -54,13 +53,11 @@ int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffe
     const std::string mapped = win::MapPath(path);
 
     auto open = std::make_unique<OpenFile>();
-    int fd = -1;
-    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, fd);
-    if (status != kStatusSuccess) {
-        open->identity = FileIdentity{};  // nothing to release
-        return status;
-    }
-    status = DataFile::Open(mapped, fd, open->file);
+    const uint8_t* header = nullptr;
+    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, header);
+    if (status != kStatusSuccess) return status;
+    open->holdsLock = true;
+    status = DataFile::Open(mapped, header, open->file);
     if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
     open->client = client;
     open->readOnly = mode == kOpenReadOnly || open->file->ReadOnlyFile();
@@ -101,18 +98,21 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
            uint32_t* dataLength, void* keyBuffer) {
     const FileSpec& spec = f.file->Spec();
     const size_t length = spec.RecordLength();
-    std::string keyValue;
+    static std::string keyValue;  // scratch, used under the engine's lock
+    keyValue.clear();
     if (keyNumber >= 0) {
         const KeySpec& key = spec.Keys()[keyNumber];
         // A record without a key value (null key) is outside the key's path: position physically only.
-        if (!EncodeRecordKey(key, record, keyValue)) keyNumber = -1;
-        else if (keyBuffer) ExtractKey(key, record, static_cast<uint8_t*>(keyBuffer));
+        if (!EncodeRecordKey(key, record, keyValue))
+            keyNumber = -1;
+        else if (keyBuffer)
+            ExtractKey(key, record, static_cast<uint8_t*>(keyBuffer));
     }
     if (!keyOnly) {
         std::memcpy(dataBuffer, record, length);
         *dataLength = static_cast<uint32_t>(length);
     }
-    f.cursor.Place(keyNumber, std::move(keyValue), id, record, length);
+    f.cursor.Place(keyNumber, keyValue, id, record, length);
 }
 
 int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
@@ -130,15 +130,33 @@ int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32
     int64_t id = 0;
     const bool walk = code == kOpGetNext || code == kOpGetPrevious;
     switch (code) {
-    case kOpGetEqual: seek = DataFile::Seek::Equal; break;
-    case kOpGetGreater: seek = DataFile::Seek::Greater; break;
-    case kOpGetGreaterOrEqual: seek = DataFile::Seek::GreaterOrEqual; break;
-    case kOpGetLess: seek = DataFile::Seek::Less; break;
-    case kOpGetLessOrEqual: seek = DataFile::Seek::LessOrEqual; break;
-    case kOpGetFirst: seek = DataFile::Seek::First; break;
-    case kOpGetLast: seek = DataFile::Seek::Last; break;
-    case kOpGetNext: seek = DataFile::Seek::After; break;
-    case kOpGetPrevious: seek = DataFile::Seek::Before; break;
+        case kOpGetEqual:
+            seek = DataFile::Seek::Equal;
+            break;
+        case kOpGetGreater:
+            seek = DataFile::Seek::Greater;
+            break;
+        case kOpGetGreaterOrEqual:
+            seek = DataFile::Seek::GreaterOrEqual;
+            break;
+        case kOpGetLess:
+            seek = DataFile::Seek::Less;
+            break;
+        case kOpGetLessOrEqual:
+            seek = DataFile::Seek::LessOrEqual;
+            break;
+        case kOpGetFirst:
+            seek = DataFile::Seek::First;
+            break;
+        case kOpGetLast:
+            seek = DataFile::Seek::Last;
+            break;
+        case kOpGetNext:
+            seek = DataFile::Seek::After;
+            break;
+        case kOpGetPrevious:
+            seek = DataFile::Seek::Before;
+            break;
     }
     if (walk) {
         if (!c.HasLogical()) return kStatusInvalidPositioning;
@@ -178,8 +196,8 @@ int16_t OpStep(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLengt
     Cursor& c = f.cursor;
     RowBatch rows;
     if (code == kOpStepFirst || code == kOpStepLast) {
-        int16_t status = f.file->ReadPhysical(code == kOpStepFirst ? DataFile::Step::First : DataFile::Step::Last, 0,
-                                              1, rows);
+        int16_t status =
+            f.file->ReadPhysical(code == kOpStepFirst ? DataFile::Step::First : DataFile::Step::Last, 0, 1, rows);
         if (status != kStatusSuccess) return status;
         if (rows.Size() == 0) return kStatusEndOfFile;
         c.EndWalk();
@@ -196,8 +214,8 @@ int16_t OpStep(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLengt
         Serve(f, -1, aheadId, record, false, dataBuffer, dataLength, nullptr);
         return kStatusSuccess;
     }
-    int16_t status = f.file->ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before,
-                                          c.Id(), c.FetchSize(w), rows);
+    int16_t status = f.file->ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
+                                          c.FetchSize(w), rows);
     if (status != kStatusSuccess) return status;
     if (rows.Size() == 0) return kStatusEndOfFile;
     Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
@@ -223,8 +241,8 @@ int16_t CheckRecordBuffer(const FileSpec& spec, const void* dataBuffer, const ui
     return kStatusSuccess;
 }
 
-int16_t OpWrite(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
-                uint8_t keyLength, int8_t keyNumber) {
+int16_t OpWrite(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+                int8_t keyNumber) {
     if (f.readOnly) return kStatusAccessDenied;
     const FileSpec& spec = f.file->Spec();
     Cursor& c = f.cursor;
@@ -301,8 +319,8 @@ OpenFile* Lookup(const void* positionBlock) {
 
 }  // namespace
 
-int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer,
-             uint32_t* dataLength, void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+             void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
     std::lock_guard<std::mutex> lock(EngineMutex());
     // Lock biases (+100 to +400) are accepted on every operation; key-only gets are 55 to 63.
     uint16_t code = operation % 100;
@@ -312,56 +330,69 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
         code = static_cast<uint16_t>(code - kKeyOnlyBias);
     }
     switch (code) {
-    case kOpOpen: return OpOpen(client, positionBlock, keyBuffer, keyLength, keyNumber);
-    case kOpCreate: return OpCreate(dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
-    case kOpStop:
-    case kOpReset: CloseClient(client); return kStatusSuccess;
-    case kOpVersion: return OpVersion(dataBuffer, dataLength);
-    default: break;
+        case kOpOpen:
+            return OpOpen(client, positionBlock, keyBuffer, keyLength, keyNumber);
+        case kOpCreate:
+            return OpCreate(dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpStop:
+        case kOpReset:
+            CloseClient(client);
+            return kStatusSuccess;
+        case kOpVersion:
+            return OpVersion(dataBuffer, dataLength);
+        default:
+            break;
     }
 
     OpenFile* f = Lookup(positionBlock);
     switch (code) {
-    case kOpClose:
-    case kOpInsert:
-    case kOpUpdate:
-    case kOpDelete:
-    case kOpGetEqual:
-    case kOpGetNext:
-    case kOpGetPrevious:
-    case kOpGetGreater:
-    case kOpGetGreaterOrEqual:
-    case kOpGetLess:
-    case kOpGetLessOrEqual:
-    case kOpGetFirst:
-    case kOpGetLast:
-    case kOpStat:
-    case kOpGetPosition:
-    case kOpGetDirect:
-    case kOpStepNext:
-    case kOpStepFirst:
-    case kOpStepLast:
-    case kOpStepPrevious:
-        if (!f) return kStatusFileNotOpen;
-        break;
-    default: return kStatusInvalidOperation;
+        case kOpClose:
+        case kOpInsert:
+        case kOpUpdate:
+        case kOpDelete:
+        case kOpGetEqual:
+        case kOpGetNext:
+        case kOpGetPrevious:
+        case kOpGetGreater:
+        case kOpGetGreaterOrEqual:
+        case kOpGetLess:
+        case kOpGetLessOrEqual:
+        case kOpGetFirst:
+        case kOpGetLast:
+        case kOpStat:
+        case kOpGetPosition:
+        case kOpGetDirect:
+        case kOpStepNext:
+        case kOpStepFirst:
+        case kOpStepLast:
+        case kOpStepPrevious:
+            if (!f) return kStatusFileNotOpen;
+            break;
+        default:
+            return kStatusInvalidOperation;
     }
     switch (code) {
-    case kOpClose:
-        Registry::Instance().Remove(PositionBlock::Load(positionBlock));
-        PositionBlock::Clear(positionBlock);
-        return kStatusSuccess;
-    case kOpInsert:
-    case kOpUpdate:
-    case kOpDelete: return OpWrite(*f, code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
-    case kOpStat: return OpStat(*f, dataBuffer, dataLength);
-    case kOpGetPosition: return OpGetPosition(*f, dataBuffer, dataLength);
-    case kOpGetDirect: return OpGetDirect(*f, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
-    case kOpStepNext:
-    case kOpStepFirst:
-    case kOpStepLast:
-    case kOpStepPrevious: return OpStep(*f, code, dataBuffer, dataLength);
-    default: return OpGet(*f, code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpClose:
+            Registry::Instance().Remove(PositionBlock::Load(positionBlock));
+            PositionBlock::Clear(positionBlock);
+            return kStatusSuccess;
+        case kOpInsert:
+        case kOpUpdate:
+        case kOpDelete:
+            return OpWrite(*f, code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpStat:
+            return OpStat(*f, dataBuffer, dataLength);
+        case kOpGetPosition:
+            return OpGetPosition(*f, dataBuffer, dataLength);
+        case kOpGetDirect:
+            return OpGetDirect(*f, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpStepNext:
+        case kOpStepFirst:
+        case kOpStepLast:
+        case kOpStepPrevious:
+            return OpStep(*f, code, dataBuffer, dataLength);
+        default:
+            return OpGet(*f, code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
     }
 }
 

@@ -8,8 +8,8 @@
 namespace btrieve {
 
 // BTRCALL for an explicit client. Calls are serialised: the engine is safe to call from any thread.
-int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer,
-             uint32_t* dataLength, void* keyBuffer, uint8_t keyLength, int8_t keyNumber);
+int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+             void* keyBuffer, uint8_t keyLength, int8_t keyNumber);
 
 // One SQLite transaction around many writes through one open file, for bulk loads measured by the
 // benchmark. Returns 3 for a block that holds no open file, 36 / 39 when one is / is not running.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,13 @@
 
 namespace btrieve {
 
+// Never destroyed: open files may still be released while the process exits, in any order.
 FileLocks& FileLocks::Instance() {
-    static FileLocks instance;
-    return instance;
+    static FileLocks* instance = new FileLocks();
+    return *instance;
 }
 
-int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, int& fd) {
+int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, const uint8_t*& header) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
     if (!S_ISREG(st.st_mode)) return kStatusNotADataFile;
@@ -26,7 +28,7 @@ int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity
         // Already open in this process: a second open never joins an exclusive one, nor makes it exclusive.
         if (exclusive || it->second.exclusive) return kStatusIncompatibleMode;
         ++it->second.opens;
-        fd = it->second.fd;
+        header = it->second.header;
         return kStatusSuccess;
     }
     int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -36,8 +38,13 @@ int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity
         ::close(f);
         return kStatusIncompatibleMode;
     }
-    entries_[identity] = Entry{f, 1, exclusive};
-    fd = f;
+    void* map = ::mmap(nullptr, kHeaderMapping, PROT_READ, MAP_SHARED, f, 0);
+    if (map == MAP_FAILED) {
+        ::close(f);
+        return kStatusIoError;
+    }
+    header = static_cast<const uint8_t*>(map);
+    entries_[identity] = Entry{f, header, 1, exclusive};
     return kStatusSuccess;
 }
 
@@ -45,6 +52,7 @@ void FileLocks::Release(const FileIdentity& identity) {
     auto it = entries_.find(identity);
     if (it == entries_.end()) return;
     if (--it->second.opens > 0) return;
+    ::munmap(const_cast<uint8_t*>(it->second.header), kHeaderMapping);
     ::close(it->second.fd);
     entries_.erase(it);
 }

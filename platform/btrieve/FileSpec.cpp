@@ -17,19 +17,27 @@ void Write32(uint8_t* p, uint32_t v) {
 // The lengths a segment of each type may have; false for a type the engine does not order.
 bool LengthFits(uint8_t type, uint16_t length) {
     switch (type) {
-    case kTypeString:
-    case kTypeLString:
-    case kTypeZString:
-    case kTypeUnsignedBinary:
-    case kTypeNumeric: return length >= 1 && length <= 255;
-    case kTypeInteger: return length >= 1 && length <= 8;
-    case kTypeFloat: return length == 4 || length == 8;
-    case kTypeDate:
-    case kTypeTime: return length == 4;
-    case kTypeLogical: return length == 1 || length == 2;
-    case kTypeAutoIncrement: return length == 2 || length == 4;
-    case kTypeCurrency: return length == 8;
-    default: return false;
+        case kTypeString:
+        case kTypeLString:
+        case kTypeZString:
+        case kTypeUnsignedBinary:
+        case kTypeNumeric:
+            return length >= 1 && length <= 255;
+        case kTypeInteger:
+            return length >= 1 && length <= 8;
+        case kTypeFloat:
+            return length == 4 || length == 8;
+        case kTypeDate:
+        case kTypeTime:
+            return length == 4;
+        case kTypeLogical:
+            return length == 1 || length == 2;
+        case kTypeAutoIncrement:
+            return length == 2 || length == 4;
+        case kTypeCurrency:
+            return length == 8;
+        default:
+            return false;
     }
 }
 

@@ -19,7 +19,7 @@ struct SegmentSpec {
     uint16_t position = 1;  // from 1
     uint16_t length = 0;
     uint16_t flags = 0;
-    uint8_t type = 0;       // effective type: the extended type, else unsigned binary or string by flags
+    uint8_t type = 0;  // effective type: the extended type, else unsigned binary or string by flags
     uint8_t nullValue = 0;
     uint16_t keyOffset = 0;  // offset of this segment in the key buffer
     std::array<uint8_t, 16> raw{};

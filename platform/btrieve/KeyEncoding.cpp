@@ -57,10 +57,14 @@ void AppendNumeric(const uint8_t* p, int n, std::string& out) {
         if (c >= '0' && c <= '9') {
             d = c - '0';
         } else if (i == n - 1) {
-            if (c == '{') d = 0;
-            else if (c >= 'A' && c <= 'I') d = c - 'A' + 1;
-            else if (c == '}') d = 0, negative = true;
-            else if (c >= 'J' && c <= 'R') d = c - 'J' + 1, negative = true;
+            if (c == '{')
+                d = 0;
+            else if (c >= 'A' && c <= 'I')
+                d = c - 'A' + 1;
+            else if (c == '}')
+                d = 0, negative = true;
+            else if (c >= 'J' && c <= 'R')
+                d = c - 'J' + 1, negative = true;
         }
         digits[i] = static_cast<char>(d);
     }
@@ -77,38 +81,48 @@ void AppendSegment(const SegmentSpec& s, const uint8_t* p, std::string& out) {
     const bool fold = s.CaseInsensitive();
     const int n = s.length;
     switch (s.type) {
-    case kTypeInteger:
-    case kTypeAutoIncrement:
-    case kTypeCurrency: AppendReversed(p, n, true, out); break;
-    case kTypeUnsignedBinary:
-    case kTypeLogical: AppendReversed(p, n, false, out); break;
-    case kTypeFloat: AppendFloat(p, n, out); break;
-    case kTypeDate:
-        out.push_back(static_cast<char>(p[3]));
-        out.push_back(static_cast<char>(p[2]));
-        out.push_back(static_cast<char>(p[1]));
-        out.push_back(static_cast<char>(p[0]));
-        break;
-    case kTypeTime: AppendReversed(p, 4, false, out); break;
-    case kTypeNumeric: AppendNumeric(p, n, out); break;
-    case kTypeZString: {
-        size_t len = 0;
-        while (len < static_cast<size_t>(n) && p[len]) ++len;
-        AppendVariable(p, len, fold, out);
-        break;
-    }
-    case kTypeLString: {
-        size_t len = p[0];
-        if (len > static_cast<size_t>(n - 1)) len = n - 1;
-        AppendVariable(p + 1, len, fold, out);
-        break;
-    }
-    default: {  // string, alternate collating
-        size_t len = n;
-        while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == 0)) --len;
-        AppendVariable(p, len, fold, out);
-        break;
-    }
+        case kTypeInteger:
+        case kTypeAutoIncrement:
+        case kTypeCurrency:
+            AppendReversed(p, n, true, out);
+            break;
+        case kTypeUnsignedBinary:
+        case kTypeLogical:
+            AppendReversed(p, n, false, out);
+            break;
+        case kTypeFloat:
+            AppendFloat(p, n, out);
+            break;
+        case kTypeDate:
+            out.push_back(static_cast<char>(p[3]));
+            out.push_back(static_cast<char>(p[2]));
+            out.push_back(static_cast<char>(p[1]));
+            out.push_back(static_cast<char>(p[0]));
+            break;
+        case kTypeTime:
+            AppendReversed(p, 4, false, out);
+            break;
+        case kTypeNumeric:
+            AppendNumeric(p, n, out);
+            break;
+        case kTypeZString: {
+            size_t len = 0;
+            while (len < static_cast<size_t>(n) && p[len]) ++len;
+            AppendVariable(p, len, fold, out);
+            break;
+        }
+        case kTypeLString: {
+            size_t len = p[0];
+            if (len > static_cast<size_t>(n - 1)) len = n - 1;
+            AppendVariable(p + 1, len, fold, out);
+            break;
+        }
+        default: {  // string, alternate collating
+            size_t len = n;
+            while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == 0)) --len;
+            AppendVariable(p, len, fold, out);
+            break;
+        }
     }
     if (s.Descending())
         for (size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~static_cast<uint8_t>(out[i]));

@@ -18,6 +18,7 @@ struct OpenFile {
     std::unique_ptr<DataFile> file;
     Cursor cursor;
     FileIdentity identity;
+    bool holdsLock = false;  // this open is registered with FileLocks
     ClientId client{};
     bool readOnly = false;
 
@@ -27,7 +28,7 @@ struct OpenFile {
     // Closes the SQLite connection before releasing the file's lock descriptor.
     ~OpenFile() {
         file.reset();
-        FileLocks::Instance().Release(identity);
+        if (holdsLock) FileLocks::Instance().Release(identity);
     }
 };
 

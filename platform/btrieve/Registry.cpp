@@ -7,9 +7,10 @@ namespace {
 constexpr uint8_t kTag[4] = {'H', 'R', 'P', 'B'};
 }
 
+// Never destroyed: open files may still be released while the process exits, in any order.
 Registry& Registry::Instance() {
-    static Registry instance;
-    return instance;
+    static Registry* instance = new Registry();
+    return *instance;
 }
 
 uint32_t Registry::Add(std::unique_ptr<OpenFile> file) {

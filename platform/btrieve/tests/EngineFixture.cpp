@@ -141,9 +141,9 @@ std::string Stat(EngineFile& file, int16_t* status) {
     return buffer;
 }
 
-void EngineTest::SetUp() { std::filesystem::create_directories(root.File("drive_c")); }
+void BtrieveTest::SetUp() { std::filesystem::create_directories(root.File("drive_c")); }
 
-void EngineTest::TearDown() {
+void BtrieveTest::TearDown() {
     uint8_t positionBlock[128] = {};
     uint32_t length = 0;
     BTRCALL(btrieve::kOpStop, positionBlock, nullptr, &length, nullptr, 0, 0);

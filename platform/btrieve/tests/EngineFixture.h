@@ -14,7 +14,7 @@ namespace btrievetest {
 struct Segment {
     uint16_t position;  // from 1
     uint16_t length;
-    uint16_t flags;     // the extended-type flag is added
+    uint16_t flags;  // the extended-type flag is added
     uint8_t type;
     uint8_t nullValue = 0;
 };
@@ -68,7 +68,7 @@ int16_t Create(const std::string& path, const std::string& spec, int8_t keyNumbe
 std::string Stat(EngineFile& file, int16_t* status = nullptr);
 
 // Fixture: a temporary installation root, and every file of the default client closed afterwards.
-class EngineTest : public testsupport::RootTest {
+class BtrieveTest : public testsupport::RootTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -15,17 +15,17 @@ namespace {
 constexpr uint16_t kLength = 28;
 std::string EmployeeSpec() {
     return SpecBuffer(kLength, 2,
-                      {{1, 4, kKeyModifiable, kTypeInteger}, {5, 20, kKeyDuplicates | kKeyModifiable | kKeyCaseInsensitive,
-                                                 kTypeString}});
+                      {{1, 4, kKeyModifiable, kTypeInteger},
+                       {5, 20, kKeyDuplicates | kKeyModifiable | kKeyCaseInsensitive, kTypeString}});
 }
 std::string Employee(int number, const std::string& name, int pay = 0) {
     return Record(kLength, ' ').Int(0, 4, number).Str(4, name).Int(24, 4, pay).bytes;
 }
 
-class OperationsTest : public EngineTest {
+class BtrieveOperationsTest : public BtrieveTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        BtrieveTest::SetUp();
         path = "C:\\DATA\\EMP.BTR";
         root.WriteFile("drive_c/DATA/.keep", "");
         ASSERT_EQ(Create(path, EmployeeSpec()), 0);
@@ -38,7 +38,7 @@ protected:
     EngineFile file{kLength};
 };
 
-TEST_F(OperationsTest, WalksBothKeysBothWays) {
+TEST_F(BtrieveOperationsTest, WalksBothKeysBothWays) {
     Fill({{30, "carol"}, {-5, "Bob"}, {12, "alice"}, {7, "bob"}});
     EXPECT_EQ(file.Walk(0, 4, 5), (std::vector<std::string>{"Bob  ", "bob  ", "alice", "carol"}));
     EXPECT_EQ(file.Walk(0, 4, 5, true), (std::vector<std::string>{"carol", "alice", "bob  ", "Bob  "}));
@@ -48,7 +48,7 @@ TEST_F(OperationsTest, WalksBothKeysBothWays) {
     EXPECT_EQ(file.StepWalk(4, 5, true), (std::vector<std::string>{"bob  ", "alice", "Bob  ", "carol"}));
 }
 
-TEST_F(OperationsTest, GetEqualAndItsNeighbours) {
+TEST_F(BtrieveOperationsTest, GetEqualAndItsNeighbours) {
     Fill({{10, "a"}, {20, "b"}, {30, "c"}});
     const std::string k20 = Record(4).Int(0, 4, 20).bytes;
     const std::string k25 = Record(4).Int(0, 4, 25).bytes;
@@ -59,10 +59,14 @@ TEST_F(OperationsTest, GetEqualAndItsNeighbours) {
         std::string name;
     };
     const std::vector<Case> cases = {
-        {kOpGetEqual, k20, 0, "b"},        {kOpGetEqual, k25, 4, ""},
-        {kOpGetGreater, k20, 0, "c"},      {kOpGetGreaterOrEqual, k20, 0, "b"},
-        {kOpGetGreaterOrEqual, k25, 0, "c"}, {kOpGetLess, k20, 0, "a"},
-        {kOpGetLessOrEqual, k20, 0, "b"},  {kOpGetLessOrEqual, k25, 0, "b"},
+        {kOpGetEqual, k20, 0, "b"},
+        {kOpGetEqual, k25, 4, ""},
+        {kOpGetGreater, k20, 0, "c"},
+        {kOpGetGreaterOrEqual, k20, 0, "b"},
+        {kOpGetGreaterOrEqual, k25, 0, "c"},
+        {kOpGetLess, k20, 0, "a"},
+        {kOpGetLessOrEqual, k20, 0, "b"},
+        {kOpGetLessOrEqual, k25, 0, "b"},
         {kOpGetGreater, Record(4).Int(0, 4, 30).bytes, 9, ""},
         {kOpGetLess, Record(4).Int(0, 4, 10).bytes, 9, ""},
         {kOpGetGreaterOrEqual, Record(4).Int(0, 4, -100).bytes, 0, "a"},
@@ -81,7 +85,7 @@ TEST_F(OperationsTest, GetEqualAndItsNeighbours) {
     }
 }
 
-TEST_F(OperationsTest, StatusesOfMisuse) {
+TEST_F(BtrieveOperationsTest, StatusesOfMisuse) {
     Fill({{1, "a"}});
     EngineFile fresh(kLength);
     ASSERT_EQ(fresh.Open(path), 0);
@@ -99,7 +103,7 @@ TEST_F(OperationsTest, StatusesOfMisuse) {
     EXPECT_EQ(file.Get(kOpGetFirst, 0), kStatusFileNotOpen);
 }
 
-TEST_F(OperationsTest, UpdateChangingTheKeyMovesThePosition) {
+TEST_F(BtrieveOperationsTest, UpdateChangingTheKeyMovesThePosition) {
     Fill({{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}});
     ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 20).bytes), 0);
     // Moving 20 to 35: the walk goes on from the record's new place.
@@ -117,10 +121,10 @@ TEST_F(OperationsTest, UpdateChangingTheKeyMovesThePosition) {
     EXPECT_EQ(file.Walk(0, 0, 1).size(), 4u);
 }
 
-TEST_F(OperationsTest, UnmodifiableKeyAndDuplicateOnUpdate) {
-    ASSERT_EQ(Create("C:\DATA\FIXED.BTR", SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}})), 0);
+TEST_F(BtrieveOperationsTest, UnmodifiableKeyAndDuplicateOnUpdate) {
+    ASSERT_EQ(Create("C:\\DATA\\FIXED.BTR", SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}})), 0);
     EngineFile fixed(kLength);
-    ASSERT_EQ(fixed.Open("C:\DATA\FIXED.BTR"), 0);
+    ASSERT_EQ(fixed.Open("C:\\DATA\\FIXED.BTR"), 0);
     ASSERT_EQ(fixed.Insert(Employee(1, "a")), 0);
     ASSERT_EQ(fixed.Insert(Employee(2, "b")), 0);
     EXPECT_EQ(fixed.Update(Employee(3, "b")), kStatusKeyNotModifiable);
@@ -132,14 +136,16 @@ TEST_F(OperationsTest, UnmodifiableKeyAndDuplicateOnUpdate) {
     EXPECT_EQ(file.record.substr(0, 5), Employee(1, "a").substr(0, 5)) << "the refused update changed nothing";
 }
 
-TEST_F(OperationsTest, DeleteDuringAWalk) {
+TEST_F(BtrieveOperationsTest, DeleteDuringAWalk) {
     Fill({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}});
     std::string seen;
     int16_t status = file.Get(kOpGetFirst, 0);
     while (status == 0) {
         seen += file.record.substr(4, 1);
         const int number = file.record[0];
-        if (number % 2 == 0) EXPECT_EQ(file.Delete(), 0);
+        if (number % 2 == 0) {
+            EXPECT_EQ(file.Delete(), 0);
+        }
         status = file.Call(kOpGetNext, 0);
     }
     EXPECT_EQ(status, kStatusEndOfFile);
@@ -153,7 +159,7 @@ TEST_F(OperationsTest, DeleteDuringAWalk) {
     EXPECT_EQ(file.record.substr(4, 1), "a");
 }
 
-TEST_F(OperationsTest, PositionsAndDirectReads) {
+TEST_F(BtrieveOperationsTest, PositionsAndDirectReads) {
     Fill({{1, "a"}, {2, "b"}, {3, "c"}});
     ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 2).bytes), 0);
     ASSERT_EQ(file.Call(kOpGetPosition, 0), 0);
@@ -175,7 +181,7 @@ TEST_F(OperationsTest, PositionsAndDirectReads) {
     EXPECT_EQ(file.Call(kOpGetDirect, 0), kStatusInvalidRecordAddress);
 }
 
-TEST_F(OperationsTest, KeyOnlyGetsLeaveTheDataBuffer) {
+TEST_F(BtrieveOperationsTest, KeyOnlyGetsLeaveTheDataBuffer) {
     Fill({{5, "e"}, {3, "c"}});
     for (uint16_t op : {kOpGetFirst, kOpGetLast}) {
         file.record.assign(kLength, 'x');
@@ -190,7 +196,7 @@ TEST_F(OperationsTest, KeyOnlyGetsLeaveTheDataBuffer) {
     EXPECT_EQ(file.record.substr(4, 1), "c");
 }
 
-TEST_F(OperationsTest, AWalkSeesWritesOfAnotherOpen) {
+TEST_F(BtrieveOperationsTest, AWalkSeesWritesOfAnotherOpen) {
     for (int i = 0; i < 40; i += 2) ASSERT_EQ(file.Insert(Employee(i, "r")), 0);
     EngineFile writer(kLength);
     ASSERT_EQ(writer.Open(path), 0);
@@ -214,7 +220,7 @@ TEST_F(OperationsTest, AWalkSeesWritesOfAnotherOpen) {
     EXPECT_EQ(file.record[0], 8);
 }
 
-TEST_F(OperationsTest, ConflictWhenAnotherOpenChangedTheRecord) {
+TEST_F(BtrieveOperationsTest, ConflictWhenAnotherOpenChangedTheRecord) {
     Fill({{1, "a"}});
     EngineFile other(kLength);
     ASSERT_EQ(other.Open(path), 0);

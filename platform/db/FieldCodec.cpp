@@ -6,6 +6,7 @@
 
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/rtl/Conversions.h"
 
 namespace db {
 namespace {
@@ -138,7 +139,7 @@ int64_t ReadInteger(const FieldDef& f, const uint8_t* record) {
         case ValueKind::Boolean:
             return ReadBoolean(f, record) ? 1 : 0;
         default:
-            return static_cast<int64_t>(std::llround(ReadNumber(f, record)));
+            return rtl::Round(ReadNumber(f, record));
     }
 }
 
@@ -222,7 +223,7 @@ void WriteNumber(const FieldDef& f, uint8_t* record, double value) {
         default:
             if (KindOf(f) == ValueKind::Integer) {
                 if (!(std::fabs(value) < 9.2e18)) RangeError(f, value, -9.2e18L, 9.2e18L);
-                return WriteInteger(f, record, static_cast<int64_t>(std::llround(value)));
+                return WriteInteger(f, record, rtl::Round(value));
             }
             if (KindOf(f) == ValueKind::Boolean) return WriteBoolean(f, record, value != 0);
             return;

@@ -8,6 +8,7 @@
 #include "platform/db/StringPadding.h"
 #include "platform/db/TtbTable.h"
 #include "platform/db/ValueText.h"
+#include "platform/rtl/Conversions.h"
 
 namespace db {
 
@@ -111,8 +112,7 @@ int64_t TField::AsLargeInt() const {
         std::string text = ReadText(f, Read());
         return ParseInteger(text);
     }
-    if (KindOf(f) == ValueKind::Float || KindOf(f) == ValueKind::Currency)
-        return static_cast<int64_t>(std::llround(ReadNumber(f, Read())));
+    if (KindOf(f) == ValueKind::Float || KindOf(f) == ValueKind::Currency) return rtl::Round(ReadNumber(f, Read()));
     return ReadInteger(f, Read());
 }
 

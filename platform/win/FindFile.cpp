@@ -51,7 +51,7 @@ int DosDateTime(std::time_t t) {
            (local.tm_min << 5) | (local.tm_sec / 2);
 }
 
-double LocalDateTime(std::time_t t) {
+rtl::TDateTime LocalDateTime(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
     // The local wall-clock time counted as if it were UTC gives days since 1970-01-01 with the local time of

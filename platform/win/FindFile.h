@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/DateTime.h"
 #include "platform/win/SystemErrors.h"
 
 namespace win {
@@ -30,8 +31,8 @@ inline constexpr int kErrorNoMoreFiles = 18;
 struct FindState;
 
 struct TSearchRec {
-    int Time = 0;          // last write time, local, packed as a DOS date and time
-    double TimeStamp = 0;  // the same moment as a TDateTime (days since 1899-12-30, local time)
+    int Time = 0;                  // last write time, local, packed as a DOS date and time
+    rtl::TDateTime TimeStamp = 0;  // the same moment as a TDateTime (local time)
     std::int64_t Size = 0;
     int Attr = 0;
     std::string Name;

@@ -1,9 +1,8 @@
 #include "platform/win/IniFile.h"
 
-#include <cctype>
-#include <climits>
-#include <optional>
-
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTimeParse.h"
+#include "platform/rtl/FormatDateTime.h"
 #include "platform/win/Paths.h"
 #include "platform/win/PrivateProfile.h"
 
@@ -11,35 +10,6 @@ namespace win {
 namespace {
 
 constexpr unsigned kReadBufferSize = 2048;
-
-// The class library's integer conversion: optional sign, decimal digits or "$" and hexadecimal digits,
-// within 32 bits; anything else is not an integer.
-std::optional<int> ParseInteger(std::string text) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text = "$" + text.substr(2);
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    const bool hex = i < text.size() && text[i] == '$';
-    if (hex) ++i;
-    if (i == text.size()) return std::nullopt;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        int digit;
-        if (std::isdigit(c))
-            digit = c - '0';
-        else if (hex && std::isxdigit(c))
-            digit = std::tolower(c) - 'a' + 10;
-        else
-            return std::nullopt;
-        value = value * (hex ? 16 : 10) + digit;
-        if (value > (hex ? 0xFFFFFFFFLL : static_cast<long long>(INT_MAX) + 1)) return std::nullopt;
-    }
-    if (hex) return static_cast<int>(static_cast<unsigned>(negative ? -value : value));
-    if (negative) value = -value;
-    if (value > INT_MAX) return std::nullopt;
-    return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -51,11 +21,32 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const {
-    return ParseInteger(ReadString(section, ident, "")).value_or(defaultValue);
+    return rtl::StrToIntDef(ReadString(section, ident, ""), defaultValue);
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const {
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const std::string& section, const std::string& ident, double defaultValue) const {
+    const std::string text = ReadString(section, ident, "");
+    if (text.empty()) return defaultValue;
+    try {
+        return rtl::StrToFloat(text);
+    } catch (const rtl::EConvertError&) {
+        return defaultValue;
+    }
+}
+
+rtl::TDateTime TIniFile::ReadDate(const std::string& section, const std::string& ident,
+                                  rtl::TDateTime defaultValue) const {
+    const std::string text = ReadString(section, ident, "");
+    if (text.empty()) return defaultValue;
+    try {
+        return rtl::StrToDate(text);
+    } catch (const rtl::EConvertError&) {
+        return defaultValue;
+    }
 }
 
 void TIniFile::Write(const char* section, const char* ident, const char* value) {
@@ -73,6 +64,14 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& ident
 
 void TIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
     WriteString(section, ident, value ? "1" : "0");
+}
+
+void TIniFile::WriteFloat(const std::string& section, const std::string& ident, double value) {
+    WriteString(section, ident, rtl::FloatToStr(value));
+}
+
+void TIniFile::WriteDate(const std::string& section, const std::string& ident, rtl::TDateTime value) {
+    WriteString(section, ident, rtl::DateToStr(value));
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {

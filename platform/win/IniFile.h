@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 
 namespace win {
@@ -25,15 +26,22 @@ public:
 
     // Values are read through a buffer of 2048 characters, so at most 2047 are returned.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
-    // Decimal, "$" hexadecimal or "0x" hexadecimal; a missing, empty or invalid value gives the default.
+    // StrToIntDef of the value (decimal, "$" or "0x" hexadecimal): a missing, empty or invalid value gives
+    // the default.
     int ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const;
     // Any non-zero integer is true; a value that is not an integer gives the default.
     bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
+    // Through StrToFloat / StrToDate and the process-wide format settings; a missing, empty or invalid value
+    // gives the default.
+    double ReadFloat(const std::string& section, const std::string& ident, double defaultValue) const;
+    rtl::TDateTime ReadDate(const std::string& section, const std::string& ident, rtl::TDateTime defaultValue) const;
 
     // Throw EIniFileException when the file cannot be written.
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& ident, int value);
-    void WriteBool(const std::string& section, const std::string& ident, bool value);  // "1" or "0"
+    void WriteBool(const std::string& section, const std::string& ident, bool value);            // "1" or "0"
+    void WriteFloat(const std::string& section, const std::string& ident, double value);         // FloatToStr
+    void WriteDate(const std::string& section, const std::string& ident, rtl::TDateTime value);  // DateToStr
 
     // Key names of the section, file order, each once.
     std::vector<std::string> ReadSection(const std::string& section) const;

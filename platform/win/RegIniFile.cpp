@@ -1,7 +1,6 @@
 #include "platform/win/RegIniFile.h"
 
-#include <optional>
-
+#include "platform/rtl/Conversions.h"
 #include "platform/win/Paths.h"
 
 namespace win {
@@ -10,20 +9,6 @@ namespace {
 // Text of a value as ReadSectionValues lists it.
 std::string ValueText(const RegistryValue& value) {
     return value.type == RegistryValue::Type::String ? value.text : std::to_string(value.number);
-}
-
-// Decimal conversion of a stored text, as the class library's StrToInt does.
-int TextToInteger(const std::string& text) {
-    size_t used = 0;
-    long long number = 0;
-    try {
-        number = std::stoll(text, &used, 10);
-    } catch (...) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || number < INT32_MIN || number > INT32_MAX || std::isspace(text[0]))
-        throw rtl::Exception("'" + text + "' is not a valid integer value");
-    return static_cast<int>(number);
 }
 
 }  // namespace
@@ -55,7 +40,7 @@ int TRegIniFile::ReadInteger(const std::string& section, const std::string& iden
     const RegistryHive hive = LoadHive();
     const RegistryValue* value = Find(hive, section, ident);
     if (!value) return defaultValue;
-    return value->type == RegistryValue::Type::Integer ? value->number : TextToInteger(value->text);
+    return value->type == RegistryValue::Type::Integer ? value->number : rtl::StrToInt(value->text);
 }
 
 bool TRegIniFile::ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const {

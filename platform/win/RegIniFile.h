@@ -27,7 +27,7 @@ public:
 
     // The value, or the default when the section or value is missing. An empty section names the open key.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
-    // An integer value, or a text value converted as a decimal integer (EConvertError when it is not one).
+    // An integer value, or a text value through StrToInt (EConvertError when it is not an integer).
     int ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const;
     bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);

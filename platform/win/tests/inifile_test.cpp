@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/DateTime.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/PrivateProfile.h"
 
@@ -117,6 +118,25 @@ TEST_F(IniFileTest, IntegersAndBooleans) {
         EXPECT_EQ(win::GetPrivateProfileInt("N", c.key, 99, "TEST.INI"), c.profileInt) << c.key;
     }
     EXPECT_FALSE(ini.ReadBool("N", "Word", false));
+}
+
+TEST_F(IniFileTest, FloatsAndDatesThroughTheFormatSettings) {
+    WriteIni("[F]\nSpaced=  2.25  \nWord=abc\nComma=1,5\nEmpty=\nBadDate=13/45/2024\nShort=1/2/24\n");
+    TIniFile ini("TEST.INI");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("F", "Spaced", -1), 2.25);
+    for (const char* key : {"Word", "Comma", "Empty", "Missing"}) {
+        EXPECT_DOUBLE_EQ(ini.ReadFloat("F", key, -1), -1) << key;
+        EXPECT_DOUBLE_EQ(ini.ReadDate("F", key, 7), 7) << key;
+    }
+    EXPECT_DOUBLE_EQ(ini.ReadDate("F", "BadDate", 7), 7);
+    EXPECT_DOUBLE_EQ(ini.ReadDate("F", "Short", 7), rtl::EncodeDate(2024, 1, 2));
+
+    ini.WriteFloat("G", "Half", 1.5);
+    ini.WriteFloat("G", "Big", 1e15);
+    ini.WriteDate("G", "Leap", rtl::EncodeDate(2024, 2, 29) + 0.75);  // the time is not written
+    EXPECT_EQ(ini.ReadSectionValues("G"), (std::vector<std::string>{"Half=1.5", "Big=1E15", "Leap=2/29/2024"}));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("G", "Big", 0), 1e15);
+    EXPECT_DOUBLE_EQ(ini.ReadDate("G", "Leap", 0), rtl::EncodeDate(2024, 2, 29));
 }
 
 TEST_F(IniFileTest, BufferOfNCharactersKeepsNMinusOne) {

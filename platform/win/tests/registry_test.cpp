@@ -173,9 +173,9 @@ TEST_F(RegistryTest, RegIniFileKeepsSectionsAsSubKeys) {
     TRegistry plain;
     ASSERT_TRUE(plain.OpenKey("vm4400\\Debug", true));
     plain.WriteInteger("Tracing", 1);
-    plain.WriteString("RSI Tries", "x2");
+    plain.WriteString("RSI Tries", "2 tries");
     EXPECT_EQ(reg.ReadInteger("Debug", "Tracing", 0), 1);
-    EXPECT_THROW(reg.ReadInteger("Debug", "RSI Tries", 2), rtl::Exception);
+    EXPECT_THROW(reg.ReadInteger("Debug", "RSI Tries", 2), rtl::EConvertError);
     EXPECT_EQ(ErrorOf([&] { plain.ReadInteger("\\vm4400\\Application\\Notebook Page"); }),
               "Failed to get data for '\\vm4400\\Application\\Notebook Page'");
     ASSERT_TRUE(plain.OpenKey("\\vm4400\\Application", false));

@@ -16,6 +16,7 @@ TProgressWindow::TProgressWindow(QWidget* owner) : TForm(owner) {
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

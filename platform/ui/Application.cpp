@@ -11,6 +11,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/win/Help.h"
+#include "platform/win/TopLevelWindows.h"
 
 namespace ui {
 
@@ -165,9 +167,15 @@ void TApplication::RegisterLoop(QEventLoop* loop) { loops_.push_back(loop); }
 
 void TApplication::UnregisterLoop(QEventLoop* loop) { std::erase(loops_, loop); }
 
-bool TApplication::HelpCommand(unsigned command, long data) { return false; }
+bool TApplication::HelpCommand(unsigned command, long data) {
+    return win::WinHelp(HelpFile, command, static_cast<std::uint64_t>(data));
+}
 
-bool TApplication::HelpContext(long context) { return false; }
+bool TApplication::HelpCommand(unsigned command, const std::string& key) {
+    return win::WinHelp(HelpFile, command, key);
+}
+
+bool TApplication::HelpContext(long context) { return HelpCommand(win::HELP_CONTEXT, context); }
 
 void TApplication::BringToFront() {
     if (!mainForm_) return;
@@ -221,9 +229,29 @@ void TApplication::Reset() {
     OnActivate = nullptr;
     OnDeactivate = nullptr;
     HelpFile.clear();
+    if (handle_) win::WithdrawWindow(handle_);
+    handle_ = 0;
 }
 
-void TApplication::PublishApplicationWindow() {}
+void TApplication::PublishApplicationWindow() {
+    if (handle_) {
+        win::SetWindowText(handle_, title_);
+        return;
+    }
+    // The application's own window: what single-instance checks look for by class and title. Bringing it
+    // to the front shows the main form; closing it closes the main form.
+    handle_ = win::PublishWindow("TApplication", title_, [this](const win::Message& m) {
+        Guard([&] {
+            if (m.message == win::kBringToFrontMessage) BringToFront();
+            if (m.message == win::WM_CLOSE) {
+                if (mainForm_)
+                    mainForm_->Close();
+                else
+                    Terminate();
+            }
+        });
+    });
+}
 
 int ParamCount() { return std::max(0, static_cast<int>(Application().CommandLine().size()) - 1); }
 

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,10 +84,14 @@ public:
     // Help requests go to the help recorder of the Windows services layer.
     std::string HelpFile;
     bool HelpCommand(unsigned command, long data);
+    // Commands whose data is a text (HELP_PARTIALKEY).
+    bool HelpCommand(unsigned command, const std::string& key);
     bool HelpContext(long context);
 
     // Shows the main form normally and raises it (what bringing the application to the front does).
     void BringToFront();
+    // Handle of the application's "TApplication" entry (0 until the title is set).
+    std::uint64_t Handle() const { return handle_; }
 
     // The command line: element 0 is the program path. Taken from the QApplication unless replaced.
     const std::vector<std::string>& CommandLine() const;
@@ -130,6 +135,7 @@ private:
     bool inIdle_ = false;
     int beepCount_ = 0;
     int transitions_ = 0;
+    std::uint64_t handle_ = 0;
     QPointer<TForm> mainForm_;
     std::vector<QPointer<TForm>> activation_;
     std::vector<TForm*> owned_;

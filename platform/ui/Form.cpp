@@ -137,6 +137,8 @@ void TForm::ShowAsMainForm() {
 
 void TForm::Hide() { HideForm(); }
 
+win::HWND TForm::Handle() const { return publication_ ? publication_->Handle() : 0; }
+
 void TForm::HideForm() {
     if (isVisible()) setVisible(false);
     Application().FormDeactivated(*this);
@@ -217,7 +219,7 @@ void TForm::DoDestroy() {
     if (OnDestroy) OnDestroy();
 }
 
-void TForm::DoMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+void TForm::DoMessage(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     WndProc(message, wParam, lParam);
     if (OnMessage) OnMessage(message, wParam, lParam);
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/ui/ModalResult.h"
+#include "platform/win/TopLevelWindows.h"
 
 class QAbstractButton;
 class QEventLoop;
@@ -62,6 +63,8 @@ public:
     // Deletes the form after the current event (caFree).
     void Release();
     bool IsActive() const { return active_; }
+    // The window handle under which the shown form is published; 0 while it is not shown.
+    win::HWND Handle() const;
 
     std::function<void()> OnCreate;
     std::function<void()> OnShow;
@@ -70,8 +73,9 @@ public:
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void(TCloseAction& action)> OnClose;
     std::function<void()> OnDestroy;
-    // A window message posted to this form from this or another process.
-    std::function<void(unsigned message, std::intptr_t wParam, std::intptr_t lParam)> OnMessage;
+    // A window message posted to this form from this or another process (WM_CLOSE closes the form and
+    // bringing it to the front raises it before; both reach the handler only if it is bound).
+    std::function<void(win::UINT message, win::WPARAM wParam, win::LPARAM lParam)> OnMessage;
 
     // --- life cycle, run by the layer ---
     void DoCreate();
@@ -81,7 +85,7 @@ public:
     bool DoCloseQuery();
     TCloseAction DoClose(TCloseAction action);
     void DoDestroy();
-    void DoMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
+    void DoMessage(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
     // Shows the main form at the start of the message loop (the application activation comes between the
     // form's OnShow and its OnActivate).
     void ShowAsMainForm();
@@ -94,7 +98,7 @@ protected:
     virtual void FormCloseQuery(bool& canClose) {}
     virtual void FormClose(TCloseAction& action) {}
     virtual void FormDestroy() {}
-    virtual void WndProc(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {}
+    virtual void WndProc(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {}
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

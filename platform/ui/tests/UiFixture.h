@@ -1,8 +1,10 @@
-// Fixture for tests of the layer: the application object and the printer start clean for every test.
+// Fixture for tests of the layer: a temporary installation root (forms and the application publish their
+// windows under it), and an application object and printer that start clean for every test.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Printer.h"
 
@@ -16,4 +18,6 @@ protected:
         ui::Application().Reset();
         ui::Printer().Reset();
     }
+
+    testsupport::TempRoot root;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,8 +11,10 @@
 #include <sstream>
 
 #include "platform/rtl/Exception.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/Responder.h"
+#include "platform/win/TopLevelWindows.h"
 
 using namespace ui;
 
@@ -48,21 +51,23 @@ ProbeRun RunProbe(const QStringList& args, const QProcessEnvironment& env) {
     return run;
 }
 
-QProcessEnvironment ProbeEnvironment() {
+// The probe runs offscreen in the test's own installation root (its windows are published there).
+QProcessEnvironment ProbeEnvironment(const testsupport::TempRoot& root) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
     env.remove("HORALIS_RESPONDER");
     return env;
 }
 
 TEST(ProcessTest, ProgramAnswersItsBoxesFromAResponderFileAndRecordsThem) {
-    QTemporaryDir dir;
-    const QString script = dir.path() + "/responder.txt";
+    testsupport::TempRoot root;
+    const QString script = QString::fromStdString(root.File("responder.txt"));
     WriteAll(script,
              "# the probe's box, then its open dialog\n"
              "box\tmrYes\tDelete the selected profile?\\r\\nThis cannot be undone.\n"
              "modal\tTOpenDialog\tmrOk\t/data/import file.txt\n");
-    QProcessEnvironment env = ProbeEnvironment();
+    QProcessEnvironment env = ProbeEnvironment(root);
     env.insert("HORALIS_RESPONDER", script);
     const ProbeRun run = RunProbe({"box"}, env);
     EXPECT_EQ(mrYes, run.exitCode) << run.err;
@@ -74,10 +79,10 @@ TEST(ProcessTest, ProgramAnswersItsBoxesFromAResponderFileAndRecordsThem) {
 }
 
 TEST(ProcessTest, ResponderFileFailuresAreRecordedInTheProgram) {
-    QTemporaryDir dir;
-    const QString script = dir.path() + "/responder.txt";
+    testsupport::TempRoot root;
+    const QString script = QString::fromStdString(root.File("responder.txt"));
     WriteAll(script, "box\tmrYes\tSomething else\n");
-    QProcessEnvironment env = ProbeEnvironment();
+    QProcessEnvironment env = ProbeEnvironment(root);
     env.insert("HORALIS_RESPONDER", script);
     const ProbeRun run = RunProbe({"box"}, env);
     EXPECT_EQ(mrYes, run.exitCode);
@@ -87,11 +92,51 @@ TEST(ProcessTest, ResponderFileFailuresAreRecordedInTheProgram) {
 }
 
 TEST(ProcessTest, UnattendedProgramWritesItsBoxToStandardError) {
-    const ProbeRun run = RunProbe({"unattended"}, ProbeEnvironment());
+    testsupport::TempRoot root;
+    const ProbeRun run = RunProbe({"unattended"}, ProbeEnvironment(root));
     EXPECT_EQ(mrNo, run.exitCode);
     EXPECT_EQ("", run.out);
     EXPECT_NE(std::string::npos, run.err.find("Confirm: Delete the selected profile?\nThis cannot be undone.\n"));
     EXPECT_NE(std::string::npos, run.err.find("Import: TOpenDialog not shown"));
+}
+
+// Reads the probe's standard output until it holds line, within a generous bound.
+bool WaitForLine(QProcess& process, std::string& seen, const std::string& line) {
+    const QDeadlineTimer deadline(30000);
+    for (;;) {
+        seen += process.readAllStandardOutput().toStdString();
+        if (seen.find(line + "\n") != std::string::npos) return true;
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning) return false;
+        process.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    }
+}
+
+TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) {
+    testsupport::TempRoot root;  // the window directory of this test alone
+    const QProcessEnvironment env = ProbeEnvironment(root);
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QCoreApplication::applicationDirPath() + "/ui_probe", {"serve", "Horalis Accruals"});
+    std::string seen;
+    ASSERT_TRUE(WaitForLine(first, seen, "ready")) << seen << first.readAllStandardError().toStdString();
+    EXPECT_EQ(0u, win::FindWindow("TfrmProbe", "Probe Main"));  // hidden: withdrawn
+    EXPECT_NE(0u, win::FindWindow("TApplication", "Horalis Accruals"));
+
+    // A second start looks for the first one's application window and brings it to the front.
+    EXPECT_EQ(0, RunProbe({"front", "Horalis Accruals"}, env).exitCode);
+    ASSERT_TRUE(WaitForLine(first, seen, "shown")) << seen;
+    const win::HWND mainWindow = win::FindWindow("TfrmProbe", "Probe Main");
+    ASSERT_NE(0u, mainWindow);
+    EXPECT_EQ(1, RunProbe({"front", "Horalis Payroll"}, env).exitCode);
+
+    // Messages from another process reach the form's handler; WM_CLOSE closes the main form and ends it.
+    ASSERT_TRUE(win::PostMessage(mainWindow, win::WM_USER + 50, 0, 0));
+    ASSERT_TRUE(WaitForLine(first, seen, "message 1074")) << seen;
+    ASSERT_TRUE(win::PostMessage(mainWindow, win::WM_CLOSE, 0, 0));
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(0, first.exitCode());
+    EXPECT_EQ(0u, win::FindWindow("TApplication", "Horalis Accruals"));
 }
 
 TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/MessageBoxes.h"
@@ -257,6 +258,15 @@ TEST_F(FormTest, IdleRunsWhenTheQueueEmptiesAlsoInANestedLoop) {
     Application().OnIdle = nullptr;
     EXPECT_EQ(4, idles);
     EXPECT_EQ(1, idlesInNestedLoop);
+}
+
+TEST_F(FormTest, RunTimeWaitsServeTheWindows) {
+    Application().Initialize();
+    bool served = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { served = true; });
+    rtl::Delay(0);
+    EXPECT_TRUE(served);
 }
 
 TEST_F(FormTest, CommandLineHasTheClassLibrarysMeaning) {

@@ -24,12 +24,20 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
     const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     switch (style) {
-        case bsNone: setWindowFlags(Qt::Window | Qt::FramelessWindowHint); break;
+        case bsNone:
+            setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            break;
         case bsSingle:
-        case bsSizeable: setWindowFlags(Qt::Window | frame | Qt::WindowMinMaxButtonsHint); break;
-        case bsDialog: setWindowFlags(Qt::Dialog | frame); break;
+        case bsSizeable:
+            setWindowFlags(Qt::Window | frame | Qt::WindowMinMaxButtonsHint);
+            break;
+        case bsDialog:
+            setWindowFlags(Qt::Dialog | frame);
+            break;
         case bsToolWindow:
-        case bsSizeToolWin: setWindowFlags(Qt::Tool | frame); break;
+        case bsSizeToolWin:
+            setWindowFlags(Qt::Tool | frame);
+            break;
     }
     setSizeGripEnabled(false);
 }

@@ -32,6 +32,7 @@ TAboutBox::TAboutBox(QWidget* owner) : TForm(owner) {
     layout->setColumnStretch(1, 1);
     BindModalResult(btnOk, mrOk);
     SetCancelButton(btnOk);
+    SetBorderStyle(bsDialog);
     resize(320, 150);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
@@ -40,6 +41,8 @@ void TApplication::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     QApplication::setQuitOnLastWindowClosed(false);
+    // The run-time helpers' waits (Delay) keep the windows served.
+    rtl::SetProcessMessagesHook([] { Application().ProcessMessages(); });
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TApplication::Idle);
     // The platform's own activation counts only with a real display, and only once the state has settled:

@@ -5,7 +5,9 @@
 
 namespace ui {
 
-bool TCommonDialog::Execute() { return RunModal(ClassName(), Title, *this, [this] { return RunDialog(); }) == mrOk; }
+bool TCommonDialog::Execute() {
+    return RunModal(ClassName(), Title, *this, [this] { return RunDialog(); }) == mrOk;
+}
 
 QWidget* TCommonDialog::DialogParent() { return Application().ActiveForm(); }
 

@@ -17,7 +17,29 @@ namespace ui {
 
 TForm::TForm(QWidget* owner) : QDialog(owner) {
     // Owned forms stay top-level windows; the owner only decides their lifetime.
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetBorderStyle(bsSizeable);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+    const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    switch (style) {
+        case bsNone:
+            setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            break;
+        case bsSingle:
+        case bsSizeable:
+            setWindowFlags(Qt::Window | frame | Qt::WindowMinMaxButtonsHint);
+            break;
+        case bsDialog:
+            setWindowFlags(Qt::Dialog | frame);
+            break;
+        case bsToolWindow:
+        case bsSizeToolWin:
+            setWindowFlags(Qt::Tool | frame);
+            break;
+    }
+    setSizeGripEnabled(false);
 }
 
 TForm::~TForm() {

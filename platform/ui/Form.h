@@ -25,6 +25,7 @@ class QEventLoop;
 namespace ui {
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 class TForm : public QDialog {
     Q_OBJECT
@@ -40,6 +41,11 @@ public:
     // modal answers. Defaults to the meta-object's class name without its namespace.
     std::string ClassName() const;
     void SetClassName(const std::string& className) { className_ = className; }
+
+    // Frame of the window: bsSizeable (the default) has minimise and maximise buttons, bsDialog only a close
+    // box, bsNone no frame.
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
 
     TModalResult ModalResult() const { return modalResult_; }
     // Setting a result other than mrNone during a modal run closes the form with it (after the close query).
@@ -116,6 +122,7 @@ private:
 
     std::string className_;
     TModalResult modalResult_ = mrNone;
+    TFormBorderStyle borderStyle_ = bsSizeable;
     bool inModal_ = false;
     bool active_ = false;
     bool destroyed_ = false;

@@ -21,22 +21,33 @@ const TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
 
 namespace {
 
-constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,   mbNo,     mbOK, mbCancel,  mbAbort,    mbRetry,
-                                       mbIgnore, mbAll,   mbNoToAll, mbYesToAll, mbHelp};
+constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
+                                       mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
 
-std::string Caption(TModalResult result, bool windowsBox) {
+std::string ButtonCaption(TModalResult result) {
     switch (result) {
-        case mrOk: return "OK";
-        case mrCancel: return "Cancel";
-        case mrAbort: return "&Abort";
-        case mrRetry: return "&Retry";
-        case mrIgnore: return "&Ignore";
-        case mrYes: return "&Yes";
-        case mrNo: return "&No";
-        case mrAll: return "&All";
-        case mrNoToAll: return "N&o to All";
-        case mrYesToAll: return "Yes to &All";
-        default: return windowsBox ? "" : "&Help";
+        case mrOk:
+            return "OK";
+        case mrCancel:
+            return "Cancel";
+        case mrAbort:
+            return "&Abort";
+        case mrRetry:
+            return "&Retry";
+        case mrIgnore:
+            return "&Ignore";
+        case mrYes:
+            return "&Yes";
+        case mrNo:
+            return "&No";
+        case mrAll:
+            return "&All";
+        case mrNoToAll:
+            return "N&o to All";
+        case mrYesToAll:
+            return "Yes to &All";
+        default:
+            return "";
     }
 }
 
@@ -52,15 +63,25 @@ TModalResult RunRealBox(const TBoxInfo& box) {
     dialog.setWindowTitle(QString::fromStdString(box.Caption));
     dialog.setText(DisplayText(box.Text));
     switch (box.Type) {
-        case mtWarning: dialog.setIcon(QMessageBox::Warning); break;
-        case mtError: dialog.setIcon(QMessageBox::Critical); break;
-        case mtInformation: dialog.setIcon(QMessageBox::Information); break;
-        case mtConfirmation: dialog.setIcon(QMessageBox::Question); break;
-        default: dialog.setIcon(QMessageBox::NoIcon); break;
+        case mtWarning:
+            dialog.setIcon(QMessageBox::Warning);
+            break;
+        case mtError:
+            dialog.setIcon(QMessageBox::Critical);
+            break;
+        case mtInformation:
+            dialog.setIcon(QMessageBox::Information);
+            break;
+        case mtConfirmation:
+            dialog.setIcon(QMessageBox::Question);
+            break;
+        default:
+            dialog.setIcon(QMessageBox::NoIcon);
+            break;
     }
     std::map<QAbstractButton*, TModalResult> results;
     for (TModalResult result : box.Buttons) {
-        QPushButton* button = dialog.addButton(QString::fromStdString(Caption(result, false)), QMessageBox::ActionRole);
+        QPushButton* button = dialog.addButton(QString::fromStdString(ButtonCaption(result)), QMessageBox::ActionRole);
         results[button] = result;
         if (result == box.DefaultButton) dialog.setDefaultButton(button);
         if (result == box.CancelButton) dialog.setEscapeButton(button);
@@ -74,27 +95,43 @@ TModalResult RunRealBox(const TBoxInfo& box) {
 
 TModalResult ButtonResult(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbOK: return mrOk;
-        case mbCancel: return mrCancel;
-        case mbAbort: return mrAbort;
-        case mbRetry: return mrRetry;
-        case mbIgnore: return mrIgnore;
-        case mbAll: return mrAll;
-        case mbNoToAll: return mrNoToAll;
-        case mbYesToAll: return mrYesToAll;
-        default: return mrNone;
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
+        case mbAbort:
+            return mrAbort;
+        case mbRetry:
+            return mrRetry;
+        case mbIgnore:
+            return mrIgnore;
+        case mbAll:
+            return mrAll;
+        case mbNoToAll:
+            return mrNoToAll;
+        case mbYesToAll:
+            return mrYesToAll;
+        default:
+            return mrNone;
     }
 }
 
 std::string TypeName(TMsgDlgType type) {
     switch (type) {
-        case mtWarning: return "mtWarning";
-        case mtError: return "mtError";
-        case mtInformation: return "mtInformation";
-        case mtConfirmation: return "mtConfirmation";
-        default: return "mtCustom";
+        case mtWarning:
+            return "mtWarning";
+        case mtError:
+            return "mtError";
+        case mtInformation:
+            return "mtInformation";
+        case mtConfirmation:
+            return "mtConfirmation";
+        default:
+            return "mtCustom";
     }
 }
 
@@ -110,19 +147,27 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
     box.Type = type;
     box.HelpContext = helpContext;
     switch (type) {
-        case mtWarning: box.Caption = "Warning"; break;
-        case mtError: box.Caption = "Error"; break;
-        case mtInformation: box.Caption = "Information"; break;
-        case mtConfirmation: box.Caption = "Confirm"; break;
-        default: box.Caption = Application().Title(); break;
+        case mtWarning:
+            box.Caption = "Warning";
+            break;
+        case mtError:
+            box.Caption = "Error";
+            break;
+        case mtInformation:
+            box.Caption = "Information";
+            break;
+        case mtConfirmation:
+            box.Caption = "Confirm";
+            break;
+        default:
+            box.Caption = Application().Title();
+            break;
     }
     for (TMsgDlgBtn b : kButtonOrder)
         if (buttons.Contains(b) && b != mbHelp) box.Buttons.push_back(ButtonResult(b));
     if (box.Buttons.empty()) box.Buttons.push_back(mrOk);
     box.DefaultButton = buttons.Contains(defaultButton) ? ButtonResult(defaultButton) : box.Buttons.front();
-    box.CancelButton = buttons.Contains(mbCancel) ? mrCancel
-                       : buttons.Contains(mbNo)   ? mrNo
-                                                  : mrOk;
+    box.CancelButton = buttons.Contains(mbCancel) ? mrCancel : buttons.Contains(mbNo) ? mrNo : mrOk;
     return ShowBox(box);
 }
 
@@ -142,19 +187,41 @@ TBoxInfo MessageBoxInfo(const std::string& text, const std::string& caption, uns
     box.Text = text;
     box.Caption = caption;
     switch (flags & 0xF) {
-        case MB_OKCANCEL: box.Buttons = {mrOk, mrCancel}; break;
-        case MB_ABORTRETRYIGNORE: box.Buttons = {mrAbort, mrRetry, mrIgnore}; break;
-        case MB_YESNOCANCEL: box.Buttons = {mrYes, mrNo, mrCancel}; break;
-        case MB_YESNO: box.Buttons = {mrYes, mrNo}; break;
-        case MB_RETRYCANCEL: box.Buttons = {mrRetry, mrCancel}; break;
-        default: box.Buttons = {mrOk}; break;
+        case MB_OKCANCEL:
+            box.Buttons = {mrOk, mrCancel};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            box.Buttons = {mrAbort, mrRetry, mrIgnore};
+            break;
+        case MB_YESNOCANCEL:
+            box.Buttons = {mrYes, mrNo, mrCancel};
+            break;
+        case MB_YESNO:
+            box.Buttons = {mrYes, mrNo};
+            break;
+        case MB_RETRYCANCEL:
+            box.Buttons = {mrRetry, mrCancel};
+            break;
+        default:
+            box.Buttons = {mrOk};
+            break;
     }
     switch (flags & 0xF0) {
-        case MB_ICONSTOP: box.Type = mtError; break;
-        case MB_ICONQUESTION: box.Type = mtConfirmation; break;
-        case MB_ICONEXCLAMATION: box.Type = mtWarning; break;
-        case MB_ICONINFORMATION: box.Type = mtInformation; break;
-        default: box.Type = mtCustom; break;
+        case MB_ICONSTOP:
+            box.Type = mtError;
+            break;
+        case MB_ICONQUESTION:
+            box.Type = mtConfirmation;
+            break;
+        case MB_ICONEXCLAMATION:
+            box.Type = mtWarning;
+            break;
+        case MB_ICONINFORMATION:
+            box.Type = mtInformation;
+            break;
+        default:
+            box.Type = mtCustom;
+            break;
     }
     const size_t defaultIndex = (flags & 0xF00) >> 8;
     box.DefaultButton = box.Buttons[defaultIndex < box.Buttons.size() ? defaultIndex : 0];

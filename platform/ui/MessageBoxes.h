@@ -44,8 +44,8 @@ struct TBoxInfo {
     std::string Caption;
     std::string Text;  // as the program passed it ("\r\n" kept)
     TMsgDlgType Type = mtCustom;
-    std::vector<TModalResult> Buttons;  // in display order
-    TModalResult DefaultButton = mrOk;  // what Enter (and an unattended run) answers
+    std::vector<TModalResult> Buttons;     // in display order
+    TModalResult DefaultButton = mrOk;     // what Enter (and an unattended run) answers
     TModalResult CancelButton = mrCancel;  // what Escape answers
     int HelpContext = 0;
 };

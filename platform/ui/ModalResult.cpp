@@ -9,16 +9,16 @@ namespace ui {
 namespace {
 
 constexpr std::array<std::pair<TModalResult, const char*>, 11> kNames{{{mrNone, "mrNone"},
-                                                                     {mrOk, "mrOk"},
-                                                                     {mrCancel, "mrCancel"},
-                                                                     {mrAbort, "mrAbort"},
-                                                                     {mrRetry, "mrRetry"},
-                                                                     {mrIgnore, "mrIgnore"},
-                                                                     {mrYes, "mrYes"},
-                                                                     {mrNo, "mrNo"},
-                                                                     {mrAll, "mrAll"},
-                                                                     {mrNoToAll, "mrNoToAll"},
-                                                                     {mrYesToAll, "mrYesToAll"}}};
+                                                                       {mrOk, "mrOk"},
+                                                                       {mrCancel, "mrCancel"},
+                                                                       {mrAbort, "mrAbort"},
+                                                                       {mrRetry, "mrRetry"},
+                                                                       {mrIgnore, "mrIgnore"},
+                                                                       {mrYes, "mrYes"},
+                                                                       {mrNo, "mrNo"},
+                                                                       {mrAll, "mrAll"},
+                                                                       {mrNoToAll, "mrNoToAll"},
+                                                                       {mrYesToAll, "mrYesToAll"}}};
 
 }  // namespace
 

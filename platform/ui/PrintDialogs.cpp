@@ -30,8 +30,7 @@ bool RunSystemPrintDialog(QWidget* parent, const std::string& title, int* copies
 void TPrintDialog::SetScriptedValue(const std::string& value) { Printer().SelectPrinter(value); }
 
 TModalResult TPrintDialog::RunDialog() {
-    return RunSystemPrintDialog(DialogParent(), Title, &Copies, &FromPage, &ToPage, MinPage, MaxPage) ? mrOk
-                                                                                                      : mrCancel;
+    return RunSystemPrintDialog(DialogParent(), Title, &Copies, &FromPage, &ToPage, MinPage, MaxPage) ? mrOk : mrCancel;
 }
 
 void TPrinterSetupDialog::SetScriptedValue(const std::string& value) { Printer().SelectPrinter(value); }

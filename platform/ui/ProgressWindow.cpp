@@ -26,6 +26,7 @@ TProgressWindow::TProgressWindow(QWidget* owner) : TForm(owner) {
     layout->addWidget(lblMessage);
     layout->addWidget(ProgressBar);
     layout->addLayout(buttons);
+    SetBorderStyle(bsDialog);
     setFixedSize(360, 130);
     SetCancelButton(btnCancel);
     Connect(btnCancel, &QPushButton::clicked, this, &TProgressWindow::btnCancelClick);

@@ -36,11 +36,20 @@ std::string EscapeField(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -54,10 +63,17 @@ std::string UnescapeField(const std::string& text) {
             continue;
         }
         switch (text[++i]) {
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            default: out += text[i];
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                out += text[i];
         }
     }
     return out;
@@ -131,13 +147,15 @@ TModalResult TScriptedResponder::AnswerBox(const TBoxInfo& box) {
         expected_.pop_front();
         std::string mismatch;
         if (expectation.Text && *expectation.Text != box.Text)
-            mismatch += " text \"" + EscapeField(box.Text) + "\" instead of \"" + EscapeField(*expectation.Text) + "\";";
+            mismatch +=
+                " text \"" + EscapeField(box.Text) + "\" instead of \"" + EscapeField(*expectation.Text) + "\";";
         if (expectation.Caption && *expectation.Caption != box.Caption)
             mismatch += " caption \"" + box.Caption + "\" instead of \"" + *expectation.Caption + "\";";
         if (expectation.Type && *expectation.Type != box.Type)
             mismatch += " type " + TypeName(box.Type) + " instead of " + TypeName(*expectation.Type) + ";";
         if (expectation.Buttons && *expectation.Buttons != box.Buttons)
-            mismatch += " buttons " + ButtonsText(box.Buttons) + " instead of " + ButtonsText(*expectation.Buttons) + ";";
+            mismatch +=
+                " buttons " + ButtonsText(box.Buttons) + " instead of " + ButtonsText(*expectation.Buttons) + ";";
         answer = expectation.Answer;
         if (!mismatch.empty()) Fail("message box [" + box.Caption + "] " + box.Text + " does not match:" + mismatch);
     }

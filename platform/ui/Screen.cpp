@@ -9,9 +9,12 @@ namespace {
 
 Qt::CursorShape Shape(TCursor cursor) {
     switch (cursor) {
-        case crHourGlass: return Qt::WaitCursor;
-        case crAppStart: return Qt::BusyCursor;
-        default: return Qt::ArrowCursor;
+        case crHourGlass:
+            return Qt::WaitCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 

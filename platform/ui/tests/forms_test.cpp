@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/MessageBoxes.h"
@@ -214,6 +215,58 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoop) {
     QTimer::singleShot(5000, &bound, [] { Application().Terminate(); });  // bound only
     Application().Run();
     EXPECT_TRUE(closed);
+}
+
+TEST_F(FormTest, ModelessWindowTakesTheActivationAndGivesItBackWhenItCloses) {
+    TfrmSample main;
+    main.Show();
+    TdlgName progress;
+    progress.Show();
+    EXPECT_EQ(&progress, Application().ActiveForm());
+    EXPECT_EQ(1, main.deactivations);
+    progress.Close();
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(&main, Application().ActiveForm());
+    EXPECT_EQ(2, main.activations);
+}
+
+TEST_F(FormTest, IdleRunsWhenTheQueueEmptiesAlsoInANestedLoop) {
+    Application().Initialize();
+    int idles = 0;
+    int idlesInNestedLoop = 0;
+    QEventLoop outer;
+    QEventLoop* nested = nullptr;
+    Application().OnIdle = [&](bool& done) {
+        ++idles;
+        if (nested) {
+            ++idlesInNestedLoop;
+            nested->quit();
+        } else if (idles == 4) {
+            outer.quit();
+        }
+        done = false;  // called again before the loop waits, until the outer loop ends
+    };
+    QTimer::singleShot(0, &outer, [&] {
+        // A modal run serves events in a loop of its own; the queue emptying there counts too.
+        QEventLoop inner;
+        nested = &inner;
+        inner.exec();
+        nested = nullptr;
+    });
+    QTimer::singleShot(20000, &outer, &QEventLoop::quit);  // bound only
+    outer.exec();
+    Application().OnIdle = nullptr;
+    EXPECT_EQ(4, idles);
+    EXPECT_EQ(1, idlesInNestedLoop);
+}
+
+TEST_F(FormTest, RunTimeWaitsServeTheWindows) {
+    Application().Initialize();
+    bool served = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { served = true; });
+    rtl::Delay(0);
+    EXPECT_TRUE(served);
 }
 
 TEST_F(FormTest, CommandLineHasTheClassLibrarysMeaning) {

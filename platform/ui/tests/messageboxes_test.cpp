@@ -1,10 +1,11 @@
 // Message boxes through the seam: scripted answers, failures for unexpected boxes, unattended runs.
+#include "platform/ui/MessageBoxes.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
-#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/tests/UiFixture.h"
 
 using namespace ui;
@@ -131,8 +132,8 @@ TEST_F(MessageBoxTest, UnattendedBoxGoesToStandardErrorWithItsDefault) {
 TEST_F(MessageBoxTest, WithoutDisplayAndResponderBoxGoesToStandardError) {
     Application().SetTitle("HorSchedule");
     testing::internal::CaptureStderr();
-    const TModalResult answer = MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.",
-                                           mtWarning, {mbOK}, 0);
+    const TModalResult answer =
+        MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.", mtWarning, {mbOK}, 0);
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(mrOk, answer);
     EXPECT_EQ("Warning: Access Denied.\nYou must execute this program\nunder the Horalis Menu.\n", written);

@@ -58,9 +58,8 @@ int main(int argc, char** argv) {
     if (mode == "box" || mode == "unattended") {
         app.SetTitle("Probe");
         app.SetUnattended(mode == "unattended");
-        const ui::TModalResult answer =
-            ui::MessageDlg("Delete the selected profile?\r\nThis cannot be undone.", ui::mtConfirmation,
-                           {ui::mbYes, ui::mbNo}, 0, ui::mbNo);
+        const ui::TModalResult answer = ui::MessageDlg("Delete the selected profile?\r\nThis cannot be undone.",
+                                                       ui::mtConfirmation, {ui::mbYes, ui::mbNo}, 0, ui::mbNo);
         ui::TOpenDialog open;
         open.Title = "Import";
         if (open.Execute()) std::printf("%s\n", open.FileName.c_str());

@@ -25,8 +25,10 @@ ComboBox::ComboBox(QWidget* parent, ComboStyle style) : QComboBox(parent) {
 
 void ComboBox::SetStyle(ComboStyle style) {
     setEditable(style == ComboStyle::DropDown);
-    if (QLineEdit* edit = lineEdit()) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { Fire(OnChange); }, Qt::UniqueConnection);
+    QLineEdit* edit = lineEdit();
+    if (edit && edit != watchedEdit_) {
+        watchedEdit_ = edit;
+        connect(edit, &QLineEdit::textEdited, this, [this] { Fire(OnChange); });
     }
 }
 

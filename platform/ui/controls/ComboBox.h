@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <functional>
 
+class QLineEdit;
+
 namespace ui {
 
 enum class ComboStyle { DropDown, DropDownList };
@@ -40,6 +42,7 @@ public:
     std::function<void()> OnChange;
 
 private:
+    QLineEdit* watchedEdit_ = nullptr;
     bool sorted_ = false;
     bool byCode_ = false;
     int lastIndex_ = -1;

@@ -10,6 +10,8 @@ namespace ui {
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Weeks run from Sunday to Saturday, whatever the machine's locale says.
+    setFirstDayOfWeek(Qt::Sunday);
     setMinimumDate(QDate(100, 1, 1));
     if (auto* view = findChild<QTableView*>()) {
         view->installEventFilter(this);

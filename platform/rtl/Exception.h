@@ -18,4 +18,10 @@ private:
     std::string message_;
 };
 
+// Raised by the conversions (text to number or date, date encoding, Format) when their input is invalid.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 }  // namespace rtl

@@ -1,0 +1,71 @@
+// Starting programs from Windows command lines, waiting for them and taking their exit codes.
+//
+// A command line ("D:\apps\horalis\VM5560.EXE", a path + " vm4401.exe P") is split by the Windows rules
+// (CommandLine.h), its program path is mapped like any other path (".EXE" dropped) and the program is
+// started with posix_spawn and an argument vector, never through a shell. The child inherits the current
+// folder and the environment; it inherits no lock, since every lock descriptor of the layer is close-on-exec.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// GetExitCodeProcess's answer while the process runs.
+inline constexpr int kStillActive = 259;
+
+struct ProcessError {
+    int error = 0;     // errno of the failed start
+    std::string text;  // its text
+};
+
+// A started child process.
+class Process {
+public:
+    // Starts the command line; nullptr and *error when the program could not be started.
+    static std::unique_ptr<Process> Create(std::string_view commandLine, ProcessError* error = nullptr);
+    // A child that was not waited for is left running and reaped later, so it never lingers as a zombie.
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // Waits for the end without serving messages (waitpid); the exit code.
+    int Wait();
+    // Waits for the end, calling processMessages (e.g. QCoreApplication::processEvents) between short
+    // polls, so that the caller's windows stay alive; the exit code.
+    int WaitServingMessages(const std::function<void()>& processMessages);
+    // True once the process has ended (does not wait).
+    bool Finished();
+    // The exit code once ended (128 + the signal number for a process ended by a signal), else kStillActive.
+    int ExitCode() const { return exitCode_; }
+
+private:
+    explicit Process(pid_t pid) : pid_(pid) {}
+    bool Reap(bool block);
+
+    pid_t pid_;
+    bool finished_ = false;
+    int exitCode_ = kStillActive;
+};
+
+enum class ProcessWait {
+    None,             // started and left to run
+    Blocking,         // waited for without serving messages
+    ServingMessages,  // waited for while calling processMessages
+};
+
+// CreateProcess with its wait in one: -1 (and *error) when the program could not be started; otherwise the
+// exit code when waited for, 0 when not.
+int CreateProcess(std::string_view commandLine, ProcessWait wait, const std::function<void()>& processMessages = {},
+                  ProcessError* error = nullptr);
+
+// WinExec: starts the command line and does not wait. Above 31 on success; on failure 2 (file not found),
+// 3 (path not found), 11 (not an executable format) or 0 (anything else). The window state is not used.
+unsigned WinExec(std::string_view commandLine, int showWindow);
+
+}  // namespace win

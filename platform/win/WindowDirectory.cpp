@@ -1,0 +1,160 @@
+#include "platform/win/WindowDirectory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QSaveFile>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "platform/win/Paths.h"
+
+namespace win::windowdirectory {
+namespace {
+
+std::string Folder() {
+    const std::string folder = RuntimeDirectory() + "/windows";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+// Instance names are "<pid>-<hex>"; anything else read from a folder is not used to build a path.
+bool ValidInstance(const std::string& instance) {
+    return !instance.empty() && std::all_of(instance.begin(), instance.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
+    });
+}
+
+// Holds this process's "<instance>.alive" lock in `folder`, re-creating it when the file went away (a test
+// root removed and made again).
+bool HoldAliveLock(const std::string& folder) {
+    static std::map<std::string, int> held;
+    const std::string path = folder + "/" + Instance() + ".alive";
+    auto it = held.find(folder);
+    if (it != held.end()) {
+        struct stat onDisk, open;
+        if (::stat(path.c_str(), &onDisk) == 0 && ::fstat(it->second, &open) == 0 && onDisk.st_ino == open.st_ino &&
+            onDisk.st_dev == open.st_dev)
+            return true;
+        ::close(it->second);
+        held.erase(it);
+    }
+    // Close-on-exec: a started program must not keep this process looking alive.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    held[folder] = fd;
+    return true;
+}
+
+bool InstanceAlive(const std::string& folder, const std::string& instance) {
+    if (instance == Instance()) return true;
+    const int fd = ::open((folder + "/" + instance + ".alive").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Only a lock taken here proves the owner gone; any failure counts as alive, so no live entry is removed.
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return !free;
+}
+
+// What a dead process left behind: its alive file and, when it is ours by name, its server socket.
+void CleanInstance(const std::string& folder, const std::string& instance, const std::string& socket) {
+    ::unlink((folder + "/" + instance + ".alive").c_str());
+    const QString expected = QDir::tempPath() + "/horalis-" + QString::fromStdString(instance);
+    if (QString::fromStdString(socket) == expected) QLocalServer::removeServer(expected);
+}
+
+bool Parse(const std::string& path, WindowEntry* entry) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject()) return false;
+    const QJsonObject o = doc.object();
+    bool ok = false;
+    entry->hwnd = o.value("hwnd").toString().toULongLong(&ok);
+    if (!ok) return false;
+    entry->pid = o.value("pid").toInteger();
+    entry->instance = o.value("instance").toString().toStdString();
+    entry->className = o.value("class").toString().toStdString();
+    entry->title = o.value("title").toString().toStdString();
+    entry->socket = o.value("socket").toString().toStdString();
+    return ValidInstance(entry->instance);
+}
+
+}  // namespace
+
+const std::string& Instance() {
+    static const std::string instance = [] {
+        std::random_device device;
+        const std::uint64_t random = (std::uint64_t(device()) << 32) | device();
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%ld-%016llx", static_cast<long>(::getpid()),
+                      static_cast<unsigned long long>(random));
+        return std::string(buffer);
+    }();
+    return instance;
+}
+
+std::string Write(const WindowEntry& entry) {
+    const std::string folder = Folder();
+    if (!HoldAliveLock(folder)) return std::string();
+    QJsonObject o;
+    o["hwnd"] = QString::number(entry.hwnd);
+    o["pid"] = static_cast<qint64>(entry.pid);
+    o["instance"] = QString::fromStdString(entry.instance);
+    o["class"] = QString::fromStdString(entry.className);
+    o["title"] = QString::fromStdString(entry.title);
+    o["socket"] = QString::fromStdString(entry.socket);
+    const std::string path = folder + "/" + entry.instance + "." + std::to_string(entry.hwnd) + ".win";
+    // Written to a temporary file and renamed, so a reader never sees half an entry.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return std::string();
+    file.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return file.commit() ? path : std::string();
+}
+
+void Remove(const std::string& entryPath) {
+    if (!entryPath.empty()) ::unlink(entryPath.c_str());
+}
+
+std::vector<WindowEntry> List() {
+    const std::string folder = Folder();
+    std::vector<WindowEntry> entries;
+    std::map<std::string, bool> alive;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return entries;
+    while (dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".win") != 0) continue;
+        const std::string path = folder + "/" + name;
+        WindowEntry entry;
+        if (!Parse(path, &entry)) continue;  // withdrawn meanwhile, or not ours
+        auto it = alive.find(entry.instance);
+        if (it == alive.end()) it = alive.emplace(entry.instance, InstanceAlive(folder, entry.instance)).first;
+        if (!it->second) {
+            ::unlink(path.c_str());
+            CleanInstance(folder, entry.instance, entry.socket);
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.hwnd < b.hwnd; });
+    return entries;
+}
+
+}  // namespace win::windowdirectory

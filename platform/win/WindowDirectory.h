@@ -1,0 +1,38 @@
+// The on-disk directory of published windows, shared by the processes of one installation.
+//
+// RuntimeDirectory()/windows holds one entry file per window ("<instance>.<hwnd>.win", JSON, replaced
+// atomically) and one "<instance>.alive" file per publishing process, which that process keeps locked
+// (flock) for its life. An entry whose process no longer holds the lock belongs to a dead process: readers
+// skip it and remove it. The instance name (pid and a random part) keeps a reused pid from reviving
+// stale entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win {
+
+struct WindowEntry {
+    std::uint64_t hwnd = 0;
+    std::int64_t pid = 0;
+    std::string instance;
+    std::string className;
+    std::string title;
+    std::string socket;  // full name of the process's local server ("" when it serves none)
+};
+
+namespace windowdirectory {
+
+// This process's instance name.
+const std::string& Instance();
+// Writes (or replaces) this process's entry in the current runtime folder; the entry file's path, or "" on
+// failure.
+std::string Write(const WindowEntry& entry);
+// Removes an entry file written by Write.
+void Remove(const std::string& entryPath);
+// The entries of live processes, ordered by handle; dead processes' entries are removed on the way.
+std::vector<WindowEntry> List();
+
+}  // namespace windowdirectory
+}  // namespace win

@@ -20,25 +20,25 @@ DateTimePicker::DateTimePicker(DateTimeKind kind, QWidget* parent) : QDateTimeEd
     });
 }
 
-double DateTimePicker::DateTime() const { return ToDateTimeValue(date(), time()); }
+rtl::TDateTime DateTimePicker::DateTime() const { return ToDateTimeValue(date(), time()); }
 
-void DateTimePicker::SetDateTime(double value) {
+void DateTimePicker::SetDateTime(rtl::TDateTime value) {
     byCode_ = true;
     setDateTime(QDateTime(DateOfValue(value), TimeOfValue(value)));
     byCode_ = false;
 }
 
-double DateTimePicker::Date() const { return ToDateTimeValue(date()); }
+rtl::TDateTime DateTimePicker::Date() const { return ToDateTimeValue(date()); }
 
-void DateTimePicker::SetDate(double value) {
+void DateTimePicker::SetDate(rtl::TDateTime value) {
     byCode_ = true;
     setDate(DateOfValue(value));
     byCode_ = false;
 }
 
-double DateTimePicker::Time() const { return ToDateTimeValue(QDate(1899, 12, 30), time()); }
+rtl::TDateTime DateTimePicker::Time() const { return ToDateTimeValue(QDate(1899, 12, 30), time()); }
 
-void DateTimePicker::SetTime(double value) {
+void DateTimePicker::SetTime(rtl::TDateTime value) {
     byCode_ = true;
     setTime(TimeOfValue(value));
     byCode_ = false;

@@ -4,6 +4,8 @@
 #include <QDateTimeEdit>
 #include <functional>
 
+#include "platform/rtl/DateTime.h"
+
 namespace ui {
 
 enum class DateTimeKind { Date, Time };
@@ -16,12 +18,12 @@ public:
 
     DateTimeKind Kind() const { return kind_; }
     // The whole value, its date part (whole days) and its time part (fraction of a day).
-    double DateTime() const;
-    void SetDateTime(double value);
-    double Date() const;
-    void SetDate(double value);
-    double Time() const;
-    void SetTime(double value);
+    rtl::TDateTime DateTime() const;
+    void SetDateTime(rtl::TDateTime value);
+    rtl::TDateTime Date() const;
+    void SetDate(rtl::TDateTime value);
+    rtl::TDateTime Time() const;
+    void SetTime(rtl::TDateTime value);
 
     // A value changed by the user.
     std::function<void()> OnChange;

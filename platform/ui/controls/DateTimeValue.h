@@ -6,10 +6,12 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "platform/rtl/DateTime.h"
+
 namespace ui {
 
-double ToDateTimeValue(const QDate& date, const QTime& time = QTime(0, 0));
-QDate DateOfValue(double value);
-QTime TimeOfValue(double value);
+rtl::TDateTime ToDateTimeValue(const QDate& date, const QTime& time = QTime(0, 0));
+QDate DateOfValue(rtl::TDateTime value);
+QTime TimeOfValue(rtl::TDateTime value);
 
 }  // namespace ui

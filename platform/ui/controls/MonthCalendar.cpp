@@ -22,9 +22,9 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     });
 }
 
-double MonthCalendar::Date() const { return ToDateTimeValue(selectedDate()); }
+rtl::TDateTime MonthCalendar::Date() const { return ToDateTimeValue(selectedDate()); }
 
-void MonthCalendar::SetDate(double value) {
+void MonthCalendar::SetDate(rtl::TDateTime value) {
     byCode_ = true;
     const QDate date = DateOfValue(value);
     setSelectedDate(date);

@@ -5,6 +5,8 @@
 #include <QCalendarWidget>
 #include <functional>
 
+#include "platform/rtl/DateTime.h"
+
 namespace ui {
 
 class MonthCalendar : public QCalendarWidget {
@@ -14,8 +16,8 @@ public:
     explicit MonthCalendar(QWidget* parent = nullptr);
 
     // The chosen day as a date-time value (whole days).
-    double Date() const;
-    void SetDate(double value);
+    rtl::TDateTime Date() const;
+    void SetDate(rtl::TDateTime value);
     int Year() const { return yearShown(); }
     int Month() const { return monthShown(); }
     void NextMonth();

@@ -1,9 +1,9 @@
 #include "platform/ui/controls/Timer.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/controls/Events.h"
 
 namespace ui {
@@ -17,8 +17,6 @@ std::vector<Timer*>& AllTimers() {
     return timers;
 }
 
-// Milliseconds on the run-time clock.
-double ClockMilliseconds() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); }
 
 }  // namespace
 
@@ -42,12 +40,12 @@ void Timer::SetEnabled(bool enabled) {
 
 void Timer::Restart() {
     timer_.stop();
-    dueAt_ = ClockMilliseconds() + interval_;
+    startTick_ = rtl::GetTickCount();
     if (enabled_ && interval_ > 0 && !drivenByClock) timer_.start(interval_);
 }
 
 void Timer::Tick() {
-    dueAt_ = ClockMilliseconds() + interval_;
+    startTick_ = rtl::GetTickCount();
     Fire(OnTimer);
 }
 
@@ -59,13 +57,15 @@ void Timer::SetDrivenByClock(bool on) {
 bool Timer::DrivenByClock() { return drivenByClock; }
 
 int Timer::FireDueTimers() {
-    const double now = ClockMilliseconds();
+    const uint32_t now = rtl::GetTickCount();
     // A handler may create or free timers: work on a copy and skip the ones gone meanwhile.
     const std::vector<Timer*> timers = AllTimers();
     int fired = 0;
     for (Timer* timer : timers) {
         if (std::find(AllTimers().begin(), AllTimers().end(), timer) == AllTimers().end()) continue;
-        if (!timer->enabled_ || timer->interval_ == 0 || now < timer->dueAt_) continue;
+        // Unsigned difference: right across the tick count's wrap.
+        const uint32_t elapsed = now - timer->startTick_;
+        if (!timer->enabled_ || timer->interval_ == 0 || elapsed < static_cast<uint32_t>(timer->interval_)) continue;
         timer->Tick();
         ++fired;
     }

@@ -1,11 +1,13 @@
 // A timer that raises OnTimer every Interval milliseconds while it is enabled (an interval of 0
 // never fires). In a running program a Qt timer drives it. Tests switch every timer over to the
-// run-time clock instead: then a timer fires only when FireDueTimers finds its interval passed on
-// that clock, at most once per call, as the platform merges timer messages that pile up.
+// run-time clock (rtl::CurrentClock, a manual clock in tests) instead: then a timer fires only when
+// FireDueTimers finds its interval passed on that clock's tick count, at most once per call, as
+// the platform merges timer messages that pile up.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 namespace ui {
@@ -37,7 +39,7 @@ private:
     QTimer timer_;
     int interval_ = 1000;
     bool enabled_ = true;
-    double dueAt_ = 0;  // clock milliseconds
+    uint32_t startTick_ = 0;  // the clock's tick count when the current interval began
 };
 
 }  // namespace ui

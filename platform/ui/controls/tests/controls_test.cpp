@@ -16,6 +16,8 @@
 #include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/Timer.h"
+#include "platform/rtl/Clock.h"
 
 namespace ui {
 namespace {
@@ -271,6 +273,52 @@ TEST(LineListTest, LinesTakeTheOwnersColoursAndKeysCanBeTakenOver) {
     for (int x = errorLine.left(); x < errorLine.right() && !red; ++x)
         for (int y = errorLine.top(); y < errorLine.bottom() && !red; ++y) red = image.pixelColor(x, y) == QColor(Qt::red);
     EXPECT_TRUE(red);
+}
+
+// Timers switched over to a manual clock fire when the clock has moved on by their interval.
+class ClockTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Timer::SetDrivenByClock(true); }
+    void TearDown() override { Timer::SetDrivenByClock(false); }
+
+    rtl::ManualClock clock{36226.5, 0xFFFFF000u};  // the tick count wraps during the test
+    rtl::ClockOverride useClock{clock};
+};
+
+TEST_F(ClockTimerTest, FiresOncePerPassedIntervalAndNotWhenDisabled) {
+    Timer elapsed;
+    Timer oneShot;
+    int ticks = 0;
+    int shots = 0;
+    elapsed.SetInterval(1000);
+    elapsed.OnTimer = [&] { ++ticks; };
+    oneShot.SetInterval(1);
+    oneShot.OnTimer = [&] {
+        ++shots;
+        oneShot.SetEnabled(false);
+    };
+    EXPECT_EQ(Timer::FireDueTimers(), 0);
+    clock.Advance(1);
+    EXPECT_EQ(Timer::FireDueTimers(), 1);
+    clock.Advance(998);
+    EXPECT_EQ(Timer::FireDueTimers(), 0);
+    clock.Advance(1);
+    EXPECT_EQ(Timer::FireDueTimers(), 1);
+    // Ten seconds late: one tick, not ten.
+    clock.Advance(10000);
+    EXPECT_EQ(Timer::FireDueTimers(), 1);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(shots, 1);
+
+    // A new interval or a disable and enable starts the count again; interval 0 never fires.
+    clock.Advance(600);
+    elapsed.SetInterval(1000);
+    clock.Advance(600);
+    EXPECT_EQ(Timer::FireDueTimers(), 0);
+    elapsed.SetInterval(0);
+    clock.Advance(5000);
+    EXPECT_EQ(Timer::FireDueTimers(), 0);
+    EXPECT_EQ(ticks, 2);
 }
 
 }  // namespace

@@ -55,9 +55,12 @@ void CheckListBox::SetChecked(int index, bool checked) {
 CheckBoxState CheckListBox::State(int index) const {
     if (!item(index)) return CheckBoxState::Unchecked;
     switch (item(index)->checkState()) {
-        case Qt::Checked: return CheckBoxState::Checked;
-        case Qt::PartiallyChecked: return CheckBoxState::Grayed;
-        default: return CheckBoxState::Unchecked;
+        case Qt::Checked:
+            return CheckBoxState::Checked;
+        case Qt::PartiallyChecked:
+            return CheckBoxState::Grayed;
+        default:
+            return CheckBoxState::Unchecked;
     }
 }
 

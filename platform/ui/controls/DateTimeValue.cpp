@@ -16,7 +16,9 @@ rtl::TDateTime ToDateTimeValue(const QDate& date, const QTime& time) {
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDate DateOfValue(rtl::TDateTime value) { return QDate::fromJulianDay(kEpochJulianDay + static_cast<qint64>(std::trunc(value))); }
+QDate DateOfValue(rtl::TDateTime value) {
+    return QDate::fromJulianDay(kEpochJulianDay + static_cast<qint64>(std::trunc(value)));
+}
 
 QTime TimeOfValue(rtl::TDateTime value) {
     const double fraction = std::fabs(value - std::trunc(value));

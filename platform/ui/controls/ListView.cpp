@@ -34,7 +34,8 @@ int ListView::AddColumn(const QString& caption, int width, int maxWidth) {
 }
 
 void ListView::SetColumnWidth(int index, int width) {
-    if (index < static_cast<int>(maxWidths_.size()) && maxWidths_[index] > 0) width = std::min(width, maxWidths_[index]);
+    if (index < static_cast<int>(maxWidths_.size()) && maxWidths_[index] > 0)
+        width = std::min(width, maxWidths_[index]);
     setColumnWidth(index, width);
 }
 

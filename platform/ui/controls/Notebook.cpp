@@ -15,6 +15,9 @@ QWidget* Notebook::AddPage(const QString& name) {
 
 void Notebook::SetPageIndex(int index) {
     if (index < 0 || index >= count() || index == currentIndex()) return;
+    bool allowChange = true;
+    Fire(OnPageChanging, index, allowChange);
+    if (!allowChange) return;
     setCurrentIndex(index);
     Fire(OnPageChanged);
 }

@@ -1,5 +1,5 @@
 // A notebook: named pages stacked on one another, one shown at a time, turned in code by index or
-// by name, with an event after each change.
+// by name, with a veto before each change and an event after it.
 #pragma once
 
 #include <QStackedWidget>
@@ -22,6 +22,8 @@ public:
     // Unknown names leave the notebook as it is.
     void SetActivePage(const QString& name);
 
+    // Asked before the page turns to newIndex; clearing allowChange keeps the current page.
+    std::function<void(int newIndex, bool& allowChange)> OnPageChanging;
     std::function<void()> OnPageChanged;
 
 private:

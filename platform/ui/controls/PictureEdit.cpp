@@ -61,13 +61,21 @@ void PictureEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
             QLineEdit::keyPressEvent(event);
             return;
-        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
             event->ignore();
             return;
-        default: break;
+        default:
+            break;
     }
     if (isReadOnly()) return;
     const bool hadSelection = hasSelectedText();
@@ -86,7 +94,8 @@ void PictureEdit::keyPressEvent(QKeyEvent* event) {
             if (!hadSelection) mask_.Delete(state);
             Apply(state);
             return;
-        default: break;
+        default:
+            break;
     }
     const QString typed = event->text();
     if (typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)) {

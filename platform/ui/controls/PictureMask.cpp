@@ -12,32 +12,55 @@ PictureMask::PictureMask(const QString& picture) : picture_(picture) {
             continue;
         }
         switch (c.unicode()) {
-            case '9': case 'h': case 'H': case 'm': case 'M': case 'd': case 'D':
-            case 'y': case 'Y': case 's': case 'S':
+            case '9':
+            case 'h':
+            case 'H':
+            case 'm':
+            case 'M':
+            case 'd':
+            case 'D':
+            case 'y':
+            case 'Y':
+            case 's':
+            case 'S':
                 places_.push_back({Kind::Digit, ' '});
                 break;
-            case 'a': places_.push_back({Kind::Letter, ' '}); break;
-            case 'A': places_.push_back({Kind::UpperLetter, ' '}); break;
-            case 'X': places_.push_back({Kind::Any, ' '}); break;
-            case '!': places_.push_back({Kind::UpperAny, ' '}); break;
-            default: places_.push_back({Kind::Literal, c}); break;
+            case 'a':
+                places_.push_back({Kind::Letter, ' '});
+                break;
+            case 'A':
+                places_.push_back({Kind::UpperLetter, ' '});
+                break;
+            case 'X':
+                places_.push_back({Kind::Any, ' '});
+                break;
+            case '!':
+                places_.push_back({Kind::UpperAny, ' '});
+                break;
+            default:
+                places_.push_back({Kind::Literal, c});
+                break;
         }
     }
 }
 
-bool PictureMask::IsEditable(int pos) const {
-    return pos >= 0 && pos < Length() && places_[pos].kind != Kind::Literal;
-}
+bool PictureMask::IsEditable(int pos) const { return pos >= 0 && pos < Length() && places_[pos].kind != Kind::Literal; }
 
 std::optional<QChar> PictureMask::Accept(int pos, QChar ch) const {
     if (!IsEditable(pos)) return std::nullopt;
     switch (places_[pos].kind) {
-        case Kind::Digit: return ch.isDigit() && ch.unicode() < 128 ? std::optional<QChar>(ch) : std::nullopt;
-        case Kind::Letter: return ch.isLetter() ? std::optional<QChar>(ch) : std::nullopt;
-        case Kind::UpperLetter: return ch.isLetter() ? std::optional<QChar>(ch.toUpper()) : std::nullopt;
-        case Kind::Any: return ch.isPrint() ? std::optional<QChar>(ch) : std::nullopt;
-        case Kind::UpperAny: return ch.isPrint() ? std::optional<QChar>(ch.toUpper()) : std::nullopt;
-        case Kind::Literal: break;
+        case Kind::Digit:
+            return ch.isDigit() && ch.unicode() < 128 ? std::optional<QChar>(ch) : std::nullopt;
+        case Kind::Letter:
+            return ch.isLetter() ? std::optional<QChar>(ch) : std::nullopt;
+        case Kind::UpperLetter:
+            return ch.isLetter() ? std::optional<QChar>(ch.toUpper()) : std::nullopt;
+        case Kind::Any:
+            return ch.isPrint() ? std::optional<QChar>(ch) : std::nullopt;
+        case Kind::UpperAny:
+            return ch.isPrint() ? std::optional<QChar>(ch.toUpper()) : std::nullopt;
+        case Kind::Literal:
+            break;
     }
     return std::nullopt;
 }

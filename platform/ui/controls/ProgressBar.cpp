@@ -10,6 +10,8 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
     setValue(0);
 }
 
-void ProgressBar::SetPosition(int position) { setValue(std::clamp(position, minimum(), std::max(minimum(), maximum()))); }
+void ProgressBar::SetPosition(int position) {
+    setValue(std::clamp(position, minimum(), std::max(minimum(), maximum())));
+}
 
 }  // namespace ui

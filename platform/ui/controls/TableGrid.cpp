@@ -609,20 +609,36 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     int row = activeRow_;
     int col = activeCol_;
     switch (key) {
-        case Qt::Key_Up: --row; break;
-        case Qt::Key_Down: ++row; break;
-        case Qt::Key_Left: col = StepCol(col, -1); break;
-        case Qt::Key_Right: col = StepCol(col, 1); break;
-        case Qt::Key_PageUp: row -= page; break;
-        case Qt::Key_PageDown: row += page; break;
-        case Qt::Key_Home: col = FirstDataCol(); if (ctrl) row = lockedRows_; break;
+        case Qt::Key_Up:
+            --row;
+            break;
+        case Qt::Key_Down:
+            ++row;
+            break;
+        case Qt::Key_Left:
+            col = StepCol(col, -1);
+            break;
+        case Qt::Key_Right:
+            col = StepCol(col, 1);
+            break;
+        case Qt::Key_PageUp:
+            row -= page;
+            break;
+        case Qt::Key_PageDown:
+            row += page;
+            break;
+        case Qt::Key_Home:
+            col = FirstDataCol();
+            if (ctrl) row = lockedRows_;
+            break;
         case Qt::Key_End: {
             const std::vector<int> cols = ScrollCols();
             col = cols.back();
             if (ctrl) row = rowCount_ - 1;
             break;
         }
-        default: return QAbstractScrollArea::keyPressEvent(event);
+        default:
+            return QAbstractScrollArea::keyPressEvent(event);
     }
     if (shift && !HasSelection()) {
         anchorRow_ = activeRow_;

@@ -33,9 +33,9 @@ struct CellAttributes {
 // done; otherwise the grid paints the cell's data as text.
 class TableCell {
 public:
-    using OwnerDrawHandler = std::function<void(TableGrid& grid, Canvas& canvas, const QRect& cellRect, int row,
-                                                int col, const CellAttributes& attributes, const std::any& data,
-                                                bool& done)>;
+    using OwnerDrawHandler =
+        std::function<void(TableGrid& grid, Canvas& canvas, const QRect& cellRect, int row, int col,
+                           const CellAttributes& attributes, const std::any& data, bool& done)>;
     OwnerDrawHandler OnOwnerDraw;
 };
 

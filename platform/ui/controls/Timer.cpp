@@ -17,7 +17,6 @@ std::vector<Timer*>& AllTimers() {
     return timers;
 }
 
-
 }  // namespace
 
 Timer::Timer(QObject* parent) : QObject(parent) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ColorComboBox.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/Timer.h"
-#include "platform/rtl/Clock.h"
 
 namespace ui {
 namespace {
@@ -90,7 +90,8 @@ TEST(ComboBoxTest, OnlyTheUsersChoiceOfAnotherItemIsAChange) {
 TEST(ComboBoxTest, SortedListsPlaceItemsAndEditableOnesKeepTypedText) {
     ComboBox sorted;
     sorted.SetSorted(true);
-    for (const char* text : {"Months", "days", "Weeks", "BiWeeks"}) sorted.AddItem(text, static_cast<int>(strlen(text)));
+    for (const char* text : {"Months", "days", "Weeks", "BiWeeks"})
+        sorted.AddItem(text, static_cast<int>(strlen(text)));
     EXPECT_EQ(sorted.Items(0), "BiWeeks");
     EXPECT_EQ(sorted.Items(1), "days");
     EXPECT_EQ(sorted.ItemData(3), 5);
@@ -249,9 +250,12 @@ TEST(LineListTest, LinesTakeTheOwnersColoursAndKeysCanBeTakenOver) {
     list.SetLines({"08:00:00 I00000 start", "08:00:01 W32768 sort key", "08:00:02 E11200 no policy"});
     list.OnGetLineColor = [](int, const QString& line) {
         switch (line.size() > 9 ? line[9].unicode() : 0) {
-            case 'W': return QColor(Qt::yellow);
-            case 'E': return QColor(Qt::red);
-            default: return QColor();
+            case 'W':
+                return QColor(Qt::yellow);
+            case 'E':
+                return QColor(Qt::red);
+            default:
+                return QColor();
         }
     };
     std::vector<int> keys;
@@ -271,7 +275,8 @@ TEST(LineListTest, LinesTakeTheOwnersColoursAndKeysCanBeTakenOver) {
     const QRect errorLine = list.visualItemRect(list.item(2));
     bool red = false;
     for (int x = errorLine.left(); x < errorLine.right() && !red; ++x)
-        for (int y = errorLine.top(); y < errorLine.bottom() && !red; ++y) red = image.pixelColor(x, y) == QColor(Qt::red);
+        for (int y = errorLine.top(); y < errorLine.bottom() && !red; ++y)
+            red = image.pixelColor(x, y) == QColor(Qt::red);
     EXPECT_TRUE(red);
 }
 

@@ -141,10 +141,14 @@ TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
                    "08:00:03 E11200 #1001 SMITH does not belong to any policy."});
     log->OnGetLineColor = [](int, const QString& line) {
         switch (line.size() > 9 ? line[9].unicode() : 0) {
-            case 'I': return QColor(Qt::darkGreen);
-            case 'W': return QColor(Qt::yellow);
-            case 'E': return QColor(Qt::red);
-            default: return QColor();
+            case 'I':
+                return QColor(Qt::darkGreen);
+            case 'W':
+                return QColor(Qt::yellow);
+            case 'E':
+                return QColor(Qt::red);
+            default:
+                return QColor();
         }
     };
     body->addWidget(log, 1, 1, 1, 2);
@@ -186,9 +190,12 @@ TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
     TableCell headings;  // no owner draw: the grid writes the heading texts itself
     grid->SetRowCell(0, &headings);
     grid->OnGetCellData = [](int row, int col, std::any& data) {
-        if (row == 0 && col == 0) data = QString("Employee");
-        else if (row == 0) data = QString("Mon  03/%1/1999").arg(col, 2, 10, QChar('0'));
-        else if (col == 0) data = QString("10%1").arg(row, 2, 10, QChar('0'));
+        if (row == 0 && col == 0)
+            data = QString("Employee");
+        else if (row == 0)
+            data = QString("Mon  03/%1/1999").arg(col, 2, 10, QChar('0'));
+        else if (col == 0)
+            data = QString("10%1").arg(row, 2, 10, QChar('0'));
     };
     grid->AddSelection({2, 2, 3, 3});
     grid->SetActiveCell(2, 2);

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/Menus.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -6,8 +8,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
-
-#include "platform/ui/controls/Menus.h"
 
 namespace ui {
 namespace {
@@ -24,7 +24,8 @@ TEST(MenusTest, ItemsBuiltAtRunTimeShareOneHandlerAndTellThemselvesApartByTag) {
 
     MenuItem* display = popup.Items().Add("Display");
     for (int tag = 1; tag <= 15; ++tag) {
-        MenuItem* item = display->Add(tag <= 5 ? QString("Column %1").arg(tag) : QString("User Defined Field #%1").arg(tag - 5));
+        MenuItem* item =
+            display->Add(tag <= 5 ? QString("Column %1").arg(tag) : QString("User Defined Field #%1").arg(tag - 5));
         item->Tag = tag;
         item->OnClick = displayClick;
     }

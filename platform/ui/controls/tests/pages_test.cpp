@@ -64,19 +64,26 @@ TEST_F(PageControlTest, HiddenPagesAreSkippedAndCodeChangesAskNobody) {
     EXPECT_TRUE(pages.SelectPageByUser(1));
 }
 
-TEST(NotebookTest, TurnsByNameAndReportsEachChange) {
+TEST(NotebookTest, TurnsByNameAsksBeforeAndReportsAfterEachChange) {
     Notebook book;
     book.AddPage("Options");
     book.AddPage("Calendar");
     book.AddPage("Status");
     int changes = 0;
+    std::vector<int> asked;
+    book.OnPageChanging = [&](int newIndex, bool& allowChange) {
+        asked.push_back(newIndex);
+        allowChange = newIndex != 1;
+    };
     book.OnPageChanged = [&] { ++changes; };
     book.SetActivePage("Status");
     EXPECT_EQ(book.PageIndex(), 2);
     book.SetActivePage("Nothing");
     book.SetPageIndex(2);
+    book.SetActivePage("Calendar");
     EXPECT_EQ(book.ActivePage(), "Status");
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(asked, (std::vector<int>{2, 1}));
 }
 
 }  // namespace

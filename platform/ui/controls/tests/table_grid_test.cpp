@@ -46,9 +46,7 @@ protected:
         grid.RowSelection = true;
         grid.ColSelection = true;
         for (int c = 1; c <= 15; ++c) grid.SetColHidden(c, true);
-        grid.OnGetCellData = [](int row, int col, std::any& data) {
-            data = QString("%1,%2").arg(row).arg(col);
-        };
+        grid.OnGetCellData = [](int row, int col, std::any& data) { data = QString("%1,%2").arg(row).arg(col); };
         dates.OnOwnerDraw = [this](TableGrid&, Canvas& canvas, const QRect& rect, int row, int col,
                                    const CellAttributes& attributes, const std::any& data, bool& done) {
             painted.insert({row, col});
@@ -105,8 +103,8 @@ TEST_F(ScheduleGridTest, ScrolledToTheFarCornerStillShowsTheLockedPartAndPaintsO
 }
 
 TEST_F(ScheduleGridTest, SizesGrownWhilePaintingTakeEffectAfterThePass) {
-    dates.OnOwnerDraw = [this](TableGrid& g, Canvas& canvas, const QRect& rect, int row, int col,
-                               const CellAttributes&, const std::any&, bool& done) {
+    dates.OnOwnerDraw = [this](TableGrid& g, Canvas& canvas, const QRect& rect, int row, int col, const CellAttributes&,
+                               const std::any&, bool& done) {
         painted.insert({row, col});
         const int need = canvas.TextWidth("99:99 - 99:99") + 10;
         if (need >= g.ColWidth(col)) g.SetColWidth(col, need + 100);
@@ -172,7 +170,9 @@ TEST_F(ScheduleGridTest, KeysMoveTheActiveCellExtendTheSelectionAndRaiseClipboar
     grid.OnClipboardCopy = [&] { events.push_back("copy"); };
     grid.OnClipboardCut = [&] { events.push_back("cut"); };
     grid.OnClipboardPaste = [&] { events.push_back("paste"); };
-    grid.OnActiveCellChanged = [&](int row, int col) { events.push_back(std::to_string(row) + "," + std::to_string(col)); };
+    grid.OnActiveCellChanged = [&](int row, int col) {
+        events.push_back(std::to_string(row) + "," + std::to_string(col));
+    };
     grid.SetActiveCell(1, 16);
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);

@@ -58,7 +58,7 @@ void TableGrid::SetRowCount(int count) {
     rowHeights_.resize(count, defaultRowHeight_);
     rowCells_.resize(count, nullptr);
     selection_.Clip(rowCount_, colCount_);
-    activeRow_ = std::clamp(activeRow_, 0, std::max(0, rowCount_ - 1));
+    ClampActive();
     LayoutChanged();
     Fire(OnRowsChanged, old, count);
 }
@@ -72,19 +72,27 @@ void TableGrid::SetColCount(int count) {
     colHidden_.resize(count, false);
     colCells_.resize(count, nullptr);
     selection_.Clip(rowCount_, colCount_);
-    activeCol_ = std::clamp(activeCol_, 0, std::max(0, colCount_ - 1));
+    ClampActive();
     LayoutChanged();
     Fire(OnColumnsChanged, old, count);
 }
 
 void TableGrid::SetLockedRows(int count) {
     lockedRows_ = std::max(0, count);
+    ClampActive();
     LayoutChanged();
 }
 
 void TableGrid::SetLockedCols(int count) {
     lockedCols_ = std::max(0, count);
+    ClampActive();
     LayoutChanged();
+}
+
+void TableGrid::ClampActive() {
+    // The active cell stays among the data cells while there are any; no event, as nobody moved it.
+    activeRow_ = std::clamp(activeRow_, std::min(lockedRows_, std::max(0, rowCount_ - 1)), std::max(0, rowCount_ - 1));
+    activeCol_ = std::clamp(activeCol_, std::min(lockedCols_, std::max(0, colCount_ - 1)), std::max(0, colCount_ - 1));
 }
 
 void TableGrid::SetDefaultRowHeight(int height) {

@@ -161,6 +161,7 @@ private:
     int MaxTopRow() const;
     int MaxLeftCol() const;
     void LayoutChanged();
+    void ClampActive();
     void UpdateScrollBars();
     void OnHorizontalScroll(int value);
     void OnVerticalScroll(int value);

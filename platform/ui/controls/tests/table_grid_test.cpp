@@ -184,7 +184,7 @@ TEST_F(ScheduleGridTest, KeysMoveTheActiveCellExtendTheSelectionAndRaiseClipboar
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&grid, Qt::Key_Left);
     EXPECT_FALSE(grid.HasSelection());
-    EXPECT_EQ(events, (std::vector<std::string>{"1,16", "1,17", "2,17", "copy", "cut", "paste", "2,16"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"1,17", "2,17", "copy", "cut", "paste", "2,16"}));
 
     // Moving off the screen scrolls the active cell into view; the locked column never becomes active.
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
@@ -216,6 +216,7 @@ TEST_F(ScheduleGridTest, CountChangesAreReportedAndShrinkTheSelection) {
     grid.OnColumnsChanged = [&](int oldCount, int newCount) { cols.push_back({oldCount, newCount}); };
     grid.AddSelection({10, 20, 30, 40});
     grid.SetTopRow(400);
+    grid.SetActiveCell(450, 70);
     grid.SetRowCount(2);
     grid.SetColCount(2);
     grid.SetColCount(2);
@@ -223,6 +224,13 @@ TEST_F(ScheduleGridTest, CountChangesAreReportedAndShrinkTheSelection) {
     EXPECT_EQ(cols, (std::vector<std::pair<int, int>>{{78, 2}}));
     EXPECT_FALSE(grid.HasSelection());
     EXPECT_EQ(grid.TopRow(), 1);
+    EXPECT_EQ(grid.ActiveRow(), 1);
+    EXPECT_EQ(grid.ActiveCol(), 1);
+    grid.SetColCount(20);
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.ActiveCol(), 16);  // back among the data cells
+    grid.SetRowCount(0);
+    grid.SetColCount(0);
     Paint();
     EXPECT_TRUE(painted.empty());
 }

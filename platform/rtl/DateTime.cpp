@@ -64,6 +64,14 @@ TDateTime EncodeDate(int year, int month, int day) {
     return date;
 }
 
+TDateTime EncodeDateOrNextMonth(int year, int month, int day) {
+    if (month >= 1 && month <= 12 && day > DaysInAMonth(year, month)) {
+        if (month == 12) return EncodeDate(year + 1, 1, 1);
+        return EncodeDate(year, month + 1, 1);
+    }
+    return EncodeDate(year, month, day);
+}
+
 void DecodeDate(TDateTime date, Word& year, Word& month, Word& day) {
     int64_t t = ToTimeStamp(date).date;
     if (t <= 0 || t > kDateDelta + static_cast<int64_t>(kMaxDateTime)) {

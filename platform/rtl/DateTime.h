@@ -25,6 +25,11 @@ int DaysInMonth(TDateTime date);
 // Raises EConvertError "Invalid argument to date encode" unless 1 <= Year <= 9999 and the day exists.
 TDateTime EncodeDate(int year, int month, int day);
 bool TryEncodeDate(int year, int month, int day, TDateTime& date);
+// Calendar arithmetic built from a year, month and day (anniversaries, pay periods, carry-over dates):
+// a day above the month's length gives the first day of the next month (December rolls into January of
+// the next year) instead of raising. Raises like EncodeDate for a month outside 1..12, a day below 1 or a
+// year outside 1..9999.
+TDateTime EncodeDateOrNextMonth(int year, int month, int day);
 // Year, month and day of the date's integer part; all 0 outside the valid range.
 void DecodeDate(TDateTime date, Word& year, Word& month, Word& day);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/rtl/Exception.h"
 
 namespace {
@@ -145,6 +147,26 @@ TEST(DateTimeTest, IncMonthKeepsTheDayOrTakesTheMonthsLast) {
     EXPECT_EQ(rtl::IncMonth(rtl::EncodeDate(1900, 1, 29) + 0.25, -1), -1.25);
     EXPECT_THROW(rtl::IncMonth(rtl::EncodeDate(9999, 12, 1), 1), rtl::EConvertError);
     EXPECT_THROW(rtl::IncMonth(rtl::EncodeDate(1, 1, 1), -1), rtl::EConvertError);
+}
+
+TEST(DateTimeTest, CalendarArithmeticRollsAMissingDayToTheFirstOfTheNextMonth) {
+    struct Case {
+        int year, month, day;
+        int ey, em, ed;
+    };
+    const std::vector<Case> cases = {
+        {1999, 2, 29, 1999, 3, 1},  {1999, 2, 30, 1999, 3, 1},  {1999, 2, 31, 1999, 3, 1},
+        {2000, 2, 29, 2000, 2, 29}, {2000, 2, 30, 2000, 3, 1},  {1999, 4, 31, 1999, 5, 1},
+        {1999, 12, 32, 2000, 1, 1}, {1999, 12, 31, 1999, 12, 31},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rtl::EncodeDateOrNextMonth(c.year, c.month, c.day), rtl::EncodeDate(c.ey, c.em, c.ed))
+            << c.year << "-" << c.month << "-" << c.day;
+
+    // Encoding itself still refuses a missing day; impossible months and days still raise.
+    EXPECT_THROW(rtl::EncodeDate(1999, 2, 29), rtl::EConvertError);
+    EXPECT_THROW(rtl::EncodeDateOrNextMonth(1999, 13, 1), rtl::EConvertError);
+    EXPECT_THROW(rtl::EncodeDateOrNextMonth(1999, 3, 0), rtl::EConvertError);
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// One data file: an SQLite database (DELETE journal mode) holding the file's specification and its records
+// as fixed-length blobs, with one indexed column per key holding the key's byte-ordered encoding.
+//
+// Schema: spec(id = 1, spec BLOB: the stat layout with count 0); records(id INTEGER PRIMARY KEY, data BLOB,
+// k0 BLOB, k1 BLOB, ...); per key an index on its column, unique unless the key allows duplicates (SQLite
+// orders an index's equal values by rowid, so duplicates keep insertion order). A null key is stored as
+// NULL, outside every walk. application_id marks the database as one of ours.
+//
+// Every statement is prepared once per connection and reset after use, so outside a bulk transaction no
+// statement and no lock outlives a call. Values are always bound; the only SQL text built at run time is
+// from key numbers.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/btrieve/FileSpec.h"
+
+namespace btrieve {
+
+// Rows read in one statement: ids and records one after another (recordLength bytes each).
+struct RowBatch {
+    std::vector<int64_t> ids;
+    std::string data;
+    size_t Size() const { return ids.size(); }
+    void Clear() {
+        ids.clear();
+        data.clear();
+    }
+};
+
+class DataFile {
+public:
+    // Where a key read starts: from the ends, at a value, or after/before (value, id).
+    enum class Seek { First, Last, Equal, Greater, GreaterOrEqual, Less, LessOrEqual, After, Before, kCount };
+    // Physical order (record ids).
+    enum class Step { First, Last, After, Before, kCount };
+
+    // Writes a new file at `path` (through a temporary file renamed into place). Returns 0, 59 when the
+    // file exists and `replace` is false, 88 when it is open somewhere, 25 when it cannot be written.
+    static int16_t Create(const std::string& path, const FileSpec& spec, bool replace);
+    // Opens an existing file; `header` maps the file's first page for as long as the file is open (see
+    // FileLocks). Returns 0, 12 (missing), 30 (not a data file), 2 (other failures).
+    static int16_t Open(const std::string& path, const uint8_t* header, std::unique_ptr<DataFile>& out);
+
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    const FileSpec& Spec() const { return spec_; }
+    bool ReadOnlyFile() const { return readOnlyFile_; }
+
+    // Reads up to `limit` rows of key `key` in key order (descending for Last, Less, LessOrEqual, Before).
+    // `value` is an encoded key; `id` is used by After and Before. Returns 0 with out possibly empty.
+    int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out);
+    int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out);
+    // Reads one record by id; `found` false when there is none.
+    int16_t ReadById(int64_t id, std::string& record, bool& found);
+
+    // Inserts a record of recordLength bytes; autoincrement segments holding 0 receive their value in
+    // `record`. Returns 0 with the new id, 5 for a duplicate key value.
+    int16_t Insert(std::string& record, int64_t& id);
+    // Replaces record `id`, which must still hold `expected` (80 otherwise). 10 when a key without the
+    // modifiable flag would change, 5 for a duplicate key value.
+    int16_t Update(int64_t id, const std::string& expected, const std::string& record);
+    // Deletes record `id`, which must still hold `expected` (80 otherwise).
+    int16_t Delete(int64_t id, const std::string& expected);
+    int16_t Count(uint32_t& count);
+
+    // The database's file change counter, bumped by every commit of any process: a walk's rows read ahead
+    // stay valid while it holds still. Reads 4 bytes of the mapped header: no statement, no system call.
+    uint32_t ChangeCounter() const;
+
+    // One transaction around many writes (the benchmark's batched inserts).
+    int16_t BeginBulk();
+    int16_t EndBulk(bool commit);
+
+private:
+    DataFile() = default;
+    sqlite3_stmt* Prepare(const std::string& sql, sqlite3_stmt*& slot);
+    int16_t Run(sqlite3_stmt* stmt);
+    int16_t Collect(sqlite3_stmt* stmt, RowBatch& out);
+    int16_t BeginWrite(bool& began);
+    int16_t EndWrite(bool began, int16_t status);
+    int16_t AssignAutoIncrement(std::string& record);
+    int16_t BindKeys(sqlite3_stmt* stmt, const std::string& record, int firstParam);
+
+    sqlite3* db_ = nullptr;
+    const uint8_t* header_ = nullptr;
+    bool readOnlyFile_ = false;
+    FileSpec spec_;
+    std::vector<sqlite3_stmt*> keyReads_;  // [key * Seek::kCount + seek]
+    sqlite3_stmt* stepReads_[static_cast<int>(Step::kCount)] = {};
+    sqlite3_stmt* byId_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+    sqlite3_stmt* scanAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::vector<std::string> keyScratch_;
+};
+
+// The status for an SQLite result code.
+int16_t StatusFromSqlite(int rc);
+
+}  // namespace btrieve

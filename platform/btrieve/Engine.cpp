@@ -1,0 +1,422 @@
+#include "platform/btrieve/Engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/btrieve/KeyEncoding.h"
+#include "platform/btrieve/Operations.h"
+#include "platform/btrieve/Registry.h"
+#include "platform/btrieve/Status.h"
+#include "platform/btrieve/btrieve.h"
+#include "platform/win/Paths.h"
+
+namespace btrieve {
+namespace {
+
+std::mutex& EngineMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The path in the key buffer: up to the first zero byte, blanks around it removed.
+std::string PathFromKey(const void* keyBuffer, uint8_t keyLength) {
+    if (!keyBuffer) return std::string();
+    const char* p = static_cast<const char*>(keyBuffer);
+    size_t n = 0;
+    while (n < keyLength && p[n]) ++n;
+    std::string path(p, n);
+    const size_t first = path.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const size_t last = path.find_last_not_of(' ');
+    return path.substr(first, last - first + 1);
+}
+
+uint32_t Read32(const void* p) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+void Write32(void* p, uint32_t v) {
+    auto* b = static_cast<uint8_t*>(p);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffer, uint8_t keyLength, int8_t mode) {
+    if (!positionBlock) return kStatusInvalidOperation;
+    const std::string path = PathFromKey(keyBuffer, keyLength);
+    if (path.empty()) return kStatusInvalidFileName;
+    if (mode != kOpenNormal && mode != kOpenAccelerated && mode != kOpenReadOnly && mode != kOpenVerify &&
+        mode != kOpenExclusive)
+        return kStatusInvalidKeyNumber;
+    const std::string mapped = win::MapPath(path);
+
+    auto open = std::make_unique<OpenFile>();
+    const uint8_t* header = nullptr;
+    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, header);
+    if (status != kStatusSuccess) return status;
+    open->holdsLock = true;
+    status = DataFile::Open(mapped, header, open->file);
+    if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
+    open->client = client;
+    open->readOnly = mode == kOpenReadOnly || open->file->ReadOnlyFile();
+    PositionBlock::Store(positionBlock, Registry::Instance().Add(std::move(open)));
+    return kStatusSuccess;
+}
+
+int16_t OpCreate(const void* dataBuffer, const uint32_t* dataLength, const void* keyBuffer, uint8_t keyLength,
+                 int8_t keyNumber) {
+    const std::string path = PathFromKey(keyBuffer, keyLength);
+    if (path.empty()) return kStatusInvalidFileName;
+    if (!dataBuffer || !dataLength) return kStatusDataBufferTooShort;
+    FileSpec spec;
+    int16_t status = FileSpec::Parse(static_cast<const uint8_t*>(dataBuffer), *dataLength, spec);
+    if (status != kStatusSuccess) return status;
+    return DataFile::Create(win::MapPath(path), spec, keyNumber != kCreateNoReplace);
+}
+
+int16_t OpVersion(void* dataBuffer, uint32_t* dataLength) {
+    if (!dataBuffer || !dataLength || *dataLength < 5) return kStatusDataBufferTooShort;
+    auto* p = static_cast<uint8_t*>(dataBuffer);
+    p[0] = 1;  // version 1.0 of this engine, 'L' for Linux
+    p[1] = 0;
+    p[2] = 0;
+    p[3] = 0;
+    p[4] = 'L';
+    *dataLength = 5;
+    return kStatusSuccess;
+}
+
+void CloseClient(const ClientId& client) {
+    for (uint32_t handle : Registry::Instance().HandlesOf(client)) Registry::Instance().Remove(handle);
+}
+
+// Serves a record found through key `keyNumber` (or physically, -1): positions the cursor and fills the
+// caller's buffers.
+void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool keyOnly, void* dataBuffer,
+           uint32_t* dataLength, void* keyBuffer) {
+    const FileSpec& spec = f.file->Spec();
+    const size_t length = spec.RecordLength();
+    static std::string keyValue;  // scratch, used under the engine's lock
+    keyValue.clear();
+    if (keyNumber >= 0) {
+        const KeySpec& key = spec.Keys()[keyNumber];
+        // A record without a key value (null key) is outside the key's path: position physically only.
+        if (!EncodeRecordKey(key, record, keyValue))
+            keyNumber = -1;
+        else if (keyBuffer)
+            ExtractKey(key, record, static_cast<uint8_t*>(keyBuffer));
+    }
+    if (!keyOnly) {
+        std::memcpy(dataBuffer, record, length);
+        *dataLength = static_cast<uint32_t>(length);
+    }
+    f.cursor.Place(keyNumber, keyValue, id, record, length);
+}
+
+int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
+              uint8_t keyLength, int8_t keyNumber) {
+    const FileSpec& spec = f.file->Spec();
+    if (keyNumber < 0 || keyNumber >= spec.KeyCount()) return kStatusInvalidKeyNumber;
+    const KeySpec& key = spec.Keys()[keyNumber];
+    if (!keyBuffer || keyLength < key.length) return kStatusKeyBufferTooShort;
+    const size_t length = spec.RecordLength();
+    if (!keyOnly && (!dataBuffer || !dataLength || *dataLength < length)) return kStatusDataBufferTooShort;
+
+    Cursor& c = f.cursor;
+    DataFile::Seek seek = DataFile::Seek::First;
+    std::string value;
+    int64_t id = 0;
+    const bool walk = code == kOpGetNext || code == kOpGetPrevious;
+    switch (code) {
+        case kOpGetEqual:
+            seek = DataFile::Seek::Equal;
+            break;
+        case kOpGetGreater:
+            seek = DataFile::Seek::Greater;
+            break;
+        case kOpGetGreaterOrEqual:
+            seek = DataFile::Seek::GreaterOrEqual;
+            break;
+        case kOpGetLess:
+            seek = DataFile::Seek::Less;
+            break;
+        case kOpGetLessOrEqual:
+            seek = DataFile::Seek::LessOrEqual;
+            break;
+        case kOpGetFirst:
+            seek = DataFile::Seek::First;
+            break;
+        case kOpGetLast:
+            seek = DataFile::Seek::Last;
+            break;
+        case kOpGetNext:
+            seek = DataFile::Seek::After;
+            break;
+        case kOpGetPrevious:
+            seek = DataFile::Seek::Before;
+            break;
+    }
+    if (walk) {
+        if (!c.HasLogical()) return kStatusInvalidPositioning;
+        if (c.KeyNumber() != keyNumber) return kStatusDifferentKeyNumber;
+        const auto w = code == kOpGetNext ? Cursor::Walk::KeyNext : Cursor::Walk::KeyPrevious;
+        const uint32_t counter = f.file->ChangeCounter();
+        int64_t aheadId;
+        const uint8_t* record;
+        if (c.TakeAhead(w, counter, aheadId, record, length)) {
+            Serve(f, keyNumber, aheadId, record, keyOnly, dataBuffer, dataLength, keyBuffer);
+            return kStatusSuccess;
+        }
+        RowBatch rows;
+        int16_t status = f.file->ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), c.FetchSize(w), rows);
+        if (status != kStatusSuccess) return status;
+        if (rows.Size() == 0) return kStatusEndOfFile;
+        Serve(f, keyNumber, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), keyOnly, dataBuffer,
+              dataLength, keyBuffer);
+        c.StoreAhead(w, counter, rows);
+        return kStatusSuccess;
+    }
+    if (seek != DataFile::Seek::First && seek != DataFile::Seek::Last)
+        EncodeBufferKey(key, static_cast<const uint8_t*>(keyBuffer), value);
+    RowBatch rows;
+    int16_t status = f.file->ReadKey(keyNumber, seek, value, id, 1, rows);
+    if (status != kStatusSuccess) return status;
+    if (rows.Size() == 0) return code == kOpGetEqual ? kStatusKeyNotFound : kStatusEndOfFile;
+    c.EndWalk();
+    Serve(f, keyNumber, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), keyOnly, dataBuffer,
+          dataLength, keyBuffer);
+    return kStatusSuccess;
+}
+
+int16_t OpStep(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLength) {
+    const size_t length = f.file->Spec().RecordLength();
+    if (!dataBuffer || !dataLength || *dataLength < length) return kStatusDataBufferTooShort;
+    Cursor& c = f.cursor;
+    RowBatch rows;
+    if (code == kOpStepFirst || code == kOpStepLast) {
+        int16_t status =
+            f.file->ReadPhysical(code == kOpStepFirst ? DataFile::Step::First : DataFile::Step::Last, 0, 1, rows);
+        if (status != kStatusSuccess) return status;
+        if (rows.Size() == 0) return kStatusEndOfFile;
+        c.EndWalk();
+        Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
+              nullptr);
+        return kStatusSuccess;
+    }
+    if (!c.HasPhysical()) return kStatusInvalidPositioning;
+    const auto w = code == kOpStepNext ? Cursor::Walk::StepNext : Cursor::Walk::StepPrevious;
+    const uint32_t counter = f.file->ChangeCounter();
+    int64_t aheadId;
+    const uint8_t* record;
+    if (c.TakeAhead(w, counter, aheadId, record, length)) {
+        Serve(f, -1, aheadId, record, false, dataBuffer, dataLength, nullptr);
+        return kStatusSuccess;
+    }
+    int16_t status = f.file->ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
+                                          c.FetchSize(w), rows);
+    if (status != kStatusSuccess) return status;
+    if (rows.Size() == 0) return kStatusEndOfFile;
+    Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
+          nullptr);
+    c.StoreAhead(w, counter, rows);
+    return kStatusSuccess;
+}
+
+// The key path a write or get direct positions on: a valid key number, or -1 for none (allowed as -1 or for
+// a file without keys). Returns false for an invalid key number.
+bool PathKey(const FileSpec& spec, int8_t keyNumber, int& pathKey) {
+    if (keyNumber >= 0 && keyNumber < spec.KeyCount()) {
+        pathKey = keyNumber;
+        return true;
+    }
+    pathKey = -1;
+    return keyNumber == -1 || spec.KeyCount() == 0;
+}
+
+int16_t CheckRecordBuffer(const FileSpec& spec, const void* dataBuffer, const uint32_t* dataLength) {
+    if (!dataBuffer || !dataLength || *dataLength < spec.RecordLength()) return kStatusDataBufferTooShort;
+    if (*dataLength > spec.RecordLength()) return kStatusInvalidRecordLength;
+    return kStatusSuccess;
+}
+
+int16_t OpWrite(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+                int8_t keyNumber) {
+    if (f.readOnly) return kStatusAccessDenied;
+    const FileSpec& spec = f.file->Spec();
+    Cursor& c = f.cursor;
+    if (code != kOpInsert && !c.OnRecord()) return kStatusInvalidPositioning;
+    if (code == kOpDelete) {
+        int16_t status = f.file->Delete(c.Id(), c.Record());
+        c.EndWalk();
+        if (status == kStatusSuccess) c.MarkDeleted();
+        return status;
+    }
+    int16_t status = CheckRecordBuffer(spec, dataBuffer, dataLength);
+    if (status != kStatusSuccess) return status;
+    int pathKey = -1;
+    if (code == kOpUpdate && !(keyNumber >= 0 && keyNumber < spec.KeyCount()) && c.HasLogical())
+        pathKey = c.KeyNumber();
+    else if (!PathKey(spec, keyNumber, pathKey))
+        return kStatusInvalidKeyNumber;
+    if (pathKey >= 0 && (!keyBuffer || keyLength < spec.Keys()[pathKey].length)) return kStatusKeyBufferTooShort;
+
+    std::string record(static_cast<const char*>(dataBuffer), spec.RecordLength());
+    int64_t id = c.Id();
+    status = code == kOpInsert ? f.file->Insert(record, id) : f.file->Update(id, c.Record(), record);
+    c.EndWalk();
+    if (status != kStatusSuccess) return status;
+    std::memcpy(dataBuffer, record.data(), record.size());  // autoincrement values assigned
+    Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), true, nullptr, nullptr, keyBuffer);
+    return kStatusSuccess;
+}
+
+int16_t OpStat(OpenFile& f, void* dataBuffer, uint32_t* dataLength) {
+    const FileSpec& spec = f.file->Spec();
+    uint32_t count = 0;
+    int16_t status = f.file->Count(count);
+    if (status != kStatusSuccess) return status;
+    const std::string buffer = spec.StatBuffer(count);
+    if (!dataBuffer || !dataLength || *dataLength < buffer.size()) return kStatusDataBufferTooShort;
+    std::memcpy(dataBuffer, buffer.data(), buffer.size());
+    *dataLength = static_cast<uint32_t>(buffer.size());
+    return kStatusSuccess;
+}
+
+int16_t OpGetPosition(OpenFile& f, void* dataBuffer, uint32_t* dataLength) {
+    if (!f.cursor.OnRecord()) return kStatusInvalidPositioning;
+    if (!dataBuffer || !dataLength || *dataLength < 4) return kStatusDataBufferTooShort;
+    Write32(dataBuffer, static_cast<uint32_t>(f.cursor.Id()));
+    *dataLength = 4;
+    return kStatusSuccess;
+}
+
+int16_t OpGetDirect(OpenFile& f, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+                    int8_t keyNumber) {
+    const FileSpec& spec = f.file->Spec();
+    if (!dataBuffer || !dataLength || *dataLength < std::max<uint32_t>(4, spec.RecordLength()))
+        return kStatusDataBufferTooShort;
+    int pathKey = -1;
+    if (!PathKey(spec, keyNumber, pathKey)) return kStatusInvalidKeyNumber;
+    if (pathKey >= 0 && (!keyBuffer || keyLength < spec.Keys()[pathKey].length)) return kStatusKeyBufferTooShort;
+    const int64_t id = Read32(dataBuffer);
+    if (id <= 0) return kStatusInvalidRecordAddress;
+    std::string record;
+    bool found = false;
+    int16_t status = f.file->ReadById(id, record, found);
+    if (status != kStatusSuccess) return status;
+    if (!found) return kStatusInvalidRecordAddress;
+    f.cursor.EndWalk();
+    Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), false, dataBuffer, dataLength, keyBuffer);
+    return kStatusSuccess;
+}
+
+OpenFile* Lookup(const void* positionBlock) {
+    const uint32_t handle = PositionBlock::Load(positionBlock);
+    return handle ? Registry::Instance().Find(handle) : nullptr;
+}
+
+}  // namespace
+
+int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+             void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    // Lock biases (+100 to +400) are accepted on every operation; key-only gets are 55 to 63.
+    uint16_t code = operation % 100;
+    bool keyOnly = false;
+    if (code >= kKeyOnlyBias + kOpGetEqual && code <= kKeyOnlyBias + kOpGetLast) {
+        keyOnly = true;
+        code = static_cast<uint16_t>(code - kKeyOnlyBias);
+    }
+    switch (code) {
+        case kOpOpen:
+            return OpOpen(client, positionBlock, keyBuffer, keyLength, keyNumber);
+        case kOpCreate:
+            return OpCreate(dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpStop:
+        case kOpReset:
+            CloseClient(client);
+            return kStatusSuccess;
+        case kOpVersion:
+            return OpVersion(dataBuffer, dataLength);
+        default:
+            break;
+    }
+
+    OpenFile* f = Lookup(positionBlock);
+    switch (code) {
+        case kOpClose:
+        case kOpInsert:
+        case kOpUpdate:
+        case kOpDelete:
+        case kOpGetEqual:
+        case kOpGetNext:
+        case kOpGetPrevious:
+        case kOpGetGreater:
+        case kOpGetGreaterOrEqual:
+        case kOpGetLess:
+        case kOpGetLessOrEqual:
+        case kOpGetFirst:
+        case kOpGetLast:
+        case kOpStat:
+        case kOpGetPosition:
+        case kOpGetDirect:
+        case kOpStepNext:
+        case kOpStepFirst:
+        case kOpStepLast:
+        case kOpStepPrevious:
+            if (!f) return kStatusFileNotOpen;
+            break;
+        default:
+            return kStatusInvalidOperation;
+    }
+    switch (code) {
+        case kOpClose:
+            Registry::Instance().Remove(PositionBlock::Load(positionBlock));
+            PositionBlock::Clear(positionBlock);
+            return kStatusSuccess;
+        case kOpInsert:
+        case kOpUpdate:
+        case kOpDelete:
+            return OpWrite(*f, code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpStat:
+            return OpStat(*f, dataBuffer, dataLength);
+        case kOpGetPosition:
+            return OpGetPosition(*f, dataBuffer, dataLength);
+        case kOpGetDirect:
+            return OpGetDirect(*f, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpStepNext:
+        case kOpStepFirst:
+        case kOpStepLast:
+        case kOpStepPrevious:
+            return OpStep(*f, code, dataBuffer, dataLength);
+        default:
+            return OpGet(*f, code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+    }
+}
+
+int16_t BeginBulk(void* positionBlock) {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    OpenFile* f = Lookup(positionBlock);
+    if (!f) return kStatusFileNotOpen;
+    f->cursor.EndWalk();
+    return f->file->BeginBulk();
+}
+
+int16_t EndBulk(void* positionBlock, bool commit) {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    OpenFile* f = Lookup(positionBlock);
+    if (!f) return kStatusFileNotOpen;
+    f->cursor.EndWalk();
+    return f->file->EndBulk(commit);
+}
+
+}  // namespace btrieve
+
+extern "C" int16_t BTRCALL(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                           void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+    static const btrieve::ClientId kDefaultClient{};
+    return btrieve::Call(kDefaultClient, operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyLength,
+                         keyNumber);
+}

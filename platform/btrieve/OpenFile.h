@@ -1,0 +1,35 @@
+// One open of a data file: its SQLite file, its cursor, its mode and the client that opened it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/btrieve/Cursor.h"
+#include "platform/btrieve/DataFile.h"
+#include "platform/btrieve/FileLocks.h"
+
+namespace btrieve {
+
+// A client of the engine; BTRCALL is the process's default client (all zero).
+using ClientId = std::array<uint8_t, 16>;
+
+struct OpenFile {
+    std::unique_ptr<DataFile> file;
+    Cursor cursor;
+    FileIdentity identity;
+    bool holdsLock = false;  // this open is registered with FileLocks
+    ClientId client{};
+    bool readOnly = false;
+
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    // Closes the SQLite connection before releasing the file's lock descriptor.
+    ~OpenFile() {
+        file.reset();
+        if (holdsLock) FileLocks::Instance().Release(identity);
+    }
+};
+
+}  // namespace btrieve

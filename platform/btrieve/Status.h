@@ -1,0 +1,46 @@
+// Status numbers of the keyed-record engine and their texts, as shown in "Btrieve Status %d - %s".
+#pragma once
+
+#include <cstdint>
+
+namespace btrieve {
+
+inline constexpr int16_t kStatusSuccess = 0;
+inline constexpr int16_t kStatusInvalidOperation = 1;
+inline constexpr int16_t kStatusIoError = 2;
+inline constexpr int16_t kStatusFileNotOpen = 3;
+inline constexpr int16_t kStatusKeyNotFound = 4;
+inline constexpr int16_t kStatusDuplicateKey = 5;
+inline constexpr int16_t kStatusInvalidKeyNumber = 6;
+inline constexpr int16_t kStatusDifferentKeyNumber = 7;
+inline constexpr int16_t kStatusInvalidPositioning = 8;
+inline constexpr int16_t kStatusEndOfFile = 9;
+inline constexpr int16_t kStatusKeyNotModifiable = 10;
+inline constexpr int16_t kStatusInvalidFileName = 11;
+inline constexpr int16_t kStatusFileNotFound = 12;
+inline constexpr int16_t kStatusDiskFull = 18;
+inline constexpr int16_t kStatusRecordManagerInactive = 20;
+inline constexpr int16_t kStatusKeyBufferTooShort = 21;
+inline constexpr int16_t kStatusDataBufferTooShort = 22;
+inline constexpr int16_t kStatusPageSizeError = 24;
+inline constexpr int16_t kStatusCreateIoError = 25;
+inline constexpr int16_t kStatusInvalidKeyPosition = 27;
+inline constexpr int16_t kStatusInvalidRecordLength = 28;
+inline constexpr int16_t kStatusInvalidKeyLength = 29;
+inline constexpr int16_t kStatusNotADataFile = 30;
+inline constexpr int16_t kStatusTransactionActive = 36;
+inline constexpr int16_t kStatusTransactionError = 37;
+inline constexpr int16_t kStatusNoTransaction = 39;
+inline constexpr int16_t kStatusTooManyFiles = 40;
+inline constexpr int16_t kStatusInvalidRecordAddress = 43;
+inline constexpr int16_t kStatusAccessDenied = 46;
+inline constexpr int16_t kStatusFileExists = 59;
+inline constexpr int16_t kStatusConflict = 80;
+inline constexpr int16_t kStatusRecordLocked = 84;
+inline constexpr int16_t kStatusFileLocked = 85;
+inline constexpr int16_t kStatusIncompatibleMode = 88;
+
+// The text of a status number; unknown numbers get a generic text. Never null.
+const char* StatusText(int status);
+
+}  // namespace btrieve

@@ -1,0 +1,79 @@
+// Test helpers for the engine: creation buffers, records with typed fields, and an open file driven
+// through BTRCALL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/btrieve/btrieve.h"
+#include "platform/testing/TempRoot.h"
+
+namespace btrievetest {
+
+struct Segment {
+    uint16_t position;  // from 1
+    uint16_t length;
+    uint16_t flags;  // the extended-type flag is added
+    uint8_t type;
+    uint8_t nullValue = 0;
+};
+
+// A create buffer: file specification, then one key specification per segment.
+std::string SpecBuffer(uint16_t recordLength, uint16_t indexes, const std::vector<Segment>& segments,
+                       uint16_t pageSize = 1024);
+
+// A record of fixed length with typed setters (little-endian, as the suite stores them).
+class Record {
+public:
+    explicit Record(size_t length, char fill = '\0') : bytes(length, fill) {}
+    Record& Str(size_t offset, const std::string& text);
+    Record& Int(size_t offset, int size, int64_t value);
+    Record& Float(size_t offset, int size, double value);
+    Record& Date(size_t offset, int day, int month, int year);
+    Record& Time(size_t offset, int hours, int minutes, int seconds, int hundredths);
+    Record& Bytes(size_t offset, const std::string& raw);
+    std::string bytes;
+};
+
+// One open file: its position block and buffers.
+class EngineFile {
+public:
+    explicit EngineFile(uint16_t recordLength) : record(recordLength, '\0') {}
+    ~EngineFile();
+
+    int16_t Open(const std::string& path, int8_t mode = btrieve::kOpenNormal);
+    int16_t Close();
+    // Insert / update with `data` as the record; the key buffer gets the key of `keyNumber`.
+    int16_t Insert(const std::string& data, int8_t keyNumber = 0);
+    int16_t Update(const std::string& data, int8_t keyNumber = 0);
+    int16_t Delete();
+    // A get with `keyValue` copied into the key buffer (zero-filled first); the record lands in `record`.
+    int16_t Get(uint16_t operation, int8_t keyNumber, const std::string& keyValue = std::string());
+    // Any operation on the current buffers.
+    int16_t Call(uint16_t operation, int8_t keyNumber);
+    // Walks key `keyNumber` from its first record (or last, backwards); returns the records' bytes from
+    // [offset, offset + size).
+    std::vector<std::string> Walk(int8_t keyNumber, size_t offset, size_t size, bool backwards = false);
+    std::vector<std::string> StepWalk(size_t offset, size_t size, bool backwards = false);
+
+    uint8_t positionBlock[128] = {};
+    uint8_t key[255] = {};
+    std::string record;
+    uint32_t dataLength = 0;
+};
+
+int16_t Create(const std::string& path, const std::string& spec, int8_t keyNumber = btrieve::kCreateNoReplace);
+// Stat of an open file: the returned buffer (sized by the returned length).
+std::string Stat(EngineFile& file, int16_t* status = nullptr);
+
+// Fixture: a temporary installation root, and every file of the default client closed afterwards.
+class BtrieveTest : public testsupport::RootTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The Linux path of a Windows path below the root's drive C.
+    std::string Linux(const std::string& relative) const { return root.File("drive_c/" + relative); }
+};
+
+}  // namespace btrievetest

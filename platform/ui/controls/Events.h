@@ -1,5 +1,5 @@
-// How controls call their event handlers: every handler runs through one guard, so an exception
-// that escapes a handler reaches the application's exception handler instead of unwinding Qt.
+// How controls call their event handlers: every handler runs under the layer's guard (ui::Guard), so
+// an exception that escapes a handler reaches Application.HandleException instead of unwinding Qt.
 #pragma once
 
 #include <functional>

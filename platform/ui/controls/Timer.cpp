@@ -11,6 +11,8 @@ namespace ui {
 namespace {
 
 bool drivenByClock = false;
+// The process-messages hook that was installed before timers were switched over to the clock.
+std::function<void()> previousHook;
 
 std::vector<Timer*>& AllTimers() {
     static std::vector<Timer*> timers;
@@ -49,7 +51,18 @@ void Timer::Tick() {
 }
 
 void Timer::SetDrivenByClock(bool on) {
+    if (on == drivenByClock) return;
     drivenByClock = on;
+    // Serving messages (rtl::Delay, ProcessMessages through the hook) also fires the timers that are due.
+    if (on) {
+        previousHook = rtl::SetProcessMessagesHook([] {
+            if (previousHook) previousHook();
+            FireDueTimers();
+        });
+    } else {
+        rtl::SetProcessMessagesHook(std::move(previousHook));
+        previousHook = nullptr;
+    }
     for (Timer* timer : AllTimers()) timer->Restart();
 }
 

@@ -2,7 +2,8 @@
 // never fires). In a running program a Qt timer drives it. Tests switch every timer over to the
 // run-time clock (rtl::CurrentClock, a manual clock in tests) instead: then a timer fires only when
 // FireDueTimers finds its interval passed on that clock's tick count, at most once per call, as
-// the platform merges timer messages that pile up.
+// the platform merges timer messages that pile up. While timers are driven by the clock, serving
+// messages through the run-time helpers' hook (rtl::Delay) fires the due ones as well.
 #pragma once
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
 
     std::function<void()> OnTimer;
 
+    // Installed in the run-time helpers' process-messages hook in front of the hook already there,
+    // which is put back when switched off.
     static void SetDrivenByClock(bool on);
     static bool DrivenByClock();
     // Fires every enabled timer whose interval has passed on the clock; answers how many fired.

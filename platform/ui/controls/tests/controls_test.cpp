@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ColorComboBox.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -324,6 +326,33 @@ TEST_F(ClockTimerTest, FiresOncePerPassedIntervalAndNotWhenDisabled) {
     clock.Advance(5000);
     EXPECT_EQ(Timer::FireDueTimers(), 0);
     EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(ClockTimerTest, DelayOnTheClockServesTheTimers) {
+    Timer elapsed;
+    int ticks = 0;
+    elapsed.OnTimer = [&] { ++ticks; };
+    rtl::Delay(3500);
+    EXPECT_EQ(ticks, 3);
+}
+
+// An exception that leaves an event handler goes to the application's exception handler, and the
+// control goes on working.
+TEST(EventGuardTest, AHandlersExceptionReachesTheApplication) {
+    Application().Reset();
+    std::vector<std::string> reported;
+    Application().OnException = [&](const std::exception& error) { reported.push_back(error.what()); };
+    ListBox list;
+    list.AddItem("A");
+    list.AddItem("B");
+    list.OnClick = [] { throw rtl::Exception("Btrieve Status 4 - Key value not found"); };
+    list.show();
+    list.setFocus();
+    list.SetItemIndex(0);
+    QTest::keyClick(list.viewport(), Qt::Key_Down);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(reported, std::vector<std::string>{"Btrieve Status 4 - Key value not found"});
+    Application().Reset();
 }
 
 }  // namespace

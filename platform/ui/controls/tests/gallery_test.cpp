@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/Canvas.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ColorComboBox.h"
@@ -26,7 +28,6 @@
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/TableGrid.h"
 #include "platform/ui/controls/ToolBar.h"
-#include "platform/ui/controls/tests/Screenshot.h"
 
 namespace ui {
 namespace {
@@ -209,8 +210,8 @@ TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
 
     form.show();
     QApplication::processEvents();
-    const QString path = testsupport::SaveScreenshot(form, "controls_form");
-    EXPECT_TRUE(path.isEmpty() || QFile::exists(path));
+    const std::string path = ui::SaveScreenshot(form, "controls_form");
+    EXPECT_TRUE(path.empty() || QFile::exists(QString::fromStdString(path)));
 }
 
 }  // namespace

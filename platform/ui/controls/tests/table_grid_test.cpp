@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/Canvas.h"
 #include "platform/ui/controls/TableGrid.h"
-#include "platform/ui/controls/tests/Screenshot.h"
 
 namespace ui {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(ScheduleGridTest, ScrolledToTheFarCornerStillShowsTheLockedPartAndPaintsO
         EXPECT_FALSE(grid.CellRect(row, col).isEmpty()) << row << "," << col;
         EXPECT_TRUE(col == 0 || col >= 16) << col;
     }
-    testsupport::SaveScreenshot(grid, "table_grid_scrolled");
+    ui::SaveScreenshot(grid, "table_grid_scrolled");
 }
 
 TEST_F(ScheduleGridTest, SizesGrownWhilePaintingTakeEffectAfterThePass) {
@@ -162,7 +162,7 @@ TEST_F(ScheduleGridTest, SeveralSelectedRectanglesAreReadBack) {
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, Center(6, 0));
     ASSERT_EQ(grid.SelectionCount(), 1);
     EXPECT_EQ(grid.Selection(0), (CellRange{2, 16, 6, 77}));
-    testsupport::SaveScreenshot(grid, "table_grid_selection");
+    ui::SaveScreenshot(grid, "table_grid_selection");
 }
 
 TEST_F(ScheduleGridTest, KeysMoveTheActiveCellExtendTheSelectionAndRaiseClipboardEvents) {

@@ -69,8 +69,8 @@ void TSortEngine::FillColumns() {
         columns_[4].push_back(Abbreviation(dm.tblDepartment, "DeptNo", "DeptAbrvate", department));
         columns_[5].push_back(Abbreviation(dm.tblJobClass, "JobClass", "JobAbrvate", jobClass));
 
-        const bool found = PositionAtOrAfter(dm.tblUDF, {listed}) &&
-                           rtl::Trim(Text(dm.tblUDF, "Employee Number")) == listed;
+        const bool found =
+            PositionAtOrAfter(dm.tblUDF, {listed}) && rtl::Trim(Text(dm.tblUDF, "Employee Number")) == listed;
         for (int n = 1; n <= 10; ++n)
             columns_[5 + n].push_back(found ? Text(dm.tblUDF, ("Field" + std::to_string(n)).c_str()) : std::string());
     }

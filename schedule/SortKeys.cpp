@@ -39,14 +39,10 @@ void QuickSort(std::vector<std::string>& keys, std::vector<int>& positions, int 
 }  // namespace
 
 int CriterionKeyWidth(int criterion) {
-    switch (criterion) {
-        case 1: return 22;
-        case 2: return 3;
-        case 3: return 9;
-        case 4: return 10;
-        case 5: return 9;
-        default: return criterion >= 6 && criterion <= 15 ? 20 : 0;
-    }
+    // Short name, pay class, cost center, department, job class; then the ten user-defined fields.
+    static constexpr int kWidths[] = {22, 3, 9, 10, 9};
+    if (criterion >= 1 && criterion <= 5) return kWidths[criterion - 1];
+    return criterion >= 6 && criterion <= 15 ? 20 : 0;
 }
 
 std::string PadKey(const std::string& text, int width) {

@@ -56,9 +56,9 @@ void TdmSchedule::dmScheduleCreate() {
 }
 
 void TdmSchedule::dmScheduleDestroy() {
-    for (db::TtbTable* table : {&tblIndvSch, &tblAdvSch, &tblEmpMaster, &tblPayCode, &tblPayClass, &tblCostCenter,
-                                &tblDepartment, &tblJobClass, &tblAccessLevel, &tblSysAccess, &tblTemplates, &tblUDF,
-                                &tblCalcPoint}) {
+    for (db::TtbTable* table :
+         {&tblIndvSch, &tblAdvSch, &tblEmpMaster, &tblPayCode, &tblPayClass, &tblCostCenter, &tblDepartment,
+          &tblJobClass, &tblAccessLevel, &tblSysAccess, &tblTemplates, &tblUDF, &tblCalcPoint}) {
         try {
             table->Close();
         } catch (const std::exception&) {

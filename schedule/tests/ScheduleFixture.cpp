@@ -11,9 +11,9 @@ namespace {
 // The tables of the data module, and nothing else, keep the installations small.
 std::unique_ptr<fixture::Installation> LayOut() {
     fixture::InstallationOptions options;
-    for (const char* name : {"SCH_INDIVIDUAL", "SCH_ADVANCE", "EMP_MASTER", "PAY_CODE", "PAY_CLASS", "CST_CENTER",
-                             "DEPARTMENT", "JOB_CLASS", "ACCESS_LEVEL", "SYS_ACCESS", "SCH_TEMPLATE",
-                             "USER_DEFINED_FIELDS", "DLY_CALCPOINT"})
+    for (const char* name :
+         {"SCH_INDIVIDUAL", "SCH_ADVANCE", "EMP_MASTER", "PAY_CODE", "PAY_CLASS", "CST_CENTER", "DEPARTMENT",
+          "JOB_CLASS", "ACCESS_LEVEL", "SYS_ACCESS", "SCH_TEMPLATE", "USER_DEFINED_FIELDS", "DLY_CALCPOINT"})
         options.tables.push_back(fixture::Catalogue::Instance().Table(name));
     return std::make_unique<fixture::Installation>(options);
 }

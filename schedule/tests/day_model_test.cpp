@@ -391,8 +391,7 @@ TEST_F(DayModelTest, RangeOfDaysForSeveralEmployeesReloadsUnchanged) {
     OpenData();
     const auto second = load();
     ASSERT_EQ(first.size(), second.size());
-    for (const auto& [key, day] : first)
-        EXPECT_TRUE(SameDay(day, second.at(key))) << key.first << " " << key.second;
+    for (const auto& [key, day] : first) EXPECT_TRUE(SameDay(day, second.at(key))) << key.first << " " << key.second;
 }
 
 }  // namespace

@@ -21,15 +21,17 @@ TEST(SortKeysTest, KeysArePaddedToTheirWidthAndComparedWithOnlyAToZFolded) {
         const char* b;
         int sign;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"abc", "ABC", 0},
         {"abc", "ABD", -1},
-        {"AB", "AB ", -1},  // a shorter key that is a prefix comes first
-        {"_", "a", 1},      // '_' lies between the capitals and the small letters: only a-z fold
+        {"AB", "AB ", -1},    // a shorter key that is a prefix comes first
+        {"_", "a", 1},        // '_' lies between the capitals and the small letters: only a-z fold
         {"_", "Z", 1},
         {"\xE9", "\xC9", 1},  // letters beyond a-z keep their code
         {"A B", "AB", -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const int r = schedule::CompareSortKeys(c.a, c.b);
         EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a << " vs " << c.b;
@@ -40,6 +42,7 @@ TEST(SortKeysTest, KeysArePaddedToTheirWidthAndComparedWithOnlyAToZFolded) {
 }
 
 TEST(SortKeysTest, SavedCriteriaTextsParse) {
+    // clang-format off
     const std::vector<std::pair<std::string, std::vector<int>>> cases = {
         {"", {}},
         {"2,1,6", {2, 1, 6}},
@@ -48,6 +51,7 @@ TEST(SortKeysTest, SavedCriteriaTextsParse) {
         {"2,x,1", {2, 1}},  // a piece that is no number is left out
         {"4,,", {4}},
     };
+    // clang-format on
     for (const auto& [text, numbers] : cases) EXPECT_EQ(numbers, schedule::ParseCriteria(text)) << text;
     EXPECT_EQ("2,1,6", schedule::FormatCriteria({2, 1, 6}));
     EXPECT_EQ("", schedule::FormatCriteria({}));
@@ -176,11 +180,11 @@ TEST_F(SortEngineTest, SavedCriteriaOrderEveryLoad) {
         Strings order;
     };
     const std::vector<Case> cases = {
-        {nullptr, {"700", "600", "300", "100"}},    // nothing saved: the list's order
-        {"", {"700", "600", "300", "100"}},         // saved empty: the same
-        {",6,,1,", {"100", "300", "700", "600"}},   // EAST before NORTH, empty ones first by name
-        {"0,16", {"100", "300", "600", "700"}},     // nothing but the employee number
-        {"x,2", {"300", "100", "600", "700"}},      // the piece that is no number is left out
+        {nullptr, {"700", "600", "300", "100"}},   // nothing saved: the list's order
+        {"", {"700", "600", "300", "100"}},        // saved empty: the same
+        {",6,,1,", {"100", "300", "700", "600"}},  // EAST before NORTH, empty ones first by name
+        {"0,16", {"100", "300", "600", "700"}},    // nothing but the employee number
+        {"x,2", {"300", "100", "600", "700"}},     // the piece that is no number is left out
     };
     for (const Case& c : cases) {
         if (c.saved) SaveCriteria(c.saved);

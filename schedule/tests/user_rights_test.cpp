@@ -36,22 +36,24 @@ TEST_F(UserRightsTest, LevelBitOfTheProgramsMaskDecides) {
         const char* program;
         bool readOnly;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"CLERK3", "VM3370", true},
         {"CLERK2", "VM3370", false},
         {"CLERK3", "VM3371", false},
-        {"", "VM3371", true},        // nobody logged in
+        {"", "VM3371", true},          // nobody logged in
         {"STRANGER", "VM3371", true},  // no SYS_ACCESS row
-        {"CLERK2", "VM3399", true},  // no ACCESS_LEVEL row
-        {"CLERK2", "VM337", true},   // a prefix of a program number is no row
+        {"CLERK2", "VM3399", true},    // no ACCESS_LEVEL row
+        {"CLERK2", "VM337", true},     // a prefix of a program number is no row
         {"ZERO", "VM3371", true},
         {"THIRTY2", "VM3371", true},
-        {"CLERK3", "vm3370", true},   // program file named in lower case: still its row
-        {"CLERK2", "Vm3370", false},  // ... which gives level 2 full rights
+        {"CLERK3", "vm3370", true},    // program file named in lower case: still its row
+        {"CLERK2", "Vm3370", false},   // ... which gives level 2 full rights
         {"LEVEL16", "VM3372", true},
         {"LEVEL17", "VM3372", true},
         {"CLERK3", "VM3372", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string scrambled = *c.user ? shared::ToAngou(c.user) : std::string();
         EXPECT_EQ(c.readOnly, schedule::CheckUserRights(scrambled, c.program)) << c.user << " in " << c.program;

@@ -156,7 +156,8 @@ void EngineInsert(benchmark::State& state) {
         uint32_t zero = 0;
         const auto start = Clock::now();
         for (size_t i = 0; i < records.size(); ++i) {
-            if (i % kInsertsPerTransaction == 0 && BTRCALL(kOpBeginTransaction, none, nullptr, &zero, nullptr, 0, 0) != 0)
+            if (i % kInsertsPerTransaction == 0 &&
+                BTRCALL(kOpBeginTransaction, none, nullptr, &zero, nullptr, 0, 0) != 0)
                 std::abort();
             file.record = records[i];
             if (file.Call(kOpInsert, 0) != 0) std::abort();

@@ -82,10 +82,25 @@ int ShimDeviceCharacteristics(sqlite3_file* f) {
 }
 
 // Version 1 methods: no shared memory (never WAL) and no memory mapping are used by the engine.
-const sqlite3_io_methods kShimMethods = {
-    1,         ShimClose,         ShimRead,   ShimWrite,        ShimTruncate,    ShimSync,
-    ShimFileSize, ShimLock,       ShimUnlock, ShimCheckReserved, ShimFileControl, ShimSectorSize,
-    ShimDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const sqlite3_io_methods kShimMethods = {1,
+                                         ShimClose,
+                                         ShimRead,
+                                         ShimWrite,
+                                         ShimTruncate,
+                                         ShimSync,
+                                         ShimFileSize,
+                                         ShimLock,
+                                         ShimUnlock,
+                                         ShimCheckReserved,
+                                         ShimFileControl,
+                                         ShimSectorSize,
+                                         ShimDeviceCharacteristics,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     ShimFile* shim = Shim(f);
@@ -178,10 +193,10 @@ void Await(const char* fifo) {
     ::close(fd);
 }
 
-#define CHECK(call)                          \
-    do {                                     \
-        const int16_t s_ = (call);           \
-        if (s_ != 0) return s_;              \
+#define CHECK(call)                \
+    do {                           \
+        const int16_t s_ = (call); \
+        if (s_ != 0) return s_;    \
     } while (0)
 
 int Commit(const char* a, const char* b, int n) {

@@ -9,10 +9,10 @@
 namespace db {
 
 struct FieldLayout {
-    std::string name;    // as the dictionary spells it; may hold blanks ("Employee Number")
-    uint8_t type = 0;    // btrieve::kType... code
-    uint16_t size = 0;   // bytes in the record
-    int offset = -1;     // byte offset in the record; -1 = right after the previous field
+    std::string name;   // as the dictionary spells it; may hold blanks ("Employee Number")
+    uint8_t type = 0;   // btrieve::kType... code
+    uint16_t size = 0;  // bytes in the record
+    int offset = -1;    // byte offset in the record; -1 = right after the previous field
     uint8_t decimals = 0;
 };
 
@@ -22,13 +22,13 @@ struct SegmentLayout {
 };
 
 struct IndexLayout {
-    int number = 0;      // dictionary index number; need not be consecutive (0 and 10)
+    int number = 0;  // dictionary index number; need not be consecutive (0 and 10)
     std::vector<SegmentLayout> segments;
 };
 
 struct TableLayout {
-    std::string name;       // logical (dictionary) name, at most 20 characters
-    std::string location;   // stored file location: a bare file name, or a Windows path
+    std::string name;      // logical (dictionary) name, at most 20 characters
+    std::string location;  // stored file location: a bare file name, or a Windows path
     uint8_t fileFlags = 0;
     uint16_t pageSize = 4096;
     std::vector<FieldLayout> fields;

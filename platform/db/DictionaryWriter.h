@@ -1,0 +1,23 @@
+// Writes a database folder's dictionary (FILE.DDF, FIELD.DDF, INDEX.DDF) from table layouts and
+// creates each table's empty data file. Used by the suite fixture, tools and tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/db/TableLayout.h"
+
+namespace db {
+
+// Replaces the three dictionary files of `folder` (Windows or Linux form) with entries for `tables`:
+// table ids from 1, field ids from 1 across the dictionary, fields in record order. Each dictionary
+// file is built under a temporary name and renamed over the old one. Data files are created where
+// their location says (a bare file name in `folder`, a path with a drive or folder as it stands);
+// an existing data file is kept as it is. Raises EDatabaseError for a layout the dictionary cannot
+// hold (names too long, a segment naming no field, an index without segments) before writing anything.
+void WriteDictionary(const std::string& folder, const std::vector<TableLayout>& tables);
+
+// The data file path of a table location in a dictionary folder.
+std::string DataFilePath(const std::string& folder, const std::string& location);
+
+}  // namespace db

@@ -1,0 +1,26 @@
+#include "platform/db/EDatabaseError.h"
+
+#include "platform/db/EngineApi.h"
+#include "platform/win/Paths.h"
+
+namespace db {
+namespace {
+
+std::string StatusMessage(int status) {
+    return "Btrieve Status " + std::to_string(status) + " - " + EngineStatusText(status);
+}
+
+std::string WindowsForm(const std::string& path) { return path.starts_with("/") ? win::UnmapPath(path) : path; }
+
+}  // namespace
+
+EBtrieveError::EBtrieveError(int status) : EDatabaseError(StatusMessage(status)), status_(status) {}
+
+EBtrieveError::EBtrieveError(int status, const std::string& path)
+    : EDatabaseError(StatusMessage(status) + " [" + WindowsForm(path) + "]"), status_(status) {}
+
+void Check(int status) {
+    if (status != 0) throw EBtrieveError(status);
+}
+
+}  // namespace db

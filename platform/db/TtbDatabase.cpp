@@ -1,0 +1,89 @@
+#include "platform/db/TtbDatabase.h"
+
+#include <filesystem>
+
+#include "platform/db/Dictionary.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/TtbSession.h"
+#include "platform/win/DataAliases.h"
+#include "platform/win/Paths.h"
+
+namespace db {
+namespace {
+
+// Size and modification time of the three dictionary files: a change of any re-reads the dictionary.
+std::string DictionaryStamp(const std::string& folder) {
+    std::string stamp;
+    for (const char* name : {"FILE.DDF", "FIELD.DDF", "INDEX.DDF"}) {
+        std::error_code ec;
+        std::filesystem::path p = win::MapPath(JoinPath(folder, name));
+        auto size = std::filesystem::file_size(p, ec);
+        auto time = std::filesystem::last_write_time(p, ec);
+        stamp += std::to_string(ec ? 0 : size) + ":" + std::to_string(time.time_since_epoch().count()) + ";";
+    }
+    return stamp;
+}
+
+}  // namespace
+
+TtbDatabase::TtbDatabase() = default;
+
+TtbDatabase::~TtbDatabase() {
+    if (session_) session_->Unregister(this);
+}
+
+void TtbDatabase::SetDatabaseName(const std::string& name) {
+    if (session_) session_->Unregister(this);
+    databaseName_ = name;
+    session_ = nullptr;
+    dictionary_.reset();
+    if (!name.empty()) {
+        session_ = &Sessions(sessionName_);
+        session_->Register(this);
+    }
+}
+
+void TtbDatabase::SetAliasName(const std::string& alias) {
+    aliasName_ = alias;
+    dictionary_.reset();
+}
+
+void TtbDatabase::SetSessionName(const std::string& name) {
+    sessionName_ = name;
+    SetDatabaseName(databaseName_);
+}
+
+void TtbDatabase::Open() {
+    Directory();
+    connected_ = true;
+}
+
+void TtbDatabase::Close() { connected_ = false; }
+
+std::string TtbDatabase::Directory() const {
+    const std::string& alias = aliasName_.empty() ? databaseName_ : aliasName_;
+    auto folder = win::AliasPhysicalName(alias);
+    if (!folder) throw EDatabaseError("Unknown database: " + alias);
+    if (folder->empty()) throw EDatabaseError("The alias " + alias + " names no folder");
+    return *folder;
+}
+
+const Dictionary& TtbDatabase::GetDictionary() {
+    std::string folder = Directory();
+    std::string stamp = DictionaryStamp(folder);
+    if (!dictionary_ || dictionary_->Folder() != folder || stamp != dictionaryStamp_) {
+        dictionary_ = std::make_unique<Dictionary>(folder, this);
+        dictionaryStamp_ = stamp;
+    }
+    return *dictionary_;
+}
+
+std::vector<std::string> TtbDatabase::GetTableNames() { return GetDictionary().TableNames(); }
+
+int TtbDatabase::Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber) {
+    // The engine's per-client entry takes over here once clients exist; until then every database
+    // shares the default client.
+    return EngineCall(op, positionBlock, data, dataLength, key, keyNumber);
+}
+
+}  // namespace db

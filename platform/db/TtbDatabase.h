@@ -1,0 +1,61 @@
+// A database component: its own name (DatabaseName, e.g. "HXCardReport") pointing at an alias of
+// the registry (AliasName, e.g. "Time & Attendance"), or the alias itself. The alias's
+// "PhysicalName" is the folder of the dictionary and of the tables stored with bare file names.
+// Each component is an engine client of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/EngineApi.h"
+
+namespace db {
+
+class Dictionary;
+class TtbSession;
+
+class TtbDatabase {
+public:
+    TtbDatabase();
+    ~TtbDatabase();
+    TtbDatabase(const TtbDatabase&) = delete;
+    TtbDatabase& operator=(const TtbDatabase&) = delete;
+
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& name);
+    // Empty: the database name is itself the alias.
+    const std::string& AliasName() const { return aliasName_; }
+    void SetAliasName(const std::string& alias);
+    const std::string& SessionName() const { return sessionName_; }
+    void SetSessionName(const std::string& name);
+
+    void Open();
+    void Close();
+    bool Connected() const { return connected_; }
+    void SetConnected(bool value) { value ? Open() : Close(); }
+
+    // The alias folder as the registry stores it (Windows form). Raises EDatabaseError for an
+    // unknown alias.
+    std::string Directory() const;
+    // The folder's dictionary, read on first use and again when a dictionary file changes.
+    const Dictionary& GetDictionary();
+    std::vector<std::string> GetTableNames();
+
+    // One engine call as this database's client.
+    int Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber);
+
+private:
+    friend class TtbSession;
+
+    std::string databaseName_;
+    std::string aliasName_;
+    std::string sessionName_;
+    TtbSession* session_ = nullptr;
+    bool connected_ = false;
+    std::unique_ptr<Dictionary> dictionary_;
+    std::string dictionaryStamp_;
+};
+
+}  // namespace db

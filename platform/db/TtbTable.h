@@ -1,0 +1,211 @@
+// The table component: a cursor over one engine file in the order of one index, with the fields of
+// the table's dictionary entry, key searches, ranges and editing.
+//
+// The table opens by logical name or by file path through its database (an alias or a database
+// component). With no index name it walks index 0, the first index; only a table without any index
+// walks in physical order. A dictionary index number selects the engine key of the same rank.
+// Every operation that moves or re-reads the cursor first ends a pending edit or insert (posting it
+// when a field was changed, else cancelling it) and raises when that post fails.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/EngineFile.h"
+#include "platform/db/TField.h"
+#include "platform/db/TableDef.h"
+#include "platform/db/Variant.h"
+
+namespace db {
+
+class TtbDatabase;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey };
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// A position to come back to: the row's bytes, found again through its key.
+struct TBookmark {
+    std::vector<uint8_t> record;
+    std::vector<uint8_t> position;  // physical position, for a table without index
+    bool Valid() const { return !record.empty(); }
+};
+
+class TtbTable {
+public:
+    TtbTable();
+    virtual ~TtbTable();
+    TtbTable(const TtbTable&) = delete;
+    TtbTable& operator=(const TtbTable&) = delete;
+
+    // Binding; DatabaseName, SessionName, TableName and ReadOnly only change while closed.
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& name);
+    const std::string& SessionName() const { return sessionName_; }
+    void SetSessionName(const std::string& name);
+    const std::string& TableName() const { return tableName_; }
+    void SetTableName(const std::string& name);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    const std::string& IndexName() const { return indexName_; }
+    void SetIndexName(const std::string& name);
+    const std::string& IndexFieldNames() const { return indexFieldNames_; }
+    void SetIndexFieldNames(const std::string& names);
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void SetActive(bool value) { value ? Open() : Close(); }
+    TDataSetState State() const { return state_; }
+    bool Modified() const { return modified_; }
+
+    // Lists: index names in the dictionary's spelling, field names in record order. They read the
+    // dictionary when the table is closed.
+    std::vector<std::string> GetIndexNames();
+    std::vector<std::string> GetFieldNames();
+
+    // Fields (valid while open).
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int index) const;
+    TField* FieldByName(const std::string& name) const;  // raises when there is none
+    TField* FindField(const std::string& name) const;    // null when there is none
+
+    // Cursor.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    int RecordCount();
+    bool IsEmpty() const { return !hasCurrent_; }
+    void Refresh();
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark& bookmark);
+
+    // Keys: values for the leading fields of the current index.
+    bool FindKey(const std::vector<Variant>& values);
+    void FindNearest(const std::vector<Variant>& values);
+    void SetKey();
+    void EditKey();
+    bool GotoKey();
+    void GotoNearest();
+    bool Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options);
+
+    // Ranges over the current index.
+    void SetRange(const std::vector<Variant>& startValues, const std::vector<Variant>& endValues);
+    void SetRangeStart();
+    void SetRangeEnd();
+    void EditRangeStart();
+    void EditRangeEnd();
+    void ApplyRange();
+    void CancelRange();
+
+    // Editing.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void EmptyTable();
+
+    // The table's definition (valid while open) and the file it opened, as the caller named it.
+    const TableDef& Def() const { return def_; }
+    const std::string& FilePath() const { return filePath_; }
+    // The database component the table works through (resolved at open).
+    TtbDatabase* Database() const { return database_; }
+
+    // Buffer access for fields: the current row, the edit or insert buffer, or the key being set.
+    const uint8_t* ReadBuffer() const;
+    uint8_t* WriteBuffer(int fieldIndex);
+
+private:
+    enum class KeyBuffer { Search, RangeStart, RangeEnd };
+    enum class Verdict { Accept, Skip, Stop };
+
+    struct KeyValues {
+        std::vector<uint8_t> record;
+        std::vector<bool> assigned;  // per field
+        int Count(const IndexDef& index) const;
+    };
+
+    void CheckActive() const;
+    void CheckInactive() const;
+    void CheckWritable() const;
+    void CheckBrowseMode();
+    TtbDatabase& ResolveDatabase();
+    void ResolveTable(TtbDatabase& database, TableDef& def, std::string& path);
+    int ResolveIndex(const TableDef& def) const;
+    void ApplyIndex(int rank);
+    const IndexDef* CurrentIndex() const { return rank_ >= 0 ? &def_.indexes[rank_] : nullptr; }
+    std::vector<uint8_t> BlankRecord() const;
+
+    // Engine access. Gets land in fetch_.
+    int Get(Op op, const std::vector<uint8_t>* key = nullptr);
+    int Walk(bool forward);
+    std::vector<uint8_t> Position();
+    std::vector<uint8_t> KeyFrom(const uint8_t* record) const;
+    std::vector<uint8_t> BoundRecord(const KeyValues& values, bool highest) const;
+    bool EnsurePositioned();
+
+    // Row checks: range (and, later, master link and filter).
+    Verdict Check(const uint8_t* record, bool forward) const;
+    bool InRange(const uint8_t* record) const;
+    bool Passes(const uint8_t* record) const { return InRange(record); }
+    // Walks from the fetched row in one direction to the first row that passes.
+    bool Settle(int status, bool forward);
+    bool SeekFirst();
+    bool SeekLast();
+    void SetCurrentFromFetch();
+    void SetEmpty();
+    bool SeekKey(const KeyValues& values, bool exact);
+    void FillKey(KeyValues& key, const std::vector<Variant>& values);
+    void BeginKey(KeyBuffer which, bool clear);
+    KeyValues& KeyValuesOf(KeyBuffer which);
+
+    std::string databaseName_;
+    std::string sessionName_;
+    std::string tableName_;
+    std::string indexName_;
+    std::string indexFieldNames_;
+    bool readOnly_ = false;
+
+    TtbDatabase* database_ = nullptr;
+    std::unique_ptr<EngineFile> file_;
+    TableDef def_;
+    std::string filePath_;
+    uint16_t recordLength_ = 0;  // buffer size: the longer of the dictionary's and the file's
+    uint32_t engineLength_ = 0;  // the file's record length, handed to writes
+    std::vector<std::unique_ptr<TField>> fields_;
+    int rank_ = -1;
+
+    TDataSetState state_ = TDataSetState::dsInactive;
+    bool modified_ = false;
+    std::vector<uint8_t> current_;
+    std::vector<uint8_t> edit_;
+    std::vector<uint8_t> fetch_;
+    bool hasCurrent_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool positioned_ = false;        // the engine's position block stands on current_ in key rank_
+    std::vector<uint8_t> physical_;  // physical position of current_ in a table without index
+
+    KeyValues search_;
+    KeyValues rangeStart_;
+    KeyValues rangeEnd_;
+    KeyValues keyBackup_;
+    KeyBuffer editingKey_ = KeyBuffer::Search;
+    bool rangeActive_ = false;
+    std::array<uint8_t, 256> keyBuffer_{};
+};
+
+// The same table for the grid controls.
+using TwwtbTable = TtbTable;
+
+}  // namespace db

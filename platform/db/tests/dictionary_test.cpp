@@ -1,0 +1,136 @@
+// The dictionary writer and reader: the three files in their standard layouts, fields in record
+// order, indexes by number, data files where the location says, and nothing lost on a bad layout.
+#include "platform/db/Dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/btrieve/KeyTypes.h"
+#include "platform/db/DdfFormat.h"
+#include "platform/db/DictionaryWriter.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/EngineFile.h"
+#include "platform/db/TtbTable.h"
+#include "platform/db/tests/TestDatabase.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/win/Paths.h"
+
+namespace db {
+namespace {
+
+using namespace btrieve;
+using testing::kFolder;
+
+class DictionaryTest : public testsupport::RootTest {
+protected:
+    void SetUp() override { testing::CreateTestDatabase(); }
+};
+
+TEST_F(DictionaryTest, ReaderSeesWhatTheWriterWrote) {
+    Dictionary dictionary(kFolder);
+    const TableDef* hours = dictionary.FindTable("DLY_HOUR");
+    ASSERT_NE(hours, nullptr);
+    EXPECT_EQ(hours->location, "f_dlyhr.btr");
+    ASSERT_EQ(hours->fields.size(), 5u);
+    const std::vector<std::tuple<std::string, uint8_t, int, int>> fields = {{"EmpNo", kTypeString, 0, 10},
+                                                                            {"CalcDate", kTypeDate, 10, 4},
+                                                                            {"PayCode", kTypeString, 14, 3},
+                                                                            {"SerialNo", kTypeInteger, 17, 2},
+                                                                            {"Hours", kTypeInteger, 19, 2}};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(hours->fields[i].name, std::get<0>(fields[i]));
+        EXPECT_EQ(hours->fields[i].type, std::get<1>(fields[i]));
+        EXPECT_EQ(hours->fields[i].offset, std::get<2>(fields[i]));
+        EXPECT_EQ(hours->fields[i].size, std::get<3>(fields[i]));
+    }
+    ASSERT_EQ(hours->indexes.size(), 2u);
+    EXPECT_EQ(hours->indexes[0].number, 0);
+    EXPECT_EQ(hours->indexes[1].number, 10);
+    EXPECT_EQ(hours->IndexName(0), " 0 - EmpNo+CalcDate+PayCode+SerialNo");
+    EXPECT_EQ(hours->IndexName(1), "10 - PayCode+EmpNo");
+    // Every segment but the last carries the segmented flag; all carry the extended type and the key's flags.
+    const IndexDef& byCode = hours->indexes[1];
+    EXPECT_EQ(byCode.segments[0].flags, kKeyDuplicates | kKeyModifiable | kKeyExtendedType | kKeySegmented);
+    EXPECT_EQ(byCode.segments[1].flags, kKeyDuplicates | kKeyModifiable | kKeyExtendedType);
+
+    // Names: exact first, then in another case; the stored file name without regard to case.
+    EXPECT_EQ(dictionary.FindTable("lock in schedule")->name, "LOCK IN SCHEDULE");
+    EXPECT_EQ(dictionary.FindByFileName("F_EMPMST.BTR")->name, "EMP_MASTER");
+    EXPECT_EQ(dictionary.FindTable("NO_SUCH_TABLE"), nullptr);
+    EXPECT_EQ(dictionary.TableNames().size(), testing::TestLayouts().size());
+}
+
+TEST_F(DictionaryTest, FilesHaveTheStandardRecordsAndKeys) {
+    struct Case {
+        const char* file;
+        uint16_t length;
+    };
+    for (const Case& c : {Case{"FILE.DDF", 97}, Case{"FIELD.DDF", 32}, Case{"Index.DDF", 10}}) {
+        EngineFile file;
+        ASSERT_EQ(file.Open(std::string(kFolder) + "\\" + c.file, kOpenReadOnly), 0) << c.file;
+        uint32_t count = 0;
+        uint16_t length = 0;
+        ASSERT_EQ(file.Stat(count, length), 0);
+        EXPECT_EQ(length, c.length) << c.file;
+    }
+    // FILE.DDF key 1 is the blank-padded name, found in any case.
+    EngineFile file;
+    ASSERT_EQ(file.Open(std::string(kFolder) + "\\FILE.DDF", kOpenReadOnly), 0);
+    std::array<uint8_t, 97> record{};
+    std::array<uint8_t, 255> key{};
+    std::string name = "emp_master          ";
+    std::copy(name.begin(), name.end(), key.begin());
+    uint32_t length = record.size();
+    ASSERT_EQ(file.Call(Op::GetEqual, record.data(), &length, key.data(), 1), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record.data()) + 2, 20), "EMP_MASTER          ");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record.data()) + 22, 12), "f_empmst.btr");
+}
+
+TEST_F(DictionaryTest, DataFilesLieWhereTheLocationSays) {
+    EXPECT_TRUE(std::filesystem::exists(root.File("drive_c/APPS/HORALIS/f_empmst.btr")));
+    EXPECT_TRUE(std::filesystem::exists(root.File("drive_c/horalis/f_acremp.btr")));
+    EXPECT_FALSE(std::filesystem::exists(root.File("drive_c/APPS/HORALIS/FILE.DDF.new")));
+}
+
+TEST_F(DictionaryTest, RewritingKeepsDataAndABadLayoutChangesNothing) {
+    {
+        TtbTable table;
+        table.SetDatabaseName(testing::kAlias);
+        table.SetTableName("EMP_MASTER");
+        table.Open();
+        table.Append();
+        table.FieldByName("EmpNo")->SetAsString("1");
+        table.Post();
+    }
+    testing::CreateTestDatabase();
+
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<TableLayout>&);
+    };
+    const std::vector<Case> cases = {
+        {"name too long", [](std::vector<TableLayout>& t) { t[0].name = "A_NAME_OF_21_LETTERSX"; }},
+        {"segment without field", [](std::vector<TableLayout>& t) { t[0].indexes[0].segments[0].field = "Nope"; }},
+        {"index without segments", [](std::vector<TableLayout>& t) { t[0].indexes[0].segments.clear(); }},
+        {"field name too long", [](std::vector<TableLayout>& t) { t[1].fields[0].name = std::string(21, 'F'); }},
+        {"table twice", [](std::vector<TableLayout>& t) { t[1].name = "emp_master"; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<TableLayout> layouts = testing::TestLayouts();
+        layouts.push_back({"NEW_TABLE", "new.btr", 0, 4096, {{"A", kTypeString, 4}}, {}});
+        c.spoil(layouts);
+        EXPECT_THROW(WriteDictionary(kFolder, layouts), EDatabaseError) << c.what;
+        EXPECT_EQ(Dictionary(kFolder).FindTable("NEW_TABLE"), nullptr) << c.what;
+    }
+
+    TtbTable table;
+    table.SetDatabaseName(testing::kAlias);
+    table.SetTableName("EMP_MASTER");
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace db

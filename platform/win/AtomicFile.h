@@ -1,0 +1,48 @@
+// Safe file writes shared by every layer: a file is replaced whole (temporary file in the same folder,
+// flushed to disk, renamed over the old one), so a reader sees either the old or the new contents and a
+// crash never leaves a truncated file. Read-modify-write cycles between processes serialize on an
+// exclusive flock of a separate "<file>.lock": a lock on the file itself would be lost at the rename.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Exception.h"
+
+namespace win {
+
+// A file could not be read or written; the message names the file and the system's reason.
+class EFileError : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// Replaces `path` with `contents` atomically. The folder must exist. An existing file keeps its
+// permission bits. Throws EFileError; the old file is then untouched and no temporary file remains.
+void WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// The whole file, or nullopt when it does not exist. Throws EFileError when it exists but cannot be read.
+std::optional<std::string> ReadFileContents(const std::string& path);
+
+// Holds an exclusive flock on "<path>.lock" (created when missing) for its lifetime; blocks until the
+// lock is free. The kernel releases the lock if the process dies.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// One locked read-modify-write cycle: under FileLock(path), `change` receives the current contents
+// (nullopt when the file does not exist) and returns the new contents, or nullopt to leave the file as
+// it is. Returns true when the file was written. Exceptions from `change` propagate, nothing written.
+bool UpdateFileLocked(const std::string& path,
+                      const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
+
+}  // namespace win

@@ -371,6 +371,11 @@ void PrintRatios() {
         const bool met = engine <= 2.5 || engine <= 1.25 * direct;
         std::printf("  %-10s engine %.2f, SQLite %.2f %s\n", t.operation, engine, direct, met ? "met" : "missed");
     }
+    std::printf(
+        "\nThe engine's inserts commit every %d records (%d commits at %s records), SQLite's once. Each commit\n"
+        "journals and rewrites every index page its batch touched, with random keys most of each index, so\n"
+        "the engine's insert cost grows with the file faster than one long transaction's does.\n",
+        kInsertsPerTransaction, kSizes[1] / kInsertsPerTransaction, big.c_str());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbSession.h"
-#include "platform/btrieve/Engine.h"
+#include "platform/btrieve/btrieve.h"
 #include "platform/win/DataAliases.h"
 #include "platform/win/Paths.h"
 
@@ -126,8 +126,8 @@ void TtbDatabase::Rollback() {
 }
 
 int TtbDatabase::Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber) {
-    return btrieve::Call(clientId_, static_cast<uint16_t>(op), positionBlock, data, dataLength, key, kKeyBufferSize,
-                         keyNumber);
+    return BTRCALLID(static_cast<uint16_t>(op), positionBlock, data, dataLength, key, kKeyBufferSize, keyNumber,
+                     clientId_.data());
 }
 
 }  // namespace db

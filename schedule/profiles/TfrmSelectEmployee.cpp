@@ -96,7 +96,8 @@ void TfrmSelectEmployee::FormDestroy() { SaveProfiles(); }
 
 void TfrmSelectEmployee::LoadProfiles() {
     profiles_.clear();
-    for (TRangeSelection& p : store_.LoadProfiles(userId_)) InsertProfile(std::make_unique<TRangeSelection>(std::move(p)));
+    for (TRangeSelection& p : store_.LoadProfiles(userId_))
+        InsertProfile(std::make_unique<TRangeSelection>(std::move(p)));
 }
 
 void TfrmSelectEmployee::SaveProfiles() { store_.SaveProfiles(userId_, Profiles()); }
@@ -142,7 +143,8 @@ void TfrmSelectEmployee::sbtNewClick() {
     auto range = ui::Create<selection::full::TFRange>(this);
     if (range->ShowModal() != ui::mrOk) return;
     const bool saveAs = range->chkSaveAs->isChecked();
-    auto profile = std::make_unique<TRangeSelection>(range->BuildSelection(saveAs, range->edtName->text().toStdString()));
+    auto profile =
+        std::make_unique<TRangeSelection>(range->BuildSelection(saveAs, range->edtName->text().toStdString()));
     if (saveAs) {
         const auto same = std::find_if(profiles_.begin(), profiles_.end(),
                                        [&](const auto& p) { return p->ProfileName == profile->ProfileName; });
@@ -179,8 +181,9 @@ void TfrmSelectEmployee::sbtEditClick() {
 
 void TfrmSelectEmployee::sbtDeleteClick() {
     if (TRangeSelection* profile = SelectedProfile()) {
-        const ui::TModalResult answer = ui::ShowBox(ui::MessageBoxInfo(
-            "Are you sure you want to delete the selected profile", "Delete Profile", ui::MB_OKCANCEL | ui::MB_ICONQUESTION));
+        const ui::TModalResult answer =
+            ui::ShowBox(ui::MessageBoxInfo("Are you sure you want to delete the selected profile", "Delete Profile",
+                                           ui::MB_OKCANCEL | ui::MB_ICONQUESTION));
         if (answer == ui::IDOK) RemoveProfile(profile);
     }
     RefreshProfileList();

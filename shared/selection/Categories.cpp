@@ -18,9 +18,7 @@ const TCodeTable& CodeTableOf(TCategory category) {
     return tables[category];
 }
 
-std::string MakeItem(const std::string& code, const std::string& description) {
-    return code + "  " + description;
-}
+std::string MakeItem(const std::string& code, const std::string& description) { return code + "  " + description; }
 
 std::string ItemCode(const std::string& item) {
     const std::string trimmed = rtl::Trim(item);

@@ -16,9 +16,9 @@ inline constexpr int kFirstUserFieldCategory = 4;
 inline constexpr const char* kAllValuesMarker = "\n";
 
 struct TCodeTable {
-    const char* table;        // logical name
-    const char* codeField;    // code, also the field of index 0
-    const char* descField;    // description
+    const char* table;          // logical name
+    const char* codeField;      // code, also the field of index 0
+    const char* descField;      // description
     const char* employeeField;  // the employee's code of this category in EMP_MASTER
     int codeWidth;
 };

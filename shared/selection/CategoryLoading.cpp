@@ -8,8 +8,7 @@ namespace {
 
 // Adds the code row of `code` to items; a code the table lacks (or that does not fit its code field,
 // so that it cannot be one of its codes) adds nothing.
-void AddCodeItem(db::TtbTable& codes, const TCodeTable& def, const std::string& code,
-                 std::vector<std::string>& items) {
+void AddCodeItem(db::TtbTable& codes, const TCodeTable& def, const std::string& code, std::vector<std::string>& items) {
     const std::string trimmed = rtl::Trim(code);
     if (trimmed.empty() || static_cast<int>(trimmed.size()) > def.codeWidth) return;
     if (!codes.FindKey({trimmed})) return;

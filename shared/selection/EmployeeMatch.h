@@ -16,8 +16,8 @@ namespace selection {
 class TUserFieldRestrictions;
 
 struct TEmployeeRow {
-    std::string EmpNo;    // trimmed
-    std::string ShtName;  // trimmed
+    std::string EmpNo;                               // trimmed
+    std::string ShtName;                             // trimmed
     std::array<std::string, kCodeCategories> Codes;  // by TCategory, trimmed
     int ActInact = 0;
 };

@@ -6,7 +6,7 @@ namespace selection {
 
 const std::vector<std::string>& RangeKindNames() {
     static const std::vector<std::string> names = {
-        "Current Pay Period", "Previous Pay Period", "Next n Pay Periods", "Today", "Yesterday",
+        "Current Pay Period", "Previous Pay Period", "Next n Pay Periods", "Today",     "Yesterday",
         "Current Week",       "Last week ",          "Next n Weeks",       "Date range"};
     return names;
 }

@@ -11,8 +11,8 @@ const std::vector<std::string>& RangeKindNames();
 const std::vector<std::string>& CountUnitNames();
 
 struct TRangeControls {
-    bool PayClass = false;  // "Pay Class:" combo
-    bool Next = false;      // "Next :" number
+    bool PayClass = false;   // "Pay Class:" combo
+    bool Next = false;       // "Next :" number
     bool DateRange = false;  // "Start on:", both pickers, the distance, the unit and the three boxes
     bool operator==(const TRangeControls&) const = default;
 };

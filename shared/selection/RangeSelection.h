@@ -23,10 +23,10 @@ enum TRangeKind : int {
 };
 
 struct TRangeSelection {
-    std::string Owner;        // scrambled user id of the owner
+    std::string Owner;  // scrambled user id of the owner
     std::string ProfileName;
-    std::string Employees;    // employee numbers, one per line
-    std::string JobClasses;   // codes, one per line
+    std::string Employees;   // employee numbers, one per line
+    std::string JobClasses;  // codes, one per line
     std::string CostCenters;
     std::string Departments;
     std::string PayClasses;

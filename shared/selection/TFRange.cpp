@@ -192,7 +192,8 @@ void TFRange::SelectComboByCode(ui::ComboBox& comboBox, const std::string& code)
 
 TRangeChoices TFRange::Choices() const {
     TRangeChoices choices;
-    for (int category = 0; category < kCodeCategories; ++category) choices.SelectedItems[category] = SelectedItems(category);
+    for (int category = 0; category < kCodeCategories; ++category)
+        choices.SelectedItems[category] = SelectedItems(category);
     choices.EmployeeItems = EmployeeDialog().Items();
     choices.SelectedEmployeeItems = EmployeeDialog().SelectedItems();
     choices.RangeKind = cmbRange->ItemIndex();

@@ -46,6 +46,12 @@ void TFRange::FormShow() {
     if (ListDepartment->Count() == 0) tmr->SetEnabled(true);
 }
 
+void TFRange::FormDestroy() {
+    // A dialog freed without being shown takes its hourglass away too.
+    if (hourglass_) ui::Screen().SetCursor(ui::crDefault);
+    hourglass_ = false;
+}
+
 void TFRange::tmrTimer() {
     tmr->SetEnabled(false);
     ui::MessageDlg("Sorry, There is no department to access", ui::mtWarning, {ui::mbOK});

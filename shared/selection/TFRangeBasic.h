@@ -31,6 +31,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormDestroy() override;
 
 private:
     bool hourglass_ = false;

@@ -65,14 +65,29 @@ class ProfileTest : public selection::testing::SelectionTest {
 protected:
     // Rows of others: a report profile (application 1) of ADMIN and a profile of BEN.
     void AddOtherRows() {
-        Table("PROFILE_NAME").Integer("RepId", 5).Integer("AppId", 1).Text("UserId", admin).Text("RepName", "Report").Post();
+        Table("PROFILE_NAME")
+            .Integer("RepId", 5)
+            .Integer("AppId", 1)
+            .Text("UserId", admin)
+            .Text("RepName", "Report")
+            .Post();
         Table("PROFILE_SETS").Integer("RepId", 5).Integer("Property", 1).Text("Value", "R1").Post();
-        Table("PROFILE_NAME").Integer("RepId", 6).Integer("AppId", 2).Text("UserId", ben).Text("RepName", "Bens").Post();
+        Table("PROFILE_NAME")
+            .Integer("RepId", 6)
+            .Integer("AppId", 2)
+            .Text("UserId", ben)
+            .Text("RepName", "Bens")
+            .Post();
         Table("PROFILE_SETS").Integer("RepId", 6).Integer("Property", 7).Text("Value", "3").Post();
     }
     // A stored application-2 profile of ADMIN.
     void AddStoredProfile(int repId, const std::string& name, int kind, const std::string& costCenters) {
-        Table("PROFILE_NAME").Integer("RepId", repId).Integer("AppId", 2).Text("UserId", admin).Text("RepName", name).Post();
+        Table("PROFILE_NAME")
+            .Integer("RepId", repId)
+            .Integer("AppId", 2)
+            .Text("UserId", admin)
+            .Text("RepName", name)
+            .Post();
         const auto set = [&](int property, const std::string& value) {
             Table("PROFILE_SETS").Integer("RepId", repId).Integer("Property", property).Text("Value", value).Post();
         };
@@ -96,10 +111,22 @@ TEST(ProfileRows, ListsOnePerLineInThePropertyOrderOfAppending) {
     p.PayClasses = "";
     p.Forward = true;
     p.CountUnit = -1;
-    const std::vector<std::pair<int, std::string>> expected = {
-        {1, "1001"}, {1, "1002"}, {3, "OPER"}, {2, "1"}, {4, "ASSY"}, {4, "PACK"}, {6, "1006"},
-        {7, "8"},    {8, "WK"},   {9, "1"},    {10, "1"}, {11, "0"},  {12, "12"},  {13, "-1"},
-        {14, std::to_string(Day(2023, 2, 1))}, {15, std::to_string(Day(2023, 2, 28))}};
+    const std::vector<std::pair<int, std::string>> expected = {{1, "1001"},
+                                                               {1, "1002"},
+                                                               {3, "OPER"},
+                                                               {2, "1"},
+                                                               {4, "ASSY"},
+                                                               {4, "PACK"},
+                                                               {6, "1006"},
+                                                               {7, "8"},
+                                                               {8, "WK"},
+                                                               {9, "1"},
+                                                               {10, "1"},
+                                                               {11, "0"},
+                                                               {12, "12"},
+                                                               {13, "-1"},
+                                                               {14, std::to_string(Day(2023, 2, 1))},
+                                                               {15, std::to_string(Day(2023, 2, 28))}};
     EXPECT_EQ(ProfilePropertyRows(p), expected);
 }
 
@@ -181,6 +208,19 @@ TEST_F(ProfileTest, AFailureHalfWayThroughTheSaveChangesNothing) {
     TProfileStore store;
     store.SaveProfiles(admin, {&first});
     EXPECT_EQ(store.LoadProfiles(admin).size(), 1u);
+}
+
+TEST_F(ProfileTest, TheManagerListsTheProfilesOfTheLoggedInUserReadThroughTenCharacters) {
+    Install("LONGUSERNAME");
+    AddOtherRows();
+    const std::string nine = shared::ToAngou("LONGUSERN");
+    Table("PROFILE_NAME").Integer("RepId", 9).Integer("AppId", 2).Text("UserId", nine).Text("RepName", "Mine").Post();
+    Table("PROFILE_SETS").Integer("RepId", 9).Integer("Property", 7).Text("Value", "8").Post();
+    Commit();
+    EXPECT_EQ(TfrmSelectEmployee::ReadScrambledUserId(), nine);
+    auto manager = ui::Create<TfrmSelectEmployee>();
+    ASSERT_EQ(manager->lvProfiles->ItemCount(), 1);
+    EXPECT_EQ(manager->lvProfiles->Caption(0), "Mine");
 }
 
 class ProfileManagerTest : public ProfileTest {
@@ -270,7 +310,7 @@ TEST_F(ProfileManagerTest, NewUnderAnExistingNameAsksBeforeOverwriting) {
 }
 
 TEST_F(ProfileManagerTest, ListShowsTodaysDatesAndOkRunsTheProfile) {
-    AddStoredProfile(7, "Plant", 0, "1\r\n");      // kind 0: the current pay period as of today
+    AddStoredProfile(7, "Plant", 0, "1\r\n");        // kind 0: the current pay period as of today
     AddStoredProfile(8, "March", 8, "1\r\n10\r\n");  // a date range: its stored dates
     Commit();
     ui::TGTestResponder responder;

@@ -34,8 +34,7 @@ void SelectionTest::AddCode(int category, const std::string& code, const std::st
     Table(def.table).Text(def.codeField, code).Text(def.descField, description).Post();
 }
 
-void SelectionTest::AddPayClass(const std::string& code, const std::string& description, int payPeriod,
-                                int payStart) {
+void SelectionTest::AddPayClass(const std::string& code, const std::string& description, int payPeriod, int payStart) {
     Table("PAY_CLASS")
         .Text("PayClass", code)
         .Text("PayDescrip", description)
@@ -45,8 +44,8 @@ void SelectionTest::AddPayClass(const std::string& code, const std::string& desc
 }
 
 void SelectionTest::AddEmployee(const std::string& empNo, const std::string& shtName, const std::string& costCenter,
-                                const std::string& department, const std::string& jobClass,
-                                const std::string& payClass, int actInact) {
+                                const std::string& department, const std::string& jobClass, const std::string& payClass,
+                                int actInact) {
     Table("EMP_MASTER")
         .Text("EmpNo", empNo)
         .Text("ShtName", shtName)
@@ -66,7 +65,11 @@ void SelectionTest::AddUserFields(const std::string& empNo, const std::array<std
 }
 
 void SelectionTest::AddAccess(const std::string& user, int field, const std::string& value) {
-    Table("ACCESS_FIELDS").Text("UserID", shared::ToAngou(user)).Integer("Field", field).Text("FieldValue", value).Post();
+    Table("ACCESS_FIELDS")
+        .Text("UserID", shared::ToAngou(user))
+        .Integer("Field", field)
+        .Text("FieldValue", value)
+        .Post();
 }
 
 void SelectionTest::AddAccessDept(const std::string& user, const std::string& department) {

@@ -1,10 +1,9 @@
 // Pay periods of weekly, bi-weekly, semi-monthly and monthly pay classes around month and year ends,
 // weeks from Sunday to Saturday, and the dates of each stored range kind.
-#include "shared/selection/PayPeriods.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/rtl/FormatDateTime.h"
+#include "shared/selection/PayPeriods.h"
 
 namespace selection {
 namespace {
@@ -115,7 +114,8 @@ TEST(ComputeDateRange, EachKindAsOfToday) {
         selection.Count = c.count;
         selection.StartDate = D(2022, 6, 1);
         selection.EndDate = D(2022, 6, 30);
-        EXPECT_EQ(Text(ComputeDateRange(selection, today, lookup)), c.expected) << "kind " << c.kind << " " << c.payClass;
+        EXPECT_EQ(Text(ComputeDateRange(selection, today, lookup)), c.expected)
+            << "kind " << c.kind << " " << c.payClass;
     }
 }
 

@@ -3,12 +3,12 @@
 // employee test, and the records built from and collected by a stored selection.
 #include <gtest/gtest.h>
 
+#include "shared/UserIdScramble.h"
 #include "shared/selection/CategoryLoading.h"
 #include "shared/selection/EmployeeMatch.h"
 #include "shared/selection/SelectionRecord.h"
 #include "shared/selection/UserFieldRestrictions.h"
 #include "shared/selection/tests/SelectionFixture.h"
-#include "shared/UserIdScramble.h"
 
 namespace selection {
 namespace {
@@ -88,12 +88,8 @@ TEST(IsInList, TableOfCases) {
         Strings list;
         bool expected;
     } cases[] = {
-        {"", {}, true},
-        {"", {"RED"}, true},
-        {"RED", {}, false},
-        {"RED", {"BLUE", " RED  "}, true},
-        {" RED ", {"RED"}, true},
-        {"RE", {"RED"}, false},
+        {"", {}, true},           {"", {"RED"}, true},    {"RED", {}, false}, {"RED", {"BLUE", " RED  "}, true},
+        {" RED ", {"RED"}, true}, {"RE", {"RED"}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(TUserFieldRestrictions::IsInList(c.value, c.list), c.expected) << c.value;
 }
@@ -105,8 +101,8 @@ TEST_F(RestrictionTest, MarkerTakesEveryRowsValueAndRowsTheirNonEmptyValues) {
     AddUserFields("1001", {"RED", "", "NORTH"});
     AddUserFields("1002", {"", "", "SOUTH"});
     AddAccess("ANNA", 4, kAllValuesMarker);  // Field1: every row's value, empty ones too
-    AddAccess("ANNA", 6, "NORTH");             // Field3: the listed value
-    AddAccess("ANNA", 6, "");                  // an empty value is not listed
+    AddAccess("ANNA", 6, "NORTH");           // Field3: the listed value
+    AddAccess("ANNA", 6, "");                // an empty value is not listed
     Commit();
     TUserFieldRestrictions restrictions;
     restrictions.Load(shared::ToAngou("ANNA"));
@@ -119,11 +115,10 @@ class EmployeeMatchTest : public SelectionTest {};
 
 TEST_F(EmployeeMatchTest, CodesActiveAndUserDefinedRestrictions) {
     InstallCompany();
-    Table("USER_DEFINED_FIELDS");
-    AddUserFields("1001", {"", "", ""});        // empty Field3 passes any restriction
-    AddUserFields("1002", {"", "", "NORTH"});   // listed
-    AddUserFields("1003", {"", "", "SOUTH"});   // not listed
-    Commit();                                   // 1004 and 1006 have no row: they pass
+    AddUserFields("1001", {"", "", ""});       // empty Field3 passes any restriction
+    AddUserFields("1002", {"", "", "NORTH"});  // listed
+    AddUserFields("1003", {"", "", "SOUTH"});  // not listed
+    Commit();                                  // 1004 and 1006 have no row: they pass
 
     TCategoryCodes codes;
     codes.SetFromLines(ctCostCenter, {"1", "10"});

@@ -138,6 +138,10 @@ void TFRange::FormShow() {
         CheckAllButtons();
 }
 
+TDateRange TFRange::PayPeriodDates(int offset, int payPeriod, rtl::TDateTime payStart) {
+    return selection::PayPeriodDates(offset, payPeriod, payStart, rtl::Date());
+}
+
 void TFRange::LoadUserFieldRestrictions() { restrictions_.Load(userId_); }
 
 void TFRange::OKClick() {

@@ -65,6 +65,8 @@ public:
     // name, a cancelled one leaves it unchanged. Answers true.
     bool EditSelection(TRangeSelection& selection);
 
+    // The pay period `offset` periods after the one that holds today.
+    static TDateRange PayPeriodDates(int offset, int payPeriod, rtl::TDateTime payStart);
     void LoadUserFieldRestrictions();
     static bool IsInList(const std::string& value, const std::vector<std::string>& list) {
         return TUserFieldRestrictions::IsInList(value, list);

@@ -108,10 +108,12 @@ protected:
     // "OK" and "Cancel" in a row.
     QLayout* ButtonRow();
 
-    void Display(int category);
-    void SelectClick(int category);
-    void AllClick(int category);
-    void ListClick(int category);
+    // The category actions; a variant with more to do on them (another active category, other lists to
+    // empty) extends them.
+    virtual void Display(int category);
+    virtual void SelectClick(int category);
+    virtual void AllClick(int category);
+    virtual void ListClick(int category);
     void FillList(int category, const std::vector<std::string>& items);
     // Checks every "All" button and runs its action; then shows the first list.
     void CheckAllButtons();

@@ -143,17 +143,15 @@ void TDataLink::DataEvent(TDataEvent event, TField* field) {
 
 // ---- TFieldDataLink ------------------------------------------------------------------------------
 
-TField* TFieldDataLink::Field() const {
-    TtbTable* table = DataSet();
-    return table && table->Active() ? table->FindField(fieldName_) : nullptr;
-}
+TField* TFieldDataLink::Field() const { return Active() ? DataSet()->FindField(fieldName_) : nullptr; }
 
 void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 
 void TFieldDataLink::UpdateRecord() { UpdateData(); }
 
 void TFieldDataLink::ActiveChanged() {
-    modified_ = false;
+    // The control shows the field of the newly active row, or nothing.
+    RecordChanged(nullptr);
     if (OnActiveChange) OnActiveChange();
 }
 

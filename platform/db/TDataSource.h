@@ -123,7 +123,7 @@ class TFieldDataLink : public TDataLink {
 public:
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& name) { fieldName_ = name; }
-    // The field of the open data set named FieldName, or null.
+    // The field named FieldName while the link is active, else null.
     TField* Field() const;
     // The control changed its value since the row was last shown.
     bool IsModified() const { return modified_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/db/Dictionary.h"
@@ -1444,8 +1445,14 @@ void TtbTable::SetMasterSource(TDataSource* source) {
 
 void TtbTable::SetMasterFields(const std::string& fields) {
     if (Active()) CheckBrowseMode();
-    masterFields_ = fields;
-    MasterChanged(true);
+    // Fields that cannot link (unknown, more than the index holds) raise and leave the old ones.
+    std::string old = std::exchange(masterFields_, fields);
+    try {
+        MasterChanged(true);
+    } catch (...) {
+        masterFields_ = old;
+        throw;
+    }
 }
 
 bool TtbTable::IsMasterField(const TField* field) const {

@@ -562,8 +562,8 @@ void TtbTable::NarrowByFilter(const IndexDef& index, std::vector<uint8_t>& low, 
         const SegmentDef& seg = index.segments[i];
         const FieldDef& f = def_.fields[seg.field];
         if (seg.flags & btrieve::kKeyDescending) break;
-        bool usable = KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() ||
-                      (seg.flags & btrieve::kKeyCaseInsensitive);
+        bool usable =
+            KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() || (seg.flags & btrieve::kKeyCaseInsensitive);
         const uint8_t* equal = nullptr;
         bool fromFilter = false;
         if (usable)
@@ -1230,8 +1230,8 @@ void TtbTable::RereadLocked() {
             if (position.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
             std::memcpy(fetch_.data(), position.data(), 4);
             uint32_t length = recordLength_;
-            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(),
-                                 &length, keyBuffer_.data(), static_cast<int8_t>(rank_));
+            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
+                                 keyBuffer_.data(), static_cast<int8_t>(rank_));
         }
     }
     positioned_ = false;

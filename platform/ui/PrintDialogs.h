@@ -1,0 +1,42 @@
+// The print and printer-setup dialogs: both choose the printer of the printer object; the print dialog
+// also gives copies and a page range.
+#pragma once
+
+#include "platform/ui/CommonDialog.h"
+
+namespace ui {
+
+class TPrintDialog : public TCommonDialog {
+    Q_OBJECT
+
+public:
+    using TCommonDialog::TCommonDialog;
+
+    int Copies = 1;
+    int FromPage = 0;
+    int ToPage = 0;
+    int MinPage = 0;
+    int MaxPage = 0;
+
+    std::string ClassName() const override { return "TPrintDialog"; }
+    // A scripted value names the printer to choose.
+    void SetScriptedValue(const std::string& value) override;
+
+protected:
+    TModalResult RunDialog() override;
+};
+
+class TPrinterSetupDialog : public TCommonDialog {
+    Q_OBJECT
+
+public:
+    using TCommonDialog::TCommonDialog;
+
+    std::string ClassName() const override { return "TPrinterSetupDialog"; }
+    void SetScriptedValue(const std::string& value) override;
+
+protected:
+    TModalResult RunDialog() override;
+};
+
+}  // namespace ui

@@ -1,0 +1,179 @@
+#include "platform/ui/Printer.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/rtl/Exception.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace ui {
+
+namespace {
+
+std::string SafeFileName(const std::string& title) {
+    std::string name;
+    for (char c : title) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                           c == '-' || c == '_' || c == '.';
+        name += plain ? c : '_';
+    }
+    while (!name.empty() && (name.front() == '.' || name.front() == ' ')) name.erase(name.begin());
+    return name.empty() ? "document" : name;
+}
+
+}  // namespace
+
+TPrinter::TPrinter() = default;
+TPrinter::~TPrinter() = default;
+
+std::vector<std::string> TPrinter::Printers() const {
+    if (hasInjected_) return injected_;
+    std::vector<std::string> names;
+    if (!HasDisplay()) return names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+    return names;
+}
+
+void TPrinter::SetPrinters(std::vector<std::string> names) {
+    injected_ = std::move(names);
+    hasInjected_ = true;
+    printerIndex_ = -1;
+}
+
+void TPrinter::SetPrinterIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(Printers().size())) throw rtl::Exception("Printer index out of range");
+    printerIndex_ = index;
+}
+
+bool TPrinter::SelectPrinter(const std::string& name) {
+    const auto names = Printers();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) {
+            printerIndex_ = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+std::string TPrinter::PrinterName() const {
+    if (PrintsToPdf()) return {};
+    const auto names = Printers();
+    return names[printerIndex_ < 0 ? 0 : printerIndex_];
+}
+
+bool TPrinter::PrintsToPdf() const { return !HasDisplay() || Printers().empty(); }
+
+std::string TPrinter::PdfFolder() const {
+    if (!pdfFolder_.empty()) return pdfFolder_;
+    if (const char* folder = std::getenv("HORALIS_PRINTOUTS"); folder && *folder) return folder;
+    return (QDir::tempPath() + QStringLiteral("/horalis-printouts")).toStdString();
+}
+
+QPrinter& TPrinter::QtPrinter() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void TPrinter::BeginDoc() {
+    if (Printing()) throw rtl::Exception("Printing in progress");
+    QPrinter& printer = QtPrinter();
+    printer.setDocName(QString::fromStdString(Title));
+    outputFile_.clear();
+    if (PrintsToPdf()) {
+        const QString folder = QString::fromStdString(PdfFolder());
+        if (!QDir().mkpath(folder)) throw rtl::Exception("Cannot create the folder " + folder.toStdString());
+        targetFile_ = folder.toStdString() + "/" + SafeFileName(Title) + ".pdf";
+        partFile_ = targetFile_ + ".part";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(partFile_));
+    } else {
+        targetFile_.clear();
+        partFile_.clear();
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QString::fromStdString(PrinterName()));
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(&printer)) {
+        painter_.reset();
+        throw rtl::Exception("Printer selected is not valid");
+    }
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::TypeWriter);
+    painter_->setFont(font);
+    const QFontMetrics metrics(font, &printer);
+    lineHeight_ = metrics.lineSpacing();
+    const int height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    // Two lines at the foot of each page hold the page number.
+    linesPerPage_ = std::max(1, height / lineHeight_ - 2);
+    page_ = 1;
+    line_ = 0;
+}
+
+void TPrinter::WriteLine(const std::string& text) {
+    if (!Printing()) throw rtl::Exception("Printer is not currently printing");
+    QString all = QString::fromStdString(text);
+    all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QString& piece : all.split(QLatin1Char('\n'))) {
+        if (line_ >= linesPerPage_) NewPage();
+        painter_->drawText(0, line_ * lineHeight_ + painter_->fontMetrics().ascent(), piece);
+        ++line_;
+    }
+}
+
+void TPrinter::FinishPage() {
+    const int width = QtPrinter().pageLayout().paintRectPixels(QtPrinter().resolution()).width();
+    const QString footer = QStringLiteral("Page %1").arg(page_);
+    const int y = (linesPerPage_ + 1) * lineHeight_ + painter_->fontMetrics().ascent();
+    painter_->drawText((width - painter_->fontMetrics().horizontalAdvance(footer)) / 2, y, footer);
+}
+
+void TPrinter::NewPage() {
+    if (!Printing()) throw rtl::Exception("Printer is not currently printing");
+    FinishPage();
+    QtPrinter().newPage();
+    ++page_;
+    line_ = 0;
+}
+
+void TPrinter::EndDoc() {
+    if (!Printing()) throw rtl::Exception("Printer is not currently printing");
+    FinishPage();
+    painter_->end();
+    painter_.reset();
+    if (!partFile_.empty()) {
+        if (std::rename(partFile_.c_str(), targetFile_.c_str()) != 0)
+            throw rtl::Exception("Cannot write " + targetFile_);
+        outputFile_ = targetFile_;
+    }
+}
+
+void TPrinter::Abort() {
+    if (!Printing()) return;
+    QtPrinter().abort();
+    painter_->end();
+    painter_.reset();
+    if (!partFile_.empty()) std::remove(partFile_.c_str());
+}
+
+void TPrinter::Reset() {
+    Abort();
+    injected_.clear();
+    hasInjected_ = false;
+    printerIndex_ = -1;
+    pdfFolder_.clear();
+    Title.clear();
+    outputFile_.clear();
+}
+
+TPrinter& Printer() {
+    static TPrinter printer;
+    return printer;
+}
+
+}  // namespace ui

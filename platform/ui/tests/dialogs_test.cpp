@@ -1,0 +1,197 @@
+// Common dialogs through the modal seam, the printer's PDF output, and screenshots of sample forms.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/ui/AboutBox.h"
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/FindDialog.h"
+#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/ProgressWindow.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/tests/SampleForms.h"
+#include "platform/ui/tests/UiFixture.h"
+
+using namespace ui;
+
+namespace {
+
+using DialogTest = UiTest;
+
+TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) {
+    sample::TfrmSample form;
+    form.Show();
+    ASSERT_EQ(1, form.activations);
+
+    TGTestResponder responder;
+    responder.AnswerModalAs<TOpenDialog>("TOpenDialog", [](TOpenDialog& dlg) {
+        EXPECT_EQ("Text files (*.txt);;All files (*.*)", TOpenDialog::QtFilter(dlg.Filter));
+        dlg.FileName = "/data/export.txt";
+        return mrOk;
+    });
+    responder.AnswerModal("TSaveDialog", mrCancel);
+    responder.AnswerModalAs<TFindDialog>("TFindDialog", [](TFindDialog& dlg) {
+        dlg.FindText = "SMITH";
+        dlg.Find();
+        dlg.Find();
+        return mrOk;
+    });
+    responder.AnswerModalAs<TColorDialog>("TColorDialog", [](TColorDialog& dlg) {
+        dlg.Color = Qt::red;
+        return mrOk;
+    });
+    responder.AnswerModalAs<TFolderBrowser>("TFolderBrowser", [](TFolderBrowser& dlg) {
+        dlg.Folder = "/backups";
+        return mrOk;
+    });
+
+    TOpenDialog open;
+    open.Filter = "Text files|*.txt|All files|*.*";
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ("/data/export.txt", open.FileName);
+    TSaveDialog save;
+    EXPECT_FALSE(save.Execute());
+    TFindDialog find;
+    int finds = 0;
+    find.OnFind = [&] { ++finds; };
+    EXPECT_TRUE(find.Execute());
+    EXPECT_EQ(2, finds);
+    EXPECT_EQ("SMITH", find.FindText);
+    TColorDialog colour;
+    EXPECT_TRUE(colour.Execute());
+    EXPECT_EQ(QColor(Qt::red), colour.Color);
+    std::string folder = "/old";
+    EXPECT_TRUE(SelectDirectory("Backup folder", "/", folder));
+    EXPECT_EQ("/backups", folder);
+
+    EXPECT_EQ(6, form.activations);
+    EXPECT_EQ(5u, responder.Modals().size());
+}
+
+TEST_F(DialogTest, PrintDialogsChooseThePrinter) {
+    Printer().SetPrinters({"HP LaserJet", "Accounting"});
+    TGTestResponder responder;
+    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [](TPrintDialog&) {
+        Printer().SelectPrinter("Accounting");
+        return mrOk;
+    });
+    responder.AnswerModal("TPrinterSetupDialog", mrCancel);
+    TPrintDialog print;
+    EXPECT_TRUE(print.Execute());
+    EXPECT_EQ(1, Printer().PrinterIndex());
+    TPrinterSetupDialog setup;
+    EXPECT_FALSE(setup.Execute());
+    EXPECT_EQ(1, Printer().PrinterIndex());
+    EXPECT_THROW(Printer().SetPrinterIndex(2), rtl::Exception);
+}
+
+TEST_F(DialogTest, WithoutDisplayOrResponderACommonDialogIsNotConfirmed) {
+    TOpenDialog open;
+    open.FileName = "/data/old.txt";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(open.Execute());
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("TOpenDialog not shown"));
+    EXPECT_EQ("/data/old.txt", open.FileName);
+    EXPECT_TRUE(Printer().Printers().empty());
+}
+
+// Counts the pages of a PDF file by its page objects.
+int PdfPages(const QByteArray& pdf) {
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at, 12) != "/Type /Pages") ++pages;
+    return pages;
+}
+
+TEST_F(DialogTest, PrinterWritesPagesToAPdfFile) {
+    QTemporaryDir folder;
+    Printer().SetPdfFolder(folder.path().toStdString());
+    Printer().Title = "Accrual History: SMITH";
+    EXPECT_TRUE(Printer().PrintsToPdf());
+    Printer().BeginDoc();
+    const int perPage = Printer().LinesPerPage();
+    ASSERT_GT(perPage, 10);
+    // One page and a half, an explicit page break, then a line with an embedded break.
+    for (int i = 0; i < perPage + perPage / 2; ++i) Printer().WriteLine("Line " + std::to_string(i));
+    EXPECT_EQ(2, Printer().PageNumber());
+    Printer().NewPage();
+    Printer().WriteLine("Totals\r\n12.50");
+    EXPECT_EQ(3, Printer().PageNumber());
+    // Nothing is visible under the final name before the document ends.
+    EXPECT_FALSE(QFile::exists(folder.path() + "/Accrual History_ SMITH.pdf"));
+    Printer().EndDoc();
+
+    const std::string file = Printer().OutputFile();
+    EXPECT_EQ(folder.path().toStdString() + "/Accrual History_ SMITH.pdf", file);
+    QFile pdf(QString::fromStdString(file));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(3, PdfPages(bytes));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file + ".part")));
+
+    // An aborted document leaves no file.
+    Printer().Title = "Aborted";
+    Printer().BeginDoc();
+    Printer().WriteLine("x");
+    Printer().Abort();
+    EXPECT_FALSE(QFile::exists(folder.path() + "/Aborted.pdf"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "/Aborted.pdf.part"));
+    EXPECT_THROW(Printer().WriteLine("late"), rtl::Exception);
+}
+
+TEST_F(DialogTest, ProgressWindowCancelSetsTheFlag) {
+    TProgressWindow progress;
+    progress.SetMessage("Loading schedule for selected employees");
+    progress.SetRange(0, 3);
+    progress.Show();
+    progress.SetPosition(1);
+    EXPECT_FALSE(progress.Cancelled());
+    progress.btnCancel->click();
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_TRUE(progress.isVisible());  // Cancel only sets the flag; the work decides
+    SaveScreenshot(progress, "ui_progress_window");
+}
+
+TEST_F(DialogTest, CursorScopeRestoresTheSavedCursor) {
+    EXPECT_EQ(crDefault, Screen().Cursor());
+    {
+        TCursorScope busy(crHourGlass);
+        EXPECT_EQ(crHourGlass, Screen().Cursor());
+        try {
+            TCursorScope start(crAppStart);
+            throw rtl::Exception("x");
+        } catch (const rtl::Exception&) {
+        }
+        EXPECT_EQ(crHourGlass, Screen().Cursor());
+        EXPECT_EQ(Qt::WaitCursor, QGuiApplication::overrideCursor()->shape());
+    }
+    EXPECT_EQ(crDefault, Screen().Cursor());
+    EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+}
+
+TEST_F(DialogTest, ScreenshotsOfSampleForms) {
+    sample::TdlgName dlg;
+    dlg.edtName->setText("SMITH, JOHN");
+    dlg.resize(300, 160);
+    const std::string path = SaveScreenshot(dlg, "ui_sample_form");
+    TAboutBox about;
+    about.SetCaption("About HorSchedule");
+    about.lblProduct->setText("VM3370.EXE - HorSchedule");
+    about.lblVersion->setText("Horalis Version 4.5");
+    SaveScreenshot(about, "ui_about_box");
+    if (path.empty()) GTEST_SKIP() << "HORALIS_SCREENSHOTS is not set";
+    const QImage image(QString::fromStdString(path));
+    EXPECT_EQ(QSize(300, 160), image.size());
+}
+
+}  // namespace

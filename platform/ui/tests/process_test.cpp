@@ -1,0 +1,169 @@
+// A built program started as a process: its boxes answered from a responder file and read back, and an
+// unattended run writing its box to standard error.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/Exception.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/Responder.h"
+#include "platform/win/TopLevelWindows.h"
+
+using namespace ui;
+
+namespace {
+
+std::string ReadAll(const QString& path) {
+    std::ifstream in(path.toStdString());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const QString& path, const std::string& text) { std::ofstream(path.toStdString()) << text; }
+
+struct ProbeRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProbeRun RunProbe(const QStringList& args, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationDirPath() + "/ui_probe", args);
+    ProbeRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+// The probe runs offscreen in the test's own installation root (its windows are published there).
+QProcessEnvironment ProbeEnvironment(const testsupport::TempRoot& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
+    env.remove("HORALIS_RESPONDER");
+    return env;
+}
+
+TEST(ProcessTest, ProgramAnswersItsBoxesFromAResponderFileAndRecordsThem) {
+    testsupport::TempRoot root;
+    const QString script = QString::fromStdString(root.File("responder.txt"));
+    WriteAll(script,
+             "# the probe's box, then its open dialog\n"
+             "box\tmrYes\tDelete the selected profile?\\r\\nThis cannot be undone.\n"
+             "modal\tTOpenDialog\tmrOk\t/data/import file.txt\n");
+    QProcessEnvironment env = ProbeEnvironment(root);
+    env.insert("HORALIS_RESPONDER", script);
+    const ProbeRun run = RunProbe({"box"}, env);
+    EXPECT_EQ(mrYes, run.exitCode) << run.err;
+    EXPECT_EQ("/data/import file.txt\n", run.out);
+    EXPECT_EQ(
+        "box\tmtConfirmation\tConfirm\tDelete the selected profile?\\r\\nThis cannot be undone.\tmrYes\n"
+        "modal\tTOpenDialog\tImport\tmrOk\n",
+        ReadAll(script + ".out"));
+}
+
+TEST(ProcessTest, ResponderFileFailuresAreRecordedInTheProgram) {
+    testsupport::TempRoot root;
+    const QString script = QString::fromStdString(root.File("responder.txt"));
+    WriteAll(script, "box\tmrYes\tSomething else\n");
+    QProcessEnvironment env = ProbeEnvironment(root);
+    env.insert("HORALIS_RESPONDER", script);
+    const ProbeRun run = RunProbe({"box"}, env);
+    EXPECT_EQ(mrYes, run.exitCode);
+    const std::string record = ReadAll(script + ".out");
+    EXPECT_NE(std::string::npos, record.find("fail\tmessage box [Confirm] Delete the selected profile?"));
+    EXPECT_NE(std::string::npos, record.find("fail\tunexpected modal TOpenDialog [Import]"));
+}
+
+TEST(ProcessTest, UnattendedProgramWritesItsBoxToStandardError) {
+    testsupport::TempRoot root;
+    const ProbeRun run = RunProbe({"unattended"}, ProbeEnvironment(root));
+    EXPECT_EQ(mrNo, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_NE(std::string::npos, run.err.find("Confirm: Delete the selected profile?\nThis cannot be undone.\n"));
+    EXPECT_NE(std::string::npos, run.err.find("Import: TOpenDialog not shown"));
+}
+
+// Reads the probe's standard output until it holds line, within a generous bound.
+bool WaitForLine(QProcess& process, std::string& seen, const std::string& line) {
+    const QDeadlineTimer deadline(30000);
+    for (;;) {
+        seen += process.readAllStandardOutput().toStdString();
+        if (seen.find(line + "\n") != std::string::npos) return true;
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning) return false;
+        process.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    }
+}
+
+TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) {
+    testsupport::TempRoot root;  // the window directory of this test alone
+    const QProcessEnvironment env = ProbeEnvironment(root);
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QCoreApplication::applicationDirPath() + "/ui_probe", {"serve", "Horalis Accruals"});
+    std::string seen;
+    ASSERT_TRUE(WaitForLine(first, seen, "ready")) << seen << first.readAllStandardError().toStdString();
+    EXPECT_EQ(0u, win::FindWindow("TfrmProbe", "Probe Main"));  // hidden: withdrawn
+    EXPECT_NE(0u, win::FindWindow("TApplication", "Horalis Accruals"));
+
+    // A second start looks for the first one's application window and brings it to the front.
+    EXPECT_EQ(0, RunProbe({"front", "Horalis Accruals"}, env).exitCode);
+    ASSERT_TRUE(WaitForLine(first, seen, "shown")) << seen;
+    const win::HWND mainWindow = win::FindWindow("TfrmProbe", "Probe Main");
+    ASSERT_NE(0u, mainWindow);
+    EXPECT_EQ(1, RunProbe({"front", "Horalis Payroll"}, env).exitCode);
+
+    // Messages from another process reach the form's handler; WM_CLOSE closes the main form and ends it.
+    ASSERT_TRUE(win::PostMessage(mainWindow, win::WM_USER + 50, 0, 0));
+    ASSERT_TRUE(WaitForLine(first, seen, "message 1074")) << seen;
+    ASSERT_TRUE(win::PostMessage(mainWindow, win::WM_CLOSE, 0, 0));
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(0, first.exitCode());
+    EXPECT_EQ(0u, win::FindWindow("TApplication", "Horalis Accruals"));
+}
+
+TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {
+    QTemporaryDir dir;
+    const QString script = dir.path() + "/responder.txt";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"box\tmrMaybe\n", "line 1"},
+        {"# fine\nbox\tmrOk\nmodal\tTfrmX\n", "line 3"},
+        {"\nbogus\n", "line 2"},
+        {"modal\t\tmrOk\n", "line 1"},
+    };
+    for (const auto& [text, where] : cases) {
+        WriteAll(script, text);
+        try {
+            TScriptedResponder::LoadFile(script.toStdString());
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(where)) << e.what();
+        }
+    }
+    EXPECT_THROW(TScriptedResponder::LoadFile((dir.path() + "/missing.txt").toStdString()), rtl::Exception);
+}
+
+TEST(ResponderFileTest, FieldEscapesRoundTrip) {
+    const std::string text = "a\\b\r\nc\td";
+    EXPECT_EQ("a\\\\b\\r\\nc\\td", EscapeField(text));
+    EXPECT_EQ(text, UnescapeField(EscapeField(text)));
+}
+
+}  // namespace

@@ -36,8 +36,8 @@ namespace schedule {
 namespace {
 
 constexpr const char* kColumnHeadings[kDescriptiveColumns] = {
-    "Employee", "Short Name", "Pay Class", "Cost Center", "Department", "Job Class", "", "", "", "", "", "", "", "",
-    "",         ""};
+    "Employee", "Short Name", "Pay Class", "Cost Center", "Department", "Job Class", "", "", "", "", "", "", "",
+    "",         "",           ""};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -48,8 +48,7 @@ TSchedule* DayOf(const std::any& data) {
     return day ? *day : nullptr;
 }
 
-void DrawCentred(ui::Canvas& canvas, const QRect& rect, const ui::CellAttributes& attributes,
-                 const std::string& text) {
+void DrawCentred(ui::Canvas& canvas, const QRect& rect, const ui::CellAttributes& attributes, const std::string& text) {
     canvas.BrushColor = attributes.Color;
     canvas.FillRect(rect);
     canvas.Font = attributes.Font;
@@ -233,8 +232,8 @@ void TfrmMain::FormCreate() {
 }
 
 bool TfrmMain::CheckUserRights() {
-    ReadOnlyUser = schedule::CheckUserRights(HoralisSecurity1.EncryptedUserID(),
-                                             ProgramNumberOf(ui::Application().ExeName()));
+    ReadOnlyUser =
+        schedule::CheckUserRights(HoralisSecurity1.EncryptedUserID(), ProgramNumberOf(ui::Application().ExeName()));
     return ReadOnlyUser;
 }
 
@@ -603,7 +602,9 @@ void TfrmMain::grdSchDisplayOwnerDraw(ui::TableGrid& grid, ui::Canvas& canvas, c
             FitCell(row, col, 4);
             canvas.FillRect(rect);
             const int middle = rect.top() + rect.height() / 2;
-            if (HasTimes(one)) DrawShiftCell(canvas, QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), middle)), colWidth, one);
+            if (HasTimes(one))
+                DrawShiftCell(canvas, QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), middle)), colWidth,
+                              one);
             canvas.MoveTo(rect.left(), middle);
             canvas.LineTo(rect.right(), middle);
             DrawShiftCell(canvas, QRect(QPoint(rect.left(), middle + 1), rect.bottomRight()), colWidth, two);

@@ -11,8 +11,8 @@ constexpr const char* kColorsSection = "Colors";
 
 // "CostCetner" is the key existing INI files carry.
 constexpr const char* kColumnKeys[kDescriptiveColumns] = {
-    "",      "ShortName", "PayClass", "CostCetner", "Department", "JobClass", "UDF1", "UDF2",
-    "UDF3",  "UDF4",      "UDF5",     "UDF6",       "UDF7",       "UDF8",     "UDF9", "UDF10"};
+    "",     "ShortName", "PayClass", "CostCetner", "Department", "JobClass", "UDF1", "UDF2",
+    "UDF3", "UDF4",      "UDF5",     "UDF6",       "UDF7",       "UDF8",     "UDF9", "UDF10"};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Loading the schedule grid's days: every employee of the list on every date of the range, read once from
-// the database into the day set. The caller is told after every day (to serve pending window messages) and
-// after every employee (to move its progress bar), and is asked before every employee whether to go on.
+// the database into the day set (each employee's rows in one walk of each table). The caller is told after every day
+// (to serve pending window messages) and after every employee (to move its progress bar), and is asked before every
+// employee whether to go on.
 #pragma once
 
 #include <functional>
@@ -14,9 +15,9 @@ namespace schedule {
 class TDaySet;
 
 struct TLoadObserver {
-    std::function<void()> AfterDay;                     // after each day built (Cancel is seen here)
-    std::function<void(int index)> AfterEmployee;       // index of the employee in the list, from 0
-    std::function<bool()> Cancelled;                    // asked before each employee
+    std::function<void()> AfterDay;                // after each day built (Cancel is seen here)
+    std::function<void(int index)> AfterEmployee;  // index of the employee in the list, from 0
+    std::function<bool()> Cancelled;               // asked before each employee
 };
 
 // Builds the days into days (which the caller has emptied). A day whose key the set holds already (an

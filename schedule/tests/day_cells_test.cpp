@@ -25,8 +25,8 @@ TShiftRecord Shift(int start, int end, const char* payCode = "REG", int schHour 
 }
 
 TEST(FormatMinutesTest, HoursAndMinutesOfTwoDigitsAtLeast) {
-    const std::pair<int, const char*> cases[] = {{-1, "00:00"}, {-600, "00:00"}, {0, "00:00"}, {5, "00:05"},
-                                                 {420, "07:00"}, {930, "15:30"}, {1439, "23:59"}, {6000, "100:00"}};
+    const std::pair<int, const char*> cases[] = {{-1, "00:00"},  {-600, "00:00"}, {0, "00:00"},    {5, "00:05"},
+                                                 {420, "07:00"}, {930, "15:30"},  {1439, "23:59"}, {6000, "100:00"}};
     for (const auto& [minutes, text] : cases) EXPECT_EQ(text, FormatMinutes(minutes)) << minutes;
 }
 
@@ -96,7 +96,8 @@ TEST_F(DayCellTest, PainterAndColourOfEachKindOfDay) {
         {"holiday and shift", MakeDay(kHoliday, {Shift(420, 930)}), TDayCellKind::Holiday, colors.MultipleColor},
         {"entry", MakeDay(kDay, {}, {vac}), TDayCellKind::TimeOff, colors.TimeOffColor},
         {"entry and shift", MakeDay(kDay, {Shift(420, 930)}, {vac}), TDayCellKind::TimeOff, colors.MultipleColor},
-        {"two shifts", MakeDay(kDay, {Shift(360, 600), Shift(900, 1140)}), TDayCellKind::TwoShifts, colors.RegularColor},
+        {"two shifts", MakeDay(kDay, {Shift(360, 600), Shift(900, 1140)}), TDayCellKind::TwoShifts,
+         colors.RegularColor},
         {"shift two only", MakeDay(kDay, {none, Shift(900, 1140)}), TDayCellKind::TwoShifts, colors.RegularColor},
         {"one shift", MakeDay(kDay, {Shift(420, 930)}), TDayCellKind::OneShift, colors.RegularColor},
         {"open schedule", MakeDay(kDay, {Shift(-1, -1, "OFF", 0, 2)}), TDayCellKind::OpenSchedule, colors.RegularColor},

@@ -35,7 +35,8 @@ Lines Dump(const char* tableName, const std::vector<const char*>& fields) {
 }
 
 Lines Shifts() {
-    return Dump("SCH_INDIVIDUAL", {"EmpNo", "SchDate", "ShiftMode", "PayCode", "ZoneDifNo", "StdStartTime", "StdEndTime"});
+    return Dump("SCH_INDIVIDUAL",
+                {"EmpNo", "SchDate", "ShiftMode", "PayCode", "ZoneDifNo", "StdStartTime", "StdEndTime"});
 }
 Lines Advances() { return Dump("SCH_ADVANCE", {"EmpNo", "AdvDate", "PayCode", "PayHour"}); }
 Lines Points() { return Dump("DLY_CALCPOINT", {"EmpNo", "CalcDate", "ShiftMode"}); }
@@ -61,11 +62,14 @@ protected:
             .Post();
     }
     void StoreAdvance(const char* empNo, int date, const char* payCode, int hours) {
-        Table("SCH_ADVANCE").Text("EmpNo", empNo).Day("AdvDate", date).Text("PayCode", payCode).Integer("PayHour", hours).Post();
+        Table("SCH_ADVANCE")
+            .Text("EmpNo", empNo)
+            .Day("AdvDate", date)
+            .Text("PayCode", payCode)
+            .Integer("PayHour", hours)
+            .Post();
     }
-    std::string Date(int day) const {
-        return rtl::DateToStr(day);
-    }
+    std::string Date(int day) const { return rtl::DateToStr(day); }
 };
 
 TEST_F(LoadSaveTest, LoadsEachEmployeeDayOnceAndCancelTakesEffectBeforeTheNextEmployee) {
@@ -98,6 +102,53 @@ TEST_F(LoadSaveTest, LoadsEachEmployeeDayOnceAndCancelTakesEffectBeforeTheNextEm
     observer.Cancelled = [&] { return cancel; };
     EXPECT_FALSE(LoadScheduleDays({"E1", "E2", "E3"}, d1, d1 + 6, days, observer));
     EXPECT_EQ(7, days.Count());
+}
+
+TEST_F(LoadSaveTest, TheRangeLoadGivesEveryDayWhatLoadingItOnItsOwnGives) {
+    Table("EMP_MASTER").Text("EmpNo", "E1").Text("PayClass", "WK").Post();
+    Table("EMP_MASTER").Text("EmpNo", "E2").Text("PayClass", "MO").Post();
+    StoreShift("E1", d1 - 1, 0, 100, 200);  // before the range
+    StoreShift("E1", d1, 0, 420, 900);
+    StoreShift("E1", d1, 1, 960, 1200);
+    StoreShift("E1", d2, 1, 960, 1200);     // shift two only
+    StoreShift("E1", d3 + 1, 0, 100, 200);  // after the range
+    StoreShift("E2", d2, 0, 300, 600, "OT");
+    StoreShift("e1", d2, 0, 1, 2);  // another letter case is another employee
+    StoreAdvance("E1", d1, "VAC", 120);
+    StoreAdvance("E1", d1, "SIC", 60);
+    StoreAdvance("E1", d3, "PER", 30);
+    StoreAdvance("E1", d3 + 1, "VAC", 480);
+    StoreAdvance("E2", d1 - 1, "VAC", 480);
+    OpenData();
+    TDaySet days;
+    ASSERT_TRUE(LoadScheduleDays({"E1", "E2", "E3"}, d1, d3, days));
+    ASSERT_EQ(9, days.Count());
+    for (const char* empNo : {"E1", "E2", "E3"}) {
+        for (int date = d1; date <= d3; ++date) {
+            SCOPED_TRACE(std::string(empNo) + " " + std::to_string(date - d1));
+            const TSchedule alone = TSchedule::CreateLoaded(empNo, date);
+            const TSchedule& loaded = *days.Find(empNo, date);
+            EXPECT_EQ(alone.PayClass(), loaded.PayClass());
+            for (int s = 0; s <= 1; ++s) {
+                TShiftRecord a, b;
+                alone.GetShift(a, s);
+                loaded.GetShift(b, s);
+                EXPECT_EQ(a, b) << s;
+            }
+            ASSERT_EQ(alone.EntryCount(), loaded.EntryCount());
+            for (int i = 0; i < alone.EntryCount(); ++i) {
+                TPayCodeEntry a, b;
+                alone.GetEntry(a, i);
+                loaded.GetEntry(b, i);
+                EXPECT_EQ(a, b) << i;
+            }
+            EXPECT_FALSE(loaded.Modified());
+        }
+    }
+    TShiftRecord shift;
+    days.Find("E1", d1)->GetShift(shift, 0);
+    EXPECT_EQ(420, shift.StdStartTime);
+    EXPECT_EQ(2, days.Find("E1", d1)->EntryCount());
 }
 
 TEST_F(LoadSaveTest, SaveWritesExactlyTheChangedDaysAndTheirMissingCalculationPoints) {

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -185,8 +185,13 @@ TEST_F(MainWindowTest, StartedFromTheSuiteMenuLoads200EmployeesOver31DaysAndPain
         WriteShift(inst, employees[0], start, 1, 840, 1080);
         WriteShift(inst, employees[1], start + 6, 0, -1, -1, "OFF", 2);
         WriteShift(inst, employees[2], start + 7, 0, 420, 930);
-        inst.Table("SCH_ADVANCE").Text("EmpNo", employees[2]).Day("AdvDate", start + 7).Text("PayCode", "PER")
-            .Integer("ZoneCode", 1).Integer("PayHour", 240).Post();
+        inst.Table("SCH_ADVANCE")
+            .Text("EmpNo", employees[2])
+            .Day("AdvDate", start + 7)
+            .Text("PayCode", "PER")
+            .Integer("ZoneCode", 1)
+            .Integer("PayHour", 240)
+            .Post();
         WriteShift(inst, employees[3], start + 5, 0, 420, 930);
     });
     std::string ini = "[ColumnsToDisplay]\n";
@@ -317,12 +322,12 @@ TEST_F(SmallCompanyTest, ChangesAreNotDroppedWithoutTheQuestion) {
     Prepare();
     struct Case {
         const char* name;
-        bool exit;           // Exit, else File/New
-        bool blockCut;       // the day carries only the removed mark
+        bool exit;      // Exit, else File/New
+        bool blockCut;  // the day carries only the removed mark
         ui::TModalResult answer;
-        bool leaves;         // the window closes, or the profile manager runs
+        bool leaves;  // the window closes, or the profile manager runs
         bool writes;
-        bool stillChanged;   // a day still carries a mark afterwards
+        bool stillChanged;  // a day still carries a mark afterwards
     };
     const Case cases[] = {
         {"exit, cancel", true, false, ui::mrCancel, false, false, true},
@@ -419,7 +424,8 @@ TEST_F(SmallCompanyTest, AReadOnlyUserCanLookSortSetColoursAndColumnsAndSaveNoth
             day.GetShift(one, 0);
             day.GetShift(two, 1);
             state.push_back(day.EmpNo() + std::to_string(one.StdStartTime) + std::to_string(two.StdStartTime) +
-                            std::to_string(day.EntryCount()) + (day.Modified() ? "m" : "") + (day.Removed() ? "r" : ""));
+                            std::to_string(day.EntryCount()) + (day.Modified() ? "m" : "") +
+                            (day.Removed() ? "r" : ""));
         });
         return state;
     };

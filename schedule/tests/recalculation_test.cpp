@@ -1,6 +1,8 @@
 // The recalculation request after a save: Lock.INI of the programs' home taken exclusively (waiting while
 // another process holds it), the recalculation program run once when the marker file is there, the lock
 // released; a missing or vanishing lock file and a program that cannot start are reported.
+#include "schedule/grid/Recalculation.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include "platform/win/IniFile.h"
 #include "schedule/Schedule.h"
 #include "schedule/grid/DaySet.h"
-#include "schedule/grid/Recalculation.h"
 #include "schedule/grid/ScheduleLoader.h"
 #include "schedule/grid/ScheduleSaver.h"
 #include "schedule/tests/ScheduleFixture.h"

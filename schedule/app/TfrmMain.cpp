@@ -392,8 +392,10 @@ void TfrmMain::FormCloseQuery(bool& canClose) {
 }
 
 void TfrmMain::mnuDataSortClick() {
-    if (TheSortEngine().ChooseAndSort(ChooseSortCriteria)) Clipboard.Clear();
+    // Rows may move under a block in the clipboard, so the clipboard goes whatever the user answered.
+    TheSortEngine().ChooseAndSort(ChooseSortCriteria);
     grdSchedule->Invalidate();
+    Clipboard.Clear();
 }
 
 void TfrmMain::mnuOptionsColorsClick() {

@@ -33,6 +33,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "schedule/Holidays.h"
+#include "schedule/SortCriteriaDialog.h"
 #include "schedule/SortEngine.h"
 #include "schedule/app/TfrmAbout.h"
 #include "schedule/app/TfrmColor.h"
@@ -451,6 +452,21 @@ TEST_F(SmallCompanyTest, AReadOnlyUserCanLookSortSetColoursAndColumnsAndSaveNoth
                                main->mnuOptionsDisplay, main->mnuHelp, main->RefreshGrid1})
         EXPECT_TRUE(item->Enabled()) << item->Caption().toStdString();
     EXPECT_TRUE(main->btnSave->isEnabled());
+
+    // Sorting by short name (all fields moved over, the first is the short name) reorders the rows, saves the
+    // criteria and empties the clipboard.
+    main->Clipboard.Insert(TSchedule(employees[0], start));
+    responder.AnswerModalAs<TfrmSortCriteria>("TfrmSortCriteria", [](TfrmSortCriteria& dialog) {
+        dialog.btnMoveAllToSort->click();
+        dialog.btnOk->click();
+        return dialog.ModalResult();
+    });
+    main->mnuDataSortClick();
+    EXPECT_TRUE(main->Clipboard.Empty());
+    EXPECT_EQ(0u, ReadSavedCriteria().find("1,2,3"));
+    for (int row = 2; row <= TheSortEngine().Count(); ++row)
+        EXPECT_LE(TheSortEngine().GetValue(1, row - 1), TheSortEngine().GetValue(1, row));
+
     main->mnuFileSaveClick();
     EXPECT_EQ(rows, ShiftRows());
     EXPECT_TRUE(PointRows().empty());

@@ -35,7 +35,7 @@ class ToolButton;
 
 namespace schedule {
 
-class TShiftRecord;
+struct TShiftRecord;
 
 class TfrmMain : public ui::TForm {
     Q_OBJECT

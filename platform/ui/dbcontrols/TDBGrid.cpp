@@ -487,6 +487,24 @@ void TDBGrid::wheelEvent(QWheelEvent* event) {
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    Fire(OnKeyDown, key, event->modifiers());
+    if (key == 0) return;
+    if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+        QChar typed = event->text()[0];
+        Fire(OnKeyPress, typed);
+        if (typed.isNull()) return;
+    }
+    HandleKey(event);
+}
+
+void TDBGrid::keyReleaseEvent(QKeyEvent* event) {
+    int key = event->key();
+    Fire(OnKeyUp, key, event->modifiers());
+    if (key != 0) TableGrid::keyReleaseEvent(event);
+}
+
+void TDBGrid::HandleKey(QKeyEvent* event) {
     db::TtbTable* table = DataSet();
     if (!table) return TableGrid::keyPressEvent(event);
     const bool ctrl = event->modifiers() & Qt::ControlModifier;

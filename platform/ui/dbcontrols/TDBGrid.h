@@ -81,6 +81,11 @@ public:
     std::function<void(TColumn& column)> OnCellClick;
     std::function<void()> OnDblClick;
     std::function<void(TColumn& column)> OnTitleClick;
+    // Keys pressed in the grid, before it acts on them: a handler that sets key to 0 keeps the grid
+    // from acting. OnKeyPress gets the typed character of a key that types one.
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(QChar& key)> OnKeyPress;
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyUp;
 
     void DefaultDrawColumnCell(Canvas& canvas, const QRect& rect, int dataCol, TColumn& column, const QString& text,
                                TGridDrawState state);
@@ -103,6 +108,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -139,6 +145,7 @@ private:
     void MoveCursorBy(int distance);
     void SelectRange(int fromRow, int toRow);
     bool ShowsSelection() const;
+    void HandleKey(QKeyEvent* event);
 
     void ShowEditor(const QString& initialText, bool replace);
     void HideEditor(bool write);

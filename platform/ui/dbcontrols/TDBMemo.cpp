@@ -12,7 +12,9 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
         showing_ = true;
         db::TField* field = binding_.Field();
         QString text = field ? QString::fromStdString(field->AsString()) : QString();
-        setPlainText(text.replace("\r\n", "\n"));
+        // The same text again (entering edit state re-reads the row) keeps the cursor where it is.
+        text.replace("\r\n", "\n");
+        if (text != toPlainText()) setPlainText(text);
         showing_ = false;
     };
     binding_.Store = [this] { binding_.Field()->SetAsString(Text().toStdString()); };

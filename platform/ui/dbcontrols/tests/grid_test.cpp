@@ -78,6 +78,18 @@ TEST_F(GridTest, FollowsTheCursorAndAFilterWithoutDisturbingTheTable) {
     EXPECT_EQ(Shown(), ">Fox Gray Hayes Ito");
     EXPECT_EQ(scrolls, 10);  // the program's moves only; the grid's reading is not seen
 
+    // With the table's controls disabled the grid stays as it was; enabling them shows the cursor's row.
+    employees->First();
+    EXPECT_EQ(Shown(), ">Adams Baker Chen Diaz");
+    employees->DisableControls();
+    employees->Next();
+    employees->Next();
+    EXPECT_EQ(Shown(), ">Adams Baker Chen Diaz");
+    employees->EnableControls();
+    EXPECT_EQ(employees->FieldByName("LstName")->AsString(), "Chen");
+    EXPECT_EQ(Shown(), ">Chen Diaz Evans Fox");
+    scrolls = 0;
+
     // A filter: the grid shows the passing rows only.
     employees->SetFilter("ActInact = 1");
     employees->SetFiltered(true);
@@ -126,7 +138,15 @@ TEST_F(GridTest, ClicksKeysAndColumnsChangedAtRunTime) {
     EXPECT_EQ(grid.SelectedIndex(), 0);
     EXPECT_EQ(grid.SelectedField()->FieldName(), "EmpNo");
 
+    std::vector<int> keys;
+    grid.OnKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+        keys.push_back(key);
+        if (key == Qt::Key_Up) key = 0;  // the program takes this one
+    };
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(employees->FieldByName("LstName")->AsString(), "Diaz");
     QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Up, Qt::Key_Down}));
     EXPECT_EQ(employees->FieldByName("LstName")->AsString(), "Evans");
     EXPECT_EQ(Shown(), "Baker Chen Diaz >Evans");
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);

@@ -562,8 +562,8 @@ void TtbTable::NarrowByFilter(const IndexDef& index, std::vector<uint8_t>& low, 
         const SegmentDef& seg = index.segments[i];
         const FieldDef& f = def_.fields[seg.field];
         if (seg.flags & btrieve::kKeyDescending) break;
-        bool usable = KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() ||
-                      (seg.flags & btrieve::kKeyCaseInsensitive);
+        bool usable =
+            KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() || (seg.flags & btrieve::kKeyCaseInsensitive);
         const uint8_t* equal = nullptr;
         bool fromFilter = false;
         if (usable)
@@ -1230,8 +1230,8 @@ void TtbTable::RereadLocked() {
             if (position.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
             std::memcpy(fetch_.data(), position.data(), 4);
             uint32_t length = recordLength_;
-            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(),
-                                 &length, keyBuffer_.data(), static_cast<int8_t>(rank_));
+            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
+                                 keyBuffer_.data(), static_cast<int8_t>(rank_));
         }
     }
     positioned_ = false;
@@ -1430,10 +1430,11 @@ void TtbTable::SetFilterOptions(TFilterOptions options) {
 
 // ---- master-detail -------------------------------------------------------------------------------
 
+TDataSource* TtbTable::MasterSource() const { return masterLink_ ? masterLink_->DataSource() : nullptr; }
+
 void TtbTable::SetMasterSource(TDataSource* source) {
-    if (source == masterSource_) return;
+    if (source == MasterSource()) return;
     if (Active()) CheckBrowseMode();
-    masterSource_ = source;
     if (!source) {
         masterLink_.reset();
     } else {
@@ -1465,8 +1466,10 @@ TtbTable::Link TtbTable::ComputeLink(std::vector<uint8_t>& values, int& count) {
     values.assign(recordLength_, 0);
     count = 0;
     std::vector<std::string> names = SplitIndexFieldNames(masterFields_);
-    if (!masterSource_ || !masterLink_ || names.empty() || !masterSource_->Enabled()) return Link::None;
-    TtbTable* master = masterSource_->DataSet();
+    // The link's source, not a pointer of our own: a source that is destroyed lets its links go first.
+    TDataSource* source = MasterSource();
+    if (!source || names.empty() || !source->Enabled()) return Link::None;
+    TtbTable* master = source->DataSet();
     if (!master || !master->Active()) return Link::NoRows;
     bool editing = master->state_ == TDataSetState::dsEdit || master->state_ == TDataSetState::dsInsert;
     if (!editing && !master->hasCurrent_) return Link::NoRows;

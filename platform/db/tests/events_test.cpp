@@ -179,7 +179,9 @@ TEST_F(EventsTest, DataSourcesAndFieldLinksFollowTheCursorAndPushEdits) {
     int dataChanges = 0;
     Log states;
     source.OnDataChange = [&](TDataSource&, TField*) { ++dataChanges; };
-    source.OnStateChange = [&](TDataSource& s) { states.push_back(s.State() == TDataSetState::dsEdit ? "edit" : "other"); };
+    source.OnStateChange = [&](TDataSource& s) {
+        states.push_back(s.State() == TDataSetState::dsEdit ? "edit" : "other");
+    };
     source.SetDataSet(emp.get());
 
     // A control showing LstName: it shows the field again on every change and writes its text back

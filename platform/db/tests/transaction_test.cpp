@@ -42,7 +42,7 @@ TEST_F(TransactionTest, RollbackLeavesBothTablesAndCommitKeepsBoth) {
     database.StartTransaction();
     EXPECT_TRUE(database.InTransaction());
     AddBoth("E1");
-    EXPECT_EQ(emp->RecordCount(), 1);  // the transaction reads its own rows
+    EXPECT_EQ(emp->RecordCount(), 1);   // the transaction reads its own rows
     EXPECT_EQ(Count("EMP_MASTER"), 0);  // others read the committed ones
     database.Rollback();
     EXPECT_FALSE(database.InTransaction());

@@ -13,8 +13,9 @@ std::vector<const db::TtbTable*>& TablesBeingRead() {
     return tables;
 }
 
-// Holds the scroll handlers back and the controls disabled for the walk; puts everything back, the
-// cursor first, also when a step raises.
+// Holds the scroll handlers back and the controls disabled for the walk. Finish puts the cursor
+// back and re-enables the controls, whose notice may run the program's handlers and so may raise; a
+// walk that did not finish (a step raised) puts back what it can in its destructor.
 class Walk {
 public:
     explicit Walk(db::TtbTable& table)
@@ -25,17 +26,20 @@ public:
         table_.DisableControls();
     }
     ~Walk() {
+        if (finished_) return;
         try {
             Return();
         } catch (...) {
-            // The row vanished under the walk (another client deleted it): the cursor stays where the
-            // walk left it, on a neighbour, and the grid reads again at its next paint.
+            // The row vanished under the walk (another client deleted it): the cursor stays on a
+            // neighbour; the first error is the one the caller sees.
         }
-        table_.EnableControls();
-        std::swap(beforeScroll_, table_.BeforeScroll);
-        std::swap(afterScroll_, table_.AfterScroll);
-        auto& tables = TablesBeingRead();
-        tables.erase(std::find(tables.begin(), tables.end(), &table_));
+        RestoreHandlers();
+        try {
+            table_.EnableControls();
+        } catch (...) {
+            // Same: the walk's own error is on its way out.
+        }
+        Leave();
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -46,11 +50,34 @@ public:
         if (bof_) table_.Prior();
     }
 
+    void Finish() {
+        Return();
+        finished_ = true;
+        RestoreHandlers();
+        try {
+            table_.EnableControls();
+        } catch (...) {
+            Leave();
+            throw;
+        }
+        Leave();
+    }
+
 private:
+    void RestoreHandlers() {
+        std::swap(beforeScroll_, table_.BeforeScroll);
+        std::swap(afterScroll_, table_.AfterScroll);
+    }
+    void Leave() {
+        auto& tables = TablesBeingRead();
+        tables.erase(std::find(tables.begin(), tables.end(), &table_));
+    }
+
     db::TtbTable& table_;
     db::TBookmark bookmark_;
     bool bof_;
     bool eof_;
+    bool finished_ = false;
     db::TDataSetNotifyEvent beforeScroll_;
     db::TDataSetNotifyEvent afterScroll_;
 };
@@ -105,6 +132,7 @@ RowWindow ReadRowsAround(db::TtbTable& table, int capacity, int preferred) {
                 before.push_back(CurrentRowOf(table));
             }
         }
+        walk.Finish();
     }
     const int afterCount = std::min(static_cast<int>(after.size()), capacity - 1 - static_cast<int>(before.size()));
     window.Rows.assign(std::make_move_iterator(before.rbegin()), std::make_move_iterator(before.rend()));

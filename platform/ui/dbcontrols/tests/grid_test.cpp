@@ -10,6 +10,7 @@
 
 #include "platform/db/TField.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/Canvas.h"
@@ -114,6 +115,30 @@ TEST_F(GridTest, FollowsTheCursorAndAFilterWithoutDisturbingTheTable) {
     employees->First();
     grid.repaint();
     EXPECT_TRUE(employees->Bof());
+}
+
+// A reading that fails half-way (here the program's filter handler) leaves the table as it was: its
+// controls enabled, its scroll handlers in place, the cursor where it stood.
+TEST_F(GridTest, AFailedReadingLeavesTheTableAsItWas) {
+    bool fail = false;
+    employees->OnFilterRecord = [&](db::TtbTable& table, bool& accept) {
+        if (fail && table.FieldByName("EmpNo")->AsString() == "1007") throw rtl::Exception("filter failed");
+        accept = true;
+    };
+    employees->SetFiltered(true);
+    employees->First();
+    EXPECT_EQ(Shown(), ">Adams Baker Chen Diaz");
+    for (int i = 0; i < 5; ++i) employees->Next();  // 1006: the grid must read on to show it
+    fail = true;
+    EXPECT_THROW(grid.VisibleRowCount(), rtl::Exception);
+    EXPECT_FALSE(employees->ControlsDisabled());
+    EXPECT_EQ(employees->FieldByName("EmpNo")->AsString(), "1006");
+    fail = false;
+    scrolls = 0;
+    employees->Prior();
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(employees->FieldByName("EmpNo")->AsString(), "1005");
+    EXPECT_EQ(Shown(), "Baker Chen Diaz >Evans");
 }
 
 TEST_F(GridTest, ClicksKeysAndColumnsChangedAtRunTime) {

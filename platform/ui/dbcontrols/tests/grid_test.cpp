@@ -322,6 +322,9 @@ TEST_F(GridTest, OwnerDrawnHoursColumnAndScreenshot) {
     navigator.SetVisibleButtons(NavButtons({nbFirst, nbPrior, nbNext, nbLast}));
     navigator.SetDataSource(&source);
     navigator.move(8, 8);
+    TDBNavigator fullNavigator(&form);  // every button, for the look of the glyphs
+    fullNavigator.SetDataSource(&source);
+    fullNavigator.move(8, 200);
     grid.setParent(&form);
     grid.SetOptions(dgTitles | dgIndicator | dgRowSelect | dgAlwaysShowSelection);
     grid.setGeometry(8, 44, 314, 150);

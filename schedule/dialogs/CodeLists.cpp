@@ -16,15 +16,23 @@ struct TListSource {
 
 TListSource SourceOf(TCodeList list) {
     switch (list) {
-        case TCodeList::CostCenter: return {"CST_CENTER", "CostCenter", "CostAbrvate", false};
-        case TCodeList::Department: return {"DEPARTMENT", "DeptNo", "DeptAbrvate", false};
-        case TCodeList::JobClass: return {"JOB_CLASS", "JobClass", "JobAbrvate", false};
-        case TCodeList::LockInSchedule: return {"LOCK IN SCHEDULE", "ScheduleName", nullptr, false};
+        case TCodeList::CostCenter:
+            return {"CST_CENTER", "CostCenter", "CostAbrvate", false};
+        case TCodeList::Department:
+            return {"DEPARTMENT", "DeptNo", "DeptAbrvate", false};
+        case TCodeList::JobClass:
+            return {"JOB_CLASS", "JobClass", "JobAbrvate", false};
+        case TCodeList::LockInSchedule:
+            return {"LOCK IN SCHEDULE", "ScheduleName", nullptr, false};
         case TCodeList::PayCode:
-        case TCodeList::AdvancePayCode: return {"PAY_CODE", "PayCode", "PayAbrvate", false};
-        case TCodeList::ZoneDifferential: return {"ZONE_DIFFERENTIAL", "ZoneDifNo", "ZoneDifAbbrev", true};
-        case TCodeList::AutoBreak: return {"BREAK_LUNCH", "BreakNo", "BreakAbbrev", true};
-        case TCodeList::ZoneName: return {"ZONE_NAME", "ZoneCodeNo", "ZoneAbbrev", true};
+        case TCodeList::AdvancePayCode:
+            return {"PAY_CODE", "PayCode", "PayAbrvate", false};
+        case TCodeList::ZoneDifferential:
+            return {"ZONE_DIFFERENTIAL", "ZoneDifNo", "ZoneDifAbbrev", true};
+        case TCodeList::AutoBreak:
+            return {"BREAK_LUNCH", "BreakNo", "BreakAbbrev", true};
+        case TCodeList::ZoneName:
+            return {"ZONE_NAME", "ZoneCodeNo", "ZoneAbbrev", true};
     }
     return {};
 }

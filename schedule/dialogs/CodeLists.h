@@ -9,15 +9,15 @@
 namespace schedule {
 
 enum class TCodeList {
-    CostCenter,      // CST_CENTER: CostCenter " " CostAbrvate
-    Department,      // DEPARTMENT: DeptNo " " DeptAbrvate
-    JobClass,        // JOB_CLASS: JobClass " " JobAbrvate
-    LockInSchedule,  // LOCK IN SCHEDULE: ScheduleName
-    PayCode,         // PAY_CODE, every pay code: PayCode blank-padded to 3, " ", PayAbrvate
+    CostCenter,        // CST_CENTER: CostCenter " " CostAbrvate
+    Department,        // DEPARTMENT: DeptNo " " DeptAbrvate
+    JobClass,          // JOB_CLASS: JobClass " " JobAbrvate
+    LockInSchedule,    // LOCK IN SCHEDULE: ScheduleName
+    PayCode,           // PAY_CODE, every pay code: PayCode blank-padded to 3, " ", PayAbrvate
     ZoneDifferential,  // ZONE_DIFFERENTIAL: ZoneDifNo " " ZoneDifAbbrev
-    AutoBreak,       // BREAK_LUNCH: BreakNo " " BreakAbbrev
-    AdvancePayCode,  // PAY_CODE without Paytype 2, as PayCode
-    ZoneName,        // ZONE_NAME: ZoneCodeNo " " ZoneAbbrev
+    AutoBreak,         // BREAK_LUNCH: BreakNo " " BreakAbbrev
+    AdvancePayCode,    // PAY_CODE without Paytype 2, as PayCode
+    ZoneName,          // ZONE_NAME: ZoneCodeNo " " ZoneAbbrev
 };
 
 // Opens the list's table, reads it and closes it. Raises the data layer's error.

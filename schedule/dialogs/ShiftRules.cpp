@@ -32,9 +32,9 @@ TShiftCheck ValidateShift(const TShiftRecord& s, bool payCodeShown, bool zoneSho
         return check;
     }
     if (!Paired(s.StdStartTime, s.StdEndTime)) return check;
-    for (int value : {s.StdStartTime, s.StdEndTime, s.LunchStart1, s.LunchEnd1, s.LunchStart2, s.LunchEnd2,
-                      s.BreakStart1, s.BreakEnd1, s.BreakStart2, s.BreakEnd2, s.BreakStart3, s.BreakEnd3,
-                      s.BreakStart4, s.BreakEnd4})
+    for (int value :
+         {s.StdStartTime, s.StdEndTime, s.LunchStart1, s.LunchEnd1, s.LunchStart2, s.LunchEnd2, s.BreakStart1,
+          s.BreakEnd1, s.BreakStart2, s.BreakEnd2, s.BreakStart3, s.BreakEnd3, s.BreakStart4, s.BreakEnd4})
         if (value >= kDay) return check;
 
     if (Given(s.StdStartTime)) {

@@ -26,8 +26,8 @@ std::vector<TTemplateListRow> ReadTemplateRows(db::TtbTable& table) {
     table.Open();
     try {
         for (table.First(); !table.Eof(); table.Next())
-            rows.push_back({Text(table, "Abbrev"), Int(table, "StdStartTime"), Int(table, "StdEndTime"),
-                            Int(table, "TempNo")});
+            rows.push_back(
+                {Text(table, "Abbrev"), Int(table, "StdStartTime"), Int(table, "StdEndTime"), Int(table, "TempNo")});
     } catch (...) {
         table.Close();
         throw;

@@ -77,7 +77,8 @@ void TfrmAdvSchOperation::FormCreate() {
     for (const std::string& item : ReadCodeList(TCodeList::AdvancePayCode))
         cmbPayCode->AddItem(QString::fromStdString(item));
     cmbPayCode->SetItemIndex(cmbPayCode->Count() > 0 ? 0 : -1);
-    for (const std::string& item : ReadCodeList(TCodeList::ZoneName)) cmbZoneCode->AddItem(QString::fromStdString(item));
+    for (const std::string& item : ReadCodeList(TCodeList::ZoneName))
+        cmbZoneCode->AddItem(QString::fromStdString(item));
     cmbZoneCode->SetItemIndex(cmbZoneCode->Count() > 0 ? 0 : -1);
     dtpPayDate->SetDateTime(rtl::Now());
 }

@@ -152,9 +152,9 @@ TfrmEditSchedule::TfrmEditSchedule(QWidget* owner, TSchedule& day) : ui::TForm(o
     mskFlexBreakEnd14 = TimeField(grpFlexBreaks);
     mskFixedLunchGrace = TimeField(grpFlexBreaks);
     auto* flexBreaks = CompactGrid(grpFlexBreaks);
-    const std::pair<ui::PictureEdit*, ui::PictureEdit*> rows[] = {
-        {mskFlexBreakStart2, mskFlexBreakEnd2}, {mskFlexBreakStart3, mskFlexBreakEnd3},
-        {mskFlexBreakStart4, mskFlexBreakEnd14}};
+    const std::pair<ui::PictureEdit*, ui::PictureEdit*> rows[] = {{mskFlexBreakStart2, mskFlexBreakEnd2},
+                                                                  {mskFlexBreakStart3, mskFlexBreakEnd3},
+                                                                  {mskFlexBreakStart4, mskFlexBreakEnd14}};
     for (int r = 0; r < 3; ++r) {
         flexBreaks->addWidget(new QLabel(QStringLiteral("Start:"), grpFlexBreaks), r, 0);
         flexBreaks->addWidget(rows[r].first, r, 1);
@@ -269,9 +269,9 @@ void TfrmEditSchedule::FormShow() {
 
 void TfrmEditSchedule::FillCodeLists() {
     const std::pair<ui::ComboBox*, TCodeList> lists[] = {
-        {cmbCostCenter, TCodeList::CostCenter},     {cmbDepartment, TCodeList::Department},
-        {cmbJobClass, TCodeList::JobClass},         {cmbLockInSchedule, TCodeList::LockInSchedule},
-        {cmbPayCode, TCodeList::PayCode},           {cmbZoneCode, TCodeList::ZoneDifferential},
+        {cmbCostCenter, TCodeList::CostCenter}, {cmbDepartment, TCodeList::Department},
+        {cmbJobClass, TCodeList::JobClass},     {cmbLockInSchedule, TCodeList::LockInSchedule},
+        {cmbPayCode, TCodeList::PayCode},       {cmbZoneCode, TCodeList::ZoneDifferential},
         {cmbAutoBreak, TCodeList::AutoBreak}};
     for (const auto& [list, kind] : lists) {
         list->Clear();
@@ -457,9 +457,9 @@ void TfrmEditSchedule::cmbShiftChange() {
 
 void TfrmEditSchedule::cmbAutoBreakChange() {
     const bool enabled = cmbAutoBreak->ItemIndex() >= 0 && ShowsText(*cmbAutoBreak);
-    for (ui::PictureEdit* field : {mskFlexBreakStart1, mskFlexBreakEnd1, mskFlexBreakStart2, mskFlexBreakEnd2,
-                                   mskFlexBreakStart3, mskFlexBreakEnd3, mskFlexBreakStart4, mskFlexBreakEnd14,
-                                   mskFixedBreakGrace, mskFixedLunchGrace})
+    for (ui::PictureEdit* field :
+         {mskFlexBreakStart1, mskFlexBreakEnd1, mskFlexBreakStart2, mskFlexBreakEnd2, mskFlexBreakStart3,
+          mskFlexBreakEnd3, mskFlexBreakStart4, mskFlexBreakEnd14, mskFixedBreakGrace, mskFixedLunchGrace})
         field->setEnabled(enabled);
 }
 
@@ -469,10 +469,11 @@ void TfrmEditSchedule::FillPayCodeList() {
         TPayCodeEntry entry;
         day_.GetEntry(entry, i);
         const bool advance = entry.PayMode == 1;
-        lsvAdvanced->AddItem(QStr(entry.PayCode),
-                             {entry.ZoneCode > 0 ? QStr(rtl::IntToStr(entry.ZoneCode)) : QString(),
-                              QStr(MinutesToText(entry.PayHour)), advance ? QStringLiteral("YES") : QStringLiteral("NO"),
-                              advance ? QStr(rtl::FormatDateTime("mmm dd, yy", entry.PayDate)) : QString()});
+        lsvAdvanced->AddItem(
+            QStr(entry.PayCode),
+            {entry.ZoneCode > 0 ? QStr(rtl::IntToStr(entry.ZoneCode)) : QString(), QStr(MinutesToText(entry.PayHour)),
+             advance ? QStringLiteral("YES") : QStringLiteral("NO"),
+             advance ? QStr(rtl::FormatDateTime("mmm dd, yy", entry.PayDate)) : QString()});
     }
 }
 

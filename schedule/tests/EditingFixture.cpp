@@ -22,11 +22,18 @@ void EditingTest::WriteCodes() {
         int type;
     };
     // Table order is OrderNo's: HOL (type 2) is not offered for advances.
-    const PayCode payCodes[] = {{"REG", "Regular", 0}, {"OT", "Overtime", 0}, {"VAC", "Vacation", 1},
-                                {"SIC", "Sick", 1},    {"HOL", "Holiday", 2}};
+    const PayCode payCodes[] = {{"REG", "Regular", 0},
+                                {"OT", "Overtime", 0},
+                                {"VAC", "Vacation", 1},
+                                {"SIC", "Sick", 1},
+                                {"HOL", "Holiday", 2}};
     int order = 1;
     for (const PayCode& p : payCodes)
-        pay.Integer("OrderNo", order++).Text("PayCode", p.code).Text("PayAbrvate", p.abbrev).Integer("Paytype", p.type).Post();
+        pay.Integer("OrderNo", order++)
+            .Text("PayCode", p.code)
+            .Text("PayAbrvate", p.abbrev)
+            .Integer("Paytype", p.type)
+            .Post();
 
     fixture::TableWriter& zones = Table("ZONE_DIFFERENTIAL");
     zones.Integer("ZoneDifNo", 1).Text("ZoneDifAbbrev", "DAY").Post();

@@ -1,9 +1,11 @@
-// The editing dialogs' rules without widgets: the time texts of both families, the balance in minutes
-// and its lookup in ACCRUAL_DETAIL, the Modify rule of pay-code entries and template names.
+// The editing rules without widgets: the time texts of both families, the balance in minutes and its
+// lookup in ACCRUAL_DETAIL, the Modify rule of pay-code entries, template names, and the cleared, cut and
+// template shifts of the grid's commands.
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exception.h"
 #include "schedule/dialogs/AccrualBalance.h"
+#include "schedule/dialogs/DayCommands.h"
 #include "schedule/dialogs/PayCodeEntries.h"
 #include "schedule/dialogs/TemplateRows.h"
 #include "schedule/dialogs/TimeText.h"
@@ -121,6 +123,80 @@ TEST_F(EditingTest, ATemplateNameFindsTheRowItWouldBeStoredAs) {
     EXPECT_FALSE(LocateTemplate(table, 2));  // positioned at 4, which is not 2
     EXPECT_FALSE(LocateTemplate(table, 5));
     table.Close();
+}
+
+TEST(DayCommandsTest, ClearedAndCutShiftsKeepWhatTheSaveNeeds) {
+    TShiftRecord shift = TShiftRecord::Empty();
+    shift.EmpNo = "1001";
+    shift.SchDate = 45000;
+    shift.ShiftMode = 1;
+    shift.PeriodNo = 2;
+    shift.CostCenter = "100";
+    shift.Department = "ASSY";
+    shift.JobClass = "WELD";
+    shift.LockInSchedule = "DAY SHIFT";
+    shift.PayCode = "REG";
+    shift.ZoneDifNo = 1;
+    shift.StdStartTime = 420;
+    shift.StdEndTime = 930;
+    shift.BreakNo = 1;
+    shift.BreakStart4 = 5;
+    shift.SchHour = 510;
+
+    const TShiftRecord cleared = ClearedShift(shift);
+    TShiftRecord expected = shift;
+    expected.PayCode = "";
+    expected.ZoneDifNo = expected.StdStartMode = expected.StdStartTime = expected.StdEndMode = -1;
+    expected.StdEndTime = expected.BreakNo = expected.SchHour = -1;
+    expected.BreakStart4 = expected.BreakEnd4 = 0;
+    EXPECT_EQ(cleared, expected);
+
+    TShiftRecord cut;
+    cut.EmpNo = "1001";
+    cut.SchDate = 45000;
+    cut.StdStartTime = cut.StdEndTime = -1;
+    EXPECT_EQ(CutShift(shift), cut);
+
+    TSchedule day("1001", 45000);
+    day.SetShift(shift, 0);
+    day.AddEntry({"VAC", 1, 240, 0, 45000});
+    day.ClearModified();
+    DeleteShifts(day, TShiftsToDelete::Two);
+    EXPECT_EQ(day.EntryCount(), 0);
+    EXPECT_TRUE(day.Modified());
+    TShiftRecord kept;
+    day.GetShift(kept, 0);
+    EXPECT_EQ(kept, shift);
+
+    // A selected day's shifts get the day's key before they are cleared.
+    TSchedule unsaved("1002", 45001);
+    ClearDay(unsaved);
+    unsaved.GetShift(kept, 1);
+    EXPECT_EQ(kept.EmpNo.Str(), "1002");
+    EXPECT_EQ(kept.SchDate, 45001);
+    EXPECT_TRUE(kept.PayCode.Empty());
+}
+
+TEST(DayCommandsTest, ATemplateDayHasTheTemplateShiftAndAClearedSecondShift) {
+    TShiftRecord shift;
+    shift.PayCode = "REG";
+    shift.ZoneDifNo = 1;
+    shift.CostCenter = "200";
+    shift.StdStartTime = 480;
+    shift.StdEndTime = 960;
+    shift.LockInSchedule = "DAY SHIFT";
+    const TSchedule day = TemplateDay("1001", 45000, shift);
+    TShiftRecord one, two;
+    day.GetShift(one, 0);
+    day.GetShift(two, 1);
+    EXPECT_EQ(one.PayCode.Str(), "REG");
+    EXPECT_TRUE(one.LockInSchedule.Empty());
+    EXPECT_TRUE(one.EmpNo.Empty());
+    EXPECT_TRUE(two.PayCode.Empty());
+    EXPECT_EQ(two.CostCenter.Str(), "200");
+    EXPECT_EQ(two.StdStartTime, -1);
+    EXPECT_EQ(day.EntryCount(), 0);
+    EXPECT_TRUE(day.PayClass().empty());
 }
 
 }  // namespace

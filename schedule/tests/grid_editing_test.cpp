@@ -62,13 +62,13 @@ std::string Summary(const TSchedule& day) {
         if (rtl::Trim(s.PayCode).empty() && s.ZoneDifNo < 1) {
             out << "-";
         } else {
-            for (int v : {s.PeriodNo, s.ZoneDifNo, s.StdStartMode, s.StdStartTime, s.StdEndMode, s.StdEndTime, s.BreakNo,
-                          s.LunchStart1, s.LunchEnd1, s.LunchStart2, s.LunchEnd2, s.BreakStart1, s.BreakEnd1,
-                          s.BreakStart2, s.BreakEnd2, s.BreakStart3, s.BreakEnd3, s.BreakStart4, s.BreakEnd4,
-                          s.SchHour})
+            for (int v : {s.PeriodNo,    s.ZoneDifNo,   s.StdStartMode, s.StdStartTime, s.StdEndMode,
+                          s.StdEndTime,  s.BreakNo,     s.LunchStart1,  s.LunchEnd1,    s.LunchStart2,
+                          s.LunchEnd2,   s.BreakStart1, s.BreakEnd1,    s.BreakStart2,  s.BreakEnd2,
+                          s.BreakStart3, s.BreakEnd3,   s.BreakStart4,  s.BreakEnd4,    s.SchHour})
                 out << v << " ";
-            out << s.PayCode.Str() << "|" << s.CostCenter.Str() << "|" << s.Department.Str() << "|"
-                << s.JobClass.Str() << "|" << s.LockInSchedule.Str();
+            out << s.PayCode.Str() << "|" << s.CostCenter.Str() << "|" << s.Department.Str() << "|" << s.JobClass.Str()
+                << "|" << s.LockInSchedule.Str();
         }
         out << "]";
     }

@@ -59,7 +59,8 @@ TEST_F(PayCodeDialogTest, AdvancesAboveTheBalanceAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.payCode) + " " + c.hours);
         TSchedule day = TSchedule::CreateLoaded(kEmployee, TheDay());
-        if (!c.accepted) responder.ExpectBox(ui::mrOk).WithText(kNotEnoughHours).WithType(ui::mtError).WithButtons({ui::mrOk});
+        if (!c.accepted)
+            responder.ExpectBox(ui::mrOk).WithText(kNotEnoughHours).WithType(ui::mtError).WithButtons({ui::mrOk});
         TPayCodeEntry entry;
         const ui::TModalResult result = Run(day, kPayCodeAdd, entry, [&](TfrmAdvSchOperation& dlg) {
             Choose(*dlg.cmbPayCode, c.payCode);

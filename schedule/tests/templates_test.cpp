@@ -75,8 +75,8 @@ protected:
         std::vector<Strings> rows;
         const ui::ListView& list = *window->lsvTemplates;
         for (int i = 0; i < list.ItemCount(); ++i)
-            rows.push_back({list.Caption(i).toStdString(), list.SubItem(i, 0).toStdString(),
-                            list.SubItem(i, 1).toStdString()});
+            rows.push_back(
+                {list.Caption(i).toStdString(), list.SubItem(i, 0).toStdString(), list.SubItem(i, 1).toStdString()});
         return rows;
     }
 
@@ -178,7 +178,10 @@ TEST_F(TemplatesTest, TemplateChecksKeepTheDialogOpen) {
 
 TEST_F(TemplatesTest, ANameInUseAsksBeforeOverwriting) {
     // No: nothing is written.
-    responder.ExpectBox(ui::mrNo).WithText(kTemplateExists).WithType(ui::mtConfirmation).WithButtons({ui::mrYes, ui::mrNo});
+    responder.ExpectBox(ui::mrNo)
+        .WithText(kTemplateExists)
+        .WithType(ui::mtConfirmation)
+        .WithButtons({ui::mrYes, ui::mrNo});
     AnswerTemplate({"EVENING", "REG Regular", "1 DAY", "16:00", "23:30"});
     window->sbtNew->click();
     EXPECT_EQ(StoredShift(5).StdStartTime, 900);

@@ -21,7 +21,7 @@ void Cursor::Clear() {
     DropAhead();
 }
 
-bool Cursor::TakeAhead(Walk walk, uint32_t counter, int64_t& id, const uint8_t*& record, size_t length) {
+bool Cursor::TakeAhead(Walk walk, uint64_t counter, int64_t& id, const uint8_t*& record, size_t length) {
     if (!aheadValid_ || aheadWalk_ != walk || aheadCounter_ != counter || aheadNext_ >= ahead_.Size()) {
         DropAhead();
         return false;
@@ -37,7 +37,7 @@ int Cursor::FetchSize(Walk walk) const {
     return std::min(256, 2 << std::min(streak_, 7));
 }
 
-void Cursor::StoreAhead(Walk walk, uint32_t counter, RowBatch& rows) {
+void Cursor::StoreAhead(Walk walk, uint64_t counter, RowBatch& rows) {
     streak_ = (streakWalk_ == walk) ? streak_ + 1 : 1;
     streakWalk_ = walk;
     aheadValid_ = rows.Size() > 1;

@@ -3,7 +3,7 @@
 //
 // No SQLite statement stays open between calls: get next and previous re-seek from (key value, id), so a
 // deleted or re-keyed current record still leads to its neighbours. Rows fetched ahead are served only while
-// the file's change counter is the one seen when they were read and nothing was written through this open.
+// the file's change counter (with this process's writes) is the one seen when they were read.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +35,11 @@ public:
     void SetRecord(const std::string& record) { record_ = record; }
 
     // Rows fetched ahead: the next one for `walk` when still valid, else false.
-    bool TakeAhead(Walk walk, uint32_t counter, int64_t& id, const uint8_t*& record, size_t length);
+    bool TakeAhead(Walk walk, uint64_t counter, int64_t& id, const uint8_t*& record, size_t length);
     // How many rows the next fetch of `walk` should read: grows while a walk goes on.
     int FetchSize(Walk walk) const;
     // Keeps rows [1, n) of `rows` (row 0 is served now) for later calls of the same walk.
-    void StoreAhead(Walk walk, uint32_t counter, RowBatch& rows);
+    void StoreAhead(Walk walk, uint64_t counter, RowBatch& rows);
     void DropAhead();
     // A non-walk operation: drops the rows ahead and starts the next walk with a small fetch.
     void EndWalk() {
@@ -56,7 +56,7 @@ private:
 
     bool aheadValid_ = false;
     Walk aheadWalk_ = Walk::KeyNext;
-    uint32_t aheadCounter_ = 0;
+    uint64_t aheadCounter_ = 0;
     RowBatch ahead_;
     size_t aheadNext_ = 0;
     int streak_ = 0;  // consecutive fetches of one walk

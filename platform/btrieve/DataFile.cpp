@@ -184,9 +184,9 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     return status;
 }
 
-int16_t DataFile::Open(const std::string& path, const uint8_t* header, std::unique_ptr<DataFile>& out) {
+int16_t DataFile::Open(const std::string& path, const SharedState& shared, std::unique_ptr<DataFile>& out) {
     std::unique_ptr<DataFile> file(new DataFile());
-    file->header_ = header;
+    file->shared_ = shared;
     int rc = sqlite3_open_v2(path.c_str(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(file->db_);
@@ -226,12 +226,25 @@ int16_t DataFile::Open(const std::string& path, const uint8_t* header, std::uniq
     return kStatusSuccess;
 }
 
+std::unique_ptr<DataFile> DataFile::View(sqlite3* db, const std::string& schema, const FileSpec& spec,
+                                         const SharedState& shared) {
+    std::unique_ptr<DataFile> file(new DataFile());
+    file->db_ = db;
+    file->ownsDb_ = false;
+    file->records_ = schema + ".records";
+    file->shared_ = shared;
+    file->spec_ = spec;
+    file->keyReads_.assign(spec.KeyCount() * static_cast<int>(Seek::kCount), nullptr);
+    file->keyScratch_.resize(spec.KeyCount());
+    return file;
+}
+
 DataFile::~DataFile() {
     for (sqlite3_stmt* s : keyReads_) sqlite3_finalize(s);
     for (sqlite3_stmt* s : stepReads_) sqlite3_finalize(s);
     for (sqlite3_stmt* s : {byId_, insert_, update_, delete_, count_, scanAll_, begin_, commit_, rollback_})
         sqlite3_finalize(s);
-    if (db_) {
+    if (db_ && ownsDb_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db_);
     }
@@ -243,6 +256,11 @@ sqlite3_stmt* DataFile::Prepare(const std::string& sql, sqlite3_stmt*& slot) {
         slot = nullptr;
     }
     return slot;
+}
+
+sqlite3_stmt* DataFile::PrepareOn(const char* before, const char* after, sqlite3_stmt*& slot) {
+    if (slot) return slot;
+    return Prepare(before + records_ + after, slot);
 }
 
 int16_t DataFile::Run(sqlite3_stmt* stmt) {
@@ -271,7 +289,8 @@ int16_t DataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
 
 int16_t DataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
     sqlite3_stmt*& slot = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
-    if (!slot) Prepare("SELECT id, data FROM records " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
+    if (!slot)
+        Prepare("SELECT id, data FROM " + records_ + " " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
     if (!slot) return kStatusIoError;
     sqlite3_bind_blob(slot, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     sqlite3_bind_int64(slot, 2, id);
@@ -281,12 +300,12 @@ int16_t DataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t 
 
 int16_t DataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) {
     static const char* const kSql[] = {
-        "SELECT id, data FROM records ORDER BY id LIMIT ?3",
-        "SELECT id, data FROM records ORDER BY id DESC LIMIT ?3",
-        "SELECT id, data FROM records WHERE id > ?2 ORDER BY id LIMIT ?3",
-        "SELECT id, data FROM records WHERE id < ?2 ORDER BY id DESC LIMIT ?3",
+        " ORDER BY id LIMIT ?3",
+        " ORDER BY id DESC LIMIT ?3",
+        " WHERE id > ?2 ORDER BY id LIMIT ?3",
+        " WHERE id < ?2 ORDER BY id DESC LIMIT ?3",
     };
-    sqlite3_stmt* stmt = Prepare(kSql[static_cast<int>(step)], stepReads_[static_cast<int>(step)]);
+    sqlite3_stmt* stmt = PrepareOn("SELECT id, data FROM ", kSql[static_cast<int>(step)], stepReads_[static_cast<int>(step)]);
     if (!stmt) return kStatusIoError;
     sqlite3_bind_int64(stmt, 2, id);
     sqlite3_bind_int(stmt, 3, limit);
@@ -294,7 +313,7 @@ int16_t DataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) 
 }
 
 int16_t DataFile::ReadById(int64_t id, std::string& record, bool& found) {
-    sqlite3_stmt* stmt = Prepare("SELECT data FROM records WHERE id = ?1", byId_);
+    sqlite3_stmt* stmt = PrepareOn("SELECT data FROM ", " WHERE id = ?1", byId_);
     if (!stmt) return kStatusIoError;
     sqlite3_bind_int64(stmt, 1, id);
     found = false;
@@ -312,6 +331,12 @@ int16_t DataFile::ReadById(int64_t id, std::string& record, bool& found) {
 
 int16_t DataFile::BeginWrite(bool& began) {
     began = false;
+    ++*shared_.writes;
+    if (!ownsDb_) {
+        // A view writes only inside its engine transaction; SQLite ends that transaction by itself after some
+        // I/O errors, and a write must then never commit on its own.
+        return sqlite3_get_autocommit(db_) ? kStatusTransactionError : kStatusSuccess;
+    }
     if (!sqlite3_get_autocommit(db_)) return kStatusSuccess;  // inside a bulk transaction
     int16_t status = Run(Prepare("BEGIN IMMEDIATE", begin_));
     began = status == kStatusSuccess;
@@ -356,7 +381,7 @@ int16_t DataFile::AssignAutoIncrement(std::string& record) {
                 if (last.Size() == 1)
                     highest = ReadSigned(reinterpret_cast<const uint8_t*>(last.data.data()) + s.position - 1, s.length);
             } else {
-                sqlite3_stmt* stmt = Prepare("SELECT data FROM records", scanAll_);
+                sqlite3_stmt* stmt = PrepareOn("SELECT data FROM ", "", scanAll_);
                 if (!stmt) return kStatusIoError;
                 int rc;
                 while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -377,7 +402,7 @@ int16_t DataFile::AssignAutoIncrement(std::string& record) {
 int16_t DataFile::Insert(std::string& record, int64_t& id) {
     std::string sql;
     if (!insert_) {
-        sql = "INSERT INTO records(data";
+        sql = "INSERT INTO " + records_ + "(data";
         for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + Column(k);
         sql += ") VALUES (?1";
         for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", ?" + std::to_string(k + 2);
@@ -401,7 +426,7 @@ int16_t DataFile::Insert(std::string& record, int64_t& id) {
 int16_t DataFile::Update(int64_t id, const std::string& expected, const std::string& record) {
     std::string sql;
     if (!update_) {
-        sql = "UPDATE records SET data = ?1";
+        sql = "UPDATE " + records_ + " SET data = ?1";
         for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + Column(k) + " = ?" + std::to_string(k + 3);
         sql += " WHERE id = ?2";
     }
@@ -436,7 +461,7 @@ int16_t DataFile::Update(int64_t id, const std::string& expected, const std::str
 }
 
 int16_t DataFile::Delete(int64_t id, const std::string& expected) {
-    sqlite3_stmt* stmt = Prepare("DELETE FROM records WHERE id = ?1", delete_);
+    sqlite3_stmt* stmt = PrepareOn("DELETE FROM ", " WHERE id = ?1", delete_);
     if (!stmt) return kStatusIoError;
     bool began = false;
     int16_t status = BeginWrite(began);
@@ -453,7 +478,7 @@ int16_t DataFile::Delete(int64_t id, const std::string& expected) {
 }
 
 int16_t DataFile::Count(uint32_t& count) {
-    sqlite3_stmt* stmt = Prepare("SELECT count(*) FROM records", count_);
+    sqlite3_stmt* stmt = PrepareOn("SELECT count(*) FROM ", "", count_);
     if (!stmt) return kStatusIoError;
     int rc = sqlite3_step(stmt);
     count = rc == SQLITE_ROW ? static_cast<uint32_t>(sqlite3_column_int64(stmt, 0)) : 0;
@@ -461,12 +486,15 @@ int16_t DataFile::Count(uint32_t& count) {
     return rc == SQLITE_ROW ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
-uint32_t DataFile::ChangeCounter() const {
+uint64_t DataFile::ChangeCounter() const {
     // Another process rewrites the header while we read: any value read is either the old counter (the rows
     // ahead are from before its commit) or a new one (they are dropped).
-    const volatile uint8_t* b = header_ + 24;
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    const volatile uint8_t* b = shared_.header + 24;
+    const uint32_t counter = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    return (uint64_t(*shared_.writes) << 32) | counter;
 }
+
+bool DataFile::InBulk() const { return ownsDb_ && !sqlite3_get_autocommit(db_); }
 
 int16_t DataFile::BeginBulk() {
     if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;

@@ -6,9 +6,13 @@
 // orders an index's equal values by rowid, so duplicates keep insertion order). A null key is stored as
 // NULL, outside every walk. application_id marks the database as one of ours.
 //
-// Every statement is prepared once per connection and reset after use, so outside a bulk transaction no
+// Every statement is prepared once per connection and reset after use, so outside a transaction no
 // statement and no lock outlives a call. Values are always bound; the only SQL text built at run time is
-// from key numbers.
+// from key numbers and the engine's own schema names.
+//
+// A DataFile either owns its SQLite connection (an open file) or is a view of the file attached under a
+// schema name to an engine transaction's connection (see Transaction): the same operations, run inside that
+// transaction.
 #pragma once
 
 #include <sqlite3.h>
@@ -33,6 +37,15 @@ struct RowBatch {
     }
 };
 
+// What every access to one file in this process shares (kept by FileLocks while the file is open): the
+// mapping of the file's first page, and a count of the writes through any connection of this process, so
+// that rows read ahead are dropped after a write that the file's header does not show yet (inside a
+// transaction).
+struct SharedState {
+    const uint8_t* header = nullptr;
+    uint32_t* writes = nullptr;
+};
+
 class DataFile {
 public:
     // Where a key read starts: from the ends, at a value, or after/before (value, id).
@@ -43,15 +56,19 @@ public:
     // Writes a new file at `path` (through a temporary file renamed into place). Returns 0, 59 when the
     // file exists and `replace` is false, 88 when it is open somewhere, 25 when it cannot be written.
     static int16_t Create(const std::string& path, const FileSpec& spec, bool replace);
-    // Opens an existing file; `header` maps the file's first page for as long as the file is open (see
-    // FileLocks). Returns 0, 12 (missing), 30 (not a data file), 2 (other failures).
-    static int16_t Open(const std::string& path, const uint8_t* header, std::unique_ptr<DataFile>& out);
+    // Opens an existing file; `shared` stays valid for as long as the file is open (see FileLocks). Returns 0,
+    // 12 (missing), 30 (not a data file), 2 (other failures).
+    static int16_t Open(const std::string& path, const SharedState& shared, std::unique_ptr<DataFile>& out);
+    // A view of a file attached to `db` as `schema`; the connection stays the caller's.
+    static std::unique_ptr<DataFile> View(sqlite3* db, const std::string& schema, const FileSpec& spec,
+                                          const SharedState& shared);
 
     ~DataFile();
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
     const FileSpec& Spec() const { return spec_; }
+    const SharedState& Shared() const { return shared_; }
     bool ReadOnlyFile() const { return readOnlyFile_; }
 
     // Reads up to `limit` rows of key `key` in key order (descending for Last, Less, LessOrEqual, Before).
@@ -71,17 +88,21 @@ public:
     int16_t Delete(int64_t id, const std::string& expected);
     int16_t Count(uint32_t& count);
 
-    // The database's file change counter, bumped by every commit of any process: a walk's rows read ahead
-    // stay valid while it holds still. Reads 4 bytes of the mapped header: no statement, no system call.
-    uint32_t ChangeCounter() const;
+    // The database's file change counter (bumped by every commit of any process), with this process's count
+    // of writes to the file in the high half: a walk's rows read ahead stay valid while it holds still.
+    // Reads the mapped header: no statement, no system call.
+    uint64_t ChangeCounter() const;
 
-    // One transaction around many writes (the benchmark's batched inserts).
+    // One SQLite transaction around many writes through this open file, outside the engine's transactions.
     int16_t BeginBulk();
     int16_t EndBulk(bool commit);
+    bool InBulk() const;
 
 private:
     DataFile() = default;
     sqlite3_stmt* Prepare(const std::string& sql, sqlite3_stmt*& slot);
+    // Prepares before + the records table's qualified name + after, once.
+    sqlite3_stmt* PrepareOn(const char* before, const char* after, sqlite3_stmt*& slot);
     int16_t Run(sqlite3_stmt* stmt);
     int16_t Collect(sqlite3_stmt* stmt, RowBatch& out);
     int16_t BeginWrite(bool& began);
@@ -90,7 +111,9 @@ private:
     int16_t BindKeys(sqlite3_stmt* stmt, const std::string& record, int firstParam);
 
     sqlite3* db_ = nullptr;
-    const uint8_t* header_ = nullptr;
+    bool ownsDb_ = true;
+    std::string records_ = "main.records";
+    SharedState shared_;
     bool readOnlyFile_ = false;
     FileSpec spec_;
     std::vector<sqlite3_stmt*> keyReads_;  // [key * Seek::kCount + seek]

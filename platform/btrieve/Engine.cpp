@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "platform/btrieve/Operations.h"
 #include "platform/btrieve/Registry.h"
 #include "platform/btrieve/Status.h"
+#include "platform/btrieve/Transaction.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/win/Paths.h"
 
@@ -53,11 +56,12 @@ int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffe
     const std::string mapped = win::MapPath(path);
 
     auto open = std::make_unique<OpenFile>();
-    const uint8_t* header = nullptr;
-    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, header);
+    SharedState shared;
+    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, shared);
     if (status != kStatusSuccess) return status;
     open->holdsLock = true;
-    status = DataFile::Open(mapped, header, open->file);
+    open->path = mapped;
+    status = DataFile::Open(mapped, shared, open->file);
     if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
     open->client = client;
     open->readOnly = mode == kOpenReadOnly || open->file->ReadOnlyFile();
@@ -88,7 +92,74 @@ int16_t OpVersion(void* dataBuffer, uint32_t* dataLength) {
     return kStatusSuccess;
 }
 
+// The clients' running transactions. Never destroyed, like the registry: a process that ends inside a
+// transaction leaves its journals, and the next open of each file rolls them back.
+std::map<ClientId, std::unique_ptr<Transaction>>& Transactions() {
+    static auto* transactions = new std::map<ClientId, std::unique_ptr<Transaction>>();
+    return *transactions;
+}
+
+Transaction* TransactionOf(const ClientId& client) {
+    auto& transactions = Transactions();
+    if (transactions.empty()) return nullptr;
+    auto it = transactions.find(client);
+    return it == transactions.end() ? nullptr : it->second.get();
+}
+
+// Whether another client of this process holds the file in its transaction, or writes it in a bulk
+// transaction: this process would wait for itself, so the caller answers at once.
+bool HeldElsewhere(const ClientId& client, const OpenFile& f, bool countBulk) {
+    for (const auto& [other, transaction] : Transactions())
+        if (other != client && transaction->Find(f.identity)) return true;
+    if (countBulk)
+        for (const auto& [handle, open] : Registry::Instance().All())
+            if (open.get() != &f && !(open->identity < f.identity) && !(f.identity < open->identity) &&
+                open->file->InBulk())
+                return true;
+    return false;
+}
+
+// The file as the client sees it: through its transaction once the file joined it, else its own connection.
+DataFile& Access(const ClientId& client, OpenFile& f) {
+    if (Transaction* t = TransactionOf(client))
+        if (DataFile* view = t->Find(f.identity)) return *view;
+    return *f.file;
+}
+
+// Before a write (lockBias 0) or a get with a lock bias: inside a transaction the file joins it. Outside,
+// a write to a file that another client of this process holds answers 85, and a lock bias locks nothing.
+int16_t Claim(const ClientId& client, OpenFile& f, uint16_t lockBias) {
+    Transaction* t = TransactionOf(client);
+    if (!t) return lockBias == 0 && HeldElsewhere(client, f, false) ? kStatusFileLocked : kStatusSuccess;
+    if (t->Find(f.identity)) return kStatusSuccess;
+    const int16_t locked = lockBias == 0 ? kStatusFileLocked : kStatusRecordLocked;
+    if (HeldElsewhere(client, f, true)) return locked;
+    const bool wait = lockBias == 0 || lockBias == kBiasSingleWait || lockBias == kBiasMultipleWait;
+    const int16_t status = t->Join(f, wait);
+    return status == kStatusFileLocked ? locked : status;
+}
+
+int16_t OpBegin(const ClientId& client) {
+    auto& transactions = Transactions();
+    if (transactions.count(client)) return kStatusTransactionActive;
+    transactions[client] = std::make_unique<Transaction>();
+    return kStatusSuccess;
+}
+
+int16_t OpEnd(const ClientId& client, bool commit) {
+    auto& transactions = Transactions();
+    auto it = transactions.find(client);
+    if (it == transactions.end()) return kStatusNoTransaction;
+    std::unique_ptr<Transaction> t = std::move(it->second);
+    transactions.erase(it);
+    if (commit) return t->Commit();
+    t->Rollback();
+    return kStatusSuccess;
+}
+
+// Stop and reset: the client's transaction is rolled back and its files closed; other clients keep theirs.
 void CloseClient(const ClientId& client) {
+    OpEnd(client, false);
     for (uint32_t handle : Registry::Instance().HandlesOf(client)) Registry::Instance().Remove(handle);
 }
 
@@ -115,7 +186,7 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
     f.cursor.Place(keyNumber, keyValue, id, record, length);
 }
 
-int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
+int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
               uint8_t keyLength, int8_t keyNumber) {
     const FileSpec& spec = f.file->Spec();
     if (keyNumber < 0 || keyNumber >= spec.KeyCount()) return kStatusInvalidKeyNumber;
@@ -162,7 +233,7 @@ int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32
         if (!c.HasLogical()) return kStatusInvalidPositioning;
         if (c.KeyNumber() != keyNumber) return kStatusDifferentKeyNumber;
         const auto w = code == kOpGetNext ? Cursor::Walk::KeyNext : Cursor::Walk::KeyPrevious;
-        const uint32_t counter = f.file->ChangeCounter();
+        const uint64_t counter = d.ChangeCounter();
         int64_t aheadId;
         const uint8_t* record;
         if (c.TakeAhead(w, counter, aheadId, record, length)) {
@@ -170,7 +241,7 @@ int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32
             return kStatusSuccess;
         }
         RowBatch rows;
-        int16_t status = f.file->ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), c.FetchSize(w), rows);
+        int16_t status = d.ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), c.FetchSize(w), rows);
         if (status != kStatusSuccess) return status;
         if (rows.Size() == 0) return kStatusEndOfFile;
         Serve(f, keyNumber, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), keyOnly, dataBuffer,
@@ -181,7 +252,7 @@ int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32
     if (seek != DataFile::Seek::First && seek != DataFile::Seek::Last)
         EncodeBufferKey(key, static_cast<const uint8_t*>(keyBuffer), value);
     RowBatch rows;
-    int16_t status = f.file->ReadKey(keyNumber, seek, value, id, 1, rows);
+    int16_t status = d.ReadKey(keyNumber, seek, value, id, 1, rows);
     if (status != kStatusSuccess) return status;
     if (rows.Size() == 0) return code == kOpGetEqual ? kStatusKeyNotFound : kStatusEndOfFile;
     c.EndWalk();
@@ -190,14 +261,14 @@ int16_t OpGet(OpenFile& f, uint16_t code, bool keyOnly, void* dataBuffer, uint32
     return kStatusSuccess;
 }
 
-int16_t OpStep(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLength) {
+int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32_t* dataLength) {
     const size_t length = f.file->Spec().RecordLength();
     if (!dataBuffer || !dataLength || *dataLength < length) return kStatusDataBufferTooShort;
     Cursor& c = f.cursor;
     RowBatch rows;
     if (code == kOpStepFirst || code == kOpStepLast) {
         int16_t status =
-            f.file->ReadPhysical(code == kOpStepFirst ? DataFile::Step::First : DataFile::Step::Last, 0, 1, rows);
+            d.ReadPhysical(code == kOpStepFirst ? DataFile::Step::First : DataFile::Step::Last, 0, 1, rows);
         if (status != kStatusSuccess) return status;
         if (rows.Size() == 0) return kStatusEndOfFile;
         c.EndWalk();
@@ -207,14 +278,14 @@ int16_t OpStep(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLengt
     }
     if (!c.HasPhysical()) return kStatusInvalidPositioning;
     const auto w = code == kOpStepNext ? Cursor::Walk::StepNext : Cursor::Walk::StepPrevious;
-    const uint32_t counter = f.file->ChangeCounter();
+    const uint64_t counter = d.ChangeCounter();
     int64_t aheadId;
     const uint8_t* record;
     if (c.TakeAhead(w, counter, aheadId, record, length)) {
         Serve(f, -1, aheadId, record, false, dataBuffer, dataLength, nullptr);
         return kStatusSuccess;
     }
-    int16_t status = f.file->ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
+    int16_t status = d.ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
                                           c.FetchSize(w), rows);
     if (status != kStatusSuccess) return status;
     if (rows.Size() == 0) return kStatusEndOfFile;
@@ -241,14 +312,14 @@ int16_t CheckRecordBuffer(const FileSpec& spec, const void* dataBuffer, const ui
     return kStatusSuccess;
 }
 
-int16_t OpWrite(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+int16_t OpWrite(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
                 int8_t keyNumber) {
     if (f.readOnly) return kStatusAccessDenied;
     const FileSpec& spec = f.file->Spec();
     Cursor& c = f.cursor;
     if (code != kOpInsert && !c.OnRecord()) return kStatusInvalidPositioning;
     if (code == kOpDelete) {
-        int16_t status = f.file->Delete(c.Id(), c.Record());
+        int16_t status = d.Delete(c.Id(), c.Record());
         c.EndWalk();
         if (status == kStatusSuccess) c.MarkDeleted();
         return status;
@@ -264,7 +335,7 @@ int16_t OpWrite(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLeng
 
     std::string record(static_cast<const char*>(dataBuffer), spec.RecordLength());
     int64_t id = c.Id();
-    status = code == kOpInsert ? f.file->Insert(record, id) : f.file->Update(id, c.Record(), record);
+    status = code == kOpInsert ? d.Insert(record, id) : d.Update(id, c.Record(), record);
     c.EndWalk();
     if (status != kStatusSuccess) return status;
     std::memcpy(dataBuffer, record.data(), record.size());  // autoincrement values assigned
@@ -272,10 +343,10 @@ int16_t OpWrite(OpenFile& f, uint16_t code, void* dataBuffer, uint32_t* dataLeng
     return kStatusSuccess;
 }
 
-int16_t OpStat(OpenFile& f, void* dataBuffer, uint32_t* dataLength) {
+int16_t OpStat(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLength) {
     const FileSpec& spec = f.file->Spec();
     uint32_t count = 0;
-    int16_t status = f.file->Count(count);
+    int16_t status = d.Count(count);
     if (status != kStatusSuccess) return status;
     const std::string buffer = spec.StatBuffer(count);
     if (!dataBuffer || !dataLength || *dataLength < buffer.size()) return kStatusDataBufferTooShort;
@@ -292,7 +363,7 @@ int16_t OpGetPosition(OpenFile& f, void* dataBuffer, uint32_t* dataLength) {
     return kStatusSuccess;
 }
 
-int16_t OpGetDirect(OpenFile& f, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+int16_t OpGetDirect(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
                     int8_t keyNumber) {
     const FileSpec& spec = f.file->Spec();
     if (!dataBuffer || !dataLength || *dataLength < std::max<uint32_t>(4, spec.RecordLength()))
@@ -304,7 +375,7 @@ int16_t OpGetDirect(OpenFile& f, void* dataBuffer, uint32_t* dataLength, void* k
     if (id <= 0) return kStatusInvalidRecordAddress;
     std::string record;
     bool found = false;
-    int16_t status = f.file->ReadById(id, record, found);
+    int16_t status = d.ReadById(id, record, found);
     if (status != kStatusSuccess) return status;
     if (!found) return kStatusInvalidRecordAddress;
     f.cursor.EndWalk();
@@ -322,8 +393,9 @@ OpenFile* Lookup(const void* positionBlock) {
 int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
              void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
     std::lock_guard<std::mutex> lock(EngineMutex());
-    // Lock biases (+100 to +400) are accepted on every operation; key-only gets are 55 to 63.
+    // Lock biases (+100 to +400) lock a file inside a transaction (Claim); key-only gets are 55 to 63.
     uint16_t code = operation % 100;
+    const uint16_t lockBias = static_cast<uint16_t>(operation - code);
     bool keyOnly = false;
     if (code >= kKeyOnlyBias + kOpGetEqual && code <= kKeyOnlyBias + kOpGetLast) {
         keyOnly = true;
@@ -340,16 +412,19 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
             return kStatusSuccess;
         case kOpVersion:
             return OpVersion(dataBuffer, dataLength);
+        case kOpBeginTransaction:
+            return OpBegin(client);
+        case kOpEndTransaction:
+            return OpEnd(client, true);
+        case kOpAbortTransaction:
+            return OpEnd(client, false);
         default:
             break;
     }
 
     OpenFile* f = Lookup(positionBlock);
+    bool read = false;
     switch (code) {
-        case kOpClose:
-        case kOpInsert:
-        case kOpUpdate:
-        case kOpDelete:
         case kOpGetEqual:
         case kOpGetNext:
         case kOpGetPrevious:
@@ -359,17 +434,27 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
         case kOpGetLessOrEqual:
         case kOpGetFirst:
         case kOpGetLast:
-        case kOpStat:
-        case kOpGetPosition:
         case kOpGetDirect:
         case kOpStepNext:
         case kOpStepFirst:
         case kOpStepLast:
         case kOpStepPrevious:
+            read = true;
+            [[fallthrough]];
+        case kOpClose:
+        case kOpInsert:
+        case kOpUpdate:
+        case kOpDelete:
+        case kOpStat:
+        case kOpGetPosition:
             if (!f) return kStatusFileNotOpen;
             break;
         default:
             return kStatusInvalidOperation;
+    }
+    if (read && lockBias != 0 && !f->readOnly) {
+        const int16_t status = Claim(client, *f, lockBias);
+        if (status != kStatusSuccess) return status;
     }
     switch (code) {
         case kOpClose:
@@ -378,21 +463,26 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
             return kStatusSuccess;
         case kOpInsert:
         case kOpUpdate:
-        case kOpDelete:
-            return OpWrite(*f, code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        case kOpDelete: {
+            if (f->readOnly) return kStatusAccessDenied;
+            const int16_t status = Claim(client, *f, 0);
+            if (status != kStatusSuccess) return status;
+            return OpWrite(*f, Access(client, *f), code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+        }
         case kOpStat:
-            return OpStat(*f, dataBuffer, dataLength);
+            return OpStat(*f, Access(client, *f), dataBuffer, dataLength);
         case kOpGetPosition:
             return OpGetPosition(*f, dataBuffer, dataLength);
         case kOpGetDirect:
-            return OpGetDirect(*f, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+            return OpGetDirect(*f, Access(client, *f), dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
         case kOpStepNext:
         case kOpStepFirst:
         case kOpStepLast:
         case kOpStepPrevious:
-            return OpStep(*f, code, dataBuffer, dataLength);
+            return OpStep(*f, Access(client, *f), code, dataBuffer, dataLength);
         default:
-            return OpGet(*f, code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+            return OpGet(*f, Access(client, *f), code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength,
+                         keyNumber);
     }
 }
 
@@ -400,6 +490,8 @@ int16_t BeginBulk(void* positionBlock) {
     std::lock_guard<std::mutex> lock(EngineMutex());
     OpenFile* f = Lookup(positionBlock);
     if (!f) return kStatusFileNotOpen;
+    for (const auto& [client, transaction] : Transactions())
+        if (transaction->Find(f->identity)) return kStatusFileLocked;
     f->cursor.EndWalk();
     return f->file->BeginBulk();
 }
@@ -419,4 +511,11 @@ extern "C" int16_t BTRCALL(uint16_t operation, void* positionBlock, void* dataBu
     static const btrieve::ClientId kDefaultClient{};
     return btrieve::Call(kDefaultClient, operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyLength,
                          keyNumber);
+}
+
+extern "C" int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                             void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const uint8_t clientId[16]) {
+    btrieve::ClientId client{};
+    if (clientId) std::memcpy(client.data(), clientId, client.size());
+    return btrieve::Call(client, operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
 }

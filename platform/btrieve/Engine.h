@@ -11,8 +11,9 @@ namespace btrieve {
 int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
              void* keyBuffer, uint8_t keyLength, int8_t keyNumber);
 
-// One SQLite transaction around many writes through one open file, for bulk loads measured by the
-// benchmark. Returns 3 for a block that holds no open file, 36 / 39 when one is / is not running.
+// One SQLite transaction around many writes through one open file, outside the engine's transactions (bulk
+// loads). Returns 3 for a block that holds no open file, 37 / 39 when one is / is not running, 85 when a
+// transaction holds the file.
 int16_t BeginBulk(void* positionBlock);
 int16_t EndBulk(void* positionBlock, bool commit);
 

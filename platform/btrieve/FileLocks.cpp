@@ -18,7 +18,7 @@ FileLocks& FileLocks::Instance() {
     return *instance;
 }
 
-int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, const uint8_t*& header) {
+int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity& identity, SharedState& shared) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
     if (!S_ISREG(st.st_mode)) return kStatusNotADataFile;
@@ -28,7 +28,7 @@ int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity
         // Already open in this process: a second open never joins an exclusive one, nor makes it exclusive.
         if (exclusive || it->second.exclusive) return kStatusIncompatibleMode;
         ++it->second.opens;
-        header = it->second.header;
+        shared = SharedState{it->second.header, it->second.writes.get()};
         return kStatusSuccess;
     }
     int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -43,9 +43,15 @@ int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity
         ::close(f);
         return kStatusIoError;
     }
-    header = static_cast<const uint8_t*>(map);
-    entries_[identity] = Entry{f, header, 1, exclusive};
+    Entry& entry = entries_[identity];
+    entry = Entry{f, static_cast<const uint8_t*>(map), std::make_unique<uint32_t>(0), 1, exclusive};
+    shared = SharedState{entry.header, entry.writes.get()};
     return kStatusSuccess;
+}
+
+void FileLocks::Retain(const FileIdentity& identity) {
+    auto it = entries_.find(identity);
+    if (it != entries_.end()) ++it->second.opens;
 }
 
 void FileLocks::Release(const FileIdentity& identity) {

@@ -13,8 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/btrieve/DataFile.h"
 
 namespace btrieve {
 
@@ -28,10 +31,13 @@ class FileLocks {
 public:
     static FileLocks& Instance();
 
-    // Registers one open of the file at `path`. Returns 0 with the file's identity and the mapping of its
-    // first page, 12 when the file is missing, 88 when the mode conflicts with another open.
-    int16_t Acquire(const std::string& path, bool exclusive, FileIdentity& identity, const uint8_t*& header);
-    // Ends one open; the last one closes the descriptor (after the caller closed its SQLite connection).
+    // Registers one open of the file at `path`. Returns 0 with the file's identity and its shared state (the
+    // mapping of its first page, its write count), 12 when the file is missing, 88 when the mode conflicts
+    // with another open.
+    int16_t Acquire(const std::string& path, bool exclusive, FileIdentity& identity, SharedState& shared);
+    // One more use of a file already registered (a transaction holding it beyond its opens).
+    void Retain(const FileIdentity& identity);
+    // Ends one open or use; the last one closes the descriptor (after the caller closed its SQLite connection).
     void Release(const FileIdentity& identity);
 
     // Before a create replaces the file at `path`: 0 with a descriptor holding the file exclusively (the
@@ -46,6 +52,7 @@ private:
     struct Entry {
         int fd = -1;
         const uint8_t* header = nullptr;
+        std::unique_ptr<uint32_t> writes;  // the address stays put while the entry lives
         int opens = 0;
         bool exclusive = false;
     };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/btrieve/Cursor.h"
 #include "platform/btrieve/DataFile.h"
@@ -18,6 +19,8 @@ struct OpenFile {
     std::unique_ptr<DataFile> file;
     Cursor cursor;
     FileIdentity identity;
+    std::string path;  // the Linux path it was opened by
+
     bool holdsLock = false;  // this open is registered with FileLocks
     ClientId client{};
     bool readOnly = false;

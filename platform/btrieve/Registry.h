@@ -22,6 +22,7 @@ public:
     OpenFile* Find(uint32_t handle) const;
     std::unique_ptr<OpenFile> Remove(uint32_t handle);
     std::vector<uint32_t> HandlesOf(const ClientId& client) const;
+    const std::unordered_map<uint32_t, std::unique_ptr<OpenFile>>& All() const { return files_; }
 
 private:
     std::unordered_map<uint32_t, std::unique_ptr<OpenFile>> files_;

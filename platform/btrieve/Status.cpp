@@ -51,10 +51,10 @@ const char* StatusText(int status) {
             return "The specified key length is invalid";
         case kStatusNotADataFile:
             return "The specified file is not a data file";
-        case kStatusTransactionActive:
-            return "A transaction is already in progress";
         case kStatusTransactionError:
-            return "The transaction operation is invalid";
+            return "The application encountered a transaction error";
+        case kStatusTransactionActive:
+            return "Another transaction is active";
         case kStatusNoTransaction:
             return "An end or abort transaction was issued without a begin transaction";
         case kStatusTooManyFiles:

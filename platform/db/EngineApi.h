@@ -25,6 +25,9 @@ enum class Op : uint16_t {
     GetLast = 13,
     Create = 14,
     Stat = 15,
+    BeginTransaction = 19,
+    EndTransaction = 20,
+    AbortTransaction = 21,
     GetPosition = 22,
     GetDirect = 23,
     StepNext = 24,
@@ -39,6 +42,11 @@ inline constexpr int kStatusDuplicateKey = 5;
 inline constexpr int kStatusEndOfFile = 9;
 inline constexpr int kStatusFileNotFound = 12;
 inline constexpr int kStatusFileExists = 59;
+inline constexpr int kStatusNoTransaction = 39;
+
+// Added to a get: read the row and lock it, waiting for another client's lock (the file joins the
+// caller's transaction).
+inline constexpr uint16_t kBiasSingleWait = 100;
 
 inline constexpr int8_t kOpenNormal = 0;
 inline constexpr int8_t kOpenReadOnly = -2;

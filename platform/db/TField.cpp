@@ -76,6 +76,11 @@ std::string TField::AsString() const {
 }
 
 void TField::SetAsString(const std::string& value) {
+    StoreAsString(value);
+    table_.FieldChanged(index_);
+}
+
+void TField::StoreAsString(const std::string& value) {
     const FieldDef& f = Def();
     bool blank = value.find_first_not_of(' ') == std::string::npos;
     switch (KindOf(f)) {
@@ -117,6 +122,11 @@ int64_t TField::AsLargeInt() const {
 }
 
 void TField::SetAsLargeInt(int64_t value) {
+    StoreAsLargeInt(value);
+    table_.FieldChanged(index_);
+}
+
+void TField::StoreAsLargeInt(int64_t value) {
     const FieldDef& f = Def();
     if (KindOf(f) == ValueKind::Text) return WriteText(f, Write(), std::to_string(value), StringPaddedSpaces());
     WriteInteger(f, Write(), value);
@@ -133,6 +143,11 @@ double TField::AsFloat() const {
 }
 
 void TField::SetAsFloat(double value) {
+    StoreAsFloat(value);
+    table_.FieldChanged(index_);
+}
+
+void TField::StoreAsFloat(double value) {
     const FieldDef& f = Def();
     if (KindOf(f) == ValueKind::Text) return WriteText(f, Write(), FloatText(value), StringPaddedSpaces());
     WriteNumber(f, Write(), value);
@@ -148,6 +163,11 @@ double TField::AsDateTime() const {
 }
 
 void TField::SetAsDateTime(double value) {
+    StoreAsDateTime(value);
+    table_.FieldChanged(index_);
+}
+
+void TField::StoreAsDateTime(double value) {
     const FieldDef& f = Def();
     if (KindOf(f) == ValueKind::Text) return WriteText(f, Write(), DateText(value), StringPaddedSpaces());
     WriteNumber(f, Write(), value);
@@ -155,7 +175,10 @@ void TField::SetAsDateTime(double value) {
 
 bool TField::AsBoolean() const { return ReadBoolean(Def(), Read()); }
 
-void TField::SetAsBoolean(bool value) { WriteBoolean(Def(), Write(), value); }
+void TField::SetAsBoolean(bool value) {
+    WriteBoolean(Def(), Write(), value);
+    table_.FieldChanged(index_);
+}
 
 Variant TField::Value() const {
     const FieldDef& f = Def();
@@ -199,6 +222,9 @@ bool TField::IsNull() const {
     }
 }
 
-void TField::Clear() { ClearField(Def(), Write(), StringPaddedSpaces()); }
+void TField::Clear() {
+    ClearField(Def(), Write(), StringPaddedSpaces());
+    table_.FieldChanged(index_);
+}
 
 }  // namespace db

@@ -69,6 +69,11 @@ public:
     std::string DisplayText() const { return AsString(); }
 
 private:
+    // The setters' work; the public setters add the table's field-change notice.
+    void StoreAsString(const std::string& value);
+    void StoreAsLargeInt(int64_t value);
+    void StoreAsFloat(double value);
+    void StoreAsDateTime(double value);
     const uint8_t* Read() const;
     uint8_t* Write();
 

@@ -1,7 +1,10 @@
 #include "platform/db/TtbDatabase.h"
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/btrieve/btrieve.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbSession.h"
@@ -24,11 +27,28 @@ std::string DictionaryStamp(const std::string& folder) {
     return stamp;
 }
 
+// Client ids are unique within the process ("HDB" and a running number); all zero is the default
+// client of raw BTRCALL callers.
+std::array<uint8_t, 16> NewClientId() {
+    static std::atomic<uint64_t> next{1};
+    uint64_t number = next++;
+    std::array<uint8_t, 16> id{};
+    std::memcpy(id.data(), "HDB", 3);
+    std::memcpy(id.data() + 8, &number, sizeof number);
+    return id;
+}
+
 }  // namespace
 
-TtbDatabase::TtbDatabase() = default;
+TtbDatabase::TtbDatabase() : clientId_(NewClientId()) {}
 
 TtbDatabase::~TtbDatabase() {
+    if (inTransaction_) {
+        // An open transaction of a component that goes away is given up, never half kept.
+        uint32_t length = 0;
+        std::array<uint8_t, kPositionBlockSize> position{};
+        Call(Op::AbortTransaction, position.data(), nullptr, &length, nullptr, 0);
+    }
     if (session_) session_->Unregister(this);
 }
 
@@ -80,10 +100,34 @@ const Dictionary& TtbDatabase::GetDictionary() {
 
 std::vector<std::string> TtbDatabase::GetTableNames() { return GetDictionary().TableNames(); }
 
+void TtbDatabase::StartTransaction() {
+    uint32_t length = 0;
+    std::array<uint8_t, kPositionBlockSize> position{};
+    Check(Call(Op::BeginTransaction, position.data(), nullptr, &length, nullptr, 0));
+    inTransaction_ = true;
+}
+
+void TtbDatabase::Commit() {
+    uint32_t length = 0;
+    std::array<uint8_t, kPositionBlockSize> position{};
+    int status = Call(Op::EndTransaction, position.data(), nullptr, &length, nullptr, 0);
+    // A failed commit has ended the transaction in the engine as well (nothing was kept).
+    if (status != kStatusOk) inTransaction_ = false;
+    Check(status);
+    inTransaction_ = false;
+}
+
+void TtbDatabase::Rollback() {
+    uint32_t length = 0;
+    std::array<uint8_t, kPositionBlockSize> position{};
+    int status = Call(Op::AbortTransaction, position.data(), nullptr, &length, nullptr, 0);
+    inTransaction_ = false;
+    Check(status);
+}
+
 int TtbDatabase::Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber) {
-    // The engine's per-client entry takes over here once clients exist; until then every database
-    // shares the default client.
-    return EngineCall(op, positionBlock, data, dataLength, key, keyNumber);
+    return BTRCALLID(static_cast<uint16_t>(op), positionBlock, data, dataLength, key, kKeyBufferSize, keyNumber,
+                     clientId_.data());
 }
 
 }  // namespace db

@@ -1,9 +1,12 @@
 // A database component: its own name (DatabaseName, e.g. "HXCardReport") pointing at an alias of
 // the registry (AliasName, e.g. "Time & Attendance"), or the alias itself. The alias's
 // "PhysicalName" is the folder of the dictionary and of the tables stored with bare file names.
-// Each component is an engine client of its own.
+// Each component is an engine client of its own, with its own transaction: every file a table of
+// this database writes (or edits) between StartTransaction and Commit joins it, and Rollback leaves
+// them all as they were.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +46,13 @@ public:
     const Dictionary& GetDictionary();
     std::vector<std::string> GetTableNames();
 
+    // Transactions of this database's client. Each raises EBtrieveError when the engine refuses
+    // (a transaction already running, none running, too many files).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+
     // One engine call as this database's client.
     int Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber);
 
@@ -56,6 +66,8 @@ private:
     bool connected_ = false;
     std::unique_ptr<Dictionary> dictionary_;
     std::string dictionaryStamp_;
+    std::array<uint8_t, 16> clientId_{};
+    bool inTransaction_ = false;
 };
 
 }  // namespace db

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/DictionaryWriter.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldCodec.h"
+#include "platform/db/FilterExpression.h"
 #include "platform/db/IndexName.h"
 #include "platform/db/KeyOrder.h"
 #include "platform/db/StringPadding.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbSession.h"
 #include "platform/db/ValueText.h"
@@ -61,14 +64,36 @@ int TtbTable::KeyValues::Count(const IndexDef& index) const {
     return n;
 }
 
+// The detail's link to its master's data source: every change of the master's row, activity or
+// linked field brings the detail to the rows of the master's current values.
+class TtbTable::MasterLink : public TDataLink {
+public:
+    explicit MasterLink(TtbTable& detail) : detail_(detail) {}
+
+protected:
+    void ActiveChanged() override { detail_.MasterChanged(false); }
+    void DataSetChanged() override { detail_.MasterChanged(false); }
+    void DataSetScrolled() override { detail_.MasterChanged(false); }
+    void RecordChanged(TField* field) override {
+        if (!field || detail_.IsMasterField(field)) detail_.MasterChanged(false);
+    }
+
+private:
+    TtbTable& detail_;
+};
+
 TtbTable::TtbTable() = default;
 
 TtbTable::~TtbTable() {
+    // Handlers belong to the owner, which is going away: no events while closing.
+    BeforeClose = AfterClose = nullptr;
     try {
         Close();
     } catch (...) {
         // Closing only discards; an engine failure on close leaves nothing to save.
     }
+    masterLink_.reset();
+    for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->SetDataSet(nullptr);
 }
 
 // ---- binding -------------------------------------------------------------------------------------
@@ -222,6 +247,7 @@ std::vector<std::string> TtbTable::GetFieldNames() {
 
 void TtbTable::Open() {
     if (Active()) return;
+    Fire(BeforeOpen);
     TtbDatabase& database = ResolveDatabase();
     TableDef def;
     std::string path;
@@ -258,26 +284,47 @@ void TtbTable::Open() {
     modified_ = false;
     state_ = TDataSetState::dsBrowse;
     try {
+        CompileFilter(filterText_, filtered_, filterOptions_);
+        link_ = ComputeLink(linkValues_, linkCount_);
+        UpdateWindow();
         SeekFirst();
         bof_ = true;
     } catch (...) {
+        TDataSetNotifyEvent beforeClose = std::move(BeforeClose), afterClose = std::move(AfterClose);
+        BeforeClose = AfterClose = nullptr;
         Close();
+        BeforeClose = std::move(beforeClose);
+        AfterClose = std::move(afterClose);
         throw;
+    }
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterOpen);
+    if (hasCurrent_) {
+        Fire(BeforeScroll);
+        Fire(AfterScroll);
     }
 }
 
 void TtbTable::Close() {
     if (!Active()) return;
+    Fire(BeforeClose);
     state_ = TDataSetState::dsInactive;
     modified_ = false;
     hasCurrent_ = false;
     positioned_ = false;
     eof_ = bof_ = true;
     rangeActive_ = false;
-    fields_.clear();
+    filter_.reset();
+    link_ = Link::None;
+    hasLow_ = hasHigh_ = noRows_ = false;
     std::unique_ptr<EngineFile> file = std::move(file_);
     database_ = nullptr;
     if (file) file->Close();
+    // Links learn of the close while the fields still exist; they are dropped afterwards.
+    DataEvent(TDataEvent::deUpdateState);
+    fields_.clear();
+    Fire(AfterClose);
 }
 
 // ---- fields --------------------------------------------------------------------------------------
@@ -303,6 +350,7 @@ TField* TtbTable::FieldByName(const std::string& name) const {
 }
 
 const uint8_t* TtbTable::ReadBuffer() const {
+    if (readTarget_) return readTarget_;
     switch (state_) {
         case TDataSetState::dsEdit:
         case TDataSetState::dsInsert:
@@ -315,6 +363,8 @@ const uint8_t* TtbTable::ReadBuffer() const {
 }
 
 uint8_t* TtbTable::WriteBuffer(int fieldIndex) {
+    if (writeTarget_) return writeTarget_;
+    if (readTarget_) throw EDatabaseError("Cannot modify a field while the filter reads a row");
     switch (state_) {
         case TDataSetState::dsEdit:
         case TDataSetState::dsInsert:
@@ -330,6 +380,12 @@ uint8_t* TtbTable::WriteBuffer(int fieldIndex) {
         default:
             throw EDatabaseError("Cannot perform this operation on a closed dataset");
     }
+}
+
+void TtbTable::FieldChanged(int fieldIndex) {
+    if (writeTarget_) return;
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    DataEvent(TDataEvent::deFieldChange, Fields(fieldIndex));
 }
 
 std::vector<uint8_t> TtbTable::BlankRecord() const {
@@ -409,25 +465,150 @@ bool TtbTable::EnsurePositioned() {
 
 // ---- row checks and seeks ------------------------------------------------------------------------
 
-bool TtbTable::InRange(const uint8_t* record) const {
-    if (!rangeActive_ || rank_ < 0) return true;
+bool TtbTable::InWindow(const uint8_t* record) const {
+    if (rank_ < 0) return true;
     const IndexDef& index = *CurrentIndex();
-    int startCount = rangeStart_.Count(index), endCount = rangeEnd_.Count(index);
-    if (startCount > 0 && CompareKeys(def_, index, record, rangeStart_.record.data(), startCount) < 0) return false;
-    if (endCount > 0 && CompareKeys(def_, index, record, rangeEnd_.record.data(), endCount) > 0) return false;
+    const int all = static_cast<int>(index.segments.size());
+    if (hasLow_ && CompareKeys(def_, index, record, windowLow_.data(), all) < 0) return false;
+    if (hasHigh_ && CompareKeys(def_, index, record, windowHigh_.data(), all) > 0) return false;
     return true;
 }
 
+bool TtbTable::FilterAccepts(const uint8_t* record) const {
+    if (!filtered_) return true;
+    if (filter_ && !filter_->Evaluate(record)) return false;
+    if (!OnFilterRecord) return true;
+    // The handler reads the candidate row through the fields.
+    const uint8_t* saved = readTarget_;
+    readTarget_ = record;
+    bool accept = true;
+    try {
+        OnFilterRecord(const_cast<TtbTable&>(*this), accept);
+    } catch (...) {
+        readTarget_ = saved;
+        throw;
+    }
+    readTarget_ = saved;
+    return accept;
+}
+
 TtbTable::Verdict TtbTable::Check(const uint8_t* record, bool forward) const {
-    if (rangeActive_ && rank_ >= 0) {
+    if (noRows_) return Verdict::Stop;
+    if (rank_ >= 0) {
         const IndexDef& index = *CurrentIndex();
-        int startCount = rangeStart_.Count(index), endCount = rangeEnd_.Count(index);
-        if (startCount > 0 && CompareKeys(def_, index, record, rangeStart_.record.data(), startCount) < 0)
+        const int all = static_cast<int>(index.segments.size());
+        if (hasLow_ && CompareKeys(def_, index, record, windowLow_.data(), all) < 0)
             return forward ? Verdict::Skip : Verdict::Stop;
-        if (endCount > 0 && CompareKeys(def_, index, record, rangeEnd_.record.data(), endCount) > 0)
+        if (hasHigh_ && CompareKeys(def_, index, record, windowHigh_.data(), all) > 0)
             return forward ? Verdict::Stop : Verdict::Skip;
     }
-    return Passes(record) ? Verdict::Accept : Verdict::Skip;
+    return FilterAccepts(record) ? Verdict::Accept : Verdict::Skip;
+}
+
+// The interval is the intersection of the range, the master link and the interval that the
+// filter's AND-terms bound. Bounds are whole records with the open segments at their extremes.
+void TtbTable::UpdateWindow() {
+    hasLow_ = hasHigh_ = false;
+    noRows_ = link_ == Link::NoRows;
+    if (rank_ < 0) return;
+    const IndexDef& index = *CurrentIndex();
+    const int all = static_cast<int>(index.segments.size());
+    auto lower = [&](const std::vector<uint8_t>& bound) {
+        if (!hasLow_ || CompareKeys(def_, index, bound.data(), windowLow_.data(), all) > 0) windowLow_ = bound;
+        hasLow_ = true;
+    };
+    auto upper = [&](const std::vector<uint8_t>& bound) {
+        if (!hasHigh_ || CompareKeys(def_, index, bound.data(), windowHigh_.data(), all) < 0) windowHigh_ = bound;
+        hasHigh_ = true;
+    };
+    if (rangeActive_) {
+        if (rangeStart_.Count(index) > 0) lower(BoundRecord(rangeStart_, false));
+        if (rangeEnd_.Count(index) > 0) upper(BoundRecord(rangeEnd_, true));
+    }
+    if (link_ == Link::Values) {
+        KeyValues linked;
+        linked.record = linkValues_;
+        linked.assigned.assign(def_.fields.size(), false);
+        for (int i = 0; i < linkCount_; ++i) linked.assigned[index.segments[i].field] = true;
+        lower(BoundRecord(linked, false));
+        upper(BoundRecord(linked, true));
+    }
+    if (filtered_ && filter_ && !filter_->Bounds().empty()) {
+        std::vector<uint8_t> low, high;
+        bool any = false;
+        NarrowByFilter(index, low, high, any);
+        if (any) {
+            lower(low);
+            upper(high);
+        }
+    }
+}
+
+// Walks the index segments: each one fixed to a single value (by an equality of the filter, the
+// master link, or a range whose start and end agree on it) joins the prefix; the first one that is
+// not fixed takes the filter's lower and upper bounds on its field, and the rest stay open. A text
+// segment that orders by case gives no bound to a filter that ignores case (its matches would not
+// lie together in the index).
+void TtbTable::NarrowByFilter(const IndexDef& index, std::vector<uint8_t>& low, std::vector<uint8_t>& high,
+                              bool& any) const {
+    low.assign(recordLength_, 0);
+    high.assign(recordLength_, 0);
+    const auto& bounds = filter_->Bounds();
+    const int all = static_cast<int>(index.segments.size());
+    const int startCount = rangeActive_ ? rangeStart_.Count(index) : 0;
+    const int endCount = rangeActive_ ? rangeEnd_.Count(index) : 0;
+    int i = 0;
+    for (; i < all; ++i) {
+        const SegmentDef& seg = index.segments[i];
+        const FieldDef& f = def_.fields[seg.field];
+        if (seg.flags & btrieve::kKeyDescending) break;
+        bool usable =
+            KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() || (seg.flags & btrieve::kKeyCaseInsensitive);
+        const uint8_t* equal = nullptr;
+        bool fromFilter = false;
+        if (usable)
+            for (const auto& b : bounds)
+                if (b.field == seg.field && b.op == CompareOp::Equal) {
+                    equal = b.value.data();
+                    fromFilter = true;
+                    break;
+                }
+        if (!equal && link_ == Link::Values && i < linkCount_) equal = linkValues_.data();
+        if (!equal && i < startCount && i < endCount &&
+            CompareSegment(f, seg.flags, rangeStart_.record.data(), rangeEnd_.record.data()) == 0)
+            equal = rangeStart_.record.data();
+        if (equal) {
+            std::memcpy(low.data() + f.offset, equal + f.offset, f.size);
+            std::memcpy(high.data() + f.offset, equal + f.offset, f.size);
+            any = any || fromFilter;
+            continue;
+        }
+        // The first open segment: the tightest filter bounds on its field.
+        FillSegmentExtreme(f, seg.flags, low.data(), false);
+        FillSegmentExtreme(f, seg.flags, high.data(), true);
+        if (usable)
+            for (const auto& b : bounds) {
+                if (b.field != seg.field) continue;
+                if (b.op == CompareOp::Greater || b.op == CompareOp::GreaterEqual) {
+                    if (CompareSegment(f, seg.flags, b.value.data(), low.data()) > 0) {
+                        std::memcpy(low.data() + f.offset, b.value.data() + f.offset, f.size);
+                        any = true;
+                    }
+                } else if (b.op == CompareOp::Less || b.op == CompareOp::LessEqual) {
+                    if (CompareSegment(f, seg.flags, b.value.data(), high.data()) < 0) {
+                        std::memcpy(high.data() + f.offset, b.value.data() + f.offset, f.size);
+                        any = true;
+                    }
+                }
+            }
+        ++i;
+        break;
+    }
+    for (; i < all; ++i) {
+        const SegmentDef& seg = index.segments[i];
+        FillSegmentExtreme(def_.fields[seg.field], seg.flags, low.data(), false);
+        FillSegmentExtreme(def_.fields[seg.field], seg.flags, high.data(), true);
+    }
 }
 
 bool TtbTable::Settle(int status, bool forward) {
@@ -462,11 +643,15 @@ void TtbTable::SetEmpty() {
 }
 
 bool TtbTable::SeekFirst() {
+    if (noRows_) {
+        SetEmpty();
+        return false;
+    }
     int status;
     if (rank_ < 0) {
         status = Get(Op::StepFirst);
-    } else if (rangeActive_ && rangeStart_.Count(*CurrentIndex()) > 0) {
-        std::vector<uint8_t> key = KeyFrom(BoundRecord(rangeStart_, false).data());
+    } else if (hasLow_) {
+        std::vector<uint8_t> key = KeyFrom(windowLow_.data());
         status = Get(Op::GetGreaterOrEqual, &key);
     } else {
         status = Get(Op::GetFirst);
@@ -480,11 +665,15 @@ bool TtbTable::SeekFirst() {
 }
 
 bool TtbTable::SeekLast() {
+    if (noRows_) {
+        SetEmpty();
+        return false;
+    }
     int status;
     if (rank_ < 0) {
         status = Get(Op::StepLast);
-    } else if (rangeActive_ && rangeEnd_.Count(*CurrentIndex()) > 0) {
-        std::vector<uint8_t> key = KeyFrom(BoundRecord(rangeEnd_, true).data());
+    } else if (hasHigh_) {
+        std::vector<uint8_t> key = KeyFrom(windowHigh_.data());
         status = Get(Op::GetLessOrEqual, &key);
     } else {
         status = Get(Op::GetLast);
@@ -504,6 +693,7 @@ void TtbTable::CheckBrowseMode() {
     switch (state_) {
         case TDataSetState::dsEdit:
         case TDataSetState::dsInsert:
+            UpdateRecord();
             if (modified_)
                 Post();
             else
@@ -517,20 +707,51 @@ void TtbTable::CheckBrowseMode() {
     }
 }
 
+bool TtbTable::Scroll(const std::function<bool()>& move) {
+    Fire(BeforeScroll);
+    bool moved = move();
+    if (moved) {
+        DataEvent(TDataEvent::deDataSetScroll);
+        Fire(AfterScroll);
+    }
+    return moved;
+}
+
 void TtbTable::First() {
     CheckBrowseMode();
-    SeekFirst();
-    bof_ = true;
+    Scroll([this] {
+        SeekFirst();
+        bof_ = true;
+        return true;
+    });
 }
 
 void TtbTable::Last() {
     CheckBrowseMode();
-    SeekLast();
-    eof_ = true;
+    Scroll([this] {
+        SeekLast();
+        eof_ = true;
+        return true;
+    });
 }
 
 void TtbTable::Next() {
     CheckBrowseMode();
+    Scroll([this] {
+        StepForward();
+        return true;
+    });
+}
+
+void TtbTable::Prior() {
+    CheckBrowseMode();
+    Scroll([this] {
+        StepBackward();
+        return true;
+    });
+}
+
+void TtbTable::StepForward() {
     if (!hasCurrent_) {
         eof_ = bof_ = true;
         return;
@@ -554,8 +775,7 @@ void TtbTable::Next() {
     }
 }
 
-void TtbTable::Prior() {
-    CheckBrowseMode();
+void TtbTable::StepBackward() {
     if (!hasCurrent_) {
         eof_ = bof_ = true;
         return;
@@ -581,22 +801,26 @@ void TtbTable::Prior() {
 int TtbTable::MoveBy(int distance) {
     CheckBrowseMode();
     int moved = 0;
-    while (distance > 0 && !eof_) {
-        Next();
-        if (!eof_) ++moved;
-        --distance;
-    }
-    while (distance < 0 && !bof_) {
-        Prior();
-        if (!bof_) --moved;
-        ++distance;
-    }
+    Scroll([&] {
+        while (distance > 0 && !eof_) {
+            StepForward();
+            if (!eof_) ++moved;
+            --distance;
+        }
+        while (distance < 0 && !bof_) {
+            StepBackward();
+            if (!bof_) --moved;
+            ++distance;
+        }
+        return true;
+    });
     return moved;
 }
 
 int TtbTable::RecordCount() {
     CheckActive();
-    if (!rangeActive_ || rank_ < 0) {
+    if (noRows_) return 0;
+    if (!hasLow_ && !hasHigh_ && !filtered_) {
         uint32_t count = 0;
         uint16_t length = 0;
         db::Check(file_->Stat(count, length));
@@ -605,8 +829,10 @@ int TtbTable::RecordCount() {
     // Counting walks the engine cursor; the current row is found again by key when needed.
     int count = 0;
     int status;
-    if (rangeStart_.Count(*CurrentIndex()) > 0) {
-        std::vector<uint8_t> key = KeyFrom(BoundRecord(rangeStart_, false).data());
+    if (rank_ < 0) {
+        status = Get(Op::StepFirst);
+    } else if (hasLow_) {
+        std::vector<uint8_t> key = KeyFrom(windowLow_.data());
         status = Get(Op::GetGreaterOrEqual, &key);
     } else {
         status = Get(Op::GetFirst);
@@ -621,12 +847,19 @@ int TtbTable::RecordCount() {
 
 void TtbTable::Refresh() {
     CheckBrowseMode();
+    RefreshRow();
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+// The current row read again; when it no longer passes, the next one that does (or the last).
+void TtbTable::RefreshRow() {
     if (!hasCurrent_) {
-        First();
+        SeekFirst();
+        bof_ = true;
         return;
     }
     positioned_ = false;
-    if (EnsurePositioned() && Passes(fetch_.data()) && InRange(fetch_.data())) {
+    if (EnsurePositioned() && Passes(fetch_.data())) {
         SetCurrentFromFetch();
         return;
     }
@@ -652,15 +885,20 @@ TBookmark TtbTable::GetBookmark() const {
 void TtbTable::GotoBookmark(const TBookmark& bookmark) {
     CheckBrowseMode();
     if (!bookmark.Valid() || bookmark.record.size() != current_.size()) throw EDatabaseError("Invalid bookmark");
-    current_ = bookmark.record;
-    physical_ = bookmark.position;
-    hasCurrent_ = true;
-    positioned_ = false;
-    if (!EnsurePositioned()) {
-        Refresh();
-        throw EDatabaseError("Record not found");
-    }
-    SetCurrentFromFetch();
+    bool found = false;
+    Scroll([&] {
+        current_ = bookmark.record;
+        physical_ = bookmark.position;
+        hasCurrent_ = true;
+        positioned_ = false;
+        found = EnsurePositioned();
+        if (found)
+            SetCurrentFromFetch();
+        else
+            RefreshRow();
+        return true;
+    });
+    if (!found) throw EDatabaseError("Record not found");
 }
 
 // ---- keys ----------------------------------------------------------------------------------------
@@ -708,26 +946,32 @@ void TtbTable::EditKey() { BeginKey(KeyBuffer::Search, false); }
 
 bool TtbTable::GotoKey() {
     CheckBrowseMode();
-    return SeekKey(search_, true);
+    return Scroll([this] { return SeekKey(search_, true); });
 }
 
 void TtbTable::GotoNearest() {
     CheckBrowseMode();
-    SeekKey(search_, false);
+    Scroll([this] {
+        SeekKey(search_, false);
+        return true;
+    });
 }
 
 bool TtbTable::FindKey(const std::vector<Variant>& values) {
     BeginKey(KeyBuffer::Search, true);
     FillKey(search_, values);
     state_ = TDataSetState::dsBrowse;
-    return SeekKey(search_, true);
+    return Scroll([this] { return SeekKey(search_, true); });
 }
 
 void TtbTable::FindNearest(const std::vector<Variant>& values) {
     BeginKey(KeyBuffer::Search, true);
     FillKey(search_, values);
     state_ = TDataSetState::dsBrowse;
-    SeekKey(search_, false);
+    Scroll([this] {
+        SeekKey(search_, false);
+        return true;
+    });
 }
 
 // Finds the first row at or after the key values (the leading segments given, the rest open) that
@@ -739,10 +983,7 @@ bool TtbTable::SeekKey(const KeyValues& values, bool exact) {
     const int count = values.Count(index);
     const int all = static_cast<int>(index.segments.size());
     std::vector<uint8_t> low = BoundRecord(values, false);
-    if (rangeActive_ && rangeStart_.Count(index) > 0) {
-        std::vector<uint8_t> start = BoundRecord(rangeStart_, false);
-        if (CompareKeys(def_, index, start.data(), low.data(), all) > 0) low = start;
-    }
+    if (hasLow_ && CompareKeys(def_, index, windowLow_.data(), low.data(), all) > 0) low = windowLow_;
     std::vector<uint8_t> key = KeyFrom(low.data());
     int status = Get(Op::GetGreaterOrEqual, &key);
     bool found = false;
@@ -821,24 +1062,26 @@ bool TtbTable::Locate(const std::string& keyFields, const std::vector<Variant>& 
         return true;
     };
 
-    int status;
-    if (rank_ < 0) {
-        status = Get(Op::StepFirst);
-    } else if (rangeActive_ && rangeStart_.Count(*CurrentIndex()) > 0) {
-        std::vector<uint8_t> key = KeyFrom(BoundRecord(rangeStart_, false).data());
-        status = Get(Op::GetGreaterOrEqual, &key);
-    } else {
-        status = Get(Op::GetFirst);
-    }
-    while (Settle(status, true)) {
-        if (matches(fetch_.data())) {
-            SetCurrentFromFetch();
-            return true;
+    return Scroll([&] {
+        int status;
+        if (rank_ < 0) {
+            status = Get(Op::StepFirst);
+        } else if (hasLow_) {
+            std::vector<uint8_t> key = KeyFrom(windowLow_.data());
+            status = Get(Op::GetGreaterOrEqual, &key);
+        } else {
+            status = Get(Op::GetFirst);
         }
-        status = Walk(true);
-    }
-    positioned_ = false;
-    return false;
+        while (!noRows_ && Settle(status, true)) {
+            if (matches(fetch_.data())) {
+                SetCurrentFromFetch();
+                return true;
+            }
+            status = Walk(true);
+        }
+        positioned_ = false;
+        return false;
+    });
 }
 
 // ---- ranges --------------------------------------------------------------------------------------
@@ -855,6 +1098,7 @@ void TtbTable::ApplyRange() {
     CheckBrowseMode();
     if (rank_ < 0) throw EDatabaseError("Table " + tableName_ + " has no index");
     rangeActive_ = true;
+    UpdateWindow();
     First();
 }
 
@@ -878,7 +1122,12 @@ void TtbTable::CancelRange() {
     CheckBrowseMode();
     if (!rangeActive_) return;
     rangeActive_ = false;
-    if (!hasCurrent_) First();
+    UpdateWindow();
+    if (!hasCurrent_) {
+        First();
+        return;
+    }
+    DataEvent(TDataEvent::deDataSetChange);
 }
 
 void TtbTable::ApplyIndex(int rank) {
@@ -890,8 +1139,15 @@ void TtbTable::ApplyIndex(int rank) {
     bool keyed = rank_ >= 0 && rank >= 0;
     rank_ = rank;
     positioned_ = false;
+    // The link names the leading fields of the index: it is taken again in the new order.
+    link_ = ComputeLink(linkValues_, linkCount_);
+    UpdateWindow();
     // The current row stays current in the new order; it is found again by its new key.
-    if (!hasCurrent_ || !keyed || !EnsurePositioned()) SeekFirst();
+    if (!hasCurrent_ || !keyed || !EnsurePositioned() || !Passes(fetch_.data())) {
+        SeekFirst();
+        bof_ = true;
+    }
+    DataEvent(TDataEvent::deDataSetChange);
 }
 
 // ---- editing -------------------------------------------------------------------------------------
@@ -901,9 +1157,31 @@ void TtbTable::Append() { Insert(); }
 void TtbTable::Insert() {
     CheckBrowseMode();
     CheckWritable();
+    Fire(BeforeInsert);
+    Fire(BeforeScroll);
     edit_ = BlankRecord();
+    // A detail's new row carries the master's values in the linked fields.
+    if (link_ == Link::Values && rank_ >= 0) {
+        const IndexDef& index = *CurrentIndex();
+        for (int i = 0; i < linkCount_; ++i) {
+            const FieldDef& f = def_.fields[index.segments[i].field];
+            std::memcpy(edit_.data() + f.offset, linkValues_.data() + f.offset, f.size);
+        }
+    }
     state_ = TDataSetState::dsInsert;
+    try {
+        Fire(OnNewRecord);
+    } catch (...) {
+        edit_.clear();
+        state_ = TDataSetState::dsBrowse;
+        modified_ = false;
+        throw;
+    }
     modified_ = false;
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterInsert);
+    Fire(AfterScroll);
 }
 
 void TtbTable::Edit() {
@@ -915,9 +1193,50 @@ void TtbTable::Edit() {
         Insert();
         return;
     }
+    Fire(BeforeEdit);
+    // Inside a transaction the row is read again under the file's lock: the values edited are the
+    // committed ones, and no other client can change them until the transaction ends.
+    if (database_ && database_->InTransaction()) RereadLocked();
     edit_ = current_;
     state_ = TDataSetState::dsEdit;
     modified_ = false;
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deRecordChange);
+    Fire(AfterEdit);
+}
+
+void TtbTable::RereadLocked() {
+    const uint16_t bias = kBiasSingleWait;
+    int status;
+    if (rank_ < 0) {
+        if (physical_.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
+        std::memcpy(fetch_.data(), physical_.data(), 4);
+        uint32_t length = recordLength_;
+        status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
+                             keyBuffer_.data(), -1);
+    } else {
+        const IndexDef& index = *CurrentIndex();
+        bool duplicates = std::any_of(index.segments.begin(), index.segments.end(),
+                                      [](const SegmentDef& s) { return s.flags & btrieve::kKeyDuplicates; });
+        if (!duplicates) {
+            // A unique key names the row even when another client changed its other fields.
+            std::vector<uint8_t> key = KeyFrom(current_.data());
+            status = Get(static_cast<Op>(static_cast<uint16_t>(Op::GetEqual) + bias), &key);
+        } else {
+            // Among duplicates the row is found by its bytes, then read again by its position.
+            positioned_ = false;
+            if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning);
+            std::vector<uint8_t> position = Position();
+            if (position.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
+            std::memcpy(fetch_.data(), position.data(), 4);
+            uint32_t length = recordLength_;
+            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
+                                 keyBuffer_.data(), static_cast<int8_t>(rank_));
+        }
+    }
+    positioned_ = false;
+    if (status != kStatusOk) throw EBtrieveError(status);
+    SetCurrentFromFetch();
 }
 
 void TtbTable::Post() {
@@ -928,6 +1247,8 @@ void TtbTable::Post() {
     }
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
     CheckWritable();
+    UpdateRecord();
+    Fire(BeforePost);
     std::vector<uint8_t> data = edit_;
     uint32_t length = engineLength_;
     int8_t keyNumber = static_cast<int8_t>(rank_ < 0 ? -1 : rank_);
@@ -955,6 +1276,9 @@ void TtbTable::Post() {
     } else {
         positioned_ = false;
     }
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterPost);
 }
 
 void TtbTable::Cancel() {
@@ -962,9 +1286,13 @@ void TtbTable::Cancel() {
     switch (state_) {
         case TDataSetState::dsEdit:
         case TDataSetState::dsInsert:
+            Fire(BeforeCancel);
             edit_.clear();
             modified_ = false;
             state_ = TDataSetState::dsBrowse;
+            DataEvent(TDataEvent::deUpdateState);
+            DataEvent(TDataEvent::deDataSetChange);
+            Fire(AfterCancel);
             break;
         case TDataSetState::dsSetKey:
             KeyValuesOf(editingKey_) = keyBackup_;
@@ -983,6 +1311,8 @@ void TtbTable::Delete() {
     }
     CheckWritable();
     if (!hasCurrent_) throw EDatabaseError("Cannot perform this operation on an empty dataset");
+    Fire(BeforeDelete);
+    Fire(BeforeScroll);
     if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning);
 
     // The row after the deleted one becomes current; find it first.
@@ -1001,6 +1331,7 @@ void TtbTable::Delete() {
     if (status != kStatusOk) throw EBtrieveError(status);
     edit_.clear();
     modified_ = false;
+    bool wasEditing = state_ != TDataSetState::dsBrowse;
     state_ = TDataSetState::dsBrowse;
 
     if (hasSuccessor) {
@@ -1012,6 +1343,10 @@ void TtbTable::Delete() {
         // The last row went: the new last one is current, and Eof stays false.
         eof_ = bof_ = false;
     }
+    if (wasEditing) DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterDelete);
+    Fire(AfterScroll);
 }
 
 void TtbTable::EmptyTable() {
@@ -1031,12 +1366,199 @@ void TtbTable::EmptyTable() {
             if (status != kStatusOk) throw EBtrieveError(status);
         }
         SetEmpty();
+        DataEvent(TDataEvent::deDataSetChange);
     } catch (...) {
         positioned_ = false;
         if (!wasActive) Close();
         throw;
     }
     if (!wasActive) Close();
+}
+
+// ---- filter --------------------------------------------------------------------------------------
+
+void TtbTable::CompileFilter(const std::string& text, bool filtered, TFilterOptions options) {
+    if (!Active()) return;
+    std::unique_ptr<FilterExpression> compiled;
+    if (filtered && text.find_first_not_of(" \t\r\n") != std::string::npos)
+        compiled = std::make_unique<FilterExpression>(text, def_, (options & foCaseInsensitive) != 0);
+    filter_ = std::move(compiled);
+}
+
+void TtbTable::FilterChanged() {
+    UpdateWindow();
+    SeekFirst();
+    bof_ = true;
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TtbTable::SetFilter(const std::string& text) {
+    if (!Active()) {
+        filterText_ = text;
+        return;
+    }
+    CheckBrowseMode();
+    if (text == filterText_) return;
+    CompileFilter(text, filtered_, filterOptions_);
+    filterText_ = text;
+    if (filtered_) FilterChanged();
+}
+
+void TtbTable::SetFiltered(bool value) {
+    if (!Active()) {
+        filtered_ = value;
+        return;
+    }
+    CheckBrowseMode();
+    if (value == filtered_) return;
+    CompileFilter(filterText_, value, filterOptions_);
+    filtered_ = value;
+    FilterChanged();
+}
+
+void TtbTable::SetFilterOptions(TFilterOptions options) {
+    if (!Active()) {
+        filterOptions_ = options;
+        return;
+    }
+    CheckBrowseMode();
+    if (options == filterOptions_) return;
+    CompileFilter(filterText_, filtered_, options);
+    filterOptions_ = options;
+    if (filtered_) FilterChanged();
+}
+
+// ---- master-detail -------------------------------------------------------------------------------
+
+void TtbTable::SetMasterSource(TDataSource* source) {
+    if (source == masterSource_) return;
+    if (Active()) CheckBrowseMode();
+    masterSource_ = source;
+    if (!source) {
+        masterLink_.reset();
+    } else {
+        if (!masterLink_) masterLink_ = std::make_unique<MasterLink>(*this);
+        masterLink_->SetDataSource(source);
+    }
+    MasterChanged(true);
+}
+
+void TtbTable::SetMasterFields(const std::string& fields) {
+    if (Active()) CheckBrowseMode();
+    // Fields that cannot link (unknown, more than the index holds) raise and leave the old ones.
+    std::string old = std::exchange(masterFields_, fields);
+    try {
+        MasterChanged(true);
+    } catch (...) {
+        masterFields_ = old;
+        throw;
+    }
+}
+
+bool TtbTable::IsMasterField(const TField* field) const {
+    for (const std::string& name : SplitIndexFieldNames(masterFields_))
+        if (win::SameName(field->FieldName(), name)) return true;
+    return false;
+}
+
+TtbTable::Link TtbTable::ComputeLink(std::vector<uint8_t>& values, int& count) {
+    values.assign(recordLength_, 0);
+    count = 0;
+    std::vector<std::string> names = SplitIndexFieldNames(masterFields_);
+    if (!masterSource_ || !masterLink_ || names.empty() || !masterSource_->Enabled()) return Link::None;
+    TtbTable* master = masterSource_->DataSet();
+    if (!master || !master->Active()) return Link::NoRows;
+    bool editing = master->state_ == TDataSetState::dsEdit || master->state_ == TDataSetState::dsInsert;
+    if (!editing && !master->hasCurrent_) return Link::NoRows;
+    if (rank_ < 0) throw EDatabaseError(tableName_ + ": MasterFields need an index");
+    const IndexDef& index = *CurrentIndex();
+    if (names.size() > index.segments.size())
+        throw EDatabaseError(tableName_ + ": MasterFields '" + masterFields_ + "' name more fields than the index " +
+                             def_.IndexName(rank_) + " holds");
+    // The master's values are read from its current row (or the row it edits) and converted into
+    // the linked fields' types.
+    const uint8_t* saved = master->readTarget_;
+    master->readTarget_ = editing ? master->edit_.data() : master->current_.data();
+    writeTarget_ = values.data();
+    try {
+        for (size_t i = 0; i < names.size(); ++i) {
+            TField* from = master->FindField(names[i]);
+            if (!from) throw EDatabaseError(master->TableName() + ": Field '" + names[i] + "' not found");
+            fields_[index.segments[i].field]->SetValue(from->Value());
+        }
+    } catch (...) {
+        writeTarget_ = nullptr;
+        master->readTarget_ = saved;
+        throw;
+    }
+    writeTarget_ = nullptr;
+    master->readTarget_ = saved;
+    count = static_cast<int>(names.size());
+    return Link::Values;
+}
+
+void TtbTable::MasterChanged(bool force) {
+    if (!Active()) return;
+    CheckBrowseMode();
+    std::vector<uint8_t> values;
+    int count = 0;
+    Link link = ComputeLink(values, count);
+    if (!force && link == link_ && count == linkCount_ && (link != Link::Values || values == linkValues_)) return;
+    Fire(BeforeScroll);
+    link_ = link;
+    linkValues_ = std::move(values);
+    linkCount_ = count;
+    UpdateWindow();
+    SeekFirst();
+    bof_ = true;
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterScroll);
+}
+
+// ---- events and data sources ---------------------------------------------------------------------
+
+void TtbTable::Fire(const TDataSetNotifyEvent& event) {
+    if (event) event(*this);
+}
+
+void TtbTable::DataEvent(TDataEvent event, TField* field) {
+    if (disableCount_ > 0) {
+        eventsMissed_ = true;
+        return;
+    }
+    for (TDataSource* source : std::vector<TDataSource*>(dataSources_))
+        if (std::find(dataSources_.begin(), dataSources_.end(), source) != dataSources_.end())
+            source->DataEvent(event, field);
+}
+
+void TtbTable::AddDataSource(TDataSource* source) {
+    if (std::find(dataSources_.begin(), dataSources_.end(), source) == dataSources_.end())
+        dataSources_.push_back(source);
+}
+
+void TtbTable::RemoveDataSource(TDataSource* source) {
+    dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), source), dataSources_.end());
+}
+
+void TtbTable::DisableControls() {
+    if (disableCount_++ == 0) {
+        disabledState_ = state_;
+        eventsMissed_ = false;
+    }
+}
+
+void TtbTable::EnableControls() {
+    if (disableCount_ == 0 || --disableCount_ > 0) return;
+    bool missed = eventsMissed_;
+    eventsMissed_ = false;
+    if (state_ != disabledState_) DataEvent(TDataEvent::deUpdateState);
+    if (missed) DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TtbTable::UpdateRecord() {
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        throw EDatabaseError("Dataset not in edit or insert mode");
+    DataEvent(TDataEvent::deUpdateRecord);
 }
 
 }  // namespace db

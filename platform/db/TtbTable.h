@@ -6,10 +6,23 @@
 // walks in physical order. A dictionary index number selects the engine key of the same rank.
 // Every operation that moves or re-reads the cursor first ends a pending edit or insert (posting it
 // when a field was changed, else cancelling it) and raises when that post fails.
+//
+// Rows pass when they lie inside the range, inside the master link (MasterSource / MasterFields) and,
+// while Filtered, satisfy the Filter text and OnFilterRecord. Walks run inside the key interval that
+// the range, the link and the filter's AND-terms bound together, so that a filtered walk over a
+// narrow interval does not read the whole file.
+//
+// Events (each an optional handler): an exception from a Before... handler aborts its operation and
+// leaves the table as it was (BeforePost keeps the edit or insert state). BeforeScroll/AfterScroll
+// fire around every cursor move: after AfterOpen when the opened table holds a row, every
+// navigation, key search and Locate, Insert/Append, Delete and a detail following its master; not
+// around Post, Edit or Cancel. Data sources whose DataSet this table is receive data events
+// (TDataSource.h); details and data-aware controls follow the table through them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +35,22 @@
 namespace db {
 
 class TtbDatabase;
+class TtbTable;
+class TDataSource;
+class FilterExpression;
+enum class TDataEvent;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey };
 
 enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = unsigned;
+
+// foCaseInsensitive: text comparisons of the filter ignore letter case.
+enum TFilterOption : unsigned { foCaseInsensitive = 1 };
+using TFilterOptions = unsigned;
+
+using TDataSetNotifyEvent = std::function<void(TtbTable& dataSet)>;
+using TFilterRecordEvent = std::function<void(TtbTable& dataSet, bool& accept)>;
 
 // A position to come back to: the row's bytes, found again through its key.
 struct TBookmark {
@@ -121,11 +145,53 @@ public:
     // The database component the table works through (resolved at open).
     TtbDatabase* Database() const { return database_; }
 
+    // Filtering. Setting the text does not switch filtering on; an empty text passes every row. A
+    // change of Filter, Filtered or FilterOptions while open posts a pending edit and goes to the
+    // first passing row; a filter that does not parse raises and leaves the old one in effect.
+    const std::string& Filter() const { return filterText_; }
+    void SetFilter(const std::string& text);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool value);
+    TFilterOptions FilterOptions() const { return filterOptions_; }
+    void SetFilterOptions(TFilterOptions options);
+
+    // Master-detail: the table shows the rows whose leading index fields equal the MasterFields
+    // ("EmpNo", "LOC_ID;TERM_ADDR") of the master's current row, and none while the master is closed
+    // or empty. No MasterFields, no source, or a disabled source: no link.
+    TDataSource* MasterSource() const { return masterSource_; }
+    void SetMasterSource(TDataSource* source);
+    const std::string& MasterFields() const { return masterFields_; }
+    void SetMasterFields(const std::string& fields);
+
+    // Data sources and controls. While disabled (calls nest) no data event reaches a data source, so
+    // neither controls nor detail tables follow; EnableControls then sends one data-set change.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+    // Asks the links to write their pending edits into the fields (done before every post).
+    void UpdateRecord();
+
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    // Fires after BeforeInsert, with the new blank row in insert state; fields set here do not count
+    // as changes of the user.
+    TDataSetNotifyEvent OnNewRecord;
+    // Asked for each row that passes the filter text while Filtered; fields read the candidate row.
+    TFilterRecordEvent OnFilterRecord;
+
     // Buffer access for fields: the current row, the edit or insert buffer, or the key being set.
     const uint8_t* ReadBuffer() const;
     uint8_t* WriteBuffer(int fieldIndex);
+    // A field of the edit or insert buffer was assigned.
+    void FieldChanged(int fieldIndex);
 
 private:
+    friend class TDataSource;
+    class MasterLink;
+    friend class MasterLink;
+
     enum class KeyBuffer { Search, RangeStart, RangeEnd };
     enum class Verdict { Accept, Skip, Stop };
 
@@ -154,10 +220,35 @@ private:
     std::vector<uint8_t> BoundRecord(const KeyValues& values, bool highest) const;
     bool EnsurePositioned();
 
-    // Row checks: range (and, later, master link and filter).
+    // Cursor moves without events; Scroll wraps a move in BeforeScroll / AfterScroll.
+    void StepForward();
+    void StepBackward();
+    bool Scroll(const std::function<bool()>& move);
+    void RefreshRow();
+
+    // Row checks: the key interval of range, link and filter, then the filter itself.
     Verdict Check(const uint8_t* record, bool forward) const;
-    bool InRange(const uint8_t* record) const;
-    bool Passes(const uint8_t* record) const { return InRange(record); }
+    bool InWindow(const uint8_t* record) const;
+    bool FilterAccepts(const uint8_t* record) const;
+    bool Passes(const uint8_t* record) const { return !noRows_ && InWindow(record) && FilterAccepts(record); }
+    void UpdateWindow();
+    void NarrowByFilter(const IndexDef& index, std::vector<uint8_t>& low, std::vector<uint8_t>& high, bool& any) const;
+    void CompileFilter(const std::string& text, bool filtered, TFilterOptions options);
+    void FilterChanged();
+
+    // Master link.
+    enum class Link { None, NoRows, Values };
+    Link ComputeLink(std::vector<uint8_t>& values, int& count);
+    void MasterChanged(bool force);
+    bool IsMasterField(const TField* field) const;
+
+    // Events and data sources.
+    void Fire(const TDataSetNotifyEvent& event);
+    void DataEvent(TDataEvent event, TField* field = nullptr);
+    void AddDataSource(TDataSource* source);
+    void RemoveDataSource(TDataSource* source);
+    // Re-reads the current row with a lock bias, so that the file joins the client's transaction.
+    void RereadLocked();
     // Walks from the fetched row in one direction to the first row that passes.
     bool Settle(int status, bool forward);
     bool SeekFirst();
@@ -203,6 +294,30 @@ private:
     KeyBuffer editingKey_ = KeyBuffer::Search;
     bool rangeActive_ = false;
     std::array<uint8_t, 256> keyBuffer_{};
+
+    // The key interval every passing row lies in (full records, open segments at their extremes).
+    bool hasLow_ = false, hasHigh_ = false;
+    bool noRows_ = false;  // linked to a closed or empty master
+    std::vector<uint8_t> windowLow_, windowHigh_;
+
+    std::string filterText_;
+    bool filtered_ = false;
+    TFilterOptions filterOptions_ = 0;
+    std::unique_ptr<FilterExpression> filter_;  // while open and filtered
+
+    TDataSource* masterSource_ = nullptr;
+    std::string masterFields_;
+    std::unique_ptr<MasterLink> masterLink_;
+    Link link_ = Link::None;
+    std::vector<uint8_t> linkValues_;  // record buffer with the master's values in the linked fields
+    int linkCount_ = 0;                // leading index segments linked
+
+    std::vector<TDataSource*> dataSources_;
+    int disableCount_ = 0;
+    bool eventsMissed_ = false;
+    TDataSetState disabledState_ = TDataSetState::dsInactive;
+    mutable const uint8_t* readTarget_ = nullptr;  // OnFilterRecord's candidate row
+    uint8_t* writeTarget_ = nullptr;               // a link value being converted
 };
 
 // The same table for the grid controls.

@@ -62,6 +62,16 @@ Record& Record::Time(size_t offset, int hours, int minutes, int seconds, int hun
 
 Record& Record::Bytes(size_t offset, const std::string& raw) { return Str(offset, raw); }
 
+int16_t ClientCall(uint16_t operation, const ClientBytes& client) {
+    uint8_t positionBlock[128] = {};
+    uint32_t length = 0;
+    return BTRCALLID(operation, positionBlock, nullptr, &length, nullptr, 0, 0, client.data());
+}
+
+int16_t EngineFile::CallWith(uint16_t operation, void* dataBuffer, uint32_t& length, int8_t keyNumber) {
+    return BTRCALLID(operation, positionBlock, dataBuffer, &length, key, 255, keyNumber, client_.data());
+}
+
 EngineFile::~EngineFile() {
     if (positionBlock[0]) Close();
 }
@@ -70,12 +80,12 @@ int16_t EngineFile::Open(const std::string& path, int8_t mode) {
     std::memset(key, 0, sizeof key);
     std::memcpy(key, path.data(), std::min<size_t>(path.size(), 254));
     dataLength = 0;
-    return BTRCALL(btrieve::kOpOpen, positionBlock, nullptr, &dataLength, key, 255, mode);
+    return CallWith(btrieve::kOpOpen, nullptr, dataLength, mode);
 }
 
 int16_t EngineFile::Close() {
     dataLength = 0;
-    return BTRCALL(btrieve::kOpClose, positionBlock, nullptr, &dataLength, key, 255, 0);
+    return CallWith(btrieve::kOpClose, nullptr, dataLength, 0);
 }
 
 int16_t EngineFile::Insert(const std::string& data, int8_t keyNumber) {
@@ -98,7 +108,7 @@ int16_t EngineFile::Get(uint16_t operation, int8_t keyNumber, const std::string&
 
 int16_t EngineFile::Call(uint16_t operation, int8_t keyNumber) {
     dataLength = static_cast<uint32_t>(record.size());
-    return BTRCALL(operation, positionBlock, record.data(), &dataLength, key, 255, keyNumber);
+    return CallWith(operation, record.data(), dataLength, keyNumber);
 }
 
 std::vector<std::string> EngineFile::Walk(int8_t keyNumber, size_t offset, size_t size, bool backwards) {
@@ -135,7 +145,7 @@ int16_t Create(const std::string& path, const std::string& spec, int8_t keyNumbe
 std::string Stat(EngineFile& file, int16_t* status) {
     std::string buffer(33455, '\0');
     uint32_t length = static_cast<uint32_t>(buffer.size());
-    const int16_t s = BTRCALL(btrieve::kOpStat, file.positionBlock, buffer.data(), &length, file.key, 255, 0);
+    const int16_t s = file.CallWith(btrieve::kOpStat, buffer.data(), length, 0);
     if (status) *status = s;
     buffer.resize(s == 0 ? length : 0);
     return buffer;

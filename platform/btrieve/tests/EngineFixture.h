@@ -2,6 +2,7 @@
 // through BTRCALL.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +37,22 @@ public:
     std::string bytes;
 };
 
-// One open file: its position block and buffers.
+// A client id for BTRCALLID whose bytes are all `n` (0 is BTRCALL's client).
+using ClientBytes = std::array<uint8_t, 16>;
+inline ClientBytes Client(uint8_t n) {
+    ClientBytes c;
+    c.fill(n);
+    return c;
+}
+
+// An operation without a file (begin, end, abort, stop, reset) for a client.
+int16_t ClientCall(uint16_t operation, const ClientBytes& client = ClientBytes{});
+
+// One open file: its position block and buffers, used by one client (BTRCALL's unless given).
 class EngineFile {
 public:
-    explicit EngineFile(uint16_t recordLength) : record(recordLength, '\0') {}
+    explicit EngineFile(uint16_t recordLength, const ClientBytes& client = ClientBytes{})
+        : record(recordLength, '\0'), client_(client) {}
     ~EngineFile();
 
     int16_t Open(const std::string& path, int8_t mode = btrieve::kOpenNormal);
@@ -52,6 +65,8 @@ public:
     int16_t Get(uint16_t operation, int8_t keyNumber, const std::string& keyValue = std::string());
     // Any operation on the current buffers.
     int16_t Call(uint16_t operation, int8_t keyNumber);
+    // Any operation on another data buffer.
+    int16_t CallWith(uint16_t operation, void* dataBuffer, uint32_t& length, int8_t keyNumber);
     // Walks key `keyNumber` from its first record (or last, backwards); returns the records' bytes from
     // [offset, offset + size).
     std::vector<std::string> Walk(int8_t keyNumber, size_t offset, size_t size, bool backwards = false);
@@ -61,6 +76,9 @@ public:
     uint8_t key[255] = {};
     std::string record;
     uint32_t dataLength = 0;
+
+private:
+    ClientBytes client_;
 };
 
 int16_t Create(const std::string& path, const std::string& spec, int8_t keyNumber = btrieve::kCreateNoReplace);

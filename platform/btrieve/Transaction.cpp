@@ -1,0 +1,128 @@
+#include "platform/btrieve/Transaction.h"
+
+#include "platform/btrieve/OpenFile.h"
+#include "platform/btrieve/Status.h"
+
+namespace btrieve {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+int16_t Exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? kStatusSuccess : StatusFromSqlite(rc);
+}
+
+}  // namespace
+
+Transaction::~Transaction() { Rollback(); }
+
+DataFile* Transaction::Find(const FileIdentity& identity) const {
+    for (const Member& m : members_)
+        if (!(m.identity < identity) && !(identity < m.identity)) return m.view.get();
+    return nullptr;
+}
+
+std::vector<FileIdentity> Transaction::Files() const {
+    std::vector<FileIdentity> files;
+    for (const Member& m : members_)
+        if (m.view) files.push_back(m.identity);
+    return files;
+}
+
+int16_t Transaction::Connect(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return rc == SQLITE_CANTOPEN ? kStatusAccessDenied : StatusFromSqlite(rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Without a schema name the journal mode also applies to every database attached later. A deferred
+    // BEGIN takes no lock: each file's lock is taken by Lock, with the busy timeout the caller chose.
+    int16_t status = Exec(db_, "PRAGMA journal_mode=DELETE");
+    if (status == kStatusSuccess) status = Exec(db_, "BEGIN");
+    if (status != kStatusSuccess) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    return status;
+}
+
+int16_t Transaction::Attach(const std::string& path, const std::string& schema) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, schema.data(), static_cast<int>(schema.size()), SQLITE_STATIC);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? kStatusSuccess : StatusFromSqlite(rc);
+}
+
+int16_t Transaction::Lock(const std::string& schema, bool wait) {
+    // A write statement that changes nothing still opens a write transaction on its database, which takes
+    // the RESERVED lock: other writers are kept out, readers are not. It must be the first use of that
+    // database in the transaction: SQLite waits on a busy lock only for a database it has not read yet.
+    sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
+    const std::string sql = "UPDATE " + schema + ".spec SET id = id WHERE 0";
+    const int16_t status = Exec(db_, sql.c_str());
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return status;
+}
+
+int16_t Transaction::Join(const OpenFile& open, bool wait) {
+    if (db_ && sqlite3_get_autocommit(db_)) return kStatusTransactionError;  // SQLite abandoned it
+    Member* member = nullptr;
+    for (Member& m : members_)
+        if (!(m.identity < open.identity) && !(open.identity < m.identity)) member = &m;
+    if (member && member->view) return kStatusSuccess;
+    if (!member) {
+        if (static_cast<int>(members_.size()) >= kMaxFiles) return kStatusTooManyFiles;
+        const std::string schema = members_.empty() ? "main" : "t" + std::to_string(members_.size());
+        const int16_t status = members_.empty() ? Connect(open.path) : Attach(open.path, schema);
+        if (status != kStatusSuccess) return status;
+        // The file's lock descriptor must outlive this connection, also when the client closes the file.
+        FileLocks::Instance().Retain(open.identity);
+        members_.push_back(Member{open.identity, schema, nullptr});
+        member = &members_.back();
+    }
+    const int16_t status = Lock(member->schema, wait);
+    if (status != kStatusSuccess) return status;
+    member->view = DataFile::View(db_, member->schema, open.file->Spec(), open.file->Shared());
+    ++*open.file->Shared().writes;  // rows read ahead through the file's own connection are dropped
+    return kStatusSuccess;
+}
+
+int16_t Transaction::Commit() {
+    if (!db_) return kStatusSuccess;
+    int16_t status = kStatusTransactionError;
+    if (!sqlite3_get_autocommit(db_)) {
+        status = Exec(db_, "COMMIT");
+        if (status != kStatusSuccess && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    }
+    Close();
+    return status;
+}
+
+void Transaction::Rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    Close();
+}
+
+void Transaction::Close() {
+    // Views first: their statements must be finalized before the connection closes. The rows that any open
+    // of these files read ahead inside the transaction are dropped.
+    for (Member& m : members_) {
+        if (m.view) ++*m.view->Shared().writes;
+        m.view.reset();
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    for (const Member& m : members_) FileLocks::Instance().Release(m.identity);
+    members_.clear();
+}
+
+}  // namespace btrieve

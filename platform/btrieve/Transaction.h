@@ -1,0 +1,65 @@
+// One client's transaction (begin 19, end 20, abort 21) over the files it joins.
+//
+// A file joins at the client's first write to it inside the transaction, or at a get with a lock bias. From
+// then on the client reads and writes it through the transaction's own SQLite connection: the first file
+// joined is that connection's main database (a real file, so that SQLite commits several files atomically
+// through a super-journal), the others are attached as t1 ... t10, all in DELETE journal mode. Joining takes
+// the file's write lock (SQLite's RESERVED lock), held until end or abort: other processes still read the
+// committed rows, their writes wait for the busy timeout and then answer 85. The connection is closed after
+// end or abort, which detaches every file (SQLite refuses DETACH inside a transaction).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/btrieve/DataFile.h"
+#include "platform/btrieve/FileLocks.h"
+
+namespace btrieve {
+
+struct OpenFile;
+
+class Transaction {
+public:
+    // Files one transaction takes: the main database and ten attached ones.
+    static constexpr int kMaxFiles = 11;
+
+    Transaction() = default;
+    // Rolls back what was not committed.
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // The file's view inside this transaction; nullptr when it has not joined.
+    DataFile* Find(const FileIdentity& identity) const;
+    // Joins the file behind `open` and takes its write lock. `wait`: wait the busy timeout for another
+    // process's lock, else give up at once. Returns 0; 40 when the transaction holds kMaxFiles files already;
+    // 85 when another process holds the file; 36 when the transaction can no longer be used; 2 on other
+    // failures. A file that could not be locked may try again later.
+    int16_t Join(const OpenFile& open, bool wait);
+    // Commits every joined file, or none of them. The transaction is over either way.
+    int16_t Commit();
+    void Rollback();
+    // The identities of the joined files.
+    std::vector<FileIdentity> Files() const;
+
+private:
+    struct Member {
+        FileIdentity identity;
+        std::string schema;
+        std::unique_ptr<DataFile> view;  // null until the file's write lock is taken
+    };
+    int16_t Connect(const std::string& path);
+    int16_t Attach(const std::string& path, const std::string& schema);
+    int16_t Lock(const std::string& schema, bool wait);
+    void Close();
+
+    sqlite3* db_ = nullptr;
+    std::vector<Member> members_;
+};
+
+}  // namespace btrieve

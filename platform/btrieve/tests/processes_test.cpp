@@ -1,0 +1,210 @@
+// Transactions between processes: a killed writer leaves every file all before or all after its transaction,
+// a positioned reader sees another process's commit, a held file keeps other writers out, and a test-and-set
+// through a lock-biased get has exactly one winner. The other processes are fresh programs
+// (btrieve_test_child), so they share none of this process's engine state.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/win/Processes.h"
+
+using namespace btrieve;
+using namespace btrievetest;
+
+namespace {
+
+// As the helper writes them: 0 number (int 4, key 0 unique), 4 owner (int 4); 300 bytes.
+constexpr uint16_t kLength = 300;
+std::string Spec() { return SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}}); }
+std::string Row(int number, int owner = 0) { return Record(kLength, ' ').Int(0, 4, number).Int(4, 4, owner).bytes; }
+
+std::unique_ptr<win::Process> Start(const std::string& arguments, const char* killAt = nullptr) {
+    if (killAt) ::setenv("HORALIS_ENGINE_KILL_AT", killAt, 1);
+    auto process = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" " + arguments);
+    ::unsetenv("HORALIS_ENGINE_KILL_AT");
+    return process;
+}
+
+int RunChild(const std::string& arguments, const char* killAt = nullptr) {
+    auto process = Start(arguments, killAt);
+    return process ? process->Wait() : -1;
+}
+
+constexpr int kKilled = 128 + 9;
+
+uint32_t Count(const std::string& path) {
+    EngineFile file(kLength);
+    if (file.Open(path) != 0) return 0xFFFFFFFF;
+    const std::string stat = Stat(file);
+    uint32_t n = 0;
+    if (stat.size() >= 10) std::memcpy(&n, stat.data() + 6, 4);
+    return n;
+}
+
+bool AnyFileEndingWith(const std::string& folder, const std::string& marker) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(marker) != std::string::npos) return true;
+    return false;
+}
+
+class BtrieveProcessTest : public BtrieveTest {
+protected:
+    void SetUp() override {
+        BtrieveTest::SetUp();
+        a = Linux("A.BTR");
+        b = Linux("B.BTR");
+        Reset();
+    }
+    // A with records 1 to 3, B with records 1 and 2.
+    void Reset() {
+        ASSERT_EQ(Create(a, Spec(), 0), 0);
+        ASSERT_EQ(Create(b, Spec(), 0), 0);
+        EngineFile fa(kLength), fb(kLength);
+        ASSERT_EQ(fa.Open(a), 0);
+        ASSERT_EQ(fb.Open(b), 0);
+        for (int i = 1; i <= 3; ++i) ASSERT_EQ(fa.Insert(Row(i)), 0);
+        for (int i = 1; i <= 2; ++i) ASSERT_EQ(fb.Insert(Row(i)), 0);
+    }
+    // A FIFO below the root, for handshakes with a child.
+    std::string Fifo(const std::string& name) {
+        const std::string path = root.File(name);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+    std::string a, b;
+};
+
+// A transaction over two files, killed between its writes (after enough rows that SQLite already wrote
+// pages of both files) and at three points inside its commit: the files are both as before, or both as after.
+TEST_F(BtrieveProcessTest, AKilledTransactionLeavesBothFilesBeforeOrAfter) {
+    struct Case {
+        const char* killAt;
+        int rows;
+        bool after;
+    };
+    const Case cases[] = {
+        {"between-writes", 20000, false},
+        {"commit-first-database-write", 300, false},
+        {"commit-super-journal-delete", 300, false},
+        {"commit-journal-delete", 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killAt);
+        ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt), kKilled);
+        EXPECT_TRUE(std::filesystem::exists(a + "-journal"));
+        EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"), std::string(c.killAt) != "commit-journal-delete" &&
+                                                             std::string(c.killAt) != "between-writes");
+        const uint32_t countA = Count(a), countB = Count(b);
+        if (c.after) {
+            EXPECT_EQ(countA, 3u + c.rows + 1);
+            EXPECT_EQ(countB, 2u + c.rows);
+        } else {
+            EXPECT_EQ(countA, 3u);
+            EXPECT_EQ(countB, 2u);
+        }
+        // (B's journal may stay: killed before its part of the commit began, it is not hot and is ignored.)
+        EXPECT_FALSE(std::filesystem::exists(a + "-journal"));
+        EXPECT_FALSE(AnyFileEndingWith(Linux(""), "-mj")) << "the super-journal is gone once both are repaired";
+        Reset();
+    }
+    // Without a kill the same transaction commits both files.
+    ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" 300"), 0);
+    EXPECT_EQ(Count(a), 3u + 301);
+    EXPECT_EQ(Count(b), 2u + 300);
+}
+
+// A holds the file open and positioned in a walk with rows read ahead; B inserts and commits a row between A's
+// record and the next one; A's next get next returns B's row.
+TEST_F(BtrieveProcessTest, APositionedReaderSeesAnotherProcesssCommit) {
+    EngineFile reader(kLength);
+    ASSERT_EQ(reader.Open(a), 0);
+    ASSERT_EQ(reader.Insert(Row(10)), 0);
+    ASSERT_EQ(reader.Insert(Row(30)), 0);
+    ASSERT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 3).bytes), 0);
+    ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);  // 10, with 30 read ahead
+    ASSERT_EQ(reader.record, Row(10));
+
+    EXPECT_EQ(RunChild("insert-commit \"" + a + "\" 20"), 0) << "a reader's open file never blocks a commit";
+    ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(reader.record, Row(20));
+    ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(reader.record, Row(30));
+    EXPECT_EQ(reader.Call(kOpGetNext, 0), kStatusEndOfFile);
+}
+
+// While this process's transaction holds A, another process reads A's committed rows, and its writes wait
+// for the busy timeout and then answer 85, inside a transaction or not. After the end they succeed.
+TEST_F(BtrieveProcessTest, AHeldFileKeepsOtherProcessesWritesOut) {
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(a), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(file.Insert(Row(50)), 0);
+
+    auto plain = Start("insert \"" + a + "\" 60");
+    auto transaction = Start("insert-commit \"" + a + "\" 61");
+    ASSERT_TRUE(plain && transaction);
+    EXPECT_EQ(RunChild("count \"" + a + "\""), 3) << "committed rows only";
+    EXPECT_EQ(plain->Wait(), kStatusFileLocked);
+    EXPECT_EQ(transaction->Wait(), kStatusFileLocked);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+
+    EXPECT_EQ(RunChild("insert \"" + a + "\" 60"), 0);
+    EXPECT_EQ(RunChild("insert-commit \"" + a + "\" 61"), 0);
+    EXPECT_EQ(Count(a), 6u);
+}
+
+// Test-and-set on record 2's owner. This process takes the record with a lock-biased get inside a transaction;
+// the child's no-wait get answers 84, its waiting get returns once this process committed, and it finds the
+// record taken.
+TEST_F(BtrieveProcessTest, ALockBiasedGetMakesTestAndSetSafe) {
+    const std::string ready = Fifo("ready");
+    const int readyFd = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readyFd, 0);
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(a), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(file.Get(kOpGetEqual + kBiasSingleWait, 0, Record(4).Int(0, 4, 2).bytes), 0);
+    ASSERT_EQ(file.record, Row(2, 0));
+
+    auto child = Start("claim \"" + a + "\" 2 2 - \"" + ready + "\"");
+    ASSERT_TRUE(child);
+    pollfd p{readyFd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the child saw 84 and waits for the record";
+    ::close(readyFd);
+    ASSERT_EQ(file.Update(Row(2, 1)), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(child->Wait(), 11) << "the child found the record taken";
+
+    ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 2).bytes), 0);
+    EXPECT_EQ(file.record, Row(2, 1));
+}
+
+// Two processes race for record 3; a gate lets them start together. Exactly one wins.
+TEST_F(BtrieveProcessTest, TwoProcessesRaceAndExactlyOneWins) {
+    const std::string gate = Fifo("gate");
+    auto first = Start("claim \"" + a + "\" 3 7 \"" + gate + "\" -");
+    auto second = Start("claim \"" + a + "\" 3 8 \"" + gate + "\" -");
+    ASSERT_TRUE(first && second);
+    const int gateFd = ::open(gate.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a child to open it
+    ASSERT_GE(gateFd, 0);
+    ASSERT_EQ(::write(gateFd, "gg", 2), 2);
+    const int one = first->Wait();
+    const int two = second->Wait();
+    ::close(gateFd);
+    EXPECT_TRUE((one == 10 && two == 11) || (one == 11 && two == 10)) << one << " " << two;
+
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(a), 0);
+    ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 3).bytes), 0);
+    EXPECT_EQ(file.record, Row(3, one == 10 ? 7 : 8));
+}
+
+}  // namespace

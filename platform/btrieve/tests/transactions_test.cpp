@@ -1,0 +1,219 @@
+// Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, the
+// limit of eleven files, and clients that keep their transactions and files apart.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/btrieve/Engine.h"
+#include "platform/btrieve/tests/EngineFixture.h"
+
+using namespace btrieve;
+using namespace btrievetest;
+
+namespace {
+
+// 0 number (int 4, key 0 unique, modifiable), 4 text (string 12, not a key); 16 bytes.
+constexpr uint16_t kLength = 16;
+std::string NumberSpec() { return SpecBuffer(kLength, 1, {{1, 4, kKeyModifiable, kTypeInteger}}); }
+std::string Row(int number, const std::string& text = "") {
+    return Record(kLength, ' ').Int(0, 4, number).Str(4, text).bytes;
+}
+std::string Key(int number) { return Record(4).Int(0, 4, number).bytes; }
+
+// The numbers of a file's records in key order, as one client sees them.
+std::vector<int> Numbers(EngineFile& file) {
+    std::vector<int> out;
+    for (const std::string& n : file.Walk(0, 0, 4)) {
+        if (n.size() != 4) return {-1};  // a status text
+        int32_t v;
+        std::memcpy(&v, n.data(), 4);
+        out.push_back(v);
+    }
+    return out;
+}
+
+class BtrieveTransactionTest : public BtrieveTest {
+protected:
+    void SetUp() override {
+        BtrieveTest::SetUp();
+        ASSERT_EQ(Create("C:\\A.BTR", NumberSpec()), 0);
+        ASSERT_EQ(Create("C:\\B.BTR", NumberSpec()), 0);
+        ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
+        ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+        ASSERT_EQ(a.Insert(Row(1)), 0);
+        ASSERT_EQ(b.Insert(Row(1)), 0);
+    }
+    void TearDown() override {
+        ClientCall(kOpStop, Client(7));
+        BtrieveTest::TearDown();
+    }
+    EngineFile a{kLength};
+    EngineFile b{kLength};
+};
+
+TEST_F(BtrieveTransactionTest, StatusesOfBeginEndAndAbort) {
+    EXPECT_EQ(ClientCall(kOpEndTransaction), kStatusNoTransaction);
+    EXPECT_EQ(ClientCall(kOpAbortTransaction), kStatusNoTransaction);
+    EXPECT_EQ(ClientCall(kOpBeginTransaction), 0);
+    EXPECT_EQ(ClientCall(kOpBeginTransaction), kStatusTransactionActive);
+    EXPECT_EQ(ClientCall(kOpBeginTransaction + kBiasSingleWait), kStatusTransactionActive);
+    EXPECT_EQ(ClientCall(kOpBeginTransaction, Client(7)), 0) << "another client has a transaction of its own";
+    EXPECT_EQ(ClientCall(kOpEndTransaction), 0) << "a transaction without files";
+    EXPECT_EQ(ClientCall(kOpEndTransaction), kStatusNoTransaction);
+    EXPECT_EQ(ClientCall(kOpAbortTransaction, Client(7)), 0);
+    EXPECT_EQ(ClientCall(kOpAbortTransaction, Client(7)), kStatusNoTransaction);
+    for (int s : {kStatusTransactionError, kStatusTransactionActive, kStatusNoTransaction, kStatusTooManyFiles,
+                  kStatusRecordLocked, kStatusFileLocked})
+        EXPECT_STRNE(StatusText(s), StatusText(9999)) << s;
+}
+
+// Inside the transaction its reads see its writes, through every open of the client; other clients see the
+// committed rows; abort undoes every joined file and end makes them visible.
+TEST_F(BtrieveTransactionTest, ReadsSeeTheirOwnWritesAndAbortUndoesEveryFile) {
+    EngineFile secondA(kLength);
+    ASSERT_EQ(secondA.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(secondA.Insert(Row(9)), 0);
+    // The second open walks with rows read ahead: 1, then 9 waits in its read-ahead.
+    ASSERT_EQ(secondA.Get(kOpGetFirst, 0), 0);
+    EngineFile other(kLength, Client(7));
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(5)), 0);
+    ASSERT_EQ(b.Insert(Row(6)), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+    ASSERT_EQ(a.Update(Row(1, "changed")), 0);
+    EXPECT_EQ(a.Get(kOpGetEqual, 0, Key(5)), 0);
+    EXPECT_EQ(secondA.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(secondA.record, Row(5)) << "the other open of the client sees the insert, not stale read-ahead";
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 5, 9}));
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1, 6}));
+    EXPECT_EQ(Numbers(other), (std::vector<int>{1, 9})) << "another client reads the committed rows";
+    ASSERT_EQ(ClientCall(kOpAbortTransaction), 0);
+
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 9}));
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1}));
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+    EXPECT_EQ(a.record, Row(1));
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(9)), 0);
+    ASSERT_EQ(a.Delete(), 0);
+    ASSERT_EQ(b.Insert(Row(2)), 0);
+    EXPECT_EQ(a.Get(kOpGetEqual, 0, Key(9)), kStatusKeyNotFound);
+    ASSERT_EQ(b.Close(), 0) << "a joined file may be closed; it stays in the transaction";
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(Numbers(other), (std::vector<int>{1}));
+    ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1, 2}));
+}
+
+TEST_F(BtrieveTransactionTest, AFailedWriteLeavesTheTransactionGoing) {
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(3)), 0);
+    EXPECT_EQ(a.Insert(Row(3)), kStatusDuplicateKey);
+    ASSERT_EQ(b.Insert(Row(4)), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 3}));
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1, 4}));
+}
+
+// Eleven files join; the twelfth answers 40; abort leaves the eleven as they were, and the next transaction
+// starts with no file attached.
+TEST_F(BtrieveTransactionTest, ElevenFilesJoinAndTheTwelfthAnswers40) {
+    std::vector<std::unique_ptr<EngineFile>> files;
+    for (int i = 0; i < 12; ++i) {
+        const std::string path = "C:\\F" + std::to_string(i) + ".BTR";
+        ASSERT_EQ(Create(path, NumberSpec()), 0);
+        files.push_back(std::make_unique<EngineFile>(kLength));
+        ASSERT_EQ(files.back()->Open(path), 0);
+        ASSERT_EQ(files.back()->Insert(Row(1)), 0);
+    }
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    for (int i = 0; i < 11; ++i) ASSERT_EQ(files[i]->Insert(Row(2)), 0) << i;
+    EXPECT_EQ(files[11]->Insert(Row(2)), kStatusTooManyFiles);
+    EXPECT_EQ(files[11]->Get(kOpGetFirst + kBiasSingleWait, 0), kStatusTooManyFiles);
+    EXPECT_EQ(files[0]->Insert(Row(3)), 0) << "a joined file still writes";
+    ASSERT_EQ(ClientCall(kOpAbortTransaction), 0);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Numbers(*files[i]), (std::vector<int>{1})) << i;
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    for (int i = 11; i >= 1; --i) ASSERT_EQ(files[i]->Insert(Row(2)), 0) << i;
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    for (int i = 1; i < 12; ++i) EXPECT_EQ(Numbers(*files[i]), (std::vector<int>{1, 2})) << i;
+}
+
+// Two clients of one process: the second cannot wait for the first (85 or 84 at once), has its own
+// transaction beside it, and its stop leaves the first's files and transaction alone.
+TEST_F(BtrieveTransactionTest, TwoClientsOfOneProcess) {
+    const ClientBytes second = Client(7);
+    EngineFile secondA(kLength, second), secondB(kLength, second);
+    ASSERT_EQ(secondA.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(secondB.Open("C:\\B.BTR"), 0);
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(2)), 0);
+    EXPECT_EQ(secondA.Insert(Row(3)), kStatusFileLocked) << "outside a transaction";
+    ASSERT_EQ(ClientCall(kOpBeginTransaction, second), 0);
+    EXPECT_EQ(secondA.Insert(Row(3)), kStatusFileLocked) << "inside its own transaction";
+    EXPECT_EQ(secondA.Get(kOpGetFirst + kBiasSingleWait, 0), kStatusRecordLocked);
+    EXPECT_EQ(secondA.Get(kOpGetFirst + kBiasSingleNoWait, 0), kStatusRecordLocked);
+    EXPECT_EQ(Numbers(secondA), (std::vector<int>{1})) << "it reads the committed rows";
+    ASSERT_EQ(secondB.Insert(Row(4)), 0);
+    EXPECT_EQ(b.Insert(Row(5)), kStatusFileLocked) << "the first client cannot wait for the second either";
+    ASSERT_EQ(ClientCall(kOpEndTransaction, second), 0);
+
+    ASSERT_EQ(ClientCall(kOpStop, second), 0);
+    EXPECT_EQ(secondA.Get(kOpGetFirst, 0), kStatusFileNotOpen);
+    EXPECT_EQ(a.Get(kOpGetEqual, 0, Key(2)), 0) << "the first client's file stays open, in its transaction";
+    ASSERT_EQ(b.Insert(Row(5)), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1, 4, 5}));
+
+    // And the other way round: BTRCALL's stop rolls back its own transaction, the other client's stays.
+    ASSERT_EQ(secondA.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction, second), 0);
+    ASSERT_EQ(secondA.Insert(Row(8)), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(b.Insert(Row(9)), 0);
+    ASSERT_EQ(ClientCall(kOpStop), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction, second), 0);
+    EXPECT_EQ(Numbers(secondA), (std::vector<int>{1, 2, 8}));
+    ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1, 4, 5}));
+}
+
+// A get with a lock bias joins the file without writing it: it is locked until end or abort. Outside a
+// transaction a lock bias locks nothing.
+TEST_F(BtrieveTransactionTest, ALockBiasedGetHoldsTheFile) {
+    EngineFile other(kLength, Client(7));
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(1)), 0);
+    EXPECT_EQ(other.Insert(Row(2)), 0);
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual + kBiasMultipleNoWait, 0, Key(1)), 0);
+    EXPECT_EQ(other.Insert(Row(3)), kStatusFileLocked);
+    ASSERT_EQ(a.Update(Row(1, "mine")), 0);
+    ASSERT_EQ(ClientCall(kOpAbortTransaction), 0);
+    EXPECT_EQ(other.Insert(Row(3)), 0);
+    ASSERT_EQ(other.Get(kOpGetEqual, 0, Key(1)), 0);
+    EXPECT_EQ(other.record, Row(1));
+}
+
+// A bulk write and a transaction of this process never wait for each other.
+TEST_F(BtrieveTransactionTest, BulkWritesAndTransactionsExcludeEachOther) {
+    EngineFile other(kLength, Client(7));
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(BeginBulk(other.positionBlock), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    EXPECT_EQ(a.Insert(Row(2)), kStatusFileLocked);
+    ASSERT_EQ(EndBulk(other.positionBlock, true), 0);
+    ASSERT_EQ(a.Insert(Row(2)), 0);
+    EXPECT_EQ(BeginBulk(other.positionBlock), kStatusFileLocked);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(Numbers(other), (std::vector<int>{1, 2}));
+}
+
+}  // namespace

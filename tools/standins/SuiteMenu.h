@@ -1,0 +1,43 @@
+// What the suite menu stand-in does, apart from its window: its title, the users it offers, the login it
+// records as the suite's main program does, and the suite programs it starts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win {
+class Process;
+}
+
+namespace standins {
+
+inline constexpr const char* kMenuClassName = "AfxFrameorView";
+
+// VM1000.ini [Menu] "title", "Horalis" when missing.
+std::string MenuTitle();
+
+// The users of the installation (SYS_ACCESS, ids unscrambled), sorted. Raises the data-access layer's
+// exception when the table cannot be read.
+std::vector<std::string> InstallationUsers();
+
+// The logged-in user as HORALIS.INI [Log In] "User ID" holds it ("" when none).
+std::string LoggedInUser();
+// Records userId as the logged-in user (HORALIS.INI [Log In] "User ID"). Raises rtl::Exception when the
+// id is empty or the file cannot be written.
+void LogIn(const std::string& userId);
+
+// The programs' home folder in its Windows form (ODBC.INI [Time & Attendance] DataDirectory2); raises
+// rtl::Exception when it is not set.
+std::string ProgramsHome();
+// The programs present in the home folder: executable files (links followed), by name, sorted without
+// regard to case; libraries and placeholder files are left out.
+std::vector<std::string> ProgramsAtHome();
+
+// The command line that starts a program of the home folder with the first parameter "P".
+std::string ProgramCommandLine(const std::string& program);
+// Starts the program with "P" and does not wait. Raises rtl::Exception when the name is not one of
+// ProgramsAtHome() or the program cannot be started.
+std::unique_ptr<win::Process> StartProgram(const std::string& program);
+
+}  // namespace standins

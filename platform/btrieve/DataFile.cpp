@@ -290,7 +290,8 @@ int16_t DataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
 int16_t DataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
     sqlite3_stmt*& slot = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
     if (!slot)
-        Prepare("SELECT id, data FROM " + records_ + " " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3", slot);
+        Prepare("SELECT id, data FROM " + records_ + " " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3",
+                slot);
     if (!slot) return kStatusIoError;
     sqlite3_bind_blob(slot, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     sqlite3_bind_int64(slot, 2, id);
@@ -305,7 +306,8 @@ int16_t DataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) 
         " WHERE id > ?2 ORDER BY id LIMIT ?3",
         " WHERE id < ?2 ORDER BY id DESC LIMIT ?3",
     };
-    sqlite3_stmt* stmt = PrepareOn("SELECT id, data FROM ", kSql[static_cast<int>(step)], stepReads_[static_cast<int>(step)]);
+    sqlite3_stmt* stmt =
+        PrepareOn("SELECT id, data FROM ", kSql[static_cast<int>(step)], stepReads_[static_cast<int>(step)]);
     if (!stmt) return kStatusIoError;
     sqlite3_bind_int64(stmt, 2, id);
     sqlite3_bind_int(stmt, 3, limit);

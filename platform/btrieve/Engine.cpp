@@ -186,8 +186,8 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
     f.cursor.Place(keyNumber, keyValue, id, record, length);
 }
 
-int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
-              uint8_t keyLength, int8_t keyNumber) {
+int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength,
+              void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
     const FileSpec& spec = f.file->Spec();
     if (keyNumber < 0 || keyNumber >= spec.KeyCount()) return kStatusInvalidKeyNumber;
     const KeySpec& key = spec.Keys()[keyNumber];
@@ -286,7 +286,7 @@ int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32
         return kStatusSuccess;
     }
     int16_t status = d.ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
-                                          c.FetchSize(w), rows);
+                                    c.FetchSize(w), rows);
     if (status != kStatusSuccess) return status;
     if (rows.Size() == 0) return kStatusEndOfFile;
     Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
@@ -312,8 +312,8 @@ int16_t CheckRecordBuffer(const FileSpec& spec, const void* dataBuffer, const ui
     return kStatusSuccess;
 }
 
-int16_t OpWrite(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
-                int8_t keyNumber) {
+int16_t OpWrite(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
+                uint8_t keyLength, int8_t keyNumber) {
     if (f.readOnly) return kStatusAccessDenied;
     const FileSpec& spec = f.file->Spec();
     Cursor& c = f.cursor;
@@ -363,8 +363,8 @@ int16_t OpGetPosition(OpenFile& f, void* dataBuffer, uint32_t* dataLength) {
     return kStatusSuccess;
 }
 
-int16_t OpGetDirect(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
-                    int8_t keyNumber) {
+int16_t OpGetDirect(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLength, void* keyBuffer,
+                    uint8_t keyLength, int8_t keyNumber) {
     const FileSpec& spec = f.file->Spec();
     if (!dataBuffer || !dataLength || *dataLength < std::max<uint32_t>(4, spec.RecordLength()))
         return kStatusDataBufferTooShort;

@@ -1,7 +1,8 @@
 // The engine against SQLite used directly, on the same work in the same run: a file of 300-byte records
 // with three keys (a unique integer, a string with duplicates, a date + integer pair with duplicates).
-// Measures insert (one transaction around all inserts), get equal by random key, get next over the whole
-// file and step next over the whole file, at 10,000 and 100,000 records, then prints the engine's speed
+// Measures insert (the engine's inserts batched in engine transactions of kInsertsPerTransaction records, SQLite's
+// in one transaction), get equal by random key, get next over the whole file and step next over the whole
+// file, at 10,000 and 100,000 records, then prints the engine's speed
 // as a fraction of SQLite's against its target, and how each engine operation's cost grows with the file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/btrieve/Engine.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {
@@ -26,6 +26,8 @@ using namespace btrieve;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint16_t kRecordLength = 300;
+// As a bulk load through the engine would batch them: each begin/end commits (and syncs) once.
+constexpr int kInsertsPerTransaction = 10000;
 const int kSizes[] = {10000, 100000};
 
 // Per-operation nanoseconds by "<subject>/<operation>/<size>".
@@ -150,13 +152,18 @@ void EngineInsert(benchmark::State& state) {
         EngineFile file(path);
         std::vector<std::string> records;
         for (const Row& r : rows) records.push_back(RecordOf(r));
+        uint8_t none[128] = {};
+        uint32_t zero = 0;
         const auto start = Clock::now();
-        BeginBulk(file.pos);
-        for (const std::string& rec : records) {
-            file.record = rec;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (i % kInsertsPerTransaction == 0 &&
+                BTRCALL(kOpBeginTransaction, none, nullptr, &zero, nullptr, 0, 0) != 0)
+                std::abort();
+            file.record = records[i];
             if (file.Call(kOpInsert, 0) != 0) std::abort();
+            if ((i + 1) % kInsertsPerTransaction == 0 || i + 1 == records.size())
+                if (BTRCALL(kOpEndTransaction, none, nullptr, &zero, nullptr, 0, 0) != 0) std::abort();
         }
-        if (EndBulk(file.pos, true) != 0) std::abort();
         Record(state, "engine/insert/" + std::to_string(n), Elapsed(start, n));
     }
 }
@@ -364,6 +371,11 @@ void PrintRatios() {
         const bool met = engine <= 2.5 || engine <= 1.25 * direct;
         std::printf("  %-10s engine %.2f, SQLite %.2f %s\n", t.operation, engine, direct, met ? "met" : "missed");
     }
+    std::printf(
+        "\nThe engine's inserts commit every %d records (%d commits at %s records), SQLite's once. Each commit\n"
+        "journals and rewrites every index page its batch touched, with random keys most of each index, so\n"
+        "the engine's insert cost grows with the file faster than one long transaction's does.\n",
+        kInsertsPerTransaction, kSizes[1] / kInsertsPerTransaction, big.c_str());
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 //   insert FILE NUMBER  one insert outside a transaction
 //   insert-commit FILE NUMBER   begin; insert; end
 //   count FILE          exits with the number of records (below 256)
-//   claim FILE KEY ME GATE READY
+//   claim FILE KEY ME GATE READY [FIRST]
 //                       test-and-set of the 4-byte owner at offset 4 of record KEY: waits for one byte from
-//                       the FIFO GATE (or not, with "-"); begin; get equal with the no-wait lock bias; when that
+//                       the FIFO GATE (or not, with "-"); begin; with FIRST, insert record 1000 + ME into FIRST, so
+//                       that FILE joins as an attached file; get equal with the no-wait lock bias; when that
 //                       answers 84, writes one byte to the FIFO READY (unless "-") and gets again with the wait
 //                       bias. An owner of 0 becomes ME (update, end: exit 10); another owner is left (abort:
 //                       exit 11). A failed call exits with 100 + its status.
@@ -81,10 +82,25 @@ int ShimDeviceCharacteristics(sqlite3_file* f) {
 }
 
 // Version 1 methods: no shared memory (never WAL) and no memory mapping are used by the engine.
-const sqlite3_io_methods kShimMethods = {
-    1,         ShimClose,         ShimRead,   ShimWrite,        ShimTruncate,    ShimSync,
-    ShimFileSize, ShimLock,       ShimUnlock, ShimCheckReserved, ShimFileControl, ShimSectorSize,
-    ShimDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const sqlite3_io_methods kShimMethods = {1,
+                                         ShimClose,
+                                         ShimRead,
+                                         ShimWrite,
+                                         ShimTruncate,
+                                         ShimSync,
+                                         ShimFileSize,
+                                         ShimLock,
+                                         ShimUnlock,
+                                         ShimCheckReserved,
+                                         ShimFileControl,
+                                         ShimSectorSize,
+                                         ShimDeviceCharacteristics,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     ShimFile* shim = Shim(f);
@@ -177,10 +193,10 @@ void Await(const char* fifo) {
     ::close(fd);
 }
 
-#define CHECK(call)                          \
-    do {                                     \
-        const int16_t s_ = (call);           \
-        if (s_ != 0) return s_;              \
+#define CHECK(call)                \
+    do {                           \
+        const int16_t s_ = (call); \
+        if (s_ != 0) return s_;    \
     } while (0)
 
 int Commit(const char* a, const char* b, int n) {
@@ -195,11 +211,15 @@ int Commit(const char* a, const char* b, int n) {
     return Plain(btrieve::kOpEndTransaction);
 }
 
-int Claim(const char* path, int32_t key, int32_t me, const char* gate, const char* ready) {
-    File f;
+int Claim(const char* path, int32_t key, int32_t me, const char* gate, const char* ready, const char* first) {
+    File f, before;
     if (int16_t s = f.Open(path)) return 100 + s;
+    if (first)
+        if (int16_t s = before.Open(first)) return 100 + s;
     Await(gate);
     if (int16_t s = Plain(btrieve::kOpBeginTransaction)) return 100 + s;
+    if (first)
+        if (int16_t s = before.Insert(1000 + me)) return 100 + s;
     int16_t s = f.GetEqual(btrieve::kBiasSingleNoWait, key);
     if (s == btrieve::kStatusRecordLocked) {
         Signal(ready);
@@ -240,6 +260,7 @@ int main(int argc, char** argv) {
         for (int16_t s = f.Call(btrieve::kOpStepFirst); s == 0; s = f.Call(btrieve::kOpStepNext)) ++n;
         return n;
     }
-    if (mode == "claim" && argc == 7) return Claim(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6]);
+    if (mode == "claim" && (argc == 7 || argc == 8))
+        return Claim(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argc == 8 ? argv[7] : nullptr);
     return 97;
 }

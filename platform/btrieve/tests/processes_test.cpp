@@ -2,6 +2,8 @@
 // a positioned reader sees another process's commit, a held file keeps other writers out, and a test-and-set
 // through a lock-biased get has exactly one winner. The other processes are fresh programs
 // (btrieve_test_child), so they share none of this process's engine state.
+#include "platform/win/Processes.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,7 +16,6 @@
 #include <memory>
 
 #include "platform/btrieve/tests/EngineFixture.h"
-#include "platform/win/Processes.h"
 
 using namespace btrieve;
 using namespace btrievetest;
@@ -100,8 +101,8 @@ TEST_F(BtrieveProcessTest, AKilledTransactionLeavesBothFilesBeforeOrAfter) {
         SCOPED_TRACE(c.killAt);
         ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt), kKilled);
         EXPECT_TRUE(std::filesystem::exists(a + "-journal"));
-        EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"), std::string(c.killAt) != "commit-journal-delete" &&
-                                                             std::string(c.killAt) != "between-writes");
+        EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"),
+                  std::string(c.killAt) != "commit-journal-delete" && std::string(c.killAt) != "between-writes");
         const uint32_t countA = Count(a), countB = Count(b);
         if (c.after) {
             EXPECT_EQ(countA, 3u + c.rows + 1);
@@ -163,7 +164,7 @@ TEST_F(BtrieveProcessTest, AHeldFileKeepsOtherProcessesWritesOut) {
 
 // Test-and-set on record 2's owner. This process takes the record with a lock-biased get inside a transaction;
 // the child's no-wait get answers 84, its waiting get returns once this process committed, and it finds the
-// record taken.
+// record taken. The child's transaction wrote B first, so A joins it as an attached file.
 TEST_F(BtrieveProcessTest, ALockBiasedGetMakesTestAndSetSafe) {
     const std::string ready = Fifo("ready");
     const int readyFd = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -174,10 +175,11 @@ TEST_F(BtrieveProcessTest, ALockBiasedGetMakesTestAndSetSafe) {
     ASSERT_EQ(file.Get(kOpGetEqual + kBiasSingleWait, 0, Record(4).Int(0, 4, 2).bytes), 0);
     ASSERT_EQ(file.record, Row(2, 0));
 
-    auto child = Start("claim \"" + a + "\" 2 2 - \"" + ready + "\"");
+    auto child = Start("claim \"" + a + "\" 2 2 - \"" + ready + "\" \"" + b + "\"");
     ASSERT_TRUE(child);
     pollfd p{readyFd, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the child saw 84 and waits for the record";
+    ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the child saw 84 and waits for the record; it ended with "
+                                       << (child->Finished() ? child->ExitCode() : -1);
     ::close(readyFd);
     ASSERT_EQ(file.Update(Row(2, 1)), 0);
     ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
@@ -185,6 +187,7 @@ TEST_F(BtrieveProcessTest, ALockBiasedGetMakesTestAndSetSafe) {
 
     ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 2).bytes), 0);
     EXPECT_EQ(file.record, Row(2, 1));
+    EXPECT_EQ(Count(b), 2u) << "the child's insert into B was rolled back with its abort";
 }
 
 // Two processes race for record 3; a gate lets them start together. Exactly one wins.

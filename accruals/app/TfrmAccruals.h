@@ -40,6 +40,8 @@ class TAccrualDataModule;
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
 public:
+    // The data module must outlive the window: its controls follow the module's data sources, and the
+    // module's record rules reach the window until it is destroyed.
     explicit TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner = nullptr);
     ~TfrmAccruals() override;
 

@@ -729,50 +729,29 @@ void TtbTable::Prior() {
     });
 }
 
-void TtbTable::StepForward() {
+void TtbTable::Step(bool forward) {
     if (!hasCurrent_) {
         eof_ = bof_ = true;
         return;
     }
-    if (eof_) return;
+    bool& atEnd = forward ? eof_ : bof_;
+    bool& atOtherEnd = forward ? bof_ : eof_;
+    if (atEnd) return;
     int status;
     if (EnsurePositioned()) {
-        status = Walk(true);
+        status = Walk(forward);
     } else if (rank_ >= 0) {
-        // The current row is gone (another client deleted or re-keyed it): go on after its key.
+        // The current row is gone (another client deleted or re-keyed it): go on after (before) its key.
         std::vector<uint8_t> key = KeyFrom(current_.data());
-        status = Get(Op::GetGreater, &key);
+        status = Get(forward ? Op::GetGreater : Op::GetLess, &key);
     } else {
         status = kStatusEndOfFile;
     }
-    if (Settle(status, true)) {
+    if (Settle(status, forward)) {
         SetCurrentFromFetch();
     } else {
-        eof_ = true;
-        bof_ = false;
-    }
-}
-
-void TtbTable::StepBackward() {
-    if (!hasCurrent_) {
-        eof_ = bof_ = true;
-        return;
-    }
-    if (bof_) return;
-    int status;
-    if (EnsurePositioned()) {
-        status = Walk(false);
-    } else if (rank_ >= 0) {
-        std::vector<uint8_t> key = KeyFrom(current_.data());
-        status = Get(Op::GetLess, &key);
-    } else {
-        status = kStatusEndOfFile;
-    }
-    if (Settle(status, false)) {
-        SetCurrentFromFetch();
-    } else {
-        bof_ = true;
-        eof_ = false;
+        atEnd = true;
+        atOtherEnd = false;
     }
 }
 

@@ -221,8 +221,10 @@ private:
     bool EnsurePositioned();
 
     // Cursor moves without events; Scroll wraps a move in BeforeScroll / AfterScroll.
-    void StepForward();
-    void StepBackward();
+    // One row on in the direction; at the end the table stands on its last (first) row with Eof (Bof) set.
+    void Step(bool forward);
+    void StepForward() { Step(true); }
+    void StepBackward() { Step(false); }
     bool Scroll(const std::function<bool()>& move);
     void RefreshRow();
 

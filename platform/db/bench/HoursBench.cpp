@@ -25,7 +25,9 @@ std::string HoursPath() { return std::string(testing::kFolder) + "\\f_dlyhr.btr"
 
 HoursInstallation::HoursInstallation(int employees, int days, int firstDay) {
     char pattern[] = "/tmp/horalis-db-bench-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+    const char* made = ::mkdtemp(pattern);
+    if (!made) std::abort();
+    root_ = made;
     ::setenv("HORALIS_ROOT", root_.c_str(), 1);
     testing::CreateTestDatabase();
     TtbTable layout;

@@ -24,8 +24,9 @@ struct Token {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-bool EndsWord(char c) { return IsBlank(c) || c == '(' || c == ')' || c == '[' || c == ']' || c == '\'' || c == '=' ||
-                               c == '<' || c == '>'; }
+bool EndsWord(char c) {
+    return IsBlank(c) || c == '(' || c == ')' || c == '[' || c == ']' || c == '\'' || c == '=' || c == '<' || c == '>';
+}
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -138,8 +139,10 @@ public:
         while (pos_ < text_.size() && !EndsWord(text_[pos_])) ++pos_;
         t.text = text_.substr(start, pos_ - start);
         std::string upper = Upper(t.text);
-        t.kind = upper == "AND" ? TokenKind::And : upper == "OR" ? TokenKind::Or : upper == "NOT" ? TokenKind::Not
-                                                                                                   : TokenKind::Word;
+        t.kind = upper == "AND"   ? TokenKind::And
+                 : upper == "OR"  ? TokenKind::Or
+                 : upper == "NOT" ? TokenKind::Not
+                                  : TokenKind::Word;
         return t;
     }
 
@@ -324,8 +327,10 @@ private:
             while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
             if (i == start || i - start > 4) break;
             parts[count++] = std::stoi(t.substr(start, i - start));
-            if (i < t.size() && t[i] == '/' && count < 3) ++i;
-            else break;
+            if (i < t.size() && t[i] == '/' && count < 3)
+                ++i;
+            else
+                break;
         }
         rtl::TDateTime date = 0;
         if (count != 3 || i != t.size() || !rtl::TryEncodeDate(parts[2], parts[0], parts[1], date))
@@ -470,8 +475,10 @@ bool FilterExpression::Evaluate(const uint8_t* record) const {
             Literal a, b;
             if (n.fieldA >= 0 && n.fieldB >= 0) {
                 // Two fields: as numbers when both are numeric, else as their texts.
-                bool textA = KindOf(fields[n.fieldA]) == ValueKind::Text || KindOf(fields[n.fieldA]) == ValueKind::Bytes;
-                bool textB = KindOf(fields[n.fieldB]) == ValueKind::Text || KindOf(fields[n.fieldB]) == ValueKind::Bytes;
+                bool textA =
+                    KindOf(fields[n.fieldA]) == ValueKind::Text || KindOf(fields[n.fieldA]) == ValueKind::Bytes;
+                bool textB =
+                    KindOf(fields[n.fieldB]) == ValueKind::Text || KindOf(fields[n.fieldB]) == ValueKind::Bytes;
                 bool asText = textA || textB;
                 a = FieldValue(fields[n.fieldA], record, ci, asText);
                 b = FieldValue(fields[n.fieldB], record, ci, asText);

@@ -70,7 +70,9 @@ void TDataSource::AddLink(TDataLink* link) {
     if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
 }
 
-void TDataSource::RemoveLink(TDataLink* link) { links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end()); }
+void TDataSource::RemoveLink(TDataLink* link) {
+    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+}
 
 // ---- TDataLink -----------------------------------------------------------------------------------
 
@@ -143,17 +145,15 @@ void TDataLink::DataEvent(TDataEvent event, TField* field) {
 
 // ---- TFieldDataLink ------------------------------------------------------------------------------
 
-TField* TFieldDataLink::Field() const {
-    TtbTable* table = DataSet();
-    return table && table->Active() ? table->FindField(fieldName_) : nullptr;
-}
+TField* TFieldDataLink::Field() const { return Active() ? DataSet()->FindField(fieldName_) : nullptr; }
 
 void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 
 void TFieldDataLink::UpdateRecord() { UpdateData(); }
 
 void TFieldDataLink::ActiveChanged() {
-    modified_ = false;
+    // The control shows the field of the newly active row, or nothing.
+    RecordChanged(nullptr);
     if (OnActiveChange) OnActiveChange();
 }
 

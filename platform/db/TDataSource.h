@@ -23,13 +23,13 @@ class TDataLink;
 enum class TDataSetState;
 
 enum class TDataEvent {
-    deFieldChange,      // a field of the edit or insert buffer was assigned (the field is given)
-    deRecordChange,     // the current row's values changed in place
-    deDataSetChange,    // anything may have changed: open, refresh, filter, range, post, delete, master move
-    deDataSetScroll,    // the cursor moved to another row
-    deLayoutChange,     // fields or index changed
-    deUpdateRecord,     // a post is coming: links push their pending edits into the fields now
-    deUpdateState,      // the table's state changed (opened, closed, edit, insert, browse)
+    deFieldChange,    // a field of the edit or insert buffer was assigned (the field is given)
+    deRecordChange,   // the current row's values changed in place
+    deDataSetChange,  // anything may have changed: open, refresh, filter, range, post, delete, master move
+    deDataSetScroll,  // the cursor moved to another row
+    deLayoutChange,   // fields or index changed
+    deUpdateRecord,   // a post is coming: links push their pending edits into the fields now
+    deUpdateState,    // the table's state changed (opened, closed, edit, insert, browse)
 };
 
 class TDataSource {
@@ -123,7 +123,7 @@ class TFieldDataLink : public TDataLink {
 public:
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& name) { fieldName_ = name; }
-    // The field of the open data set named FieldName, or null.
+    // The field named FieldName while the link is active, else null.
     TField* Field() const;
     // The control changed its value since the row was last shown.
     bool IsModified() const { return modified_; }
@@ -133,8 +133,8 @@ public:
     // Writes a pending change into the field now (the data set calls this through UpdateData).
     void UpdateRecord();
 
-    std::function<void()> OnDataChange;    // show Field() again
-    std::function<void()> OnUpdateData;    // write the control's value into Field()
+    std::function<void()> OnDataChange;     // show Field() again
+    std::function<void()> OnUpdateData;     // write the control's value into Field()
     std::function<void()> OnEditingChange;  // Editing() changed
     std::function<void()> OnActiveChange;   // Active() changed
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/btrieve/btrieve.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbSession.h"
-#include "platform/btrieve/btrieve.h"
 #include "platform/win/DataAliases.h"
 #include "platform/win/Paths.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/db/Dictionary.h"
@@ -561,8 +562,8 @@ void TtbTable::NarrowByFilter(const IndexDef& index, std::vector<uint8_t>& low, 
         const SegmentDef& seg = index.segments[i];
         const FieldDef& f = def_.fields[seg.field];
         if (seg.flags & btrieve::kKeyDescending) break;
-        bool usable = KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() ||
-                      (seg.flags & btrieve::kKeyCaseInsensitive);
+        bool usable =
+            KindOf(f) != ValueKind::Text || !filter_->CaseInsensitive() || (seg.flags & btrieve::kKeyCaseInsensitive);
         const uint8_t* equal = nullptr;
         bool fromFilter = false;
         if (usable)
@@ -1229,8 +1230,8 @@ void TtbTable::RereadLocked() {
             if (position.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
             std::memcpy(fetch_.data(), position.data(), 4);
             uint32_t length = recordLength_;
-            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(),
-                                 &length, keyBuffer_.data(), static_cast<int8_t>(rank_));
+            status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
+                                 keyBuffer_.data(), static_cast<int8_t>(rank_));
         }
     }
     positioned_ = false;
@@ -1444,8 +1445,14 @@ void TtbTable::SetMasterSource(TDataSource* source) {
 
 void TtbTable::SetMasterFields(const std::string& fields) {
     if (Active()) CheckBrowseMode();
-    masterFields_ = fields;
-    MasterChanged(true);
+    // Fields that cannot link (unknown, more than the index holds) raise and leave the old ones.
+    std::string old = std::exchange(masterFields_, fields);
+    try {
+        MasterChanged(true);
+    } catch (...) {
+        masterFields_ = old;
+        throw;
+    }
 }
 
 bool TtbTable::IsMasterField(const TField* field) const {

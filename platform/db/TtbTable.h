@@ -317,7 +317,7 @@ private:
     bool eventsMissed_ = false;
     TDataSetState disabledState_ = TDataSetState::dsInactive;
     mutable const uint8_t* readTarget_ = nullptr;  // OnFilterRecord's candidate row
-    uint8_t* writeTarget_ = nullptr;                // a link value being converted
+    uint8_t* writeTarget_ = nullptr;               // a link value being converted
 };
 
 // The same table for the grid controls.

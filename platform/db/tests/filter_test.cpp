@@ -103,9 +103,9 @@ TEST_F(FilterTest, QuotedValuesMatchOnlyThemselves) {
 
 TEST_F(FilterTest, BadFiltersRaiseAndLeaveTheOldOneInEffect) {
     const std::vector<std::string> bad = {
-        "EmpNo = ",          "EmpNo = 'abc",        "(EmpNo = '1'",       "EmpNo = '1')",
-        "[No Such] = 1",     "[EmpNo = '1'",        "EmpNo '1'",          "HireDate = '13/45/2024'",
-        "ActInact = abc",    "EmpNo = '1' AND",     "AND EmpNo = '1'",    "HireDate = '1/5'",
+        "EmpNo = ",       "EmpNo = 'abc",    "(EmpNo = '1'",    "EmpNo = '1')",
+        "[No Such] = 1",  "[EmpNo = '1'",    "EmpNo '1'",       "HireDate = '13/45/2024'",
+        "ActInact = abc", "EmpNo = '1' AND", "AND EmpNo = '1'", "HireDate = '1/5'",
     };
     EXPECT_EQ(Numbers("ActInact = 1"), (Rows{"00123", "00125"}));
     for (const std::string& filter : bad) {

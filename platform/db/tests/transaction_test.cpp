@@ -1,0 +1,156 @@
+// Transactions of a database component: rollback and commit over two tables, another client of the
+// process meanwhile, Edit re-reading the committed row under the lock, also across processes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/TtbDatabase.h"
+#include "platform/db/tests/TableFixture.h"
+#include "platform/win/Processes.h"
+
+namespace db {
+namespace {
+
+using testing::Day;
+
+class TransactionTest : public testing::TableFixture {
+protected:
+    void SetUp() override {
+        TableFixture::SetUp();
+        database.SetDatabaseName("TA");
+        database.SetAliasName(testing::kAlias);
+        emp = Open("EMP_MASTER", "", "TA");
+        hours = Open("DLY_HOUR", "", "TA");
+    }
+    void TearDown() override {
+        if (database.InTransaction()) database.Rollback();
+    }
+
+    void AddBoth(const char* no) {
+        Add(*emp, {{"EmpNo", no}});
+        Add(*hours, {{"EmpNo", no}, {"CalcDate", Day(2024, 1, 1)}, {"PayCode", "REG"}});
+    }
+    // Counts through fresh components on the alias (another client).
+    static int Count(const char* table) { return Open(table)->RecordCount(); }
+
+    TtbDatabase database;
+    std::unique_ptr<TtbTable> emp, hours;
+};
+
+TEST_F(TransactionTest, RollbackLeavesBothTablesAndCommitKeepsBoth) {
+    database.StartTransaction();
+    EXPECT_TRUE(database.InTransaction());
+    AddBoth("E1");
+    EXPECT_EQ(emp->RecordCount(), 1);   // the transaction reads its own rows
+    EXPECT_EQ(Count("EMP_MASTER"), 0);  // others read the committed ones
+    database.Rollback();
+    EXPECT_FALSE(database.InTransaction());
+    EXPECT_EQ(Count("EMP_MASTER"), 0);
+    EXPECT_EQ(Count("DLY_HOUR"), 0);
+    emp->Refresh();
+    EXPECT_TRUE(emp->IsEmpty());
+
+    database.StartTransaction();
+    AddBoth("E2");
+    database.Commit();
+    EXPECT_EQ(Count("EMP_MASTER"), 1);
+    EXPECT_EQ(Count("DLY_HOUR"), 1);
+
+    // A row appended first and posted inside the transaction that follows (a dialog's New, then
+    // Save or Cancel) goes with the rollback.
+    emp->Append();
+    database.StartTransaction();
+    emp->FieldByName("EmpNo")->SetAsString("E3");
+    emp->Post();
+    database.Rollback();
+    EXPECT_EQ(Count("EMP_MASTER"), 1);
+
+    try {
+        database.Commit();
+        ADD_FAILURE() << "commit without a transaction";
+    } catch (const EBtrieveError& e) {
+        EXPECT_EQ(e.Status(), 39);
+    }
+    database.StartTransaction();
+    EXPECT_THROW(database.StartTransaction(), EBtrieveError);
+    EXPECT_TRUE(database.InTransaction());
+}
+
+TEST_F(TransactionTest, AnotherClientReadsCommittedRowsAndCannotWriteAJoinedFile) {
+    AddBoth("E1");
+    database.StartTransaction();
+    ASSERT_TRUE(emp->FindKey({"E1"}));
+    emp->Edit();  // joins EMP_MASTER and holds its lock
+    emp->FieldByName("LstName")->SetAsString("Inside");
+    emp->Post();
+
+    auto other = Open("EMP_MASTER");
+    ASSERT_TRUE(other->FindKey({"E1"}));
+    EXPECT_EQ(other->FieldByName("LstName")->AsString(), "");
+    other->Append();
+    other->FieldByName("EmpNo")->SetAsString("E9");
+    try {
+        other->Post();
+        ADD_FAILURE() << "write to a file held by another client's transaction";
+    } catch (const EBtrieveError& e) {
+        EXPECT_EQ(e.Status(), 85);
+    }
+    EXPECT_EQ(other->State(), TDataSetState::dsInsert);
+    other->Cancel();
+    database.Commit();
+    other->Refresh();
+    EXPECT_EQ(other->FieldByName("LstName")->AsString(), "Inside");
+}
+
+TEST_F(TransactionTest, EditInsideATransactionReadsTheCommittedRowAgain) {
+    AddBoth("E1");
+    ASSERT_TRUE(emp->FindKey({"E1"}));
+    {
+        auto other = Open("EMP_MASTER");
+        ASSERT_TRUE(other->FindKey({"E1"}));
+        other->Edit();
+        other->FieldByName("LstName")->SetAsString("Changed elsewhere");
+        other->Post();
+    }
+    emp->Edit();  // outside a transaction: the row as this component read it
+    EXPECT_EQ(emp->FieldByName("LstName")->AsString(), "");
+    emp->Cancel();
+    database.StartTransaction();
+    emp->Edit();
+    EXPECT_EQ(emp->FieldByName("LstName")->AsString(), "Changed elsewhere");
+    emp->FieldByName("LstName")->SetAsString("Mine");
+    emp->Post();
+    database.Commit();
+    EXPECT_EQ(Open("EMP_MASTER")->FieldByName("LstName")->AsString(), "Mine");
+}
+
+// This process holds an Edit in a transaction; the child has read the old row and then waits in its
+// own Edit for the lock. When this process commits, the child's Edit reads the committed value, so
+// its increment builds on it.
+TEST_F(TransactionTest, EditInATransactionWaitsForAnotherProcessAndReadsTheCommittedValue) {
+    Add(*emp, {{"EmpNo", "COUNTER"}, {"ActInact", 0}});
+    database.StartTransaction();
+    ASSERT_TRUE(emp->FindKey({"COUNTER"}));
+    emp->Edit();
+    emp->FieldByName("ActInact")->SetAsInteger(41);
+    emp->Post();
+
+    const std::string marker = root.File("child-has-read");
+    win::ProcessError error;
+    auto child = win::Process::Create("\"" HORALIS_DB_TEST_CHILD "\" increment-after-read \"" + marker + "\"", &error);
+    ASSERT_TRUE(child) << error.text;
+    while (!child->Finished() && !std::filesystem::exists(marker)) {
+    }
+    ASSERT_FALSE(child->Finished()) << "the child ended before it waited for the lock";
+    EXPECT_EQ(root.ReadFile("child-has-read"), "0");  // it read the committed row, not this edit
+    database.Commit();
+    EXPECT_EQ(child->Wait(), 0);
+
+    auto counter = Open("EMP_MASTER");
+    ASSERT_TRUE(counter->FindKey({"COUNTER"}));
+    EXPECT_EQ(counter->FieldByName("ActInact")->AsInteger(), 42);
+}
+
+}  // namespace
+}  // namespace db

@@ -38,6 +38,17 @@ TSchedule TSchedule::CreateLoaded(const std::string& empNo, rtl::TDateTime date)
     return day;
 }
 
+TSchedule TSchedule::FromStored(const std::string& empNo, rtl::TDateTime date, const std::string& payClass,
+                                const TShiftRecord& shiftOne, const TShiftRecord& shiftTwo,
+                                std::vector<TPayCodeEntry> entries) {
+    TSchedule day(empNo, date);
+    day.shifts_[0] = shiftOne;
+    day.shifts_[1] = shiftTwo;
+    day.entries_ = std::move(entries);
+    day.payClass_ = payClass;
+    return day;
+}
+
 void TSchedule::GetShift(TShiftRecord& shift, int shiftIndex) const {
     CheckShiftIndex(shiftIndex);
     shift = shifts_[shiftIndex];

@@ -27,6 +27,11 @@ public:
     // Loaded day (CreateLoaded): the stored shifts and entries of the employee on the whole day of date,
     // and the employee's pay class; builds the holiday set first when it is missing.
     static TSchedule CreateLoaded(const std::string& empNo, rtl::TDateTime date);
+    // A loaded day from rows read already (the grid reads an employee's whole range in one walk): the same
+    // day CreateLoaded builds from those rows, without marks.
+    static TSchedule FromStored(const std::string& empNo, rtl::TDateTime date, const std::string& payClass,
+                                const TShiftRecord& shiftOne, const TShiftRecord& shiftTwo,
+                                std::vector<TPayCodeEntry> entries);
     virtual ~TSchedule() = default;
     TSchedule(const TSchedule&) = default;
     TSchedule& operator=(const TSchedule&) = default;

@@ -9,8 +9,10 @@ namespace db {
 // ---- TDataSource ---------------------------------------------------------------------------------
 
 TDataSource::~TDataSource() {
-    SetDataSet(nullptr);
+    // Links go first, so that each sees itself detached (a detail then shows all its rows) rather
+    // than a source without data set.
     for (TDataLink* link : std::vector<TDataLink*>(links_)) link->SetDataSource(nullptr);
+    SetDataSet(nullptr);
 }
 
 void TDataSource::SetDataSet(TtbTable* dataSet) {
@@ -101,7 +103,7 @@ bool TDataLink::Editing() const {
 }
 
 bool TDataLink::Edit() {
-    if (Active() && DataSet()->State() == TDataSetState::dsBrowse) DataSet()->Edit();
+    if (Active() && !DataSet()->ReadOnly() && DataSet()->State() == TDataSetState::dsBrowse) DataSet()->Edit();
     return Editing();
 }
 
@@ -146,6 +148,8 @@ void TDataLink::DataEvent(TDataEvent event, TField* field) {
 // ---- TFieldDataLink ------------------------------------------------------------------------------
 
 TField* TFieldDataLink::Field() const { return Active() ? DataSet()->FindField(fieldName_) : nullptr; }
+
+bool TFieldDataLink::CanModify() const { return Field() && !DataSet()->ReadOnly(); }
 
 void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 

@@ -85,7 +85,7 @@ public:
     bool Active() const;
     // The data set is in edit or insert state.
     bool Editing() const;
-    // Puts the data set into edit state (when active and browsing); true when it then edits.
+    // Puts the data set into edit state (when active, writable and browsing); true when it then edits.
     bool Edit();
 
 protected:
@@ -125,6 +125,8 @@ public:
     void SetFieldName(const std::string& name) { fieldName_ = name; }
     // The field named FieldName while the link is active, else null.
     TField* Field() const;
+    // The field exists and its table may be changed (a control offers editing only then).
+    bool CanModify() const;
     // The control changed its value since the row was last shown.
     bool IsModified() const { return modified_; }
     void Modified() { modified_ = true; }

@@ -1430,10 +1430,11 @@ void TtbTable::SetFilterOptions(TFilterOptions options) {
 
 // ---- master-detail -------------------------------------------------------------------------------
 
+TDataSource* TtbTable::MasterSource() const { return masterLink_ ? masterLink_->DataSource() : nullptr; }
+
 void TtbTable::SetMasterSource(TDataSource* source) {
-    if (source == masterSource_) return;
+    if (source == MasterSource()) return;
     if (Active()) CheckBrowseMode();
-    masterSource_ = source;
     if (!source) {
         masterLink_.reset();
     } else {
@@ -1465,8 +1466,10 @@ TtbTable::Link TtbTable::ComputeLink(std::vector<uint8_t>& values, int& count) {
     values.assign(recordLength_, 0);
     count = 0;
     std::vector<std::string> names = SplitIndexFieldNames(masterFields_);
-    if (!masterSource_ || !masterLink_ || names.empty() || !masterSource_->Enabled()) return Link::None;
-    TtbTable* master = masterSource_->DataSet();
+    // The link's source, not a pointer of our own: a source that is destroyed lets its links go first.
+    TDataSource* source = MasterSource();
+    if (!source || names.empty() || !source->Enabled()) return Link::None;
+    TtbTable* master = source->DataSet();
     if (!master || !master->Active()) return Link::NoRows;
     bool editing = master->state_ == TDataSetState::dsEdit || master->state_ == TDataSetState::dsInsert;
     if (!editing && !master->hasCurrent_) return Link::NoRows;

@@ -158,7 +158,7 @@ public:
     // Master-detail: the table shows the rows whose leading index fields equal the MasterFields
     // ("EmpNo", "LOC_ID;TERM_ADDR") of the master's current row, and none while the master is closed
     // or empty. No MasterFields, no source, or a disabled source: no link.
-    TDataSource* MasterSource() const { return masterSource_; }
+    TDataSource* MasterSource() const;
     void SetMasterSource(TDataSource* source);
     const std::string& MasterFields() const { return masterFields_; }
     void SetMasterFields(const std::string& fields);
@@ -305,7 +305,6 @@ private:
     TFilterOptions filterOptions_ = 0;
     std::unique_ptr<FilterExpression> filter_;  // while open and filtered
 
-    TDataSource* masterSource_ = nullptr;
     std::string masterFields_;
     std::unique_ptr<MasterLink> masterLink_;
     Link link_ = Link::None;

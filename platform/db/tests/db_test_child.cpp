@@ -3,6 +3,7 @@
 // COUNTER), creates the marker file to say it has read it, then in a transaction edits the row, adds
 // one to the value Edit shows, posts and commits.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
         table.SetTableName("EMP_MASTER");
         table.Open();
         if (!table.FindKey({"COUNTER"})) throw db::EDatabaseError("counter row missing");
-        std::ofstream(argv[2]) << table.FieldByName("ActInact")->AsInteger();
+        // Written under another name and renamed, so that the marker appears with its content.
+        std::string marker = argv[2];
+        std::ofstream(marker + ".tmp") << table.FieldByName("ActInact")->AsInteger();
+        std::filesystem::rename(marker + ".tmp", marker);
         database.StartTransaction();
         table.Edit();
         table.FieldByName("ActInact")->SetAsInteger(table.FieldByName("ActInact")->AsInteger() + 1);

@@ -101,7 +101,9 @@ TEST_F(MasterDetailTest, RemovedAndRestoredSourceAndAMasterSourceWithoutFields) 
     temporary->SetDataSet(master.get());
     detail->SetMasterSource(temporary.get());
     temporary.reset();
-    detail->SetMasterSource(nullptr);
+    EXPECT_EQ(detail->MasterSource(), nullptr);
+    EXPECT_EQ(DetailEmployees(), (Rows{"E1", "E2", "E3"}));
+    master->Next();  // no longer followed
     EXPECT_EQ(DetailEmployees(), (Rows{"E1", "E2", "E3"}));
 
     auto tooMany = Open("DLY_HOUR", "10 - PayCode+EmpNo");

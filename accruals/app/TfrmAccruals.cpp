@@ -1,0 +1,324 @@
+#include "accruals/app/TfrmAccruals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "accruals/engine/AccrualDataModule.h"
+#include "accruals/engine/AcrlBalanceFilter.h"
+#include "platform/db/FilterQuote.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/ui/controls/CheckListBox.h"
+#include "platform/ui/controls/Menus.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/controls/ProgressBar.h"
+
+namespace accruals {
+namespace {
+
+constexpr const char* kCaption = "Horalis Accruals";
+constexpr const char* kReadOnlyMark = " ( READ ONLY )";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void FillGrid(QTableWidget* grid, db::TtbTable& table, const std::vector<std::string>& fields) {
+    grid->setRowCount(0);
+    if (!table.Active()) return;
+    const db::TBookmark current = table.GetBookmark();
+    for (table.First(); !table.Eof(); table.Next()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        for (size_t c = 0; c < fields.size(); ++c)
+            grid->setItem(row, static_cast<int>(c), new QTableWidgetItem(Q(table.FieldByName(fields[c])->AsString())));
+    }
+    if (current.Valid())
+        table.GotoBookmark(current);
+    else
+        table.First();
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const QStringList& titles) {
+    auto* grid = new QTableWidget(0, titles.size(), parent);
+    grid->setHorizontalHeaderLabels(titles);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+}  // namespace
+
+TfrmAccruals::TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner) : ui::TForm(owner), dm_(dataModule) {
+    SetClassName("TfrmAccruals");
+    SetCaption(kCaption);
+    SetBorderStyle(ui::bsSingle);
+    setFixedSize(630, 546);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BuildMenu();
+    layout->setMenuBar(MainMenu1->Bar());
+
+    nbMain = new ui::PageControl(this);
+    pgEmployee = BuildEmployeePage();
+    nbMain->addTab(pgEmployee, "Employee &Maintenance");
+    pgPolicy = BuildPolicyPage();
+    nbMain->addTab(pgPolicy, "&Policy Maintenance");
+    pgTechnical = nbMain->AddPage("&Technical Support");
+    pgDebugging = nbMain->AddPage("&Debugging");
+    layout->addWidget(nbMain);
+
+    pnlUpdating = new QLabel("Updating Accrual Data ....", this);
+    pnlUpdating->setAlignment(Qt::AlignCenter);
+    pnlUpdating->setFixedSize(217, 49);
+    pnlUpdating->hide();
+
+    dm_.SetFrame(this);
+}
+
+TfrmAccruals::~TfrmAccruals() { dm_.SetFrame(nullptr); }
+
+void TfrmAccruals::BuildMenu() {
+    MainMenu1 = std::make_unique<ui::MainMenu>(this);
+    ui::MenuItem& bar = MainMenu1->Items();
+    ui::MenuItem* file = bar.Add("&File");
+    file->Add("&Printer Setup");
+    CheckAccrualSettings1 = file->Add("&Check Accrual Settings");
+    Options1 = file->Add("&Options");
+    Schedule1 = file->Add("&Schedule");
+    Schedule1->SetEnabled(false);  // never enabled
+    file->Add("E&xit")->OnClick = [this](ui::MenuItem&) { Close(); };
+    ui::MenuItem* edit = bar.Add("&Edit");
+    AddpaycodeRule1 = edit->Add("&Add paycode Rule");
+    edit->Add("&Edit paycode Rule");
+    edit->Add("&Delete paycode Rule");
+    edit->Add("&Find Employee");
+    ui::MenuItem* view = bar.Add("&View");
+    PolicyMaintenance1 = view->Add("&Policy Maintenance");
+    view->Add("Employee &Maintenance")->OnClick = [this](ui::MenuItem&) { nbMain->SetActivePage(pgEmployee); };
+    TechnicalSupport1 = view->Add("&Technical Support");
+    InactiveEmployeeInfo1 = view->Add("&Inactive Employee Info");
+    view->Add("&Rule Global Carry ");
+    view->Add("&Applied Hours to compute");
+    RecalculateAccruals1 = bar.Add("&Calculate")->Add("&Update Accruals To Today");
+    ui::MenuItem* help = bar.Add("&Help");
+    for (const char* item : {"&Help", "&Contents", "&Search for Help On... ", "&How to Use Help", "&Keyboard",
+                             "&Glossary", "H&ow do I ?", "&About HorAccrual"})
+        help->Add(item);
+
+    pmRules = std::make_unique<ui::PopupMenu>();
+    AddRule1 = pmRules->Items().Add("&Add Rule");
+}
+
+QWidget* TfrmAccruals::BuildEmployeePage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    grdEmployees = MakeGrid(page, {"Employee", "Last Name", "First Name", "Hire Date"});
+    layout->addWidget(grdEmployees, 3);
+
+    auto* effective = new QHBoxLayout;
+    effective->addWidget(new QLabel("Effective Date", page));
+    edtEffectiveDate = new QLineEdit(page);
+    effective->addWidget(edtEffectiveDate);
+    btnEffectiveDateCalendar = new QPushButton("...", page);
+    btnEffectiveDateCalendar->setFixedWidth(28);
+    effective->addWidget(btnEffectiveDateCalendar);
+    effective->addStretch();
+    layout->addLayout(effective);
+
+    auto* byEmployee = new QGroupBox("By Employee", page);
+    auto* balances = new QHBoxLayout(byEmployee);
+    auto* view = new QVBoxLayout;
+    view->addWidget(new QLabel("Filtered Paycode View", byEmployee));
+    clbPaycodeView = new ui::CheckListBox(byEmployee);
+    clbPaycodeView->OnClickCheck = [this](int) { clbPaycodeViewClickCheck(); };
+    view->addWidget(clbPaycodeView);
+    CheckBox3 = new QCheckBox("All paycodes", byEmployee);
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
+    view->addWidget(CheckBox3);
+    balances->addLayout(view, 1);
+    grdBalances = MakeGrid(byEmployee, {"Paycode", "Hours", "Unawarded"});
+    balances->addWidget(grdBalances, 3);
+    layout->addWidget(byEmployee, 3);
+
+    auto* buttons = new QHBoxLayout;
+    btnRecalculate = new QPushButton("&Recalculate", page);
+    btnChangePolicy = new QPushButton("Change P&olicy", page);
+    btnManualAdjust = new QPushButton("Manual &Adjust", page);
+    btnGlobalAssign = new QPushButton("&Global Assign", page);
+    for (QPushButton* b : {btnRecalculate, btnChangePolicy, btnManualAdjust, btnGlobalAssign}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TfrmAccruals::BuildPolicyPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* selection = new QHBoxLayout;
+    selection->addWidget(new QLabel("Policy", page));
+    edtPolicy = new QLineEdit(page);
+    edtPolicy->setReadOnly(true);
+    selection->addWidget(edtPolicy);
+    selection->addWidget(new QLabel("Paycode", page));
+    edtPayCode = new QLineEdit(page);
+    edtPayCode->setReadOnly(true);
+    selection->addWidget(edtPayCode);
+    layout->addLayout(selection);
+
+    gbPolicyDates = new QGroupBox("Policy Dates", page);
+    rgAwardInUnits = new QGroupBox("How to Record Accrued Credits", page);
+    GroupBox3 = new QGroupBox("Paycodes Displayed in Employee Master file", page);
+    for (QGroupBox* g : {gbPolicyDates, rgAwardInUnits, GroupBox3}) {
+        g->setMinimumHeight(40);
+        layout->addWidget(g);
+    }
+
+    auto* carry = new QHBoxLayout;
+    carry->addWidget(new QLabel("Global Carry Over Date", page));
+    dbcmbGlobalCarryOverDate = new QComboBox(page);
+    dbcmbGlobalCarryOverDate->addItems({"Hire Date", "Effective Date"});
+    dbcmbGlobalCarryOverDate->setCurrentIndex(-1);
+    carry->addWidget(dbcmbGlobalCarryOverDate);
+    carry->addStretch();
+    layout->addLayout(carry);
+
+    rgAwardingStrategy = new QGroupBox("When To award - Awarding Strategy ", page);
+    auto* strategy = new QHBoxLayout(rgAwardingStrategy);
+    rbAwardStart = new QRadioButton("Start of award period", rgAwardingStrategy);
+    rbAwardEnd = new QRadioButton("End of award period", rgAwardingStrategy);
+    rbAwardOn = new QRadioButton("On", rgAwardingStrategy);
+    edtLumpSumDate = new QLineEdit(rgAwardingStrategy);
+    edtLumpSumDate->setEnabled(false);
+    edtLumpSumDate->setFixedWidth(60);
+    for (QWidget* w : std::initializer_list<QWidget*>{rbAwardStart, rbAwardEnd, rbAwardOn, edtLumpSumDate})
+        strategy->addWidget(w);
+    layout->addWidget(rgAwardingStrategy);
+
+    auto* toolBar = new QHBoxLayout;
+    btnAddRule = new QPushButton("Add paycode accrual rule", page);
+    toolBar->addWidget(btnAddRule);
+    prbCalcutation = new ui::ProgressBar(page);
+    prbCalcutation->SetMin(0);
+    prbCalcutation->SetMax(100);
+    prbCalcutation->hide();
+    toolBar->addWidget(prbCalcutation);
+    layout->addLayout(toolBar);
+    layout->addStretch();
+    return page;
+}
+
+std::string TfrmAccruals::SelectedPolicy() const { return edtPolicy->text().toStdString(); }
+
+std::string TfrmAccruals::SelectedPayCode() const { return edtPayCode->text().toStdString(); }
+
+std::string TfrmAccruals::GlobalCarryOverDateText() const {
+    return dbcmbGlobalCarryOverDate->currentText().toStdString();
+}
+
+std::string TfrmAccruals::ProgramFileDate() {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time("/proc/self/exe", ec);
+    if (ec) return "";
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(written).time_since_epoch())
+            .count();
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return rtl::DateToStr(rtl::EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+}
+
+void TfrmAccruals::SetWritable(bool writable) {
+    std::string caption = std::string(kCaption) + " last compiled on " + ProgramFileDate();
+    if (!writable) caption += kReadOnlyMark;
+    SetCaption(caption);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnRecalculate, btnChangePolicy, btnManualAdjust, btnGlobalAssign,
+                                                      edtEffectiveDate, btnEffectiveDateCalendar})
+        w->setEnabled(writable);
+    for (ui::MenuItem* m : {RecalculateAccruals1, PolicyMaintenance1, TechnicalSupport1, Options1,
+                            CheckAccrualSettings1, InactiveEmployeeInfo1})
+        m->SetEnabled(writable);
+}
+
+bool TfrmAccruals::IsReadOnlyCaption() const { return Caption().find("READ") != std::string::npos; }
+
+void TfrmAccruals::EnableRecalculate(bool enabled) {
+    btnRecalculate->setEnabled(enabled);
+    RecalculateAccruals1->SetEnabled(enabled);
+}
+
+void TfrmAccruals::SetAddRuleCommandsEnabled(bool enabled) {
+    AddRule1->SetEnabled(enabled);
+    btnAddRule->setEnabled(enabled);
+    AddpaycodeRule1->SetEnabled(enabled);
+}
+
+void TfrmAccruals::ShowPaycodeRules(const std::string& policy, const std::string& payCode) {
+    db::TtbTable& rules = dm_.tblAcrlRules;
+    if (!rules.Active()) rules.Open();
+    rules.SetFilter("POLPolicyName=" + db::QuoteFilterValue(policy) + " AND " +
+                    "POLPayCode=" + db::QuoteFilterValue(payCode));
+    rules.SetFiltered(true);
+    db::TtbTable& policies = dm_.tblAcrlPol;
+    if (!policies.Active()) policies.Open();
+    const std::string type = policies.IsEmpty() ? "" : policies.FieldByName("POLWorkedType")->AsString();
+    if (type != "AdvancedCalc") {
+        rules.First();
+        const bool noInterval = !rules.Eof() && rules.FieldByName("RULEScriptFile")->AsString() == "No Interval";
+        SetAddRuleCommandsEnabled(!noInterval);
+        edtLumpSumDate->show();
+        if (rbAwardOn->isHidden()) {
+            rbAwardOn->setText("On ");
+            rbAwardOn->show();
+        }
+    } else {
+        SetAddRuleCommandsEnabled(true);
+        edtLumpSumDate->hide();
+        if (rbAwardOn->isChecked()) rbAwardEnd->setChecked(true);
+        rbAwardOn->hide();
+    }
+    SetPolicyType(type);
+}
+
+void TfrmAccruals::CheckBox3Click() {
+    const bool all = CheckBox3->isChecked();
+    for (int i = 0; i < clbPaycodeView->Count(); ++i) clbPaycodeView->SetChecked(i, all);
+    clbPaycodeViewClickCheck();
+}
+
+void TfrmAccruals::clbPaycodeViewClickCheck() {
+    std::vector<std::pair<std::string, bool>> items;
+    for (int i = 0; i < clbPaycodeView->Count(); ++i)
+        items.emplace_back(clbPaycodeView->item(i)->text().toStdString(), clbPaycodeView->Checked(i));
+    db::TtbTable& balances = dm_.tblAcrlDet;
+    balances.SetFilter(BalanceFilter(items));
+    balances.SetFiltered(true);
+    RefreshBalanceGrid();
+}
+
+void TfrmAccruals::ShowCalculationProgress(bool visible, int position) {
+    prbCalcutation->setVisible(visible);
+    prbCalcutation->SetPosition(position);
+}
+
+void TfrmAccruals::RefreshBalanceGrid() {
+    FillGrid(grdBalances, dm_.tblAcrlDet, {"ADETPaycode", "ADETHours", "ADETHoursUnawarded"});
+}
+
+void TfrmAccruals::RefreshEmployeeGrid() {
+    FillGrid(grdEmployees, dm_.tblEmpMaster, {"EmpNo", "LstName", "FstName", "HireDate"});
+}
+
+}  // namespace accruals

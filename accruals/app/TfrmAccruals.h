@@ -1,0 +1,134 @@
+// TfrmAccruals: the accrual manager's main window, its frame and the members the rest of the program reads
+// (AccrualFrame). The frame holds the menu, the four-page notebook, the recalculation commands, the selected
+// policy and pay code, the global carry-over combo, the balance pay-code view with its filter, the rule
+// panel's add-rule commands and the progress bar; the pages fill in around them.
+//
+// Until the data-aware controls exist, the balance grid and the employee list are plain tables refreshed
+// from the data module when the frame changes their rows, and the global carry-over combo is a plain combo.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accruals/engine/AccrualFrame.h"
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+
+namespace ui {
+class CheckListBox;
+class MainMenu;
+class MenuItem;
+class PageControl;
+class PopupMenu;
+class ProgressBar;
+}  // namespace ui
+
+namespace accruals {
+
+class TAccrualDataModule;
+
+class TfrmAccruals : public ui::TForm, public AccrualFrame {
+    Q_OBJECT
+public:
+    explicit TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner = nullptr);
+    ~TfrmAccruals() override;
+
+    // AccrualFrame.
+    bool UnattendedRun() const override { return unattendedRun_; }
+    std::string AccrualDataFolder() const override { return accrualDataFolder_; }
+    std::vector<std::string>& RestrictionList() override { return restrictionList_; }
+    std::string SelectedPolicy() const override;
+    std::string SelectedPayCode() const override;
+    std::string GlobalCarryOverDateText() const override;
+    void SetWritable(bool writable) override;
+    bool IsReadOnlyCaption() const override;
+    void EnableRecalculate(bool enabled) override;
+    void ShowPaycodeRules(const std::string& policy, const std::string& payCode) override;
+    void CheckBox3Click() override;
+    void ShowCalculationProgress(bool visible, int position) override;
+    std::string GetEmployeeFilter() const override { return ""; }
+
+    // Set by start-up.
+    void SetUnattendedRun(bool value) { unattendedRun_ = value; }
+    void SetAccrualDataFolder(const std::string& folder) { accrualDataFolder_ = folder; }
+
+    // The balance filter over the checked pay codes of clbPaycodeView.
+    void clbPaycodeViewClickCheck();
+    // Remembers the type of the policy whose rules are shown.
+    void SetPolicyType(const std::string& type) { policyType_ = type; }
+    const std::string& PolicyType() const { return policyType_; }
+
+    // Fills the employee list from the working set (until the list is a data-aware grid).
+    void RefreshEmployeeGrid();
+
+    // The date of the program file in the short date format, as the caption shows it.
+    static std::string ProgramFileDate();
+
+    // Controls, by their names.
+    ui::PageControl* nbMain = nullptr;
+    QWidget* pgEmployee = nullptr;
+    QWidget* pgPolicy = nullptr;
+    QWidget* pgTechnical = nullptr;
+    QWidget* pgDebugging = nullptr;
+    QPushButton* btnRecalculate = nullptr;
+    QPushButton* btnChangePolicy = nullptr;
+    QPushButton* btnManualAdjust = nullptr;
+    QPushButton* btnGlobalAssign = nullptr;
+    QLineEdit* edtEffectiveDate = nullptr;
+    QPushButton* btnEffectiveDateCalendar = nullptr;
+    QTableWidget* grdEmployees = nullptr;
+    ui::CheckListBox* clbPaycodeView = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QTableWidget* grdBalances = nullptr;
+    QLineEdit* edtPolicy = nullptr;
+    QLineEdit* edtPayCode = nullptr;
+    QComboBox* dbcmbGlobalCarryOverDate = nullptr;
+    QPushButton* btnAddRule = nullptr;  // "Add paycode accrual rule"
+    QLineEdit* edtLumpSumDate = nullptr;
+    QGroupBox* rgAwardingStrategy = nullptr;
+    QRadioButton* rbAwardStart = nullptr;
+    QRadioButton* rbAwardEnd = nullptr;
+    QRadioButton* rbAwardOn = nullptr;  // the third choice, present only for hours-worked policies
+    QGroupBox* gbPolicyDates = nullptr;
+    QGroupBox* rgAwardInUnits = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    ui::ProgressBar* prbCalcutation = nullptr;
+    QLabel* pnlUpdating = nullptr;
+
+    std::unique_ptr<ui::MainMenu> MainMenu1;
+    std::unique_ptr<ui::PopupMenu> pmRules;
+    ui::MenuItem* CheckAccrualSettings1 = nullptr;
+    ui::MenuItem* Options1 = nullptr;
+    ui::MenuItem* Schedule1 = nullptr;
+    ui::MenuItem* AddpaycodeRule1 = nullptr;
+    ui::MenuItem* PolicyMaintenance1 = nullptr;
+    ui::MenuItem* TechnicalSupport1 = nullptr;
+    ui::MenuItem* InactiveEmployeeInfo1 = nullptr;
+    ui::MenuItem* RecalculateAccruals1 = nullptr;
+    ui::MenuItem* AddRule1 = nullptr;
+
+private:
+    void BuildMenu();
+    QWidget* BuildEmployeePage();
+    QWidget* BuildPolicyPage();
+    void SetAddRuleCommandsEnabled(bool enabled);
+    void RefreshBalanceGrid();
+
+    TAccrualDataModule& dm_;
+    bool unattendedRun_ = false;
+    std::string accrualDataFolder_;
+    std::vector<std::string> restrictionList_;
+    std::string policyType_;
+};
+
+}  // namespace accruals

@@ -1,0 +1,196 @@
+#include "accruals/engine/AcrlOptions.h"
+
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/TtbDatabase.h"
+#include "platform/db/TtbTable.h"
+
+namespace accruals {
+namespace {
+
+constexpr int kStatusDuplicateKey = 5;
+
+void EnsureOpen(db::TtbTable& table) {
+    if (!table.Active()) table.Open();
+}
+
+}  // namespace
+
+bool FindOption(db::TtbTable& options, const std::string& name, int& value) {
+    EnsureOpen(options);
+    if (!options.FindKey({name})) return false;
+    value = options.FieldByName("OPTValue")->AsInteger();
+    return true;
+}
+
+bool IsLoggingOn(db::TtbTable& options) {
+    int value = 1;
+    return !FindOption(options, kOptLog, value) || value != 0;
+}
+
+AcrlOptions::AcrlOptions(db::TtbTable& options, db::TtbTable* employees) : options_(options), employees_(employees) {}
+
+int AcrlOptions::ReadOrCreate(const char* name, int defaultValue) {
+    int value = defaultValue;
+    if (FindOption(options_, name, value)) return value;
+    options_.Append();
+    options_.FieldByName("OPTName")->SetAsString(name);
+    options_.FieldByName("OPTValue")->SetAsInteger(defaultValue);
+    try {
+        options_.Post();
+    } catch (const db::EBtrieveError& e) {
+        // Another workstation starting at the same moment created the row first: its value stands.
+        if (e.Status() != kStatusDuplicateKey) throw;
+        options_.Cancel();
+        if (FindOption(options_, name, value)) return value;
+        throw;
+    }
+    return defaultValue;
+}
+
+bool AcrlOptions::TakeFlag(bool& insertedRow) {
+    insertedRow = false;
+    EnsureOpen(options_);
+    db::TtbDatabase& database = *options_.Database();
+    // A second try covers the race for a missing row: the loser's insert meets the winner's row.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        database.StartTransaction();
+        try {
+            bool taken = false;
+            if (options_.FindKey({std::string(kOptSemaphore)})) {
+                options_.Edit();  // re-reads the row under the lock: another instance's commit is seen here
+                if (options_.FieldByName("OPTValue")->AsInteger() == 0) {
+                    options_.FieldByName("OPTValue")->SetAsInteger(1);
+                    options_.Post();
+                    taken = true;
+                } else {
+                    options_.Cancel();
+                }
+            } else {
+                options_.Append();
+                options_.FieldByName("OPTName")->SetAsString(kOptSemaphore);
+                options_.FieldByName("OPTValue")->SetAsInteger(1);
+                options_.Post();
+                taken = insertedRow = true;
+            }
+            database.Commit();
+            return taken;
+        } catch (const db::EBtrieveError& e) {
+            if (options_.State() != db::TDataSetState::dsBrowse) options_.Cancel();
+            database.Rollback();
+            insertedRow = false;
+            if (e.Status() != kStatusDuplicateKey || attempt == 1) throw;
+        } catch (...) {
+            if (options_.State() != db::TDataSetState::dsBrowse) options_.Cancel();
+            database.Rollback();
+            throw;
+        }
+    }
+    return false;
+}
+
+void AcrlOptions::LoadOptions(bool unattendedRun, const ReadOnlyCheck& isReadOnly, const SetWritable& setWritable) {
+    digit_ = ReadOrCreate(kOptDigit, 2);
+    employee_ = ReadOrCreate(kOptEmployee, 0);
+    ReadOrCreate(kOptBonus, 0);
+    ReadOrCreate(kOptTimeEmployed, 0);
+    ReadOrCreate(kOptLog, 1);
+
+    holder_ = false;
+    if (!unattendedRun && isReadOnly && isReadOnly()) {
+        setWritable(false);
+    } else {
+        bool inserted = false;
+        holder_ = TakeFlag(inserted);
+        if (!holder_)
+            setWritable(false);
+        else if (!inserted)
+            setWritable(true);
+    }
+
+    ReadOrCreate(kOptNonUsedHours, 1);
+}
+
+AcrlOptions::Activation AcrlOptions::ApplicationActivate(bool unattendedRun, const ReadOnlyCheck& isReadOnly,
+                                                         const SetWritable& setWritable) {
+    if (unattendedRun) return Activation::Unchanged;
+    if (holder_) {
+        if (!isReadOnly()) return Activation::Unchanged;
+        setWritable(false);
+        return Activation::MadeReadOnly;
+    }
+    int value = 1;
+    if (!FindOption(options_, kOptSemaphore, value) || value != 0) return Activation::Unchanged;
+    if (isReadOnly()) return Activation::Unchanged;
+    bool inserted = false;
+    if (!TakeFlag(inserted)) return Activation::Unchanged;
+    holder_ = true;
+    setWritable(true);
+    return Activation::MadeWritable;
+}
+
+void AcrlOptions::ReleaseWriterLock() {
+    if (!holder_) return;
+    int value = 0;
+    if (FindOption(options_, kOptSemaphore, value) && value != 0) {
+        options_.Edit();
+        options_.FieldByName("OPTValue")->SetAsInteger(0);
+        options_.Post();
+    }
+    holder_ = false;
+}
+
+void AcrlOptions::GetHoursFormat(std::string& mask, double value) const {
+    if (digit_ == 0 || value == 0) {
+        mask = "0";
+        return;
+    }
+    mask = "0." + std::string(static_cast<size_t>(digit_), '0');
+}
+
+void AcrlOptions::ShowOptions(OptionValues& values) {
+    int v = 0;
+    if (FindOption(options_, kOptEmployee, v)) {
+        values.active = v != 1;
+        values.inactive = v != 0;
+    }
+    if (FindOption(options_, kOptDigit, v)) values.digit = v;
+    if (FindOption(options_, kOptBonus, v)) values.bonusFromDate = v == 0;
+    if (FindOption(options_, kOptTimeEmployed, v) && (v == 0 || v == 1)) values.activeTimeOnly = v == 0;
+    if (FindOption(options_, kOptLog, v) && (v == 0 || v == 1)) values.logDisabled = v == 0;
+    if (FindOption(options_, kOptNonUsedHours, v) && (v == 0 || v == 1)) values.payNonUsedHours = v == 0;
+}
+
+bool AcrlOptions::WriteRow(const char* name, int value) {
+    int old = 0;
+    if (!FindOption(options_, name, old)) return false;
+    options_.Edit();
+    options_.FieldByName("OPTValue")->SetAsInteger(value);
+    options_.Post();
+    return true;
+}
+
+OptionValues AcrlOptions::WriteOptions(OptionValues values) {
+    if (WriteRow(kOptDigit, values.digit)) digit_ = values.digit;
+
+    int employee = 0;
+    if (values.active && values.inactive)
+        employee = 2;
+    else if (values.inactive)
+        employee = 1;
+    else
+        values.active = true;  // neither box: active only
+    if (WriteRow(kOptEmployee, employee)) {
+        employee_ = employee;
+        if (employees_) {
+            employees_->SetFilter(employee == 0 ? " ActInact = 0 " : employee == 1 ? " ActInact = 1 " : "");
+            employees_->SetFiltered(true);
+        }
+    }
+    WriteRow(kOptBonus, values.bonusFromDate ? 0 : 1);
+    WriteRow(kOptTimeEmployed, values.activeTimeOnly ? 0 : 1);
+    WriteRow(kOptLog, values.logDisabled ? 0 : 1);
+    WriteRow(kOptNonUsedHours, values.payNonUsedHours ? 0 : 1);
+    return values;
+}
+
+}  // namespace accruals

@@ -1,0 +1,40 @@
+// The data-aware memo: several lines of its field's text. Typing puts the table into edit state
+// first; the text goes into the field when the memo is left or the table posts. Lines are stored
+// separated by CR LF, as the suite's programs store them. A read-only memo, a read-only table or an
+// unbound memo refuses typing.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+
+#include "platform/ui/dbcontrols/FieldBinding.h"
+
+namespace ui {
+
+class TDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TDBMemo(QWidget* parent = nullptr);
+
+    db::TDataSource* DataSource() const { return binding_.DataSource(); }
+    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
+    const std::string& DataField() const { return binding_.DataField(); }
+    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
+    db::TField* Field() const { return binding_.Field(); }
+    bool ReadOnly() const { return binding_.ReadOnly(); }
+    void SetReadOnly(bool value);
+    // The text with its lines separated by CR LF.
+    QString Text() const;
+    void UpdateRecord() { binding_.Commit(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    FieldBinding binding_;
+    bool showing_ = false;
+};
+
+}  // namespace ui

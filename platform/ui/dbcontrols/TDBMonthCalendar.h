@@ -1,0 +1,35 @@
+// The data-aware month calendar: shows the day of its date field (an empty date leaves the calendar
+// where it is) and writes a day the user chooses into the field at once, putting the table into edit
+// state; the program posts. Rebinding it to another field at run time shows that field's day.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/controls/MonthCalendar.h"
+#include "platform/ui/dbcontrols/FieldBinding.h"
+
+namespace ui {
+
+class TDBMonthCalendar : public MonthCalendar {
+    Q_OBJECT
+
+public:
+    explicit TDBMonthCalendar(QWidget* parent = nullptr);
+
+    db::TDataSource* DataSource() const { return binding_.DataSource(); }
+    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
+    const std::string& DataField() const { return binding_.DataField(); }
+    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
+    db::TField* Field() const { return binding_.Field(); }
+    bool ReadOnly() const { return binding_.ReadOnly(); }
+    void SetReadOnly(bool value) { binding_.SetReadOnly(value); }
+
+private:
+    void ShowField();
+    void Chosen();
+
+    FieldBinding binding_;
+    bool showing_ = false;
+};
+
+}  // namespace ui

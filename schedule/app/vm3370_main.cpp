@@ -1,0 +1,34 @@
+// VM3370, the schedule editor: the data module opens the tables, the main window runs the launch guard,
+// the single-instance check and the first load, and the message loop runs until the window closes.
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "platform/ui/Application.h"
+#include "schedule/Holidays.h"
+#include "schedule/ProgramEnd.h"
+#include "schedule/app/TfrmMain.h"
+#include "schedule/dmSchedule.h"
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    ui::TApplication& app = ui::Application();
+    app.Initialize();
+    app.SetTitle("HorSchedule");
+    int status = 0;
+    try {
+        schedule::TdmSchedule dmSchedule;
+        schedule::TfrmMain* frmMain = nullptr;
+        try {
+            app.CreateForm(frmMain);
+        } catch (const schedule::EProgramEnd& end) {
+            return end.ExitCode();
+        }
+        app.Run();
+    } catch (const std::exception& error) {
+        app.HandleException(error);
+        status = 1;
+    }
+    schedule::FreeHolidaySet();
+    return status;
+}

@@ -1,9 +1,12 @@
 #include "accruals/engine/AcrlModuleHost.h"
 
+#include <string>
+
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlOptions.h"
+#include "platform/rtl/Exception.h"
 
 namespace accruals {
 
@@ -53,8 +56,11 @@ db::TtbTable& ModuleComponent(TAccrualDataModule& m, AcrlComponent component) {
             return m.tblNoIntervalHrs;
         case AcrlComponent::tbDailyAdd:
             return m.tbDailyAdd;
+        case AcrlComponent::tblNonWorkedPayCode:
+            return m.tblNonWorkedPayCode;
     }
-    return m.tblEmpMaster;  // not reached: every component is named above
+    // Every component is named above; a value outside the enumeration reaches no table at all.
+    throw rtl::Exception("No accrual data module component " + std::to_string(static_cast<int>(component)));
 }
 
 void AcrlModuleHost::AddLogEntry(char kind, int code, const std::string& text) { log_.AddEntry(kind, code, text); }

@@ -44,6 +44,28 @@ void TFEmployee::FormShow() {
     ListEmployeeClick();
 }
 
+void TFEmployee::FillEmployeeList() {
+    if (HasItems()) return;
+    if (Source())
+        for (const std::string& item : Source()->MatchingEmployeeItems())
+            ListEmployee->AddItem(QString::fromStdString(item));
+    if (!HasItems())
+        ui::ShowMessage("There are no Employees in your selection");
+    else
+        ListEmployee->SelectAll();
+}
+
+std::vector<std::string> TFEmployee::CvtToFilterStr(const std::string& fieldName, const ui::ListBox& listBox,
+                                                    bool wholeItem, bool quote) {
+    std::vector<std::string> items;
+    std::vector<bool> selected;
+    for (int i = 0; i < listBox.Count(); ++i) {
+        items.push_back(listBox.Items(i).toStdString());
+        selected.push_back(listBox.Selected(i));
+    }
+    return accrual::CvtToFilterStr(fieldName, items, selected, wholeItem, quote);
+}
+
 void TFEmployee::ListEmployeeClick() {
     lblTotal->setText(QString("Total Employees Selected %1").arg(ListEmployee->SelCount()));
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shared/selection/TFEmployee.h"
 
@@ -31,6 +32,13 @@ public:
     QPushButton* btnGoto;
 
     db::TtbTable& WorkingTable() const { return workingTable_; }
+
+    // When the list is empty, fills it with the range dialog's matching employees; says so when there are
+    // none, else selects them all.
+    void FillEmployeeList();
+    // The clauses of a filter on fieldName from the list's selected items (AccrualSelection.h).
+    static std::vector<std::string> CvtToFilterStr(const std::string& fieldName, const ui::ListBox& listBox,
+                                                   bool wholeItem, bool quote);
 
     void BFilterClick();
     void btnNoFilterClick();

@@ -152,8 +152,8 @@ void TFRange::cmbUserDefinedChange() {
     if (employee_) employee_->ClearList();
 }
 
-void TFRange::FillEmployeeList() {
-    if (!employee_ || employee_->HasItems()) return;
+std::vector<std::string> TFRange::MatchingEmployeeItems() {
+    if (!employee_) return {};
     TActiveChoice choice;
     choice.category = category_;
     const int panel = category_ == kNoPolicyCategory         ? -1
@@ -161,16 +161,12 @@ void TFRange::FillEmployeeList() {
                                                              : category_;
     if (panel >= 0) choice.selected = SelectedItems(panel);
     db::TtbTable& working = employee_->WorkingTable();
-    for (const std::string& item : AccrualMatchingEmployees(working.DatabaseName(), working.TableName(), choice))
-        employee_->ListEmployee->AddItem(QString::fromStdString(item));
-    if (!employee_->HasItems())
-        ui::ShowMessage("There are no Employees in your selection");
-    else
-        employee_->ListEmployee->SelectAll();
+    return AccrualMatchingEmployees(working.DatabaseName(), working.TableName(), choice);
 }
 
 void TFRange::btnEmployeeClick() {
-    FillEmployeeList();
+    if (!employee_) return;
+    employee_->FillEmployeeList();
     if (employee_ && employee_->HasItems()) employee_->ShowModal();
 }
 

@@ -49,8 +49,8 @@ public:
     void ListPolicyClick() { ListClick(kPolicyPanel); }
     void DispPolicy() { Display(kPolicyPanel); }
     void DispUserDefined() { Display(kUserPanel); }
-    // Fills the employee list (when empty) from the active category; the message when nothing matches.
-    void FillEmployeeList();
+    // TEmployeeSource: the working set's employees of the active category.
+    std::vector<std::string> MatchingEmployeeItems() override;
 
 protected:
     void FormCreate() override;

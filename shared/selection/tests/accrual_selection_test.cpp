@@ -44,6 +44,12 @@ TEST(AccrualSelectionRulesTest, CodeMatchFilterTextAndClauses) {
     EXPECT_EQ(CvtToFilterStr("PayType", {"1 Worked", "2 x'y"}, {true, true}, true, false),
               (Strings{"(PayType = '1 Worked')", " OR (PayType = '2 x''y')"}));
     EXPECT_EQ(CvtToFilterStr("PayType", {"1", "2"}, {false, true}, false, false), (Strings{"(PayType = 2)"}));
+
+    ui::ListBox list;
+    list.SetMultiSelect(true);
+    for (const char* item : {"D1  Assembly", "D2  Shipping"}) list.AddItem(item);
+    list.SetSelected(1, true);
+    EXPECT_EQ(TFEmployee::CvtToFilterStr("DptNo", list, false, true), (Strings{"(DptNo = 'D2 ')"}));
 }
 
 class AccrualSelectionTest : public testsupport::RootTest {

@@ -64,12 +64,17 @@ void TFRange::FormCreate() {
 }
 
 void TFRange::FormActivate() {
+    // The boxes below activate the dialog again when they close: a table that failed is not read again
+    // while this dialog lives, so that its error is shown once and not in an endless round.
+    if (fillFailed_) return;
     try {
         FillLists();
     } catch (const db::EDatabaseError& e) {
+        fillFailed_ = true;
         ui::ShowMessage("A database error has occurred.");
         ui::ShowMessage(std::string("Error code ") + e.what());
     } catch (const std::exception&) {
+        fillFailed_ = true;
         ui::ShowMessage("An unexpected error has occurred.");
     }
 }

@@ -74,6 +74,7 @@ private:
     ui::FormPtr<TFEmployee> employee_;
     int category_ = ctCostCenter;
     int userField_ = 0;  // 1..10 while a user-defined field is active
+    bool fillFailed_ = false;
 };
 
 }  // namespace selection::accrual

@@ -3,10 +3,13 @@
 // with the filter they leave on the working table; a screenshot of each dialog is saved.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/win/Paths.h"
 #include "shared/UserIdScramble.h"
 #include "shared/selection/AccrualSelection.h"
 #include "shared/selection/TFRangeAccrual.h"
@@ -145,6 +148,22 @@ TEST_F(AccrualSelectionTest, ListsComeFromEveryUsersRowsAndCostCenterEndsActive)
     });
     auto range = ui::Create<TFRange>(working, [] { return std::string(); });
     EXPECT_EQ(range->ShowModal(), ui::mrCancel);
+}
+
+TEST_F(AccrualSelectionTest, DatabaseErrorWhileFillingIsReported) {
+    std::filesystem::remove(win::MapPath("C:\\APPS\\HORALIS\\f_cstctr.btr"));
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText("A database error has occurred.");
+    responder.ExpectBox(ui::mrOk);  // "Error code " and the layer's text
+    responder.AnswerModalAs<TFRange>("TFRange", [](TFRange& dlg) {
+        dlg.Cancel->click();
+        return ui::mrNone;
+    });
+    auto range = ui::Create<TFRange>(working, [] { return std::string(); });
+    EXPECT_EQ(range->ShowModal(), ui::mrCancel);
+    ASSERT_EQ(responder.Boxes().size(), 2u);
+    EXPECT_EQ(responder.Boxes()[1].Box.Text.rfind("Error code Btrieve Status 12", 0), 0u)
+        << responder.Boxes()[1].Box.Text;
 }
 
 TEST_F(AccrualSelectionTest, PolicyCategoryFilterLeavesTheChosenEmployeesOnTheWorkingTable) {

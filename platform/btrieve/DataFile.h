@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/btrieve/FileSpec.h"
+#include "platform/btrieve/FileSpecification.h"
 
 namespace btrieve {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/btrieve/FileSpec.h"
+#include "platform/btrieve/FileSpecification.h"
 #include "platform/btrieve/KeyTypes.h"
 
 namespace btrieve {

@@ -71,7 +71,7 @@ TEST_F(BtrieveTest, StatOutputCreatesTheSameFile) {
     std::memset(stat.data() + 6, 0, 4);
     EXPECT_EQ(copied, stat);
 
-    // A stat buffer shorter than the specification: 22.
+    // A stat buffer shorter than the file specification: 22.
     uint8_t small[20];
     uint32_t length = sizeof small;
     EXPECT_EQ(BTRCALL(kOpStat, source.positionBlock, small, &length, source.key, 255, 0), kStatusDataBufferTooShort);

@@ -293,7 +293,7 @@ TEST_F(DictionaryTest, NameInAnotherLetterCaseFindsTheEntryWithoutItsLocation) {
     EXPECT_EQ(table.FileFlags(), 0);
     EXPECT_EQ(table.FilePath(), "");
     EXPECT_EQ(table.StoredLocation(), "");
-    // The layout is still the table's: only the file flags of the specification differ.
+    // The layout is still the table's: only the file flags of the file specification differ.
     EXPECT_EQ(table.CreationBuffer(1024), AccrualEmpSpec(1024, 0));
 }
 

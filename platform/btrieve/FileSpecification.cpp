@@ -1,4 +1,4 @@
-#include "platform/btrieve/FileSpec.h"
+#include "platform/btrieve/FileSpecification.h"
 
 #include <cstring>
 

@@ -47,7 +47,7 @@ public:
     // Returns 0, or the status that describes the fault (22, 24, 27, 28, 29).
     static int16_t Parse(const uint8_t* buffer, uint32_t length, FileSpec& out);
 
-    // The stat layout: the specification as created, with the record count at offset 6.
+    // The stat layout: the file specification as created, with the record count at offset 6.
     std::string StatBuffer(uint32_t recordCount) const;
 
     uint16_t RecordLength() const { return recordLength_; }

@@ -4,6 +4,7 @@
 
 #include "platform/db/TtbTable.h"
 #include "schedule/dmSchedule.h"
+#include "schedule/ShiftFields.h"
 
 namespace schedule {
 
@@ -118,30 +119,7 @@ bool TSchedule::LoadShift(int shiftMode, TShiftRecord& shift) const {
     shift.SchDate = schDate_;
     shift.ShiftMode = Int(table, "ShiftMode");
     shift.PeriodNo = Int(table, "PeriodNo");
-    shift.CostCenter = Text(table, "CostCenter");
-    shift.Department = Text(table, "Department");
-    shift.JobClass = Text(table, "JobClass");
-    shift.PayCode = Text(table, "PayCode");
-    shift.ZoneDifNo = Int(table, "ZoneDifNo");
-    shift.StdStartMode = Int(table, "StdStartMode");
-    shift.StdStartTime = Int(table, "StdStartTime");
-    shift.StdEndMode = Int(table, "StdEndMode");
-    shift.StdEndTime = Int(table, "StdEndTime");
-    shift.BreakNo = Int(table, "BreakNo");
-    shift.LunchStart1 = Int(table, "LunchStart1");
-    shift.LunchEnd1 = Int(table, "LunchEnd1");
-    shift.LunchStart2 = Int(table, "LunchStart2");
-    shift.LunchEnd2 = Int(table, "LunchEnd2");
-    shift.BreakStart1 = Int(table, "BreakStart1");
-    shift.BreakEnd1 = Int(table, "BreakEnd1");
-    shift.BreakStart2 = Int(table, "BreakStart2");
-    shift.BreakEnd2 = Int(table, "BreakEnd2");
-    shift.BreakStart3 = Int(table, "BreakStart3");
-    shift.BreakEnd3 = Int(table, "BreakEnd3");
-    shift.BreakStart4 = Int(table, "BreakStart4");
-    shift.BreakEnd4 = Int(table, "BreakEnd4");
-    shift.SchHour = Int(table, "SchHour");
-    shift.LockInSchedule = Text(table, "LockInSchedule");
+    ReadShiftFields(table, shift);
     return true;
 }
 

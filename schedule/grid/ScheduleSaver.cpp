@@ -6,6 +6,7 @@
 #include "schedule/Schedule.h"
 #include "schedule/dmSchedule.h"
 #include "schedule/grid/DaySet.h"
+#include "schedule/ShiftFields.h"
 
 namespace schedule {
 
@@ -56,30 +57,7 @@ void WriteShift(db::TtbTable& table, const TShiftRecord& r, int shiftMode) {
     SetDate(table, "SchDate", r.SchDate);
     SetInt(table, "ShiftMode", shiftMode);
     SetInt(table, "PeriodNo", r.PeriodNo);
-    SetText(table, "CostCenter", r.CostCenter);
-    SetText(table, "Department", r.Department);
-    SetText(table, "JobClass", r.JobClass);
-    SetText(table, "PayCode", r.PayCode);
-    SetInt(table, "ZoneDifNo", r.ZoneDifNo);
-    SetInt(table, "StdStartMode", r.StdStartMode);
-    SetInt(table, "StdStartTime", r.StdStartTime);
-    SetInt(table, "StdEndMode", r.StdEndMode);
-    SetInt(table, "StdEndTime", r.StdEndTime);
-    SetInt(table, "BreakNo", r.BreakNo);
-    SetInt(table, "LunchStart1", r.LunchStart1);
-    SetInt(table, "LunchEnd1", r.LunchEnd1);
-    SetInt(table, "LunchStart2", r.LunchStart2);
-    SetInt(table, "LunchEnd2", r.LunchEnd2);
-    SetInt(table, "BreakStart1", r.BreakStart1);
-    SetInt(table, "BreakEnd1", r.BreakEnd1);
-    SetInt(table, "BreakStart2", r.BreakStart2);
-    SetInt(table, "BreakEnd2", r.BreakEnd2);
-    SetInt(table, "BreakStart3", r.BreakStart3);
-    SetInt(table, "BreakEnd3", r.BreakEnd3);
-    SetInt(table, "BreakStart4", r.BreakStart4);
-    SetInt(table, "BreakEnd4", r.BreakEnd4);
-    SetInt(table, "SchHour", r.SchHour);
-    SetText(table, "LockInSchedule", r.LockInSchedule);
+    WriteShiftFields(table, r);
     table.Post();
 }
 

@@ -157,6 +157,9 @@ public:
                                  const std::string& code4, const std::string& code5);
     static void GetDelimitedField(const std::string& text, const std::string& delimiter, int index, std::string& field);
     bool CheckPolicySetup();
+    // Appends the PayCode of the non-worked pay codes from the component's current row to its end (the main
+    // window's creation handler puts them into its combo boxes).
+    void FillNonWorkedPayCodes(std::vector<std::string>& items);
 
     // ---- User and working set.
     // HORALIS.INI [Log In] "User ID", "ERRORS" when missing.

@@ -35,6 +35,7 @@ enum class AcrlComponent {
     tblEmpMaster,         // the working set: ACCRUAL_EMP (or EMP_MASTER) " 0 - EmpNo"; master of the linked ones
     tblNoIntervalHrs,     // ACCRUAL_NO_INTERVAL " 0 - EmpNo"
     tbDailyAdd,           // DLY_ADD " 0 - EmpNo+CalcDate+ShiftMode+SerialNo"
+    tblNonWorkedPayCode,  // PAY_CODE filtered "PayType = 1"
 };
 
 class AcrlLibHost {

@@ -117,8 +117,8 @@ int AcrlLib::GetInactiveDays(const std::string& empNo, TDateTime date) {
     while (!inactive.Eof()) {
         const double start = WholeDay(inactive.FieldByName("INAVStartDate")->AsDateTime());
         const double end = WholeDay(inactive.FieldByName("INAVEndDate")->AsDateTime());
-        if (end >= day) {
-            days += (end == day ? end : day) - start;
+        if (end >= day) {  // the period holds the date: count up to it and stop
+            days += day - start;
             break;
         }
         days += end - start;

@@ -124,6 +124,12 @@ void AcrlLib::GetDelimitedField(const std::string& text, const std::string& deli
     }
 }
 
+void AcrlLib::FillNonWorkedPayCodes(std::vector<std::string>& items) {
+    db::TtbTable& payCodes = T(AcrlComponent::tblNonWorkedPayCode);
+    OpenIfClosed(payCodes);
+    for (; !payCodes.Eof(); payCodes.Next()) items.push_back(Str(payCodes, "PayCode"));
+}
+
 bool AcrlLib::CheckPolicySetup() {
     auto empty = [this](AcrlComponent component) {
         db::TtbTable& table = T(component);

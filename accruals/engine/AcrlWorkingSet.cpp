@@ -76,7 +76,7 @@ void AcrlLib::AccessFieldName(int index, std::string& name) {
 
 void AcrlLib::EnsureAccrualEmpTable() {
     const std::string ddfFolder =
-        win::TIniFile("\\odbc.ini").ReadString("TIME & ATTENDANCE", "DATADIRECTORY2", "C:\\APPS\\HORALIS");
+        win::TIniFile("ODBC.INI").ReadString("TIME & ATTENDANCE", "DATADIRECTORY2", "C:\\APPS\\HORALIS");
     if (std::filesystem::exists(win::MapPath(kWorkFile))) {
         db::TtbTable& employees = T(AcrlComponent::tblEmpMaster);
         PointAtWorkTable(employees);

@@ -34,6 +34,7 @@ public:
 
     // The range dialog whose choices fill the list; set by the range dialog.
     void SetSource(TEmployeeSource* source) { source_ = source; }
+    TEmployeeSource* Source() const { return source_; }
 
     std::vector<std::string> Items() const;
     std::vector<std::string> SelectedItems() const;

@@ -1,68 +1,12 @@
 #include "accruals/engine/tests/AcrlTestHost.h"
 
+#include "accruals/engine/AcrlModuleHost.h"
 #include "platform/rtl/DateTime.h"
 #include "tools/fixture/Catalogue.h"
 
 namespace accruals::testing {
 
-namespace {
-
-struct Binding {
-    AcrlComponent component;
-    const char* table;
-    const char* index;
-    bool linked;  // follows the working table's current employee
-};
-
-const Binding kBindings[] = {
-    {AcrlComponent::tblAcrlPol, "ACCRUAL_POLICY", " 0 - POLPolicyName", false},
-    {AcrlComponent::tblAcrlAppl, "ACCRUAL_APPLIED_PAY", " 0 - APPLPolicyName+APPLPayCode+APPLAppliedPayCode", false},
-    {AcrlComponent::tblAcrlHoursReq, "ACCRUAL_HOURS_REQ", "", false},
-    {AcrlComponent::tblAllEmpMaster, "EMP_MASTER", " 0 - EmpNo", false},
-    {AcrlComponent::tblAcrlHist, "ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode", true},
-    {AcrlComponent::tblAcrlRules, "ACCRUAL_POLICY_RULES", " 0 - POLPolicyName+POLPaycode+RULECalcInterval", false},
-    {AcrlComponent::tblEmpPolicy, "ACCRUAL_EMP_POLICY", " 0 - EmpNo", true},
-    {AcrlComponent::tblEmpPolicyAll, "ACCRUAL_EMP_POLICY", " 0 - EmpNo", false},
-    {AcrlComponent::tblDailyHours, "DLY_HOUR", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", true},
-    {AcrlComponent::tblAcrlPayCode, "ACCRUAL_PAYCODES", " 0 - POLPolicyName+PAYPaycode", false},
-    {AcrlComponent::tblAcrlPrev, "ACCRUAL_PREVIOUS", " 0 - EmpNo", true},
-    {AcrlComponent::tbAcrlOptions, "ACCRUAL_OPTIONS", " 1 - OPTName", false},
-    {AcrlComponent::tblMyAcrlDet, "ACCRUAL_DETAIL", " 1 - EmpNo+ADETPaycode", false},
-    {AcrlComponent::tblHoursToAward, "ACCRUAL_AWARD_HOURS", " 3 - AWDPolicy+AWDPaycode", false},
-    {AcrlComponent::tblRuleRepeat, "ACCRUAL_RULE_REP", " 0 - POLPolicyName+POLPaycode+RULEInterval", false},
-    {AcrlComponent::tbIinactiveEmpl, "ACCRUAL_INACTIVE_EMP", " 1 - INAVStartDate", false},
-    {AcrlComponent::tblNewFeatures, "ACCRUAL_NEW_FEATURES", " 0 - POLPolicyName+POLPaycode+NEWTypeOfEntry", false},
-    {AcrlComponent::tblAccessFields, "ACCESS_FIELDS", " 0 - UserID+Field+FieldValue", false},
-    {AcrlComponent::tblUsrDefinedFields, "USER_DEFINED_FIELDS", "", false},
-    {AcrlComponent::tblEmpMaster, "ACCRUAL_EMP", " 0 - EmpNo", false},
-    {AcrlComponent::tblNoIntervalHrs, "ACCRUAL_NO_INTERVAL", " 0 - EmpNo", false},
-    {AcrlComponent::tbDailyAdd, "DLY_ADD", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", false},
-};
-
-}  // namespace
-
-AcrlTestHost::AcrlTestHost() {
-    for (const Binding& binding : kBindings) {
-        auto table = std::make_unique<db::TtbTable>();
-        table->SetDatabaseName(fixture::kDatabaseAlias);
-        table->SetTableName(binding.table);
-        table->SetIndexName(binding.index);
-        if (binding.linked) {
-            table->SetMasterSource(&dsEmpMaster);
-            table->SetMasterFields("EmpNo");
-        }
-        if (binding.component == AcrlComponent::tblAcrlHist) table->SetFilterOptions(db::foCaseInsensitive);
-        tables_[binding.component] = std::move(table);
-    }
-    dsEmpMaster.SetDataSet(tables_[AcrlComponent::tblEmpMaster].get());
-}
-
-AcrlTestHost::~AcrlTestHost() {
-    // Details let go of their master before it goes.
-    for (auto& [component, table] : tables_) table->Close();
-}
-
-db::TtbTable& AcrlTestHost::Component(AcrlComponent component) { return *tables_.at(component); }
+db::TtbTable& AcrlTestHost::Component(AcrlComponent component) { return ModuleComponent(module, component); }
 
 void AcrlTestHost::GetHoursFormat(std::string& mask, double value) {
     mask = digit == 0 || value == 0 ? "0" : "0." + std::string(digit, '0');

@@ -1,6 +1,5 @@
-// A small stand-in for the accrual data module and main window in the library's tests: the table components
-// bound as the data module binds them (names, indexes, the working table as master of the per-employee
-// components), the log entries and recalculation switches recorded, the hours written with two decimals.
+// The accrual library's host in its tests: the program's data module with its components, the log entries and
+// recalculation switches recorded, the hours written with two decimals.
 // And a small installation with the accrual tables and a fixed today.
 #pragma once
 
@@ -9,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlLibHost.h"
-#include "platform/db/TDataSource.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
@@ -26,9 +25,6 @@ struct LogEntry {
 
 class AcrlTestHost : public AcrlLibHost {
 public:
-    AcrlTestHost();
-    ~AcrlTestHost() override;
-
     db::TtbTable& Component(AcrlComponent component) override;
     void AddLogEntry(char kind, int code, const std::string& text) override { log.push_back({kind, code, text}); }
     void GetHoursFormat(std::string& mask, double value) override;
@@ -40,10 +36,7 @@ public:
     bool unattended = false;
     int digit = 2;
 
-    db::TDataSource dsEmpMaster;
-
-private:
-    std::map<AcrlComponent, std::unique_ptr<db::TtbTable>> tables_;
+    TAccrualDataModule module;
 };
 
 int Day(int year, int month, int day);

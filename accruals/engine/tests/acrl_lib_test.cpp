@@ -667,5 +667,71 @@ TEST_F(AcrlLibTablesTest, FixedRowsAndPolicyDeletes) {
     EXPECT_TRUE(Column(AcrlComponent::tblNoIntervalHrs, "EmpNo").empty());
 }
 
+TEST_F(AcrlLibTablesTest, RuleHelpersAppliedAndNonWorkedPayCodes) {
+    Install();
+    auto rule = [&](const char* policy, const char* payCode, const char* type, double fromTime, const char* interval,
+                    double hoursWorked, const char* fromDate) {
+        Table("ACCRUAL_POLICY_RULES")
+            .Text("POLPolicyName", policy)
+            .Text("POLPaycode", payCode)
+            .Text("POLWorkedType", type)
+            .Number("RULEFromTime", fromTime)
+            .Text("RULEFromInterval", interval)
+            .Number("RULEHoursWorked", hoursWorked)
+            .Text("RULEFromDate", fromDate)
+            .Post();
+    };
+    rule("T", "VAC", "AdvancedCalc", 1, "Years", 0, "Hire");
+    rule("T", "VAC", "AdvancedCalc", 2.5, "Months", 0, "Effective");
+    rule("H", "SIC", "HoursWorked", 0, "", 40, "");
+    rule("", "SIC", "HoursWorked", 0, "", 10, "");  // left by a dialog that was not saved
+    Table("ACCRUAL_PAYCODES")
+        .Text("POLPolicyName", "H")
+        .Text("PAYPaycode", "SIC")
+        .Text("PAYStartingDateType", "HIREDATE")
+        .Post();
+    for (const char* code : {"REG", "OT"})
+        Table("ACCRUAL_APPLIED_PAY")
+            .Text("APPLPolicyName", "H")
+            .Text("APPLPayCode", "SIC")
+            .Text("APPLAppliedPayCode", code)
+            .Post();
+    Table("ACCRUAL_APPLIED_PAY")
+        .Text("APPLPolicyName", "T")
+        .Text("APPLPayCode", "SIC")
+        .Text("APPLAppliedPayCode", "XX")
+        .Post();
+    int order = 0;
+    for (auto [code, type] : std::vector<std::pair<const char*, int>>{{"REG", 0}, {"VAC", 1}, {"SIC", 1}, {"OT", 0}})
+        Table("PAY_CODE").Integer("OrderNo", ++order).Text("PayCode", code).Integer("Paytype", type).Post();
+    Commit();
+
+    std::vector<std::string> items{"first"};
+    lib.FillRuleIntervals("T", "VAC", items);
+    lib.FillRuleIntervals("H", "SIC", items);
+    EXPECT_EQ(items, (std::vector<std::string>{"first", "1 Years", "2.5 Months", "40 Hours"}));
+    EXPECT_EQ(lib.GetPolicyReferenceDates("T"), 2 + 1);
+    EXPECT_EQ(lib.GetPolicyReferenceDates("H"), 1);
+    EXPECT_EQ(lib.GetPolicyReferenceDates("X"), 0);
+
+    lib.FilterPayCodeRules("T", "VAC");
+    EXPECT_TRUE(lib.IsLastRule("Months", 2.5));
+    EXPECT_FALSE(lib.IsLastRule("Years", 1));
+    db::TtbTable& rules = host.Component(AcrlComponent::tblAcrlRules);
+    const std::string filter = rules.Filter();
+    lib.DeleteIncompleteRules();
+    EXPECT_EQ(rules.Filter(), filter);
+    EXPECT_EQ(lib.CountRules("", "SIC"), 0);
+    EXPECT_EQ(lib.CountRules("H", "SIC"), 1);
+
+    std::vector<std::string> applied{"stale"};
+    lib.GetAppliedPayCodes("H", "SIC", applied);
+    EXPECT_EQ(applied, (std::vector<std::string>{"OT", "REG"}));
+
+    std::vector<std::string> nonWorked;
+    lib.FillNonWorkedPayCodes(nonWorked);
+    EXPECT_EQ(nonWorked, (std::vector<std::string>{"VAC", "SIC"}));
+}
+
 }  // namespace
 }  // namespace accruals::testing

@@ -169,6 +169,12 @@ TEST_F(WorkingSetTest, WorkFileIsEmptiedOrCreatedFromTheDictionary) {
     host.Component(AcrlComponent::tblEmpMaster).Close();
     const std::string file = win::MapPath("c:\\horalis\\f_acremp.btr");
     std::filesystem::remove(file);
+    // The dictionary is the one of the programs' home that ODBC.INI names.
+    win::TIniFile odbc("ODBC.INI");
+    odbc.WriteString("Time & Attendance", "DataDirectory2", "C:\\NOWHERE");
+    EXPECT_ANY_THROW(lib.EnsureAccrualEmpTable());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    odbc.WriteString("Time & Attendance", "DataDirectory2", fixture::kProgramsDirectory);
     lib.EnsureAccrualEmpTable();
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(WorkingSet(), Numbers{});

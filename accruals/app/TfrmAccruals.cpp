@@ -10,9 +10,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <tuple>
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlBalanceFilter.h"
@@ -23,6 +23,8 @@
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/ProgressBar.h"
+#include "platform/ui/dbcontrols/TDBComboBox.h"
+#include "platform/ui/dbcontrols/TDBGrid.h"
 
 namespace accruals {
 namespace {
@@ -32,29 +34,13 @@ constexpr const char* kReadOnlyMark = " ( READ ONLY )";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void FillGrid(QTableWidget* grid, db::TtbTable& table, const std::vector<std::string>& fields) {
-    grid->setRowCount(0);
-    if (!table.Active()) return;
-    const db::TBookmark current = table.GetBookmark();
-    for (table.First(); !table.Eof(); table.Next()) {
-        const int row = grid->rowCount();
-        grid->insertRow(row);
-        for (size_t c = 0; c < fields.size(); ++c)
-            grid->setItem(row, static_cast<int>(c), new QTableWidgetItem(Q(table.FieldByName(fields[c])->AsString())));
-    }
-    if (current.Valid())
-        table.GotoBookmark(current);
-    else
-        table.First();
-}
-
-QTableWidget* MakeGrid(QWidget* parent, const QStringList& titles) {
-    auto* grid = new QTableWidget(0, titles.size(), parent);
-    grid->setHorizontalHeaderLabels(titles);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->setVisible(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
+// A read-only data-aware grid over `source` with the given columns.
+ui::TDBGrid* MakeGrid(QWidget* parent, db::TDataSource& source,
+                      const std::vector<std::tuple<std::string, QString, int>>& columns) {
+    auto* grid = new ui::TDBGrid(parent);
+    for (const auto& [field, title, width] : columns) grid->Columns().Add(field, title, width);
+    grid->SetReadOnly(true);
+    grid->SetDataSource(&source);
     return grid;
 }
 
@@ -125,7 +111,11 @@ void TfrmAccruals::BuildMenu() {
 QWidget* TfrmAccruals::BuildEmployeePage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    grdEmployees = MakeGrid(page, {"Employee", "Last Name", "First Name", "Hire Date"});
+    grdEmployees = MakeGrid(page, dm_.dsEmpMaster,
+                            {{"EmpNo", "Employee", 95},
+                             {"LstName", "Last Name", 160},
+                             {"FstName", "First Name", 140},
+                             {"HireDate", "Hire Date", 90}});
     layout->addWidget(grdEmployees, 3);
 
     auto* effective = new QHBoxLayout;
@@ -149,7 +139,9 @@ QWidget* TfrmAccruals::BuildEmployeePage() {
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
     view->addWidget(CheckBox3);
     balances->addLayout(view, 1);
-    grdBalances = MakeGrid(byEmployee, {"Paycode", "Hours", "Unawarded"});
+    grdBalances = MakeGrid(
+        byEmployee, dm_.dtsMyAcrlDet,
+        {{"ADETPaycode", "Paycode", 70}, {"ADETHours", "Hours", 110}, {"ADETHoursUnawarded", "Unawarded", 110}});
     balances->addWidget(grdBalances, 3);
     layout->addWidget(byEmployee, 3);
 
@@ -187,9 +179,10 @@ QWidget* TfrmAccruals::BuildPolicyPage() {
 
     auto* carry = new QHBoxLayout;
     carry->addWidget(new QLabel("Global Carry Over Date", page));
-    dbcmbGlobalCarryOverDate = new QComboBox(page);
+    dbcmbGlobalCarryOverDate = new ui::TDBComboBox(page);
     dbcmbGlobalCarryOverDate->addItems({"Hire Date", "Effective Date"});
-    dbcmbGlobalCarryOverDate->setCurrentIndex(-1);
+    dbcmbGlobalCarryOverDate->SetDataSource(&dm_.dsAcrlPayCode);
+    dbcmbGlobalCarryOverDate->SetDataField("PAYStategyInterval");
     carry->addWidget(dbcmbGlobalCarryOverDate);
     carry->addStretch();
     layout->addLayout(carry);
@@ -305,20 +298,11 @@ void TfrmAccruals::clbPaycodeViewClickCheck() {
     db::TtbTable& balances = dm_.tblAcrlDet;
     balances.SetFilter(BalanceFilter(items));
     balances.SetFiltered(true);
-    RefreshBalanceGrid();
 }
 
 void TfrmAccruals::ShowCalculationProgress(bool visible, int position) {
     prbCalcutation->setVisible(visible);
     prbCalcutation->SetPosition(position);
-}
-
-void TfrmAccruals::RefreshBalanceGrid() {
-    FillGrid(grdBalances, dm_.tblAcrlDet, {"ADETPaycode", "ADETHours", "ADETHoursUnawarded"});
-}
-
-void TfrmAccruals::RefreshEmployeeGrid() {
-    FillGrid(grdEmployees, dm_.tblEmpMaster, {"EmpNo", "LstName", "FstName", "HireDate"});
 }
 
 }  // namespace accruals

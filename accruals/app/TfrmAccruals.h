@@ -3,8 +3,8 @@
 // policy and pay code, the global carry-over combo, the balance pay-code view with its filter, the rule
 // panel's add-rule commands and the progress bar; the pages fill in around them.
 //
-// Until the data-aware controls exist, the balance grid and the employee list are plain tables refreshed
-// from the data module when the frame changes their rows, and the global carry-over combo is a plain combo.
+// The employee list, the balance grid and the global carry-over combo are data-aware: they follow the data
+// module's working set, its linked balances and the current pay-code row.
 #pragma once
 
 #include <memory>
@@ -15,17 +15,17 @@
 #include "platform/ui/Form.h"
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QWidget;
 
 namespace ui {
 class CheckListBox;
+class TDBComboBox;
+class TDBGrid;
 class MainMenu;
 class MenuItem;
 class PageControl;
@@ -40,6 +40,8 @@ class TAccrualDataModule;
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
 public:
+    // The data module must outlive the window: its controls follow the module's data sources, and the
+    // module's record rules reach the window until it is destroyed.
     explicit TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner = nullptr);
     ~TfrmAccruals() override;
 
@@ -68,9 +70,6 @@ public:
     void SetPolicyType(const std::string& type) { policyType_ = type; }
     const std::string& PolicyType() const { return policyType_; }
 
-    // Fills the employee list from the working set (until the list is a data-aware grid).
-    void RefreshEmployeeGrid();
-
     // The date of the program file in the short date format, as the caption shows it.
     static std::string ProgramFileDate();
 
@@ -86,13 +85,13 @@ public:
     QPushButton* btnGlobalAssign = nullptr;
     QLineEdit* edtEffectiveDate = nullptr;
     QPushButton* btnEffectiveDateCalendar = nullptr;
-    QTableWidget* grdEmployees = nullptr;
+    ui::TDBGrid* grdEmployees = nullptr;
     ui::CheckListBox* clbPaycodeView = nullptr;
     QCheckBox* CheckBox3 = nullptr;
-    QTableWidget* grdBalances = nullptr;
+    ui::TDBGrid* grdBalances = nullptr;
     QLineEdit* edtPolicy = nullptr;
     QLineEdit* edtPayCode = nullptr;
-    QComboBox* dbcmbGlobalCarryOverDate = nullptr;
+    ui::TDBComboBox* dbcmbGlobalCarryOverDate = nullptr;
     QPushButton* btnAddRule = nullptr;  // "Add paycode accrual rule"
     QLineEdit* edtLumpSumDate = nullptr;
     QGroupBox* rgAwardingStrategy = nullptr;
@@ -122,7 +121,6 @@ private:
     QWidget* BuildEmployeePage();
     QWidget* BuildPolicyPage();
     void SetAddRuleCommandsEnabled(bool enabled);
-    void RefreshBalanceGrid();
 
     TAccrualDataModule& dm_;
     bool unattendedRun_ = false;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/ui/dbcontrols/TDBComboBox.h"
+#include "platform/ui/dbcontrols/TDBGrid.h"
 #include "tools/fixture/DemoAccruals.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
@@ -50,6 +51,14 @@ protected:
                 frame->RecalculateAccruals1->Enabled(),  frame->PolicyMaintenance1->Enabled(),
                 frame->TechnicalSupport1->Enabled(),     frame->Options1->Enabled(),
                 frame->CheckAccrualSettings1->Enabled(), frame->InactiveEmployeeInfo1->Enabled()};
+    }
+    // The pay codes of the balances the grid's data set shows.
+    std::vector<std::string> Balances() const {
+        std::vector<std::string> codes;
+        for (dm->tblAcrlDet.First(); !dm->tblAcrlDet.Eof(); dm->tblAcrlDet.Next())
+            codes.push_back(dm->tblAcrlDet.FieldByName("ADETPaycode")->AsString());
+        dm->tblAcrlDet.First();
+        return codes;
     }
     bool AddRuleEnabled() const {
         const bool popup = frame->AddRule1->Enabled();
@@ -129,7 +138,6 @@ TEST_F(FrameTest, CheckBox3ClickAppliesTheBalanceFilterAndAScreenshotIsSaved) {
     balances.First();
     ASSERT_FALSE(balances.Eof());
     ASSERT_TRUE(dm->tblEmpMaster.FindKey({balances.FieldByName("EmpNo")->AsString()}));
-    frame->RefreshEmployeeGrid();
     for (const char* code : {"SIC", "VAC", "PER"}) frame->clbPaycodeView->AddItem(code);
 
     frame->CheckBox3->setChecked(false);
@@ -137,18 +145,18 @@ TEST_F(FrameTest, CheckBox3ClickAppliesTheBalanceFilterAndAScreenshotIsSaved) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame->clbPaycodeView->Checked(i));
     EXPECT_EQ(dm->tblAcrlDet.Filter(), "(ADETPayCode = '@@@')");
     EXPECT_TRUE(dm->tblAcrlDet.Filtered());
-    EXPECT_EQ(frame->grdBalances->rowCount(), 0);
+    EXPECT_EQ(Balances(), std::vector<std::string>{});
 
     frame->CheckBox3->setChecked(true);
     frame->CheckBox3Click();
     EXPECT_EQ(dm->tblAcrlDet.Filter(), "(ADETPayCode = 'SIC') OR (ADETPayCode = 'VAC') OR (ADETPayCode = 'PER')");
-    EXPECT_EQ(frame->grdBalances->rowCount(), 2);
+    EXPECT_EQ(Balances(), (std::vector<std::string>{"SIC", "VAC"}));
 
     frame->clbPaycodeView->SetChecked(0, false);
     frame->clbPaycodeViewClickCheck();
     EXPECT_EQ(dm->tblAcrlDet.Filter(), "(ADETPayCode = 'VAC') OR (ADETPayCode = 'PER')");
-    ASSERT_EQ(frame->grdBalances->rowCount(), 1);
-    EXPECT_EQ(frame->grdBalances->item(0, 0)->text(), "VAC");
+    EXPECT_EQ(Balances(), std::vector<std::string>{"VAC"});
+    EXPECT_EQ(frame->grdBalances->CellText(0, 0), "VAC") << "the grid follows the balances";
 
     frame->SetWritable(true);
     frame->resize(630, 546);
@@ -157,7 +165,8 @@ TEST_F(FrameTest, CheckBox3ClickAppliesTheBalanceFilterAndAScreenshotIsSaved) {
     ASSERT_TRUE(dm->tblAcrlPol.FindKey({fixture::kPolicyHourly}));
     frame->edtPolicy->setText(fixture::kPolicyHourly);
     frame->edtPayCode->setText("VAC");
-    frame->dbcmbGlobalCarryOverDate->setCurrentIndex(0);
+    dm->tblAcrlPayCode.Open();
+    ASSERT_TRUE(dm->tblAcrlPayCode.FindKey({fixture::kPolicyHourly, "VAC"}));
     frame->ShowPaycodeRules(fixture::kPolicyHourly, "VAC");
     frame->nbMain->SetActivePage(frame->pgPolicy);
     EXPECT_EQ(frame->SelectedPolicy(), fixture::kPolicyHourly);

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringUtils.h"
@@ -25,6 +26,10 @@
 #include "schedule/app/TfrmAbout.h"
 #include "schedule/app/TfrmColor.h"
 #include "schedule/app/TfrmProgress.h"
+#include "schedule/dialogs/TemplateRows.h"
+#include "schedule/dialogs/TfrmAdvSchOperation.h"
+#include "schedule/dialogs/TfrmEditSchedule.h"
+#include "schedule/dialogs/TfrmEditTemplates.h"
 #include "schedule/dmSchedule.h"
 #include "schedule/grid/DayCellText.h"
 #include "schedule/grid/ScheduleLoader.h"
@@ -211,7 +216,8 @@ void TfrmMain::BuildToolBar() {
     cmbTemplates->setObjectName("cmbTemplates");
     cmbTemplates->setMinimumWidth(120);
     ToolBar1->AddControl(cmbTemplates);
-    ui::Connect(cmbTemplates, &QComboBox::activated, this, [this](int) { cmbTemplatesChange(); });
+    // A choice of the item already shown is no change: the template is not applied again.
+    cmbTemplates->OnChange = [this] { cmbTemplatesChange(); };
 }
 
 void TfrmMain::FormCreate() {
@@ -247,7 +253,7 @@ void TfrmMain::BuildAbsenceItems() {
 }
 
 void TfrmMain::FillTemplateCombo() {
-    cmbTemplates->clear();
+    cmbTemplates->Clear();
     db::TtbTable& templates = dmSchedule->tblTemplates;
     templates.Open();
     for (templates.First(); !templates.Eof(); templates.Next()) {
@@ -256,6 +262,8 @@ void TfrmMain::FillTemplateCombo() {
                               templates.FieldByName("TempNo")->AsInteger());
     }
     templates.Close();
+    // A filled list shows no template, so that choosing any is a change.
+    cmbTemplates->SetItemIndex(-1);
 }
 
 void TfrmMain::ReadUserDefinedCaptions() {
@@ -450,44 +458,246 @@ void TfrmMain::HelpItemClick(int item) {
 }
 
 // The editing commands change days in memory only; a read-only user's commands stop at the gate.
+
+std::string TfrmMain::EmployeeOfRow(int row) const {
+    const TSortEngine& engine = TheSortEngine();
+    if (row < 1 || row > engine.Count()) return {};
+    return engine.GetValue(0, row);
+}
+
+TSchedule* TfrmMain::DayAt(int row, int col) const {
+    const std::string empNo = EmployeeOfRow(row);
+    return empNo.empty() ? nullptr : Days.Find(empNo, ColumnDate(col));
+}
+
+TSchedule* TfrmMain::ActiveDay() const { return DayAt(grdSchedule->ActiveRow(), grdSchedule->ActiveCol()); }
+
+void TfrmMain::ForEachSelectedCell(const std::function<void(int row, int col)>& action) const {
+    // Every rectangle in turn, its columns from left to right and each column from top to bottom.
+    for (const ui::CellRange& range : grdSchedule->Selections())
+        for (int col = range.Left; col <= range.Right; ++col)
+            for (int row = range.Top; row <= range.Bottom; ++row) action(row, col);
+}
+
 void TfrmMain::grdScheduleDblClick() {
     if (!EditingAllowed()) return;
+    TSchedule* day = ActiveDay();
+    if (!day) return;
+    ui::FormPtr<TfrmEditSchedule> dialog = TfrmEditSchedule::CreateForDay(this, *day);
+    dialog->ShowModal();
+    grdSchedule->Invalidate();
+    dialog.reset();
+    grdSchedule->Invalidate();
 }
 
-void TfrmMain::ScheduleAbsenceClick(ui::MenuItem&) {
+void TfrmMain::ScheduleAbsenceClick(ui::MenuItem& sender) {
     if (!EditingAllowed()) return;
+    TSchedule* day = ActiveDay();
+    if (!day) return;
+    TPayCodeEntry entry;
+    entry.PayCode = sender.Caption().toStdString();
+    if (!grdSchedule->HasSelection()) {
+        // The pay-code dialog adds the entry to the day itself.
+        OpenPayCodeDialog(this, *day, kPayCodeAdd, entry);
+    } else if (OpenPayCodeDialog(this, *day, kPayCodeHours, entry) != ui::mrCancel) {
+        ApplyEntryToBlock(entry);
+    }
+    grdSchedule->Invalidate();
 }
 
-void TfrmMain::mnuOptionsSetDayOffShiftOneClick() {
-    if (!EditingAllowed()) return;
+void TfrmMain::ApplyEntryToBlock(const TPayCodeEntry& entry) {
+    ForEachSelectedCell([&](int row, int col) {
+        if (TSchedule* day = DayAt(row, col)) ApplyEntry(*day, entry);
+    });
 }
 
-void TfrmMain::mnuOptionsSetDayOffShiftTwoClick() {
+void TfrmMain::DeleteShiftsCommand(TShiftsToDelete which) {
     if (!EditingAllowed()) return;
+    if (grdSchedule->HasSelection()) {
+        ClearSelectionBlock();
+    } else if (TSchedule* day = ActiveDay()) {
+        DeleteShifts(*day, which);
+    } else {
+        return;
+    }
+    grdSchedule->Invalidate();
 }
 
-void TfrmMain::mnuOptionsSetDayOffShiftBothClick() {
-    if (!EditingAllowed()) return;
+void TfrmMain::ClearSelectionBlock() {
+    ForEachSelectedCell([&](int row, int col) {
+        if (TSchedule* day = DayAt(row, col)) ClearDay(*day);
+    });
+}
+
+void TfrmMain::mnuOptionsSetDayOffShiftOneClick() { DeleteShiftsCommand(TShiftsToDelete::One); }
+void TfrmMain::mnuOptionsSetDayOffShiftTwoClick() { DeleteShiftsCommand(TShiftsToDelete::Two); }
+void TfrmMain::mnuOptionsSetDayOffShiftBothClick() { DeleteShiftsCommand(TShiftsToDelete::Both); }
+
+bool TfrmMain::IsSelectionBlock(const TCellBox& box) const {
+    for (int row = box.FirstRow; row <= box.LastRow; ++row)
+        for (int col = box.FirstCol; col <= box.LastCol; ++col)
+            if (!grdSchedule->IsCellSelected(row, col)) return false;
+    return true;
+}
+
+void TfrmMain::CopySelectionBlock(const ui::CellRange& range) {
+    if (ClipBlock.FirstCol == 0) ClipBlock = {range.Top, range.Left, range.Top, range.Left};
+    ClipBlock.FirstRow = std::min(ClipBlock.FirstRow, range.Top);
+    ClipBlock.FirstCol = std::min(ClipBlock.FirstCol, range.Left);
+    ClipBlock.LastRow = std::max(ClipBlock.LastRow, range.Bottom);
+    ClipBlock.LastCol = std::max(ClipBlock.LastCol, range.Right);
+    for (int col = range.Left; col <= range.Right; ++col)
+        for (int row = range.Top; row <= range.Bottom; ++row)
+            if (const TSchedule* day = DayAt(row, col)) Clipboard.Insert(CopyOfDay(*day));
+}
+
+bool TfrmMain::CollectSelectionBlock() {
+    ClipBlock = {};
+    for (const ui::CellRange& range : grdSchedule->Selections()) CopySelectionBlock(range);
+    if (IsSelectionBlock(ClipBlock)) return true;
+    Clipboard.Clear();
+    ui::ShowMessage(kMultipleSelectionsText);
+    return false;
+}
+
+void TfrmMain::grdScheduleClipboardCopy() {
+    Clipboard.Clear();
+    if (grdSchedule->HasSelection()) {
+        if (CollectSelectionBlock()) SingleCellClip = false;
+        return;
+    }
+    SingleCellClip = true;
+    if (const TSchedule* day = ActiveDay()) Clipboard.Insert(CopyOfDay(*day));
+}
+
+void TfrmMain::grdScheduleClipboardCut() {
+    Clipboard.Clear();
+    if (grdSchedule->HasSelection()) {
+        if (!CollectSelectionBlock()) return;
+        SingleCellClip = false;
+        Clipboard.ForEach([&](TSchedule& copy) {
+            TSchedule* day = Days.Find(copy.EmpNo(), copy.SchDate());
+            if (!day) return;
+            CutDay(*day);
+            // The save deletes the stored shifts of a removed day and writes nothing else for it.
+            day->ClearModified();
+            day->SetRemoved(true);
+        });
+    } else {
+        SingleCellClip = true;
+        if (TSchedule* day = ActiveDay()) {
+            Clipboard.Insert(CopyOfDay(*day));
+            CutDay(*day);
+        }
+    }
+    grdSchedule->Invalidate();
+}
+
+void TfrmMain::PasteIntoBlock(const ui::CellRange& range, const TSchedule& source) {
+    for (int col = range.Left; col <= range.Right; ++col)
+        for (int row = range.Top; row <= range.Bottom; ++row)
+            if (TSchedule* day = DayAt(row, col)) {
+                day->CopyFrom(source);
+                day->SetRemoved(false);
+            }
+}
+
+void TfrmMain::grdScheduleClipboardPaste() {
+    if (Clipboard.Empty()) return;
+    const TSchedule* first = nullptr;
+    Clipboard.ForEach([&](TSchedule& day) {
+        if (!first) first = &day;
+    });
+    if (SingleCellClip) {
+        if (!grdSchedule->HasSelection()) {
+            if (TSchedule* day = ActiveDay()) day->CopyFrom(*first);
+        } else if (Clipboard.Count() == 1) {
+            for (const ui::CellRange& range : grdSchedule->Selections()) PasteIntoBlock(range, *first);
+        }
+        grdSchedule->Invalidate();
+        return;
+    }
+    // A block: from the top-left cell of the selection, or the active cell; pairs beyond the grid are skipped.
+    int originRow = grdSchedule->ActiveRow();
+    int originCol = grdSchedule->ActiveCol();
+    if (grdSchedule->HasSelection()) {
+        originRow = originCol = std::numeric_limits<int>::max();
+        for (const ui::CellRange& range : grdSchedule->Selections()) {
+            originRow = std::min(originRow, range.Top);
+            originCol = std::min(originCol, range.Left);
+        }
+    }
+    const int lastRow = grdSchedule->RowCount() - 1;
+    const int lastCol = grdSchedule->ColCount() - 1;
+    for (int dr = 0; dr <= ClipBlock.LastRow - ClipBlock.FirstRow; ++dr) {
+        for (int dc = 0; dc <= ClipBlock.LastCol - ClipBlock.FirstCol; ++dc) {
+            if (originRow + dr > lastRow || originCol + dc > lastCol) continue;
+            const std::string sourceEmployee = EmployeeOfRow(ClipBlock.FirstRow + dr);
+            const TSchedule* source =
+                sourceEmployee.empty() ? nullptr : Clipboard.Find(sourceEmployee, ColumnDate(ClipBlock.FirstCol + dc));
+            if (!source) continue;
+            if (TSchedule* target = DayAt(originRow + dr, originCol + dc)) target->CopyFrom(*source);
+            grdSchedule->Invalidate();
+        }
+    }
 }
 
 void TfrmMain::mnuEditCopyClick() {
     if (!EditingAllowed()) return;
+    grdScheduleClipboardCopy();
 }
 
 void TfrmMain::mnuEditCutClick() {
     if (!EditingAllowed()) return;
+    grdScheduleClipboardCut();
 }
 
 void TfrmMain::mnuEditPasteClick() {
     if (!EditingAllowed()) return;
+    grdScheduleClipboardPaste();
 }
 
 void TfrmMain::cmbTemplatesChange() {
     if (!EditingAllowed()) return;
+    const int index = cmbTemplates->ItemIndex();
+    if (index < 0) return;
+    db::TtbTable& templates = dmSchedule->tblTemplates;
+    templates.Open();
+    struct Closer {
+        db::TtbTable& table;
+        ~Closer() {
+            try {
+                table.Close();
+            } catch (const std::exception&) {
+                // Closing a table that was only read loses nothing.
+            }
+        }
+    } closer{templates};
+    if (!LocateTemplate(templates, cmbTemplates->ItemData(index))) return;
+    const TShiftRecord templateShift = TemplateShift(templates);
+    const std::string empNo = EmployeeOfRow(grdSchedule->ActiveRow());
+    if (empNo.empty()) return;
+    TSchedule source = TemplateDay(empNo, ColumnDate(grdSchedule->ActiveCol()), templateShift);
+    if (!grdSchedule->HasSelection()) {
+        if (TSchedule* day = ActiveDay()) day->CopyFrom(source);
+    } else {
+        Clipboard.Clear();
+        SingleCellClip = true;
+        source.SetEmpNo("");
+        source.SetSchDate(0);
+        for (const ui::CellRange& range : grdSchedule->Selections()) PasteIntoBlock(range, source);
+        Clipboard.Clear();
+        SingleCellClip = false;
+    }
+    grdSchedule->Invalidate();
 }
 
 // The template window is open to every user.
-void TfrmMain::btnEditTemplateClick() { FillTemplateCombo(); }
+void TfrmMain::btnEditTemplateClick() {
+    ui::FormPtr<TfrmEditTemplates> window = ui::Create<TfrmEditTemplates>(this);
+    window->ShowModal();
+    FillTemplateCombo();
+}
 
 void TfrmMain::grdScheduleGetCellData(int row, int col, std::any& data) {
     const TSortEngine& engine = TheSortEngine();

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ui/controls/TableGrid.h"
 #include "schedule/HoralisSecurity.h"
 #include "schedule/SingleInstance.h"
+#include "schedule/dialogs/DayCommands.h"
 #include "schedule/grid/DaySet.h"
 #include "schedule/grid/GridSettings.h"
 #include "schedule/grid/Recalculation.h"
@@ -36,6 +38,14 @@ class ToolButton;
 namespace schedule {
 
 struct TShiftRecord;
+
+// A box of grid cells, first and last row and column inclusive: where the last block copy or cut came from.
+struct TCellBox {
+    int FirstRow = 0;
+    int FirstCol = 0;
+    int LastRow = 0;
+    int LastCol = 0;
+};
 
 class TfrmMain : public ui::TForm {
     Q_OBJECT
@@ -94,6 +104,7 @@ public:
     rtl::TDateTime GridEndDate = 0;
     bool ReadOnlyUser = false;
     bool SingleCellClip = false;
+    TCellBox ClipBlock;
     bool HasLoaded = false;
     TScheduleColors Colors;
     // Seams of the recalculation request's wait, for tests.
@@ -133,6 +144,18 @@ public:
     void cmbTemplatesChange();
     void btnEditTemplateClick();
     void FillTemplateCombo();
+    // The clipboard commands behind Copy, Cut and Paste (the read-only gate is the callers').
+    void grdScheduleClipboardCopy();
+    void grdScheduleClipboardCut();
+    void grdScheduleClipboardPaste();
+
+    // The employee of a grid row (from the sort engine), "" outside the employees' rows.
+    std::string EmployeeOfRow(int row) const;
+    // The day of a cell: the employee of its row on the date of its column; null when the set has none.
+    TSchedule* DayAt(int row, int col) const;
+    TSchedule* ActiveDay() const;
+    // True when every cell of the box is selected.
+    bool IsSelectionBlock(const TCellBox& box) const;
 
     // Grid events.
     void grdScheduleGetCellData(int row, int col, std::any& data);
@@ -159,6 +182,17 @@ private:
     bool SaveChangesBeforeLeaving();
     void FitCell(int row, int col, int lines);
     void DrawShiftCell(ui::Canvas& canvas, const QRect& rect, int colWidth, const TShiftRecord& shift);
+    // The block operations, once for every selected rectangle: its columns from left to right, each
+    // column from top to bottom.
+    void ForEachSelectedCell(const std::function<void(int row, int col)>& action) const;
+    void CopySelectionBlock(const ui::CellRange& range);
+    void ClearSelectionBlock();
+    void ApplyEntryToBlock(const TPayCodeEntry& entry);
+    void PasteIntoBlock(const ui::CellRange& range, const TSchedule& source);
+    // Copies every selected rectangle into the clipboard set and ClipBlock; when they are not one full
+    // rectangle, empties the set, shows the multiple-selection message and answers false.
+    bool CollectSelectionBlock();
+    void DeleteShiftsCommand(TShiftsToDelete which);
 
     std::unique_ptr<ui::MainMenu> mainMenu_;
     std::unique_ptr<ui::PopupMenu> popupMenu_;
@@ -167,6 +201,9 @@ private:
     std::array<std::string, kDescriptiveColumns> displayCaptions_;
     bool creating_ = false;
 };
+
+inline constexpr const char* kMultipleSelectionsText =
+    "The command you have attempted will not work with multiple selections\n\rSelect a continuous block.";
 
 inline constexpr const char* kSaveChangesQuestion =
     "Schedules have been modified. Do you wish to save changes before exiting?";

@@ -8,12 +8,14 @@ namespace scheduletest {
 
 namespace {
 
-// The tables of the data module, and nothing else, keep the installations small.
+// The tables of the data module and of the editing dialogs, and nothing else, keep the installations small.
 std::unique_ptr<fixture::Installation> LayOut() {
     fixture::InstallationOptions options;
     for (const char* name :
          {"SCH_INDIVIDUAL", "SCH_ADVANCE", "EMP_MASTER", "PAY_CODE", "PAY_CLASS", "CST_CENTER", "DEPARTMENT",
-          "JOB_CLASS", "ACCESS_LEVEL", "SYS_ACCESS", "SCH_TEMPLATE", "USER_DEFINED_FIELDS", "DLY_CALCPOINT"})
+          "JOB_CLASS", "ACCESS_LEVEL", "SYS_ACCESS", "SCH_TEMPLATE", "USER_DEFINED_FIELDS", "DLY_CALCPOINT",
+          // the code lists and the accrual balances of the editing dialogs
+          "ZONE_DIFFERENTIAL", "ZONE_NAME", "BREAK_LUNCH", "LOCK IN SCHEDULE", "ACCRUAL_DETAIL"})
         options.tables.push_back(fixture::Catalogue::Instance().Table(name));
     return std::make_unique<fixture::Installation>(options);
 }

@@ -446,6 +446,7 @@ TEST_F(SmallCompanyTest, AReadOnlyUserCanLookSortSetColoursAndColumnsAndSaveNoth
     EXPECT_FALSE(main->AnyDayModified());
 
     // Edit Template stays open to the user; so do saving, sorting, colours, columns and help.
+    responder.AnswerModal("TfrmEditTemplates", ui::mrOk);
     main->btnEditTemplateClick();
     EXPECT_GT(main->cmbTemplates->count(), 0);
     for (ui::MenuItem* item : {main->mnuFileSave, main->mnuDataSort, main->mnuSortBy, main->mnuOptionsColors,

@@ -7,6 +7,7 @@
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "platform/db/TtbDatabase.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/rtl/FormatDateTime.h"
@@ -26,6 +27,30 @@ int YearOf(TDateTime date) {
 
 }  // namespace
 
+PayCodeTransaction::PayCodeTransaction(db::TtbTable& table) {
+    OpenIfClosed(table);
+    database_ = table.Database();
+    if (database_ && !database_->InTransaction()) {
+        database_->StartTransaction();
+        own_ = true;
+    }
+}
+
+PayCodeTransaction::~PayCodeTransaction() {
+    if (!own_) return;
+    try {
+        database_->Rollback();
+    } catch (...) {
+        // Leaving by an error already on its way: the engine drops an unfinished transaction anyway.
+    }
+}
+
+void PayCodeTransaction::Commit() {
+    if (!own_) return;
+    own_ = false;
+    database_->Commit();
+}
+
 std::string DeductingPayCodeComment(const std::string& takenPayCode, const std::string& payCode) {
     return "System Deduct [ " + takenPayCode + " ] paycode in [ " + payCode + " ].";
 }
@@ -41,6 +66,70 @@ void AccrualState::Reset() {
     forfeitBonus = false;
     globCarryOverMMDD.clear();
     globCarryOverHrs = 0;
+    loaded = false;
+    appliedPayCodes.clear();
+    deductPayCodes.clear();
+    hours.clear();
+    editDays.clear();
+    lastSystemAdd = 0;
+}
+
+void AcrlAccrualSteps::LoadCalculation() {
+    AcrlLib& lib = ctx_.lib;
+    lib.GetAppliedPayCodes(s_.policy, s_.payCode, s_.appliedPayCodes);
+    s_.deductPayCodes.assign(1, s_.payCode);
+    lib.GetDeductingPayCodes(s_.policy, s_.payCode, s_.deductPayCodes);
+    std::vector<std::string> both = s_.appliedPayCodes;
+    both.insert(both.end(), s_.deductPayCodes.begin(), s_.deductPayCodes.end());
+    std::string payCodes;
+    AcrlLib::BuildPayCodeFilter(both, payCodes);
+    db::TtbTable& daily = T(AcrlComponent::tblDailyHours);
+    FilterOn(daily, payCodes);
+    for (; !daily.Eof(); daily.Next())
+        s_.hours.push_back({WholeDay(daily.FieldByName("CalcDate")->AsDateTime()),
+                            rtl::Trim(daily.FieldByName("PayCode")->AsString()),
+                            static_cast<int>(daily.FieldByName("ZoneHour")->AsInteger())});
+
+    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
+    OpenIfClosed(history);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(s_.payCode));
+    for (; !history.Eof(); history.Next()) {
+        const double day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+        const std::string user = Str(history, "HISTUser");
+        if (user == kHistUserEdit) s_.editDays.push_back(day);
+        if (user == kHistSysAdd && day > s_.lastSystemAdd) s_.lastSystemAdd = day;
+    }
+    s_.loaded = true;
+}
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& code) {
+    for (const std::string& entry : list)
+        if (entry == code) return true;
+    return false;
+}
+
+}  // namespace
+
+double AcrlAccrualSteps::AppliedHours(double fromDay, double toDay) const {
+    long long minutes = 0;
+    for (const AccrualState::HoursRow& row : s_.hours)
+        if (row.day >= fromDay && row.day <= toDay && Contains(s_.appliedPayCodes, row.payCode)) minutes += row.minutes;
+    return static_cast<double>(minutes) / 60;
+}
+
+bool AcrlAccrualSteps::AnyTakenHours(double fromDay, double toDay) const {
+    for (const AccrualState::HoursRow& row : s_.hours)
+        if (row.day >= fromDay && row.day <= toDay && Contains(s_.deductPayCodes, row.payCode)) return true;
+    return false;
+}
+
+bool AcrlAccrualSteps::AnyHandEdits(double fromDay, double toDay) const {
+    for (double day : s_.editDays)
+        if (day > fromDay && day <= toDay) return true;
+    return false;
 }
 
 std::string AcrlAccrualSteps::Num(double value) { return rtl::FloatToStr(value); }
@@ -80,6 +169,7 @@ void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* use
     history.FieldByName("HISTOldHoursUnawarde")->SetAsString(oldUnawarded);
     history.FieldByName("HISTNewHoursUnawarde")->SetAsString(newUnawarded);
     history.Post();
+    if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
 }
 
 int AcrlAccrualSteps::HistoryRowsOn(const std::string& comment, TDateTime date) {
@@ -242,8 +332,17 @@ void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
 
 void AcrlAccrualSteps::ApplyDeductions(TDateTime fromDate, TDateTime toDate) {
     AcrlLib& lib = ctx_.lib;
-    s_.payCodes.assign(1, s_.payCode);
-    lib.GetDeductingPayCodes(s_.policy, s_.payCode, s_.payCodes);
+    if (s_.loaded) {
+        // No row in the window: nothing to filter or walk.
+        const double from = WholeDay(fromDate), to = WholeDay(toDate);
+        const bool oneDay = kind_ == AccrualEngineKind::WithIntervals && (to - from == 0 || to - from == 1);
+        const double last = kind_ == AccrualEngineKind::NoInterval ? to : oneDay ? from : to - 1;
+        if (!AnyTakenHours(from, last)) return;
+        s_.payCodes = s_.deductPayCodes;
+    } else {
+        s_.payCodes.assign(1, s_.payCode);
+        lib.GetDeductingPayCodes(s_.policy, s_.payCode, s_.payCodes);
+    }
     const bool filtered = kind_ == AccrualEngineKind::WithIntervals
                               ? lib.FilterDailyHoursPeriod(s_.payCodes, fromDate, toDate)
                               : lib.FilterDailyHoursBetween(s_.payCodes, fromDate, toDate);

@@ -26,6 +26,10 @@
 #include "accruals/engine/AcrlLib.h"
 #include "platform/rtl/Exception.h"
 
+namespace db {
+class TtbDatabase;
+}
+
 namespace accruals {
 
 class AccrualFrame;
@@ -74,7 +78,38 @@ struct AccrualState {
     std::string globCarryOverMMDD;   // PAYGlobCarryOverMMDD
     int globCarryOverHrs = 0;        // PAYGlobCarryOverHrs
 
+    // Read once per calculation (the walk changes none of them): the applied pay codes, the pay code with its
+    // deducting pay codes, the employee's daily hours of both lists, the days of the pay code's hand edits
+    // and the day of its last system addition.
+    bool loaded = false;
+    std::vector<std::string> appliedPayCodes, deductPayCodes;
+    struct HoursRow {
+        double day;
+        std::string payCode;
+        int minutes;
+    };
+    std::vector<HoursRow> hours;
+    std::vector<double> editDays;
+    TDateTime lastSystemAdd = 0;
+
     void Reset();
+};
+
+// The writes of one pay code's calculation as one transaction of the accrual tables' database: a calculation
+// that fails half-way (a table error, a walk that cannot move) leaves the pay code's history and balance as
+// they were, and the engine's many small writes commit once. A transaction the caller already runs is
+// joined, never committed here.
+class PayCodeTransaction {
+public:
+    explicit PayCodeTransaction(db::TtbTable& table);
+    ~PayCodeTransaction();
+    PayCodeTransaction(const PayCodeTransaction&) = delete;
+    PayCodeTransaction& operator=(const PayCodeTransaction&) = delete;
+    void Commit();
+
+private:
+    db::TtbDatabase* database_ = nullptr;
+    bool own_ = false;
 };
 
 class AcrlAccrualSteps {
@@ -106,6 +141,16 @@ public:
 
     // Deducts the hours taken of the pay code and its deducting pay codes in the window from..to.
     void ApplyDeductions(TDateTime fromDate, TDateTime toDate);
+
+    // Reads what the state keeps for the whole calculation (after the system rows from its start have
+    // been deleted). The answers below are those of the library's filters over the same rows.
+    void LoadCalculation();
+    // Hours of the applied pay codes on the days fromDay..toDay, both included.
+    double AppliedHours(double fromDay, double toDay) const;
+    // Rows of the pay code and its deducting pay codes on the days fromDay..toDay.
+    bool AnyTakenHours(double fromDay, double toDay) const;
+    // Hand edits dated after fromDay up to toDay.
+    bool AnyHandEdits(double fromDay, double toDay) const;
 
     // The rule identifier of an hours-worked rule: its hours in the shortest form and " Hours".
     static std::string RuleIdentifier(double hoursWorked);

@@ -85,7 +85,7 @@ bool TfrmAcrlHoursCalc::InitDates() {
 }
 
 void TfrmAcrlHoursCalc::ReplayEdits(TDateTime fromDate, TDateTime toDate) {
-    if (WholeDay(toDate) <= WholeDay(fromDate)) return;
+    if (WholeDay(toDate) <= WholeDay(fromDate) || !steps_.AnyHandEdits(WholeDay(fromDate), WholeDay(toDate))) return;
     state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, fromDate, toDate);
 }
 
@@ -102,7 +102,9 @@ void TfrmAcrlHoursCalc::Calculate() {
     if (!InitDates()) return;
     const TDateTime today = WholeDay(rtl::Date());
     const TDateTime start = s.currentDate;
+    PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
     lib.DeleteSystemHistoryFrom(s.payCode, start);
+    steps_.LoadCalculation();
 
     // The balance at the start: the history's in a "&From" run (with the rule then in effect, whose bonus
     // is not due again), else the hand edits up to the start.
@@ -158,17 +160,15 @@ void TfrmAcrlHoursCalc::Calculate() {
     if (today < s.periodStart) s.periodStart = today;
     ReplayEdits(s.periodStart, s.currentDate);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
+    transaction.Commit();
     ctx_.frame.CheckBox3Click();
 }
 
 bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     AcrlLib& lib = ctx_.lib;
     AccrualState& s = state_;
-    lib.GetAppliedPayCodes(s.policy, s.payCode, s.payCodes);
-    if (!lib.FilterDailyHoursUpTo(s.payCodes, s.currentDate)) return false;
-    if (s.currentDate < s.effectiveDate) return false;
-
-    const double hoursToDate = lib.SumDailyHours();
+    if (s.appliedPayCodes.empty() || s.currentDate < s.effectiveDate) return false;
+    const double hoursToDate = HoursWorkedToDate();
     const std::string date = rtl::DateToStr(s.currentDate);
     if (!SelectRule(hoursToDate)) {
         db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
@@ -182,8 +182,10 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     }
 
     const double required = RuleValue("RULEHoursToQualify");
-    lib.FilterDailyHoursPeriod(s.payCodes, s.periodStart, s.currentDate);
-    const double worked = lib.SumDailyHours();
+    // The period's days: from its start up to the day before its end (its start alone when they are at
+    // most one day apart).
+    const double from = WholeDay(s.periodStart), to = WholeDay(s.currentDate);
+    const double worked = steps_.AppliedHours(from, to - from <= 1 ? from : to - 1);
     const double unawardedBefore = s.unawarded;
     const std::string ruleIdentifier = AcrlAccrualSteps::RuleIdentifier(RuleValue("RULEHoursWorked"));
 
@@ -298,11 +300,6 @@ void TfrmAcrlHoursCalc::PositionRule(double hours) {
     if (moved && RuleValue("RULEHoursWorked") > hours) rules.Prior();
 }
 
-double TfrmAcrlHoursCalc::HoursWorkedToDate() {
-    AcrlLib& lib = ctx_.lib;
-    lib.GetAppliedPayCodes(state_.policy, state_.payCode, state_.payCodes);
-    if (!lib.FilterDailyHoursUpTo(state_.payCodes, state_.currentDate)) return 0;
-    return lib.SumDailyHours();
-}
+double TfrmAcrlHoursCalc::HoursWorkedToDate() { return steps_.AppliedHours(-1e9, WholeDay(state_.currentDate)); }
 
 }  // namespace accruals

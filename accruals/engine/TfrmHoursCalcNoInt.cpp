@@ -66,6 +66,7 @@ void TfrmHoursCalcNoInt::Calculate() {
     if (!(today > s.currentDate)) return;
 
     const TDateTime start = s.currentDate;
+    PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
     lib.DeleteSystemHistoryFrom(s.payCode, start);
     // The last-award row is shared by the employee's pay codes of this engine: it is reset once per run,
     // before the first of them, so the one-time bonus goes to the first award of the run's first pay code
@@ -76,6 +77,8 @@ void TfrmHoursCalcNoInt::Calculate() {
         resetEmployee_ = s.empNo;
     }
     ctx_.window.ShowCurrentPayCode(s.payCode);
+    steps_.LoadCalculation();
+    payCodeStart_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
 
     // The balance before the first day: from the history in a "&From" run, else the hand edits before it.
     if (ctx_.window.FromDateToDate())
@@ -93,7 +96,8 @@ void TfrmHoursCalcNoInt::Calculate() {
         ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(day));
         // Each taken-hours row is met once, on its own day.
         steps_.ApplyDeductions(day, day);
-        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, day - 1, day);  // the hand edits of the day
+        if (steps_.AnyHandEdits(day - 1, day))  // the hand edits of the day
+            s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, day - 1, day);
         if (!rtl::Trim(monthDay).empty()) steps_.ApplyGlobalCarryOver(ruleIdentifier);
         steps_.CutToMaxCarryOver(day);
         AwardDay();
@@ -101,8 +105,10 @@ void TfrmHoursCalcNoInt::Calculate() {
         s.currentDate = day + 1;
         ctx_.window.ProcessMessages();
     }
-    s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.currentDate - 1, s.currentDate);
+    if (steps_.AnyHandEdits(s.currentDate - 1, s.currentDate))
+        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.currentDate - 1, s.currentDate);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
+    transaction.Commit();
     ctx_.frame.CheckBox3Click();
 }
 
@@ -110,9 +116,8 @@ void TfrmHoursCalcNoInt::AwardDay() {
     AcrlLib& lib = ctx_.lib;
     AccrualState& s = state_;
     const TDateTime since = LastSystemAddDate();
-    lib.GetAppliedPayCodes(s.policy, s.payCode, s.payCodes);
-    if (!lib.FilterDailyHoursBetween(s.payCodes, since, s.currentDate)) return;
-    const double hours = lib.SumDailyHours();
+    if (s.appliedPayCodes.empty()) return;
+    const double hours = steps_.AppliedHours(since, WholeDay(s.currentDate));
     if (hours >= RuleValue("RULEHoursWorked")) {
         std::string mark;
         if (NoAwardYet()) {
@@ -133,19 +138,8 @@ void TfrmHoursCalcNoInt::AwardDay() {
 }
 
 TDateTime TfrmHoursCalcNoInt::LastSystemAddDate() {
-    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
-    OpenIfClosed(history);
-    TDateTime date = 0;
-    {
-        FilterRestore restore(history);
-        FilterOn(history, "EmpNo= " + Q(state_.empNo) + " AND " + "HISTPayCode= " + Q(state_.payCode) + " AND " +
-                              "HISTUser= " + Q(kHistSysAdd));
-        if (!history.IsEmpty()) {
-            history.Last();
-            date = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
-        }
-    }
-    return date != 0 ? date : WholeDay(ctx_.lib.GetPayCodeStartDate(state_.policy, state_.payCode));
+    // The day of the pay code's last SYSADD row (kept by the steps as they write), else its starting date.
+    return state_.lastSystemAdd != 0 ? state_.lastSystemAdd : payCodeStart_;
 }
 
 void TfrmHoursCalcNoInt::SaveAwardDate() {

@@ -42,6 +42,7 @@ private:
     AcrlAccrualSteps steps_;
     // The run and employee whose shared last-award row was last reset.
     int resetRun_ = -1;
+    TDateTime payCodeStart_ = 0;
     std::string resetEmployee_;
 };
 

@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
                 .Text("RULEScriptFile", noInterval ? "No Interval" : "Interval")
                 .Post();
         }
-        int serial = 0;
         for (int e = 0; e < employees; ++e) {
             const std::string empNo = EmpNo(e);
+            int serial = 0;  // a small integer: numbered per employee
             installation.Table("ACCRUAL_EMP").Text("EmpNo", empNo).Day("HireDate", first).Post();
             installation.Table("ACCRUAL_EMP_POLICY").Text("EmpNo", empNo).Text("POLPolicyName", "HOURLY").Post();
             for (int d = 0; d < 365; ++d) {

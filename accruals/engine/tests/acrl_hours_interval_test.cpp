@@ -138,7 +138,18 @@ TEST_F(IntervalTest, AnAwardPeriodOfZeroDaysStopsTheCalculation) {
     RuleSetup rule;
     rule.awardEvery = 0;
     AddRule("VAC", rule);
+    HandEdit("E1", Day(2023, 12, 1), "VAC", kManualSetComment, 0, 3);
+    Table("ACCRUAL_HISTORY")
+        .Text("EmpNo", "E1")
+        .Day("HISTDate", Day(2024, 2, 1))
+        .Text("HISTPayCode", "VAC")
+        .Text("HISTUser", kHistSysAdd)
+        .Text("HISTComments", kAccruedComment)
+        .Text("HISTOldHoursAwarded", "3.00")
+        .Text("HISTNewHoursAwarded", "11.00")
+        .Post();
     Commit();
+    const Rows before = History("E1", "VAC");
     SetToday(Day(2024, 4, 2));
     try {
         RunInt("E1", "VAC");
@@ -146,6 +157,9 @@ TEST_F(IntervalTest, AnAwardPeriodOfZeroDaysStopsTheCalculation) {
     } catch (const EAccrualEngineError& e) {
         EXPECT_STREQ(e.what(), "#E1 VAC Award period is 0 days: calculation stopped.");
     }
+    // The calculation's writes are undone: the history stands as it was and no balance was stored.
+    EXPECT_EQ(History("E1", "VAC"), before);
+    EXPECT_EQ(Balance("E1", "VAC"), "");
 }
 
 // Hired on 29 February 2024, carry-over on the hire date's month and day: in 2025 that is 1 March.

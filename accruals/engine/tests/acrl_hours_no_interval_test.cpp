@@ -137,5 +137,29 @@ TEST_F(NoIntervalTest, ARunAtOneDayThenALaterDayLeavesWhatOneLaterRunLeaves) {
     }
 }
 
+// "&From" with a starting date before the policy's effective date starts at the effective date; the
+// balance before it comes from the history.
+TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
+    Install();
+    AddPolicy(Day(2024, 1, 8));
+    AddPayCode("VAC", PayCodeSetup{});
+    RuleSetup rule;
+    rule.hoursWorked = 16;
+    rule.scriptFile = "No Interval";
+    AddRule("VAC", rule);
+    AddEmployee("E1", Day(2024, 1, 1));
+    HandEdit("E1", Day(2024, 1, 3), "VAC", kManualSetComment, 0, 5);
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    window.fromDate = true;
+    window.startingDate = Day(2024, 1, 2);
+    SetToday(Day(2024, 1, 9));
+    RunNoInt("E1", "VAC");
+    // The hours count from the pay code's start (the hire date), so 8 January already reaches 16 hours.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/3/2024 USEREDIT Manual edit by userid *. 0.00>5.00",
+                                          "1/8/2024 SYSADD Accrued hours added by system.* 5.00>13.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "13.00");
+}
+
 }  // namespace
 }  // namespace accruals::testing

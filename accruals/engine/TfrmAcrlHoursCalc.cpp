@@ -95,6 +95,19 @@ int TfrmAcrlHoursCalc::PeriodDays() {
     return IntervalToDays(rtl::Trim(Str(rules, "RULEAwardInterval")), 0, RuleValue("RULEAwardEvery"));
 }
 
+TDateTime TfrmAcrlHoursCalc::NextBoundary(const std::string& kind, int days, TDateTime date) const {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(referenceStart_, year, month, day);
+    if (days > 0 && days % 360 == 0 && month == 2 && day == 29 && (kind == "START" || kind == "END")) {
+        // Whole years anchored on 29 February fall on 29 February in leap years and on 1 March in common
+        // years, every year (the month rule would move them on to the 29th of March after a common year).
+        const TDateTime start =
+            WholeDay(AnniversaryInYear(rtl::EncodeDate(YearOf(date) + days / 360, 1, 1), referenceStart_));
+        return kind == "START" ? start : start - 1;
+    }
+    return WholeDay(IntervalDate(kind, days, date, referenceStart_, 0, 0));
+}
+
 void TfrmAcrlHoursCalc::Calculate() {
     AcrlLib& lib = ctx_.lib;
     AccrualState& s = state_;
@@ -131,8 +144,7 @@ void TfrmAcrlHoursCalc::Calculate() {
         anniversaryDate_ = WholeDay(NextAnniversary(s.currentDate, lookAheadDate_, awardDate_));
     } else if (strategy_ == "END") {
         PositionRule(HoursWorkedToDate());
-        if (!fromDateMode_)
-            s.currentDate = WholeDay(IntervalDate("END", PeriodDays(), s.currentDate, referenceStart_, 0, 0));
+        if (!fromDateMode_) s.currentDate = NextBoundary("END", PeriodDays(), s.currentDate);
     }
     std::string monthDay;
     lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay);
@@ -147,12 +159,12 @@ void TfrmAcrlHoursCalc::Calculate() {
         s.periodStart = s.currentDate;
         const std::string kind = strategy_ == "DATE" ? "START" : strategy_;
         const int days = PeriodDays();
-        const TDateTime next = WholeDay(IntervalDate(kind, days, s.currentDate, referenceStart_, 0, 0));
+        const TDateTime next = NextBoundary(kind, days, s.currentDate);
         // A walk that does not move forward would never end: the run stops here.
         if (next <= s.currentDate)
             throw EAccrualEngineError(steps_.Who() + " Award period is 0 days: calculation stopped.");
         s.currentDate = next;
-        lookAheadDate_ = WholeDay(IntervalDate(kind, days, s.currentDate, referenceStart_, 0, 0));
+        lookAheadDate_ = NextBoundary(kind, days, s.currentDate);
         ctx_.window.ProcessMessages();
     }
     if (!(today < s.periodStart)) steps_.ApplyDeductions(s.periodStart, s.currentDate);  // the unfinished period

@@ -40,6 +40,8 @@ private:
     // Hand edits of the days after fromDate up to toDate.
     void ReplayEdits(TDateTime fromDate, TDateTime toDate);
     int PeriodDays();
+    // The next period boundary of the kind ("START" or "END") after date.
+    TDateTime NextBoundary(const std::string& kind, int days, TDateTime date) const;
     double RuleValue(const char* field);
 
     AcrlEngineContext ctx_;

@@ -14,6 +14,7 @@
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
 #include "accruals/engine/tests/AcrlTestHost.h"
 #include "accruals/engine/tests/FakeFrame.h"
+#include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
@@ -47,6 +48,9 @@ std::string EmpNo(int i) {
 
 int main(int argc, char** argv) {
     const int employees = argc > 1 ? std::atoi(argv[1]) : 1000;
+    // "employee": one transaction per employee around both pay codes (the engines join it), as a driver may
+    // hold; otherwise each pay code commits on its own.
+    const bool perEmployee = argc > 2 && std::string(argv[2]) == "employee";
     testsupport::TempRoot root;
     const int first = static_cast<int>(rtl::EncodeDate(2024, 1, 1));
     rtl::ManualClock clock(first + 365 + 0.25);
@@ -136,6 +140,9 @@ int main(int argc, char** argv) {
     for (working.First(); !working.Eof(); working.Next()) {
         const std::string empNo = working.FieldByName("EmpNo")->AsString();
         auto t0 = Clock::now();
+        db::TtbTable& history = host.Component(AcrlComponent::tblAcrlHist);
+        if (!history.Active()) history.Open();
+        if (perEmployee) history.Database()->StartTransaction();
         lib.FilterPayCodeRules("HOURLY", "VAC");
         withIntervals.SetParams(empNo, "HOURLY", "VAC");
         withIntervals.Calculate();
@@ -143,12 +150,14 @@ int main(int argc, char** argv) {
         lib.FilterPayCodeRules("HOURLY", "SIC");
         withoutInterval.SetParams(empNo, "HOURLY", "SIC");
         withoutInterval.Calculate();
+        if (perEmployee) history.Database()->Commit();
         auto t2 = Clock::now();
         secondsWith += std::chrono::duration<double>(t1 - t0).count();
         secondsWithout += std::chrono::duration<double>(t2 - t1).count();
     }
     const double total = secondsWith + secondsWithout;
-    std::printf("employees: %d, 365 days, 2 pay codes\n", employees);
+    std::printf("employees: %d, 365 days, 2 pay codes, one commit per %s\n", employees,
+                perEmployee ? "employee" : "pay code");
     std::printf("engine with intervals:    %.2f s, %.1f employees/s\n", secondsWith, employees / secondsWith);
     std::printf("engine without interval:  %.2f s, %.1f employees/s\n", secondsWithout, employees / secondsWithout);
     std::printf("whole recalculation:      %.2f s, %.1f employees/s (target: 1,000 employees within 30 s: %s)\n", total,

@@ -184,6 +184,22 @@ TEST_F(IntervalTest, AHireDateCarryOverOf29FebruaryFallsOn1MarchInACommonYear) {
     EXPECT_EQ(window.warnings, 1);
 }
 
+// A yearly walk anchored on 29 February: 29 February in leap years, 1 March in common years, every year.
+TEST_F(IntervalTest, AYearlyWalkAnchoredOn29FebruaryKeepsToItsDay) {
+    Base(Day(2024, 2, 29));
+    AddPayCode("VAC", PayCodeSetup{});
+    RuleSetup rule;
+    rule.awardInterval = "Years";
+    AddRule("VAC", rule);
+    Commit();
+    SetToday(Day(2028, 3, 2));
+    RunInt("E1", "VAC");
+    Rows dates;
+    for (const std::string& row : History("E1", "VAC")) dates.push_back(row.substr(0, row.find(' ')));
+    EXPECT_EQ(dates, (Rows{"2/29/2024", "3/1/2025", "3/1/2026", "3/1/2027", "2/29/2028"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "40.00");
+}
+
 // Reruns: a second run the same day changes nothing, and a run at D followed by one at D+k leaves what one
 // run at D+k leaves (E2 holds the same data as E1 and is calculated once, at D+k), with deductions on a
 // period boundary and in two shifts of one day, hand edits that change and set the balance, bonuses, limits

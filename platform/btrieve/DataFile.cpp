@@ -66,16 +66,20 @@ int16_t ExecScript(sqlite3* db, const std::string& sql) {
     return rc == SQLITE_OK ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
-bool FolderExists(const std::string& path) {
+// The folder that holds `path`: "." for a bare name, "/" for a file at the root.
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+bool FolderExists(const std::string& path) {
+    const std::string folder = FolderOf(path);
     struct stat st;
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void SyncFolder(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string folder = FolderOf(path);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);

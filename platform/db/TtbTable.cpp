@@ -642,43 +642,21 @@ void TtbTable::SetEmpty() {
     physical_.clear();
 }
 
-bool TtbTable::SeekFirst() {
-    if (noRows_) {
-        SetEmpty();
-        return false;
+int TtbTable::FetchEnd(bool forward) {
+    if (rank_ < 0) return Get(forward ? Op::StepFirst : Op::StepLast);
+    if (forward ? hasLow_ : hasHigh_) {
+        std::vector<uint8_t> key = KeyFrom(forward ? windowLow_.data() : windowHigh_.data());
+        return Get(forward ? Op::GetGreaterOrEqual : Op::GetLessOrEqual, &key);
     }
-    int status;
-    if (rank_ < 0) {
-        status = Get(Op::StepFirst);
-    } else if (hasLow_) {
-        std::vector<uint8_t> key = KeyFrom(windowLow_.data());
-        status = Get(Op::GetGreaterOrEqual, &key);
-    } else {
-        status = Get(Op::GetFirst);
-    }
-    if (Settle(status, true)) {
-        SetCurrentFromFetch();
-        return true;
-    }
-    SetEmpty();
-    return false;
+    return Get(forward ? Op::GetFirst : Op::GetLast);
 }
 
-bool TtbTable::SeekLast() {
+bool TtbTable::SeekEnd(bool forward) {
     if (noRows_) {
         SetEmpty();
         return false;
     }
-    int status;
-    if (rank_ < 0) {
-        status = Get(Op::StepLast);
-    } else if (hasHigh_) {
-        std::vector<uint8_t> key = KeyFrom(windowHigh_.data());
-        status = Get(Op::GetLessOrEqual, &key);
-    } else {
-        status = Get(Op::GetLast);
-    }
-    if (Settle(status, false)) {
+    if (Settle(FetchEnd(forward), forward)) {
         SetCurrentFromFetch();
         return true;
     }
@@ -751,50 +729,29 @@ void TtbTable::Prior() {
     });
 }
 
-void TtbTable::StepForward() {
+void TtbTable::Step(bool forward) {
     if (!hasCurrent_) {
         eof_ = bof_ = true;
         return;
     }
-    if (eof_) return;
+    bool& atEnd = forward ? eof_ : bof_;
+    bool& atOtherEnd = forward ? bof_ : eof_;
+    if (atEnd) return;
     int status;
     if (EnsurePositioned()) {
-        status = Walk(true);
+        status = Walk(forward);
     } else if (rank_ >= 0) {
-        // The current row is gone (another client deleted or re-keyed it): go on after its key.
+        // The current row is gone (another client deleted or re-keyed it): go on after (before) its key.
         std::vector<uint8_t> key = KeyFrom(current_.data());
-        status = Get(Op::GetGreater, &key);
+        status = Get(forward ? Op::GetGreater : Op::GetLess, &key);
     } else {
         status = kStatusEndOfFile;
     }
-    if (Settle(status, true)) {
+    if (Settle(status, forward)) {
         SetCurrentFromFetch();
     } else {
-        eof_ = true;
-        bof_ = false;
-    }
-}
-
-void TtbTable::StepBackward() {
-    if (!hasCurrent_) {
-        eof_ = bof_ = true;
-        return;
-    }
-    if (bof_) return;
-    int status;
-    if (EnsurePositioned()) {
-        status = Walk(false);
-    } else if (rank_ >= 0) {
-        std::vector<uint8_t> key = KeyFrom(current_.data());
-        status = Get(Op::GetLess, &key);
-    } else {
-        status = kStatusEndOfFile;
-    }
-    if (Settle(status, false)) {
-        SetCurrentFromFetch();
-    } else {
-        bof_ = true;
-        eof_ = false;
+        atEnd = true;
+        atOtherEnd = false;
     }
 }
 
@@ -828,15 +785,7 @@ int TtbTable::RecordCount() {
     }
     // Counting walks the engine cursor; the current row is found again by key when needed.
     int count = 0;
-    int status;
-    if (rank_ < 0) {
-        status = Get(Op::StepFirst);
-    } else if (hasLow_) {
-        std::vector<uint8_t> key = KeyFrom(windowLow_.data());
-        status = Get(Op::GetGreaterOrEqual, &key);
-    } else {
-        status = Get(Op::GetFirst);
-    }
+    int status = FetchEnd(true);
     while (Settle(status, true)) {
         ++count;
         status = Walk(true);

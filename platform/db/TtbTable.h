@@ -221,8 +221,10 @@ private:
     bool EnsurePositioned();
 
     // Cursor moves without events; Scroll wraps a move in BeforeScroll / AfterScroll.
-    void StepForward();
-    void StepBackward();
+    // One row on in the direction; at the end the table stands on its last (first) row with Eof (Bof) set.
+    void Step(bool forward);
+    void StepForward() { Step(true); }
+    void StepBackward() { Step(false); }
     bool Scroll(const std::function<bool()>& move);
     void RefreshRow();
 
@@ -251,8 +253,12 @@ private:
     void RereadLocked();
     // Walks from the fetched row in one direction to the first row that passes.
     bool Settle(int status, bool forward);
-    bool SeekFirst();
-    bool SeekLast();
+    // Reads the window's first (forward) or last row in the engine, before the filter is applied.
+    int FetchEnd(bool forward);
+    // Makes the first (forward) or last row that passes current, or leaves the table empty.
+    bool SeekEnd(bool forward);
+    bool SeekFirst() { return SeekEnd(true); }
+    bool SeekLast() { return SeekEnd(false); }
     void SetCurrentFromFetch();
     void SetEmpty();
     bool SeekKey(const KeyValues& values, bool exact);

@@ -115,6 +115,19 @@ public:
     // Around a box or common dialog: the active form loses activation and gets it back afterwards.
     TForm* SuspendActivation();
     void ResumeActivation(TForm* form);
+    // Runs a box or common dialog between the two, giving the activation back also when run raises.
+    template <class Run>
+    auto RunOverActiveForm(Run&& run) {
+        TForm* below = SuspendActivation();
+        try {
+            auto result = run();
+            ResumeActivation(below);
+            return result;
+        } catch (...) {
+            ResumeActivation(below);
+            throw;
+        }
+    }
     bool InTransition() const { return transitions_ > 0; }
     // Modal loops register so that Terminate ends them.
     void RegisterLoop(QEventLoop* loop);

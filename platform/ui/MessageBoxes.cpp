@@ -253,16 +253,7 @@ TModalResult ShowBox(const TBoxInfo& box) {
         WriteBoxToStandardError(box);
         return box.DefaultButton;
     }
-    TForm* below = app.SuspendActivation();
-    TModalResult answer = box.DefaultButton;
-    try {
-        answer = responder ? responder->AnswerBox(box) : RunRealBox(box);
-    } catch (...) {
-        app.ResumeActivation(below);
-        throw;
-    }
-    app.ResumeActivation(below);
-    return answer;
+    return app.RunOverActiveForm([&] { return responder ? responder->AnswerBox(box) : RunRealBox(box); });
 }
 
 }  // namespace ui

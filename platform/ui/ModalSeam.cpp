@@ -28,16 +28,8 @@ TModalResult RunModal(const std::string& className, const std::string& caption, 
         ReportUnanswered(caption, className);
         return mrCancel;
     }
-    TForm* below = app.SuspendActivation();
-    TModalResult answer = mrCancel;
-    try {
-        answer = responder ? responder->AnswerModal(className, caption, subject) : runner();
-    } catch (...) {
-        app.ResumeActivation(below);
-        throw;
-    }
-    app.ResumeActivation(below);
-    return answer;
+    return app.RunOverActiveForm(
+        [&] { return responder ? responder->AnswerModal(className, caption, subject) : runner(); });
 }
 
 }  // namespace ui

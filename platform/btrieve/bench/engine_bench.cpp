@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/btrieve/btrieve.h"
@@ -126,6 +127,21 @@ struct EngineFile {
     }
 };
 
+std::vector<std::string> RecordsOf(const std::vector<Row>& rows) {
+    std::vector<std::string> records;
+    for (const Row& r : rows) records.push_back(RecordOf(r));
+    return records;
+}
+
+// Random existing numbers to look up, the same for the engine and SQLite.
+constexpr int kLookups = 100000;
+std::vector<int32_t> LookupKeys(int n) {
+    std::mt19937 random(7);
+    std::vector<int32_t> keys(kLookups);
+    for (int32_t& k : keys) k = static_cast<int32_t>(random() % n) * 3 + 1;
+    return keys;
+}
+
 double Elapsed(Clock::time_point start, int operations) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / operations;
 }
@@ -150,8 +166,7 @@ void EngineInsert(benchmark::State& state) {
         std::memcpy(key, path.c_str(), path.size() + 1);
         if (BTRCALL(kOpCreate, pos, spec.data(), &length, key, 255, 0) != 0) std::abort();
         EngineFile file(path);
-        std::vector<std::string> records;
-        for (const Row& r : rows) records.push_back(RecordOf(r));
+        const std::vector<std::string> records = RecordsOf(rows);
         uint8_t none[128] = {};
         uint32_t zero = 0;
         const auto start = Clock::now();
@@ -170,10 +185,7 @@ void EngineInsert(benchmark::State& state) {
 
 void EngineGetEqual(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const int lookups = 100000;
-    std::mt19937 random(7);
-    std::vector<int32_t> keys(lookups);
-    for (int32_t& k : keys) k = static_cast<int32_t>(random() % n) * 3 + 1;
+    const std::vector<int32_t> keys = LookupKeys(n);
     for (auto _ : state) {
         EngineFile file(EnginePath(n));
         const auto start = Clock::now();
@@ -181,33 +193,25 @@ void EngineGetEqual(benchmark::State& state) {
             std::memcpy(file.key, &k, 4);
             if (file.Call(kOpGetEqual, 0) != 0) std::abort();
         }
-        Record(state, "engine/get equal/" + std::to_string(n), Elapsed(start, lookups));
+        Record(state, "engine/get equal/" + std::to_string(n), Elapsed(start, kLookups));
     }
 }
 
-void EngineGetNext(benchmark::State& state) {
+// Every record from `first` on with `next`, along key `keyNumber`.
+void EngineWalk(benchmark::State& state, uint16_t first, uint16_t next, int8_t keyNumber, const char* name) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         EngineFile file(EnginePath(n));
         const auto start = Clock::now();
         int count = 0;
-        for (int16_t s = file.Call(kOpGetFirst, 1); s == 0; s = file.Call(kOpGetNext, 1)) ++count;
+        for (int16_t s = file.Call(first, keyNumber); s == 0; s = file.Call(next, keyNumber)) ++count;
         if (count != n) std::abort();
-        Record(state, "engine/get next/" + std::to_string(n), Elapsed(start, n));
+        Record(state, std::string("engine/") + name + "/" + std::to_string(n), Elapsed(start, n));
     }
 }
 
-void EngineStepNext(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        EngineFile file(EnginePath(n));
-        const auto start = Clock::now();
-        int count = 0;
-        for (int16_t s = file.Call(kOpStepFirst, 0); s == 0; s = file.Call(kOpStepNext, 0)) ++count;
-        if (count != n) std::abort();
-        Record(state, "engine/step next/" + std::to_string(n), Elapsed(start, n));
-    }
-}
+void EngineGetNext(benchmark::State& state) { EngineWalk(state, kOpGetFirst, kOpGetNext, 1, "get next"); }
+void EngineStepNext(benchmark::State& state) { EngineWalk(state, kOpStepFirst, kOpStepNext, 0, "step next"); }
 
 // --- SQLite directly: natural columns, one index per key ---
 
@@ -233,8 +237,7 @@ void DirectInsert(benchmark::State& state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO t(data, number, name, day, shift) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &stmt,
                            nullptr);
-        std::vector<std::string> records;
-        for (const Row& r : rows) records.push_back(RecordOf(r));
+        const std::vector<std::string> records = RecordsOf(rows);
         const auto start = Clock::now();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < n; ++i) {
@@ -256,10 +259,7 @@ void DirectInsert(benchmark::State& state) {
 
 void DirectGetEqual(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const int lookups = 100000;
-    std::mt19937 random(7);
-    std::vector<int32_t> keys(lookups);
-    for (int32_t& k : keys) k = static_cast<int32_t>(random() % n) * 3 + 1;
+    const std::vector<int32_t> keys = LookupKeys(n);
     for (auto _ : state) {
         sqlite3* db = OpenDirect(n);
         sqlite3_stmt* stmt = nullptr;
@@ -272,7 +272,7 @@ void DirectGetEqual(benchmark::State& state) {
             std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), kRecordLength);
             sqlite3_reset(stmt);
         }
-        Record(state, "sqlite/get equal/" + std::to_string(n), Elapsed(start, lookups));
+        Record(state, "sqlite/get equal/" + std::to_string(n), Elapsed(start, kLookups));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     }
@@ -304,40 +304,14 @@ void DirectGetNext(benchmark::State& state) {
 void DirectStepNext(benchmark::State& state) { DirectWalk(state, "SELECT id, data FROM t ORDER BY id", "step next"); }
 
 void Register() {
-    for (int n : kSizes) {
-        benchmark::RegisterBenchmark("engine/insert", EngineInsert)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/insert", DirectInsert)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/get_equal", EngineGetEqual)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/get_equal", DirectGetEqual)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/get_next", EngineGetNext)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/get_next", DirectGetNext)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/step_next", EngineStepNext)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sqlite/step_next", DirectStepNext)
-            ->Arg(n)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    }
+    using Function = void (*)(benchmark::State&);
+    const std::pair<const char*, Function> runs[] = {
+        {"engine/insert", EngineInsert},      {"sqlite/insert", DirectInsert},     {"engine/get_equal", EngineGetEqual},
+        {"sqlite/get_equal", DirectGetEqual}, {"engine/get_next", EngineGetNext},  {"sqlite/get_next", DirectGetNext},
+        {"engine/step_next", EngineStepNext}, {"sqlite/step_next", DirectStepNext}};
+    for (int n : kSizes)
+        for (const auto& [name, function] : runs)
+            benchmark::RegisterBenchmark(name, function)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 void PrintRatios() {

@@ -11,17 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/btrieve/Engine.h"
-#include "platform/btrieve/btrieve.h"
 #include "platform/db/EngineFile.h"
 #include "platform/db/FieldCodec.h"
 #include "platform/db/KeyOrder.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TtbTable.h"
+#include "platform/db/bench/HoursBench.h"
 #include "platform/db/tests/TestDatabase.h"
 
 namespace {
@@ -32,28 +30,14 @@ constexpr int kFirstDay = 44927;                     // 1/1/2023
 constexpr int kYearStart = 45292, kYearEnd = 45657;  // 1/1/2024 .. 12/31/2024: 366 rows
 constexpr int kEmployee = 50;
 
-std::string EmpNo(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "E%04d", i);
-    return text;
-}
+using db::bench::EmpNo;
+using db::bench::HoursPath;
 
-std::string HoursPath() { return std::string(db::testing::kFolder) + "\\f_dlyhr.btr"; }
-
+// The hours and, in EMP_MASTER, the employees they belong to.
 struct Fixture {
-    std::string root;
-    db::TableDef def;
+    db::bench::HoursInstallation hours{kEmployees, kDays, kFirstDay};
+    const db::TableDef& def = hours.Def();
     Fixture() {
-        char pattern[] = "/tmp/horalis-db-filter-bench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        ::setenv("HORALIS_ROOT", root.c_str(), 1);
-        db::testing::CreateTestDatabase();
-        db::TtbTable layout;
-        layout.SetDatabaseName(db::testing::kAlias);
-        layout.SetTableName("DLY_HOUR");
-        layout.Open();
-        def = layout.Def();
-        layout.Close();
         db::TtbTable employees;
         employees.SetDatabaseName(db::testing::kAlias);
         employees.SetTableName("EMP_MASTER");
@@ -64,33 +48,6 @@ struct Fixture {
             employees.Post();
         }
         employees.Close();
-
-        // Loaded in one engine bulk transaction; row by row each insert would commit on its own.
-        std::array<uint8_t, 128> position{};
-        std::array<char, 255> key{};
-        std::string path = HoursPath();
-        std::memcpy(key.data(), path.c_str(), path.size());
-        uint32_t length = 0;
-        BTRCALL(btrieve::kOpOpen, position.data(), nullptr, &length, key.data(), 255, 0);
-        btrieve::BeginBulk(position.data());
-        std::vector<uint8_t> record(def.RecordLength());
-        for (int e = 0; e < kEmployees; ++e)
-            for (int d = 0; d < kDays; ++d) {
-                std::fill(record.begin(), record.end(), 0);
-                db::WriteText(def.fields[0], record.data(), EmpNo(e), true);
-                db::WriteDateTime(def.fields[1], record.data(), kFirstDay + d);
-                db::WriteText(def.fields[2], record.data(), "REG", true);
-                db::WriteInteger(def.fields[4], record.data(), 480);
-                length = static_cast<uint32_t>(record.size());
-                if (BTRCALL(btrieve::kOpInsert, position.data(), record.data(), &length, key.data(), 255, 0) != 0)
-                    std::abort();
-            }
-        btrieve::EndBulk(position.data(), true);
-        BTRCALL(btrieve::kOpClose, position.data(), nullptr, &length, key.data(), 255, 0);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 
@@ -198,31 +155,6 @@ void NarrowedYearWalk(benchmark::State& state) {
     }
 }
 
-double Seconds(const char* name);
-std::vector<std::pair<std::string, double>> times;
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-double Seconds(const char* name) {
-    for (const auto& [n, t] : times)
-        if (n.rfind(name, 0) == 0) return t;
-    return 0;
-}
-
-void PrintRatio(const char* what, const char* table, const char* raw) {
-    double t = Seconds(table), r = Seconds(raw);
-    if (t <= 0 || r <= 0) return;
-    double ratio = t / r;
-    std::printf("%s: table / raw engine walk = %.2f (target at most 2.00: %s)\n", what, ratio,
-                ratio <= 2.0 ? "met" : "missed");
-}
-
 }  // namespace
 
 BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -232,11 +164,11 @@ BENCHMARK(NarrowedYearWalk)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    db::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio("filtered walk over 100000 rows", "FilteredWalk", "RawWalk");
-    PrintRatio("narrowed filtered walk over one employee's year (366 rows of 100000)", "NarrowedYearWalk",
-               "RawYearWalk");
+    reporter.PrintRatio("filtered walk over 100000 rows", "FilteredWalk", "RawWalk");
+    reporter.PrintRatio("narrowed filtered walk over one employee's year (366 rows of 100000)", "NarrowedYearWalk",
+                        "RawYearWalk");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,54 +12,24 @@
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbSession.h"
 #include "platform/db/TtbTable.h"
+#include "platform/db/tests/TableFixture.h"
 #include "platform/db/tests/TestDatabase.h"
 #include "platform/testing/TempRoot.h"
 
 namespace db {
 namespace {
 
-double D(int y, int m, int d) { return static_cast<double>(DaysFromCivil(y, m, d)); }
+using testing::Day;
 
-class TableTest : public testsupport::RootTest {
+// The shared table fixture with this file's own rows and a backward walk; padding is restored after each test.
+class TableTest : public testing::TableFixture {
 protected:
-    void SetUp() override {
-        SetStringPaddedSpaces(true);
-        testing::CreateTestDatabase();
-    }
     void TearDown() override { SetStringPaddedSpaces(true); }
-
-    static std::unique_ptr<TtbTable> Open(const std::string& name, const std::string& index = "") {
-        auto table = std::make_unique<TtbTable>();
-        table->SetDatabaseName(testing::kAlias);
-        table->SetTableName(name);
-        table->SetIndexName(index);
-        table->Open();
-        return table;
-    }
-
-    static void Add(TtbTable& table, const std::vector<std::pair<std::string, Variant>>& values) {
-        table.Append();
-        for (const auto& [name, value] : values) table.FieldByName(name)->SetValue(value);
-        table.Post();
-    }
 
     void AddEmployees(const std::vector<std::string>& numbers) {
         auto emp = Open("EMP_MASTER");
         for (const std::string& n : numbers)
             Add(*emp, {{"EmpNo", n}, {"LstName", "Name" + std::string(1, static_cast<char>('Z' - (n[0] - '0')))}});
-    }
-
-    // Three employees, three days, two pay codes each.
-    void AddHours() {
-        auto hours = Open("DLY_HOUR");
-        for (const char* emp : {"E1", "E2", "E3"})
-            for (int day = 1; day <= 3; ++day)
-                for (const char* code : {"REG", "OT"})
-                    Add(*hours, {{"EmpNo", emp},
-                                 {"CalcDate", D(2024, 1, day)},
-                                 {"PayCode", code},
-                                 {"SerialNo", 1},
-                                 {"Hours", day * 60}});
     }
 
     void AddProfiles() {
@@ -70,17 +40,6 @@ protected:
                     Add(*profiles, {{"AppId", app}, {"UserId", user}, {"RepName", rep}});
     }
 
-    // The rows from the cursor on, each as its fields' texts joined by "|".
-    static std::string Row(TtbTable& t, const std::vector<std::string>& fields) {
-        std::string row;
-        for (const std::string& f : fields) row += (row.empty() ? "" : "|") + t.FieldByName(f)->AsString();
-        return row;
-    }
-    static std::vector<std::string> Walk(TtbTable& t, const std::vector<std::string>& fields) {
-        std::vector<std::string> rows;
-        for (t.First(); !t.Eof(); t.Next()) rows.push_back(Row(t, fields));
-        return rows;
-    }
     static std::vector<std::string> WalkBack(TtbTable& t, const std::vector<std::string>& fields) {
         std::vector<std::string> rows;
         for (t.Last(); !t.Bof(); t.Prior()) rows.push_back(Row(t, fields));
@@ -321,17 +280,17 @@ TEST_F(TableTest, RangesOverOneToThreeSegmentsWithOpenTrailingSegments) {
           "E2|" + d3 + "|REG"}},
         {"text and date, crossing employees",
          "DLY_HOUR",
-         {"E1", D(2024, 1, 3)},
-         {"E2", D(2024, 1, 1)},
+         {"E1", Day(2024, 1, 3)},
+         {"E2", Day(2024, 1, 1)},
          {"E1|" + d3 + "|OT", "E1|" + d3 + "|REG", "E2|" + d1 + "|OT", "E2|" + d1 + "|REG"}},
         {"date given as text", "DLY_HOUR", {"E3", d2}, {"E3", d2}, {"E3|" + d2 + "|OT", "E3|" + d2 + "|REG"}},
         {"three segments",
          "DLY_HOUR",
-         {"E2", D(2024, 1, 2), "REG"},
-         {"E2", D(2024, 1, 3), "OT"},
+         {"E2", Day(2024, 1, 2), "REG"},
+         {"E2", Day(2024, 1, 3), "OT"},
          {"E2|" + d2 + "|REG", "E2|" + d3 + "|OT"}},
-        {"open start", "DLY_HOUR", {}, {"E1", D(2024, 1, 1)}, {"E1|" + d1 + "|OT", "E1|" + d1 + "|REG"}},
-        {"empty", "DLY_HOUR", {"E2", D(2024, 1, 5)}, {"E3", D(2023, 1, 1)}, {}},
+        {"open start", "DLY_HOUR", {}, {"E1", Day(2024, 1, 1)}, {"E1|" + d1 + "|OT", "E1|" + d1 + "|REG"}},
+        {"empty", "DLY_HOUR", {"E2", Day(2024, 1, 5)}, {"E3", Day(2023, 1, 1)}, {}},
         {"integer and text", "PROFILE_NAME", {1, "U2"}, {2, "U1"}, {"1|U2|R1", "1|U2|R2", "2|U1|R1", "2|U1|R2"}},
         {"integer, text and text", "PROFILE_NAME", {2, "U1", "R2"}, {2, "U2", "R1"}, {"2|U1|R2", "2|U2|R1"}},
     };
@@ -353,7 +312,7 @@ TEST_F(TableTest, RangesOverOneToThreeSegmentsWithOpenTrailingSegments) {
     auto t = Open("DLY_HOUR");
     t->SetRangeStart();
     t->FieldByName("EmpNo")->SetAsString("E3");
-    t->FieldByName("CalcDate")->SetAsDateTime(D(2024, 1, 3));
+    t->FieldByName("CalcDate")->SetAsDateTime(Day(2024, 1, 3));
     t->SetRangeEnd();
     t->FieldByName("EmpNo")->SetAsString("E3");
     t->ApplyRange();
@@ -363,18 +322,18 @@ TEST_F(TableTest, RangesOverOneToThreeSegmentsWithOpenTrailingSegments) {
 TEST_F(TableTest, KeySearchesStayInsideTheRange) {
     AddHours();
     auto t = Open("DLY_HOUR");
-    t->SetRange({"E1", D(2024, 1, 2)}, {"E2", D(2024, 1, 2)});
+    t->SetRange({"E1", Day(2024, 1, 2)}, {"E2", Day(2024, 1, 2)});
     ASSERT_EQ(Row(*t, kHourKey), "E1|1/2/2024|OT");
 
     // FindKey on leading fields finds the first row of the range with them, not the first of the file.
     t->Last();
     EXPECT_TRUE(t->FindKey({"E1"}));
     EXPECT_EQ(Row(*t, kHourKey), "E1|1/2/2024|OT");
-    EXPECT_TRUE(t->FindKey({"E2", D(2024, 1, 2), "REG"}));
+    EXPECT_TRUE(t->FindKey({"E2", Day(2024, 1, 2), "REG"}));
     EXPECT_EQ(Row(*t, kHourKey), "E2|1/2/2024|REG");
 
     // Rows outside the range are not found, and the cursor stays where it was.
-    EXPECT_FALSE(t->FindKey({"E2", D(2024, 1, 3)}));
+    EXPECT_FALSE(t->FindKey({"E2", Day(2024, 1, 3)}));
     EXPECT_FALSE(t->FindKey({"E3"}));
     EXPECT_EQ(Row(*t, kHourKey), "E2|1/2/2024|REG");
     EXPECT_FALSE(t->Eof());
@@ -382,9 +341,9 @@ TEST_F(TableTest, KeySearchesStayInsideTheRange) {
     // FindNearest: at or after the values, within the range; nothing there stands at Eof.
     t->FindNearest({"E0"});
     EXPECT_EQ(Row(*t, kHourKey), "E1|1/2/2024|OT");
-    t->FindNearest({"E1", D(2024, 1, 4)});
+    t->FindNearest({"E1", Day(2024, 1, 4)});
     EXPECT_EQ(Row(*t, kHourKey), "E2|1/1/2024|OT");
-    t->FindNearest({"E2", D(2024, 1, 3)});
+    t->FindNearest({"E2", Day(2024, 1, 3)});
     EXPECT_TRUE(t->Eof());
 
     // SetKey and GotoKey / GotoNearest.
@@ -402,13 +361,13 @@ TEST_F(TableTest, KeySearchesStayInsideTheRange) {
 
     // Without a range the whole file is searched, padded or trimmed.
     t->CancelRange();
-    EXPECT_TRUE(t->FindKey({"E3        ", D(2024, 1, 1)}));
+    EXPECT_TRUE(t->FindKey({"E3        ", Day(2024, 1, 1)}));
     EXPECT_EQ(Row(*t, kHourKey), "E3|1/1/2024|OT");
     EXPECT_FALSE(t->FindKey({"E4"}));
     t->FindNearest({"E4"});
     EXPECT_TRUE(t->Eof());
     EXPECT_EQ(Row(*t, kHourKey), "E3|1/3/2024|REG");
-    EXPECT_THROW(t->FindKey({"E1", D(2024, 1, 1), "OT", 1, "extra"}), EDatabaseError);
+    EXPECT_THROW(t->FindKey({"E1", Day(2024, 1, 1), "OT", 1, "extra"}), EDatabaseError);
     EXPECT_EQ(t->State(), TDataSetState::dsBrowse);
 
     // A bad value leaves the range and the cursor as they were.
@@ -560,7 +519,7 @@ TEST_F(TableTest, PaddingOnAndOffGiveTheSameRows) {
     for (bool padded : {true, false}) {
         SetStringPaddedSpaces(padded);
         for (const char* emp : {padded ? "E1" : "E2", padded ? "E3" : "E4"})
-            Add(*hours, {{"EmpNo", emp}, {"CalcDate", D(2024, 1, 1)}, {"PayCode", "OT"}});
+            Add(*hours, {{"EmpNo", emp}, {"CalcDate", Day(2024, 1, 1)}, {"PayCode", "OT"}});
     }
     std::vector<std::string> reference;
     for (bool padded : {true, false}) {
@@ -576,7 +535,7 @@ TEST_F(TableTest, PaddingOnAndOffGiveTheSameRows) {
         // A value stored padded and the same value zero-terminated are one key.
         t->Append();
         t->FieldByName("EmpNo")->SetAsString(padded ? "E2" : "E3");
-        t->FieldByName("CalcDate")->SetAsDateTime(D(2024, 1, 1));
+        t->FieldByName("CalcDate")->SetAsDateTime(Day(2024, 1, 1));
         t->FieldByName("PayCode")->SetAsString("OT");
         EXPECT_THROW(t->Post(), EBtrieveError) << padded;
         t->Cancel();
@@ -663,7 +622,7 @@ TEST_F(TableTest, FieldsConvertByType) {
     EXPECT_THROW(hire->SetAsString("2/30/2024"), rtl::EConvertError);
     emp->Post();
     EXPECT_EQ(no->AsString(), "1234567890");
-    EXPECT_EQ(hire->AsDateTime(), D(2024, 2, 29));
+    EXPECT_EQ(hire->AsDateTime(), Day(2024, 2, 29));
     EXPECT_EQ(hire->AsString(), "2/29/2024");
     EXPECT_EQ(active->AsInteger(), -7);
     EXPECT_EQ(rate->AsString(), "1.5");

@@ -8,22 +8,17 @@
 #include <QCheckBox>
 #include <string>
 
-#include "platform/ui/dbcontrols/FieldBinding.h"
+#include "platform/ui/dbcontrols/FieldControl.h"
 
 namespace ui {
 
-class TDBCheckBox : public QCheckBox {
+class TDBCheckBox : public QCheckBox, public FieldControl {
     Q_OBJECT
 
 public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     explicit TDBCheckBox(const QString& caption, QWidget* parent = nullptr);
 
-    db::TDataSource* DataSource() const { return binding_.DataSource(); }
-    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
-    const std::string& DataField() const { return binding_.DataField(); }
-    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
-    db::TField* Field() const { return binding_.Field(); }
     bool ReadOnly() const { return binding_.ReadOnly(); }
     void SetReadOnly(bool value) { binding_.SetReadOnly(value); }
     const std::string& ValueChecked() const { return valueChecked_; }
@@ -39,7 +34,6 @@ private:
     void ShowField();
     void StoreField();
 
-    FieldBinding binding_;
     std::string valueChecked_ = "True";
     std::string valueUnchecked_ = "False";
 };

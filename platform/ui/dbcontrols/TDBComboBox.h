@@ -8,21 +8,16 @@
 #include <string>
 
 #include "platform/ui/controls/ComboBox.h"
-#include "platform/ui/dbcontrols/FieldBinding.h"
+#include "platform/ui/dbcontrols/FieldControl.h"
 
 namespace ui {
 
-class TDBComboBox : public ComboBox {
+class TDBComboBox : public ComboBox, public FieldControl {
     Q_OBJECT
 
 public:
     explicit TDBComboBox(QWidget* parent = nullptr, ComboStyle style = ComboStyle::DropDown);
 
-    db::TDataSource* DataSource() const { return binding_.DataSource(); }
-    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
-    const std::string& DataField() const { return binding_.DataField(); }
-    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
-    db::TField* Field() const { return binding_.Field(); }
     bool ReadOnly() const { return binding_.ReadOnly(); }
     void SetReadOnly(bool value) { binding_.SetReadOnly(value); }
     // Shows the field again, e.g. after the items changed.
@@ -37,7 +32,6 @@ private:
     void Chosen();
     void Typed();
 
-    FieldBinding binding_;
     bool showing_ = false;
 };
 

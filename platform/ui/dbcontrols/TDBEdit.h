@@ -8,21 +8,16 @@
 #include <string>
 
 #include "platform/ui/controls/PictureEdit.h"
-#include "platform/ui/dbcontrols/FieldBinding.h"
+#include "platform/ui/dbcontrols/FieldControl.h"
 
 namespace ui {
 
-class TDBEdit : public PictureEdit {
+class TDBEdit : public PictureEdit, public FieldControl {
     Q_OBJECT
 
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
 
-    db::TDataSource* DataSource() const { return binding_.DataSource(); }
-    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
-    const std::string& DataField() const { return binding_.DataField(); }
-    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
-    db::TField* Field() const { return binding_.Field(); }
     bool ReadOnly() const { return binding_.ReadOnly(); }
     void SetReadOnly(bool value);
     // A new picture shows the field again through it.
@@ -40,7 +35,6 @@ private:
     void ShowField();
     bool IsEditingKey(QKeyEvent* event) const;
 
-    FieldBinding binding_;
     bool showing_ = false;
 };
 

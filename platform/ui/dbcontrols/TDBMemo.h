@@ -7,21 +7,16 @@
 #include <QPlainTextEdit>
 #include <string>
 
-#include "platform/ui/dbcontrols/FieldBinding.h"
+#include "platform/ui/dbcontrols/FieldControl.h"
 
 namespace ui {
 
-class TDBMemo : public QPlainTextEdit {
+class TDBMemo : public QPlainTextEdit, public FieldControl {
     Q_OBJECT
 
 public:
     explicit TDBMemo(QWidget* parent = nullptr);
 
-    db::TDataSource* DataSource() const { return binding_.DataSource(); }
-    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
-    const std::string& DataField() const { return binding_.DataField(); }
-    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
-    db::TField* Field() const { return binding_.Field(); }
     bool ReadOnly() const { return binding_.ReadOnly(); }
     void SetReadOnly(bool value);
     // The text with its lines separated by CR LF.
@@ -33,7 +28,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    FieldBinding binding_;
     bool showing_ = false;
 };
 

@@ -6,21 +6,16 @@
 #include <string>
 
 #include "platform/ui/controls/MonthCalendar.h"
-#include "platform/ui/dbcontrols/FieldBinding.h"
+#include "platform/ui/dbcontrols/FieldControl.h"
 
 namespace ui {
 
-class TDBMonthCalendar : public MonthCalendar {
+class TDBMonthCalendar : public MonthCalendar, public FieldControl {
     Q_OBJECT
 
 public:
     explicit TDBMonthCalendar(QWidget* parent = nullptr);
 
-    db::TDataSource* DataSource() const { return binding_.DataSource(); }
-    void SetDataSource(db::TDataSource* source) { binding_.SetDataSource(source); }
-    const std::string& DataField() const { return binding_.DataField(); }
-    void SetDataField(const std::string& name) { binding_.SetDataField(name); }
-    db::TField* Field() const { return binding_.Field(); }
     bool ReadOnly() const { return binding_.ReadOnly(); }
     void SetReadOnly(bool value) { binding_.SetReadOnly(value); }
 
@@ -28,7 +23,6 @@ private:
     void ShowField();
     void Chosen();
 
-    FieldBinding binding_;
     bool showing_ = false;
 };
 

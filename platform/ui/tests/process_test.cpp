@@ -6,9 +6,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
 
 #include "platform/rtl/Exception.h"
 #include "platform/testing/TempRoot.h"
@@ -20,14 +17,7 @@ using namespace ui;
 
 namespace {
 
-std::string ReadAll(const QString& path) {
-    std::ifstream in(path.toStdString());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const QString& path, const std::string& text) { std::ofstream(path.toStdString()) << text; }
+QString ProbePath() { return QCoreApplication::applicationDirPath() + "/ui_probe"; }
 
 struct ProbeRun {
     int exitCode = -1;
@@ -38,7 +28,7 @@ struct ProbeRun {
 ProbeRun RunProbe(const QStringList& args, const QProcessEnvironment& env) {
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + "/ui_probe", args);
+    process.start(ProbePath(), args);
     ProbeRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -63,10 +53,10 @@ QProcessEnvironment ProbeEnvironment(const testsupport::TempRoot& root) {
 TEST(ProcessTest, ProgramAnswersItsBoxesFromAResponderFileAndRecordsThem) {
     testsupport::TempRoot root;
     const QString script = QString::fromStdString(root.File("responder.txt"));
-    WriteAll(script,
-             "# the probe's box, then its open dialog\n"
-             "box\tmrYes\tDelete the selected profile?\\r\\nThis cannot be undone.\n"
-             "modal\tTOpenDialog\tmrOk\t/data/import file.txt\n");
+    root.WriteFile("responder.txt",
+                   "# the probe's box, then its open dialog\n"
+                   "box\tmrYes\tDelete the selected profile?\\r\\nThis cannot be undone.\n"
+                   "modal\tTOpenDialog\tmrOk\t/data/import file.txt\n");
     QProcessEnvironment env = ProbeEnvironment(root);
     env.insert("HORALIS_RESPONDER", script);
     const ProbeRun run = RunProbe({"box"}, env);
@@ -75,18 +65,18 @@ TEST(ProcessTest, ProgramAnswersItsBoxesFromAResponderFileAndRecordsThem) {
     EXPECT_EQ(
         "box\tmtConfirmation\tConfirm\tDelete the selected profile?\\r\\nThis cannot be undone.\tmrYes\n"
         "modal\tTOpenDialog\tImport\tmrOk\n",
-        ReadAll(script + ".out"));
+        root.ReadFile("responder.txt.out"));
 }
 
 TEST(ProcessTest, ResponderFileFailuresAreRecordedInTheProgram) {
     testsupport::TempRoot root;
     const QString script = QString::fromStdString(root.File("responder.txt"));
-    WriteAll(script, "box\tmrYes\tSomething else\n");
+    root.WriteFile("responder.txt", "box\tmrYes\tSomething else\n");
     QProcessEnvironment env = ProbeEnvironment(root);
     env.insert("HORALIS_RESPONDER", script);
     const ProbeRun run = RunProbe({"box"}, env);
     EXPECT_EQ(mrYes, run.exitCode);
-    const std::string record = ReadAll(script + ".out");
+    const std::string record = root.ReadFile("responder.txt.out");
     EXPECT_NE(std::string::npos, record.find("fail\tmessage box [Confirm] Delete the selected profile?"));
     EXPECT_NE(std::string::npos, record.find("fail\tunexpected modal TOpenDialog [Import]"));
 }
@@ -117,7 +107,7 @@ TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) 
 
     QProcess first;
     first.setProcessEnvironment(env);
-    first.start(QCoreApplication::applicationDirPath() + "/ui_probe", {"serve", "Horalis Accruals"});
+    first.start(ProbePath(), {"serve", "Horalis Accruals"});
     std::string seen;
     ASSERT_TRUE(WaitForLine(first, seen, "ready")) << seen << first.readAllStandardError().toStdString();
     EXPECT_EQ(0u, win::FindWindow("TfrmProbe", "Probe Main"));  // hidden: withdrawn
@@ -140,8 +130,8 @@ TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) 
 }
 
 TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {
-    QTemporaryDir dir;
-    const QString script = dir.path() + "/responder.txt";
+    testsupport::TempRoot dir;
+    const std::string script = dir.File("responder.txt");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"box\tmrMaybe\n", "line 1"},
         {"# fine\nbox\tmrOk\nmodal\tTfrmX\n", "line 3"},
@@ -149,15 +139,15 @@ TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {
         {"modal\t\tmrOk\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
-        WriteAll(script, text);
+        dir.WriteFile("responder.txt", text);
         try {
-            TScriptedResponder::LoadFile(script.toStdString());
+            TScriptedResponder::LoadFile(script);
             ADD_FAILURE() << "accepted: " << text;
         } catch (const rtl::Exception& e) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find(where)) << e.what();
         }
     }
-    EXPECT_THROW(TScriptedResponder::LoadFile((dir.path() + "/missing.txt").toStdString()), rtl::Exception);
+    EXPECT_THROW(TScriptedResponder::LoadFile(dir.File("missing.txt")), rtl::Exception);
 }
 
 TEST(ResponderFileTest, FieldEscapesRoundTrip) {

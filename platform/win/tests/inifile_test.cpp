@@ -1,8 +1,6 @@
 #include "platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/PrivateProfile.h"
+#include "platform/win/tests/ForkedWriters.h"
 
 namespace {
 
@@ -247,30 +246,13 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
     WriteIni("; shared\r\n[Common]\r\nkeep=me\r\n");
     constexpr int kWriters = 4;
     constexpr int kKeys = 60;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                TIniFile ini("TEST.INI");
-                for (int k = 0; k < kKeys; ++k) {
-                    ini.WriteInteger("Common", "w" + std::to_string(w) + "k" + std::to_string(k), k);
-                    ini.WriteInteger("Writer" + std::to_string(w), "k" + std::to_string(k), k);
-                }
-            } catch (...) {
-                status = 1;
-            }
-            _exit(status);
+    ASSERT_NO_FATAL_FAILURE(wintest::RunForkedWriters(kWriters, [](int w) {
+        TIniFile ini("TEST.INI");
+        for (int k = 0; k < kKeys; ++k) {
+            ini.WriteInteger("Common", "w" + std::to_string(w) + "k" + std::to_string(k), k);
+            ini.WriteInteger("Writer" + std::to_string(w), "k" + std::to_string(k), k);
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    }));
     TIniFile ini("TEST.INI");
     EXPECT_EQ(ini.ReadString("Common", "keep", ""), "me");
     EXPECT_EQ(ini.ReadSection("Common").size(), 1u + kWriters * kKeys);

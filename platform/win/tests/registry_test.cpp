@@ -1,8 +1,6 @@
 #include "platform/win/Registry.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "platform/testing/TempRoot.h"
 #include "platform/win/DataAliases.h"
 #include "platform/win/RegIniFile.h"
+#include "platform/win/tests/ForkedWriters.h"
 
 namespace {
 
@@ -210,29 +209,11 @@ TEST_F(RegistryTest, DataAliases) {
 TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
     constexpr int kWriters = 3;
     constexpr int kValues = 40;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                TRegistry reg;
-                reg.OpenKey("Shared", true);
-                for (int k = 0; k < kValues; ++k)
-                    reg.WriteInteger("w" + std::to_string(w) + "v" + std::to_string(k), k);
-            } catch (...) {
-                status = 1;
-            }
-            _exit(status);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(wintest::RunForkedWriters(kWriters, [](int w) {
+        TRegistry reg;
+        reg.OpenKey("Shared", true);
+        for (int k = 0; k < kValues; ++k) reg.WriteInteger("w" + std::to_string(w) + "v" + std::to_string(k), k);
+    }));
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKeyReadOnly("Shared"));
     EXPECT_EQ(reg.GetValueNames().size(), static_cast<size_t>(kWriters * kValues));

@@ -184,6 +184,36 @@ TEST_F(IntervalTest, AHireDateCarryOverOf29FebruaryFallsOn1MarchInACommonYear) {
     EXPECT_EQ(window.warnings, 1);
 }
 
+// Periods of each interval name from 1 January 2024 up to 2 January 2025 ("START": awards at each boundary).
+TEST_F(IntervalTest, PeriodsOfEachIntervalLength) {
+    Base();
+    struct Case {
+        const char* payCode;
+        const char* interval;
+        const char* second;  // the second award's date
+        std::size_t awards;
+    };
+    const std::vector<Case> cases{{"DAY", "Days", "1/2/2024", 367},    {"WK", "Weeks", "1/8/2024", 53},
+                                  {"BIW", "BiWeeks", "1/15/2024", 27}, {"MON", "Months", "2/1/2024", 13},
+                                  {"QTR", "Quarters", "4/1/2024", 5},  {"SEM", "SemiAnnual", "7/1/2024", 3},
+                                  {"YR", "Years", "1/1/2025", 2}};
+    for (const Case& c : cases) {
+        AddPayCode(c.payCode, PayCodeSetup{});
+        RuleSetup rule;
+        rule.awardInterval = c.interval;
+        rule.hoursAwarded = 1;
+        AddRule(c.payCode, rule);
+    }
+    Commit();
+    SetToday(Day(2025, 1, 2));
+    for (const Case& c : cases) {
+        RunInt("E1", c.payCode);
+        const Rows rows = History("E1", c.payCode);
+        ASSERT_EQ(rows.size(), c.awards) << c.interval;
+        EXPECT_EQ(rows[1].substr(0, rows[1].find(' ')), c.second) << c.interval;
+    }
+}
+
 // A yearly walk anchored on 29 February: 29 February in leap years, 1 March in common years, every year.
 TEST_F(IntervalTest, AYearlyWalkAnchoredOn29FebruaryKeepsToItsDay) {
     Base(Day(2024, 2, 29));

@@ -139,6 +139,37 @@ TEST_F(HoursRulesTest, TheBalanceIsCutToTheMaximumCarryOverBeforeTheAward) {
               (Rows{"I34000 #E1 VAC Maximum carry over exceeded, reduction from 16 to 10 on 3/1/2024."}));
 }
 
+// "For All Rules" from the effective date (the employee's job date, 15 March) while the main window's
+// carry-over date shows any text; with the text empty the pay code's own month and day (1 May) apply.
+TEST_F(HoursRulesTest, AGlobalCarryOverFromTheEffectiveDateWhileTheWindowShowsADate) {
+    Install();
+    AddPolicy(Day(2024, 1, 1));
+    Table("ACCRUAL_EMP").Text("EmpNo", "E1").Day("HireDate", Day(2024, 1, 1)).Post();
+    Table("ACCRUAL_EMP_POLICY")
+        .Text("EmpNo", "E1")
+        .Text("POLPolicyName", kPolicy)
+        .Day("EMPJobDate", Day(2024, 3, 15))
+        .Post();
+    PayCodeSetup p;
+    p.strategyInterval = "Effective Date";
+    p.globCarryOverMMDD = "05/01";
+    p.globCarryOverHrs = 10;
+    AddPayCode("VAC", p);
+    AddPayCode("PTO", p);
+    AddRule("VAC", RuleSetup{});
+    AddRule("PTO", RuleSetup{});
+    Commit();
+    SetToday(Day(2024, 4, 2));
+    frame.carryOverDate = "Effective Date";
+    RunInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC")[3], "3/15/2024 SYSADD Global carryover update by system. 24.00>10.00");
+    EXPECT_EQ(Balance("E1", "VAC"), "18.00");
+    frame.carryOverDate = "";
+    RunInt("E1", "PTO");
+    EXPECT_EQ(History("E1", "PTO").size(), 4u);  // awards only: 1 May is still to come
+    EXPECT_EQ(Balance("E1", "PTO"), "32.00");
+}
+
 // "For Each Rule": the rule's own date (15 February) and hours (5).
 TEST_F(HoursRulesTest, AGlobalCarryOverForEachRuleUsesTheRulesDateAndHours) {
     Base();

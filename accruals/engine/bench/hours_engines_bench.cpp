@@ -1,7 +1,8 @@
 // The two hours-worked engines over a fixture installation: N employees (1,000 by default, or the first
 // argument), a year of weekday hours each, one pay code of each engine per employee, recalculated from the
 // hire date to today. Prints employees per second of each engine and of the whole recalculation, and the
-// target: 1,000 employees x 365 days x 2 pay codes within 30 seconds.
+// target: 1,000 employees x 365 days x 2 pay codes within 30 seconds. A second argument "employee" runs each
+// employee inside one transaction (the engines join it) instead of one commit per pay code.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

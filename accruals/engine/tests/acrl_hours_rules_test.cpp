@@ -260,6 +260,35 @@ TEST_F(HoursRulesTest, AForfeitedBonusIsNotConsideredAgainUnderTheSameRule) {
     EXPECT_EQ(Balance("E1", "VAC"), "20.00");  // 0 (no hours in the first period), then 10 and 10 (ALLOWANY)
 }
 
+// Hand edits dated before the pay code's start count for every strategy, "END" as well as "START".
+TEST_F(HoursRulesTest, HandEditsBeforeTheStartCountForEveryStrategy) {
+    Base();
+    struct Case {
+        const char* payCode;
+        const char* strategy;
+        const char* balance;
+    };
+    // START awards on 1 January; END's first period ends later; DATE collects the bonus period's held
+    // balance with the award as unawarded hours until its anniversary (1 January 2025).
+    const std::vector<Case> cases{{"STA", "START", "13.00"}, {"END", "END", "5.00"}, {"DAT", "DATE", "0"}};
+    for (const Case& c : cases) {
+        PayCodeSetup p;
+        p.strategy = c.strategy;
+        p.awardDate = Day(2020, 1, 1);
+        AddPayCode(c.payCode, p);
+        AddRule(c.payCode, RuleSetup{});
+        HandEdit("E1", Day(2023, 12, 15), c.payCode, kManualChangeComment, 0, 5);
+    }
+    Commit();
+    SetToday(Day(2024, 1, 10));
+    for (const Case& c : cases) {
+        RunInt("E1", c.payCode);
+        RunInt("E1", c.payCode);
+        EXPECT_EQ(Balance("E1", c.payCode), c.balance) << c.strategy;
+    }
+    EXPECT_EQ(Logged("New Unaward Balance").back(), "I13200 New Unaward Balance is 13 hours on  1/1/2024.");
+}
+
 // "Update accruals to &Today" on a day the employee was already calculated leaves the pay code as it is.
 TEST_F(HoursRulesTest, APayCodeAlreadyCalculatedTodayIsLeftAsItIs) {
     Base();

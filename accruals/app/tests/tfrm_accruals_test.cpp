@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "accruals/app/AcrlControlHelpers.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "platform/testing/TempRoot.h"
@@ -172,6 +174,24 @@ TEST_F(FrameTest, CheckBox3ClickAppliesTheBalanceFilterAndAScreenshotIsSaved) {
     EXPECT_EQ(frame->SelectedPolicy(), fixture::kPolicyHourly);
     EXPECT_EQ(frame->GlobalCarryOverDateText(), "Hire Date");
     ui::SaveScreenshot(*frame, "TfrmAccruals_policy");
+}
+
+TEST_F(FrameTest, PolicyOptionGroupsAndPayCodeBoxesFollowTheLibraryHelpers) {
+    EnablePolicyOptions(*frame, false);
+    for (QGroupBox* group : {frame->gbPolicyDates, frame->rgAwardInUnits, frame->GroupBox3})
+        EXPECT_FALSE(group->isEnabled()) << group->title().toStdString();
+    EnablePolicyOptions(*frame, true);
+    for (QGroupBox* group : {frame->gbPolicyDates, frame->rgAwardInUnits, frame->GroupBox3})
+        EXPECT_TRUE(group->isEnabled()) << group->title().toStdString();
+
+    // Copying appends: the destination keeps what it had.
+    QComboBox source, dest;
+    source.addItems({"SIC", "VAC"});
+    dest.addItem("PER");
+    CopyComboItems(source, dest);
+    ASSERT_EQ(dest.count(), 3);
+    EXPECT_EQ(dest.itemText(0).toStdString(), "PER");
+    EXPECT_EQ(dest.itemText(2).toStdString(), "VAC");
 }
 
 }  // namespace

@@ -137,6 +137,45 @@ TEST_F(NoIntervalTest, ARunAtOneDayThenALaterDayLeavesWhatOneLaterRunLeaves) {
     }
 }
 
+// The global carry-over acts on its own day only; the engine pays non-used hours from the balance after the
+// cut (5, not the 16 removed) and, as its step is laid out, does not move the old balance before the row.
+TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysFromTheBalanceAfterTheCut) {
+    Install();
+    AddPolicy(Day(2024, 1, 1));
+    PayCodeSetup p;
+    p.globCarryOverMMDD = "01/10";
+    p.globCarryOverHrs = 5;
+    AddPayCode("VAC", p);
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    rule.scriptFile = "No Interval";
+    AddRule("VAC", rule);
+    AddEmployee("E1", Day(2024, 1, 1));
+    Table("ACCRUAL_NEW_FEATURES")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Integer("NEWTypeOfEntry", 5)
+        .Text("NEWStrFeature6", "PAY")
+        .Number("NEWFltFeature3", 100)
+        .Post();
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", 0).Post();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 12));
+    RunNoInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD Accrued hours added by system.* 0>8.00",
+                                          "1/9/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "1/10/2024 SYSADD Global carryover update by system. 16.00>5.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "5.00");
+    db::TtbTable& additions = host.Component(AcrlComponent::tbDailyAdd);
+    additions.SetFilter("");
+    additions.First();
+    ASSERT_EQ(additions.RecordCount(), 1);
+    EXPECT_EQ(additions.FieldByName("AddHour")->AsInteger(), 5 * 60);
+    EXPECT_EQ(Logged("GLOBAL").size(), 2u);  // the exceeded line and the paid line
+    EXPECT_EQ(window.warnings, 1);
+}
+
 // "&From" with a starting date before the policy's effective date starts at the effective date; the
 // balance before it comes from the history.
 TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {

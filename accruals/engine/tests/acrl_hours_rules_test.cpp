@@ -289,6 +289,36 @@ TEST_F(HoursRulesTest, HandEditsBeforeTheStartCountForEveryStrategy) {
     EXPECT_EQ(Logged("New Unaward Balance").back(), "I13200 New Unaward Balance is 13 hours on  1/1/2024.");
 }
 
+// "END" with "&From": the walk starts one day before the reference (the starting date), from the history's
+// balance before it, under the rule then in effect (no bonus again); earlier rows stay.
+TEST_F(HoursRulesTest, AFromRunWithStrategyEndStartsOneDayBeforeTheReference) {
+    Base();
+    PayCodeSetup p;
+    p.strategy = "END";
+    AddPayCode("VAC", p);
+    RuleSetup rule;
+    rule.oneTimeBonus = 2;
+    AddRule("VAC", rule);
+    Table("ACCRUAL_HISTORY")
+        .Text("EmpNo", "E1")
+        .Day("HISTDate", Day(2024, 1, 15))
+        .Text("HISTPayCode", "VAC")
+        .Text("HISTUser", kHistSysAdd)
+        .Text("HISTComments", kAccruedComment)
+        .Text("HISTOldHoursAwarded", "0")
+        .Text("HISTNewHoursAwarded", "10.00")
+        .Post();
+    Commit();
+    window.fromDate = true;
+    window.startingDate = Day(2024, 2, 1);
+    SetToday(Day(2024, 2, 5));
+    RunInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/15/2024 SYSADD Accrued hours added by system. 0>10.00",
+                                          "1/31/2024 SYSADD Accrued hours added by system. 10.00>18.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "18.00");
+    EXPECT_EQ(window.currentCalcDate, "01/31/2024");
+}
+
 // "Update accruals to &Today" on a day the employee was already calculated leaves the pay code as it is.
 TEST_F(HoursRulesTest, APayCodeAlreadyCalculatedTodayIsLeftAsItIs) {
     Base();

@@ -1,0 +1,380 @@
+#include "accruals/engine/AcrlAccrualSteps.h"
+
+#include <map>
+#include <utility>
+
+#include "accruals/engine/AccrualFrame.h"
+#include "accruals/engine/AcrlCalcWindow.h"
+#include "accruals/engine/AcrlCalendar.h"
+#include "accruals/engine/AcrlLibSupport.h"
+#include "platform/db/TtbDatabase.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTimeParse.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace accruals {
+
+using namespace detail;
+
+namespace {
+
+int YearOf(TDateTime date) {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return year;
+}
+
+}  // namespace
+
+PayCodeTransaction::PayCodeTransaction(db::TtbTable& table) {
+    OpenIfClosed(table);
+    database_ = table.Database();
+    if (database_ && !database_->InTransaction()) {
+        database_->StartTransaction();
+        own_ = true;
+    }
+}
+
+PayCodeTransaction::~PayCodeTransaction() {
+    if (!own_) return;
+    try {
+        database_->Rollback();
+    } catch (...) {
+        // Leaving by an error already on its way: the engine drops an unfinished transaction anyway.
+    }
+}
+
+void PayCodeTransaction::Commit() {
+    if (!own_) return;
+    own_ = false;
+    database_->Commit();
+}
+
+std::string DeductingPayCodeComment(const std::string& takenPayCode, const std::string& payCode) {
+    return "System Deduct [ " + takenPayCode + " ] paycode in [ " + payCode + " ].";
+}
+
+void AccrualState::Reset() {
+    currentDate = periodStart = 0;
+    awarded = unawarded = oldAwarded = 0;
+    bonusDue = true;
+    hoursToAwardType = false;
+    payCodes.clear();
+    effectiveDate = fromStartingDate = 0;
+    requirements.clear();
+    forfeitBonus = false;
+    globCarryOverMMDD.clear();
+    globCarryOverHrs = 0;
+    loaded = false;
+    appliedPayCodes.clear();
+    deductPayCodes.clear();
+    hours.clear();
+    editDays.clear();
+    lastSystemAdd = 0;
+}
+
+void AcrlAccrualSteps::LoadCalculation() {
+    AcrlLib& lib = ctx_.lib;
+    lib.GetAppliedPayCodes(s_.policy, s_.payCode, s_.appliedPayCodes);
+    s_.deductPayCodes.assign(1, s_.payCode);
+    lib.GetDeductingPayCodes(s_.policy, s_.payCode, s_.deductPayCodes);
+    std::vector<std::string> both = s_.appliedPayCodes;
+    both.insert(both.end(), s_.deductPayCodes.begin(), s_.deductPayCodes.end());
+    std::string payCodes;
+    AcrlLib::BuildPayCodeFilter(both, payCodes);
+    db::TtbTable& daily = T(AcrlComponent::tblDailyHours);
+    FilterOn(daily, payCodes);
+    for (; !daily.Eof(); daily.Next())
+        s_.hours.push_back({WholeDay(daily.FieldByName("CalcDate")->AsDateTime()),
+                            rtl::Trim(daily.FieldByName("PayCode")->AsString()),
+                            static_cast<int>(daily.FieldByName("ZoneHour")->AsInteger())});
+
+    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
+    OpenIfClosed(history);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(s_.payCode));
+    for (; !history.Eof(); history.Next()) {
+        const double day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+        const std::string user = Str(history, "HISTUser");
+        if (user == kHistUserEdit) s_.editDays.push_back(day);
+        if (user == kHistSysAdd && day > s_.lastSystemAdd) s_.lastSystemAdd = day;
+    }
+    s_.loaded = true;
+}
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& code) {
+    for (const std::string& entry : list)
+        if (entry == code) return true;
+    return false;
+}
+
+}  // namespace
+
+double AcrlAccrualSteps::AppliedHours(double fromDay, double toDay) const {
+    long long minutes = 0;
+    for (const AccrualState::HoursRow& row : s_.hours)
+        if (row.day >= fromDay && row.day <= toDay && Contains(s_.appliedPayCodes, row.payCode)) minutes += row.minutes;
+    return static_cast<double>(minutes) / 60;
+}
+
+bool AcrlAccrualSteps::AnyTakenHours(double fromDay, double toDay) const {
+    for (const AccrualState::HoursRow& row : s_.hours)
+        if (row.day >= fromDay && row.day <= toDay && Contains(s_.deductPayCodes, row.payCode)) return true;
+    return false;
+}
+
+bool AcrlAccrualSteps::AnyHandEdits(double fromDay, double toDay) const {
+    for (double day : s_.editDays)
+        if (day > fromDay && day <= toDay) return true;
+    return false;
+}
+
+std::string AcrlAccrualSteps::Num(double value) { return rtl::FloatToStr(value); }
+
+std::string AcrlAccrualSteps::RuleIdentifier(double hoursWorked) { return rtl::FloatToStr(hoursWorked) + " Hours"; }
+
+void AcrlAccrualSteps::Log(char kind, int code, const std::string& text) { ctx_.host.AddLogEntry(kind, code, text); }
+
+double AcrlAccrualSteps::RuleValue(const char* field) {
+    db::TtbTable& rules = T(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    return rules.FieldByName(field)->AsFloat();
+}
+
+// ---- History rows.
+
+void AcrlAccrualSteps::WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow) {
+    // The duplicate test looks at the engine's current date, not at the row's date.
+    if (kind_ == AccrualEngineKind::WithIntervals && !deductRow &&
+        ctx_.lib.HistoryEntryExists(comment, s_.payCode, s_.currentDate))
+        return;
+    InsertHistory(comment, user, date, "0", "0");
+}
+
+void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* user, TDateTime date,
+                                     const std::string& oldUnawarded, const std::string& newUnawarded) {
+    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
+    OpenIfClosed(history);
+    history.Insert();
+    history.FieldByName("EmpNo")->SetAsString(s_.empNo);
+    history.FieldByName("HISTDate")->SetAsDateTime(WholeDay(date));
+    history.FieldByName("HISTPayCode")->SetAsString(s_.payCode);
+    history.FieldByName("HISTUser")->SetAsString(user);
+    history.FieldByName("HISTComments")->SetAsString(comment);
+    history.FieldByName("HISTOldHoursAwarded")->SetAsString(ctx_.lib.FormatHours(s_.oldAwarded));
+    history.FieldByName("HISTNewHoursAwarded")->SetAsString(ctx_.lib.FormatHours(s_.awarded));
+    history.FieldByName("HISTOldHoursUnawarde")->SetAsString(oldUnawarded);
+    history.FieldByName("HISTNewHoursUnawarde")->SetAsString(newUnawarded);
+    history.Post();
+    if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
+}
+
+int AcrlAccrualSteps::HistoryRowsOn(const std::string& comment, TDateTime date) {
+    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
+    FilterOn(history, "HISTPayCode = " + Q(s_.payCode) + " AND " + "HISTComments = " + Q(comment) + " AND " +
+                          "HISTDate = " + QD(date));
+    return history.RecordCount();
+}
+
+// ---- Award by hours requirement and one-time bonus.
+
+double AcrlAccrualSteps::AwardByRequirement(double required, double award, double worked, TDateTime date,
+                                            const std::string& ruleIdentifier) {
+    AcrlLib& lib = ctx_.lib;
+    if (award == 0) {
+        lib.FilterRuleAwards(s_.policy, s_.payCode, ruleIdentifier);
+        award = lib.GetAwardHours(s_.empNo, s_.policy, s_.payCode, worked);
+    }
+    if (required == 0) return award;
+    required = lib.GetHoursRequired(s_.policy, s_.payCode, ruleIdentifier, required);
+    // An extension row of 0 hours required asks nothing: the award stands (no division by zero).
+    if (required == 0) return award;
+    const double ratio = worked * award / required;
+    const std::string& code = s_.requirements;
+    double result;
+    if (code == "ALLOW100")
+        result = worked >= required ? award : ratio;
+    else if (code == "ALLOWANY")
+        result = ratio;
+    else if (code == "MINHOURS")
+        result = award;
+    else
+        result = worked > required ? ratio : 0;
+
+    const std::string head =
+        Who() + " Employee worked (Interval hours) " + Num(worked) + " hours of " + Num(required) + " required hours. ";
+    if (code == "MINHOURS" && worked < required)
+        Log('W', 13200, head + "No award is made on " + DateToText(date));
+    else
+        Log('I', 13200, head + "Awarding amount of " + Num(result) + " hours on " + DateToText(date));
+    return result;
+}
+
+void AcrlAccrualSteps::GrantOneTimeBonus(double required, double worked) {
+    const double bonus = RuleValue("RULEOneTimeBonus");
+    const std::string date = rtl::DateToStr(s_.currentDate);
+    const std::string qualify =
+        Who() + " Employee worked (Interval hours) " + Num(worked) + " of " + Num(required) + " hours to qualify.";
+    if (s_.forfeitBonus && worked < required) {
+        s_.bonusDue = true;
+        Log('I', 13400, qualify + " No award is made on " + date + ".");
+        return;
+    }
+    s_.awarded += bonus;
+    s_.bonusDue = false;
+    if (s_.forfeitBonus)
+        Log('I', 13400, qualify + "Award " + Num(bonus) + " hours of One time bonus on " + date + ".");
+    else
+        Log('I', 13400, Who() + " Award " + Num(bonus) + " hours of One time bonus on " + date + ".");
+}
+
+// ---- Limits.
+
+void AcrlAccrualSteps::CutToMaxCarryOver(TDateTime date) {
+    if (!ctx_.lib.CheckMaxCarryOver(s_.empNo, s_.payCode, s_.awarded, date)) return;
+    s_.oldAwarded = s_.awarded;
+    s_.awarded = RuleValue("RULEMaxCarryOver");
+    WriteHistory(kMaxCarryOverComment, kHistSysAdd, date);
+    s_.oldAwarded = s_.awarded;
+}
+
+void AcrlAccrualSteps::CutToMaxBalance(TDateTime date) {
+    if (!ctx_.lib.CheckMaxBalance(s_.empNo, s_.payCode, s_.awarded, date)) return;
+    s_.oldAwarded = s_.awarded;
+    s_.awarded = RuleValue("RULEMaxBalance");
+    WriteHistory(kMaxBalanceComment, kHistSysAdd, date);
+    s_.oldAwarded = s_.awarded;
+}
+
+// ---- Global carry-over.
+
+TDateTime AcrlAccrualSteps::CarryOverDate(const std::string& monthDay, int year) {
+    const std::string text = rtl::Trim(monthDay) + "/" + std::to_string(year);
+    const std::string::size_type slash = monthDay.find('/');
+    if (slash != std::string::npos) {
+        const int month = rtl::StrToIntDef(rtl::Trim(monthDay.substr(0, slash)), 0);
+        const int day = rtl::StrToIntDef(rtl::Trim(monthDay.substr(slash + 1)), 0);
+        if (month >= 1 && month <= 12 && day >= 1 && day <= 31) return rtl::EncodeDateOrNextMonth(year, month, day);
+    }
+    return rtl::StrToDate(text);  // not a month and day: the conversion error of the text
+}
+
+void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
+    AcrlLib& lib = ctx_.lib;
+    std::string monthDay;
+    double limit = 0;
+    const bool forAllRules = lib.GetGlobalCarryOverType(s_.policy, s_.payCode, 2);
+    if (forAllRules) {
+        if (!ctx_.frame.GlobalCarryOverDateText().empty())
+            lib.GetStrategyMonthDay(s_.empNo, s_.policy, s_.payCode, monthDay);
+        else
+            monthDay = s_.globCarryOverMMDD;
+        limit = s_.globCarryOverHrs;
+    } else {
+        lib.GetRuleCarryOverMonthDay(s_.empNo, s_.policy, s_.payCode, monthDay, ruleIdentifier);
+    }
+    monthDay = rtl::Trim(monthDay);
+    if (monthDay.empty()) return;
+    // The rule's row found by GetRuleCarryOverMonthDay is still current.
+    if (!forAllRules) limit = T(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
+
+    const bool intervals = kind_ == AccrualEngineKind::WithIntervals;
+    TDateTime date;
+    if (intervals) {
+        const int startYear = YearOf(s_.periodStart), currentYear = YearOf(s_.currentDate);
+        date = CarryOverDate(monthDay, startYear);
+        if (startYear != currentYear && WholeDay(s_.periodStart) > date) date = CarryOverDate(monthDay, currentYear);
+        if (date < WholeDay(s_.periodStart) || date > WholeDay(s_.currentDate)) return;
+    } else {
+        date = CarryOverDate(monthDay, YearOf(s_.currentDate));
+        if (date != WholeDay(s_.currentDate)) return;
+    }
+    if (!(s_.awarded > limit)) return;
+    if (intervals && lib.HasGlobalCarryOverEntry(s_.payCode, date)) return;
+
+    Log('I', 34000, Who() + " GLOBAL maximum carry over exceeded.");
+    Log('I', 34000, Who() + " " + "Awarded hours reduced to " + Num(limit) + " hours.");
+    Log('I', 34000, Who() + " " + "Employee has lost " + Num(s_.awarded - limit) + " hours.");
+    ctx_.window.AddWarning();
+
+    const double before = s_.awarded;
+    if (intervals) s_.oldAwarded = before;
+    s_.awarded = limit;
+    lib.SaveAccrualBalance(s_.empNo, s_.payCode, s_.awarded, date);
+
+    if (intervals) {
+        // The rows dated on the carry-over date, when it is the period's last day, are deducted now; the
+        // next period meets them again and passes them over.
+        const TDateTime periodStart = s_.periodStart, currentDate = s_.currentDate;
+        s_.periodStart = currentDate;
+        s_.currentDate = date;
+        ApplyDeductions(s_.periodStart, s_.currentDate);
+        s_.periodStart = periodStart;
+        s_.currentDate = currentDate;
+    }
+
+    if (lib.IsNonUsedHoursOn()) {
+        const double paid = lib.PayNonUsedHours(s_.empNo, s_.policy, s_.payCode, date, intervals ? before : s_.awarded);
+        if (paid != kNoPaymentRow) s_.awarded = paid;
+        Log('I', 12301, Who() + " GLOBAL CARRY OVER applied but system add " + Num(s_.awarded) + " remaining hours.");
+    }
+
+    WriteHistory(kGlobalCarryOverComment, kHistSysAdd, date);
+    s_.oldAwarded = s_.awarded;
+    Log('I', 13000, Who() + " updated to " + Num(s_.awarded) + " awarded hours.");
+    Log('I', 14000, "#" + s_.empNo + " " + "history was updated for globalcarryover.");
+}
+
+// ---- System deduct.
+
+void AcrlAccrualSteps::ApplyDeductions(TDateTime fromDate, TDateTime toDate) {
+    AcrlLib& lib = ctx_.lib;
+    if (s_.loaded) {
+        // No row in the window: nothing to filter or walk.
+        const double from = WholeDay(fromDate), to = WholeDay(toDate);
+        const bool oneDay = kind_ == AccrualEngineKind::WithIntervals && (to - from == 0 || to - from == 1);
+        const double last = kind_ == AccrualEngineKind::NoInterval ? to : oneDay ? from : to - 1;
+        if (!AnyTakenHours(from, last)) return;
+        s_.payCodes = s_.deductPayCodes;
+    } else {
+        s_.payCodes.assign(1, s_.payCode);
+        lib.GetDeductingPayCodes(s_.policy, s_.payCode, s_.payCodes);
+    }
+    const bool filtered = kind_ == AccrualEngineKind::WithIntervals
+                              ? lib.FilterDailyHoursPeriod(s_.payCodes, fromDate, toDate)
+                              : lib.FilterDailyHoursBetween(s_.payCodes, fromDate, toDate);
+    if (!filtered || T(AcrlComponent::tblDailyHours).Eof()) return;
+    DeductTakenHours();
+}
+
+void AcrlAccrualSteps::DeductTakenHours() {
+    db::TtbTable& hours = T(AcrlComponent::tblDailyHours);
+    std::map<std::pair<double, std::string>, int> seen;  // rows met so far per day and pay code
+    for (; !hours.Eof(); hours.Next()) {
+        const TDateTime day = WholeDay(hours.FieldByName("CalcDate")->AsDateTime());
+        if (day < WholeDay(s_.effectiveDate)) continue;
+        if (kind_ == AccrualEngineKind::WithIntervals && s_.fromStartingDate > 0 && day < WholeDay(s_.fromStartingDate))
+            continue;
+        if (day > WholeDay(s_.currentDate)) continue;
+
+        const std::string taken = rtl::Trim(hours.FieldByName("PayCode")->AsString());
+        const std::string comment =
+            taken == s_.payCode ? std::string(kDeductedComment) : DeductingPayCodeComment(taken, s_.payCode);
+        const int ordinal = ++seen[{day, taken}];
+        if (HistoryRowsOn(comment, day) >= ordinal) continue;  // deducted before
+
+        const double taken_hours = hours.FieldByName("ZoneHour")->AsInteger() / 60.0;
+        Log('I', 20000,
+            Who() + " deaccrual of " + Num(taken_hours) + " hours. " + Num(s_.awarded) + "--> " +
+                Num(s_.awarded - taken_hours));
+        if (kind_ == AccrualEngineKind::WithIntervals) s_.oldAwarded = s_.awarded;
+        s_.awarded -= taken_hours;
+        WriteHistory(comment, kHistSysSub, day, true);
+        s_.oldAwarded = s_.awarded;
+    }
+}
+
+}  // namespace accruals

@@ -1,0 +1,317 @@
+#include "accruals/engine/TfrmAcrlHoursCalc.h"
+
+#include "accruals/engine/AccrualFrame.h"
+#include "accruals/engine/AcrlCalcWindow.h"
+#include "accruals/engine/AcrlCalendar.h"
+#include "accruals/engine/AcrlLibSupport.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace accruals {
+
+using namespace detail;
+
+namespace {
+
+int YearOf(TDateTime date) {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return year;
+}
+
+}  // namespace
+
+TfrmAcrlHoursCalc::TfrmAcrlHoursCalc(const AcrlEngineContext& context)
+    : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {}
+
+void TfrmAcrlHoursCalc::SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode) {
+    state_.empNo = empNo;
+    state_.policy = policy;
+    state_.payCode = payCode;
+}
+
+double TfrmAcrlHoursCalc::RuleValue(const char* field) {
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    return rules.FieldByName(field)->AsFloat();
+}
+
+void TfrmAcrlHoursCalc::Reset() {
+    state_.Reset();
+    referenceStart_ = awardDate_ = anniversaryDate_ = lookAheadDate_ = 0;
+    fromDateMode_ = false;
+    ruleInEffect_ = previousRule_ = -1;
+    strategy_ = "END";
+
+    db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
+    OpenIfClosed(policies);
+    state_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
+    ctx_.lib.FilterPayCodeRules(state_.policy, state_.payCode);
+    db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
+    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
+    if (payCodes.FindKey({state_.policy, state_.payCode})) {
+        strategy_ = rtl::Trim(Str(payCodes, "PAYAwardStrategy"));
+        awardDate_ = WholeDay(payCodes.FieldByName("PAYAwardDate")->AsDateTime());
+        state_.requirements = rtl::Trim(Str(payCodes, "PAYRequirements"));
+        state_.forfeitBonus = payCodes.FieldByName("PAYForfeitBonus")->AsBoolean();
+        state_.globCarryOverMMDD = Str(payCodes, "PAYGlobCarryOverMMDD");
+        state_.globCarryOverHrs = payCodes.FieldByName("PAYGlobCarryOverHrs")->AsInteger();
+    }
+}
+
+bool TfrmAcrlHoursCalc::InitDates() {
+    AcrlLib& lib = ctx_.lib;
+    AcrlCalcWindow& window = ctx_.window;
+    const TDateTime today = WholeDay(rtl::Date());
+    if (window.UpdateToToday() && WholeDay(lib.GetLastCalcDate(state_.policy, state_.payCode)) == today) return false;
+
+    TDateTime reference = WholeDay(lib.GetPayCodeStartDate(state_.policy, state_.payCode));
+    if (window.FromDateToDate()) {
+        const TDateTime startingDate = WholeDay(window.StartingDate());
+        if (reference < state_.effectiveDate || reference < startingDate)
+            reference = WholeDay(AlignDayAfter(startingDate, reference));
+        referenceStart_ = reference;
+        fromDateMode_ = true;
+        state_.fromStartingDate = startingDate;
+        if (strategy_ == "END") reference -= 1;
+    } else {
+        // The periods of a recalculation from the start are anchored on the pay code's own starting date,
+        // whatever date the window shows, so that every run lays the same periods.
+        referenceStart_ = reference;
+    }
+    state_.currentDate = state_.periodStart = reference;
+    return true;
+}
+
+void TfrmAcrlHoursCalc::ReplayEdits(TDateTime fromDate, TDateTime toDate) {
+    if (WholeDay(toDate) <= WholeDay(fromDate) || !steps_.AnyHandEdits(WholeDay(fromDate), WholeDay(toDate))) return;
+    state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, fromDate, toDate);
+}
+
+int TfrmAcrlHoursCalc::PeriodDays() {
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    return IntervalToDays(rtl::Trim(Str(rules, "RULEAwardInterval")), 0, RuleValue("RULEAwardEvery"));
+}
+
+TDateTime TfrmAcrlHoursCalc::NextBoundary(const std::string& kind, int days, TDateTime date) const {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(referenceStart_, year, month, day);
+    if (days > 0 && days % 360 == 0 && month == 2 && day == 29 && (kind == "START" || kind == "END")) {
+        // Whole years anchored on 29 February fall on 29 February in leap years and on 1 March in common
+        // years, every year (the month rule would move them on to the 29th of March after a common year).
+        const TDateTime start =
+            WholeDay(AnniversaryInYear(rtl::EncodeDate(YearOf(date) + days / 360, 1, 1), referenceStart_));
+        return kind == "START" ? start : start - 1;
+    }
+    return WholeDay(IntervalDate(kind, days, date, referenceStart_, 0, 0));
+}
+
+void TfrmAcrlHoursCalc::Calculate() {
+    AcrlLib& lib = ctx_.lib;
+    AccrualState& s = state_;
+    Reset();
+    if (!InitDates()) return;
+    const TDateTime today = WholeDay(rtl::Date());
+    const TDateTime start = s.currentDate;
+    PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
+    lib.DeleteSystemHistoryFrom(s.payCode, start);
+    steps_.LoadCalculation();
+
+    // The balance at the start: the history's in a "&From" run (with the rule then in effect, whose bonus
+    // is not due again), else the hand edits up to the start.
+    if (fromDateMode_) {
+        s.awarded = lib.GetHistoryBalanceAt(s.payCode, start - 1);
+        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, start - 1, start);
+        s.currentDate = start - 1;
+        const double hours = HoursWorkedToDate();
+        db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+        rules.First();
+        if (!rules.IsEmpty() && hours >= RuleValue("RULEHoursWorked")) {
+            PositionRule(hours);
+            ruleInEffect_ = previousRule_ = RuleValue("RULEHoursWorked");
+            s.bonusDue = false;
+        }
+        s.currentDate = start;
+    } else {
+        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, start);
+    }
+    s.oldAwarded = s.awarded;
+
+    if (strategy_ == "DATE") {
+        lookAheadDate_ = s.currentDate;
+        anniversaryDate_ = WholeDay(NextAnniversary(s.currentDate, lookAheadDate_, awardDate_));
+    } else if (strategy_ == "END") {
+        PositionRule(HoursWorkedToDate());
+        if (!fromDateMode_) s.currentDate = NextBoundary("END", PeriodDays(), s.currentDate);
+    }
+    std::string monthDay;
+    lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay);
+    ctx_.window.ShowCurrentPayCode(s.payCode);
+
+    while (today > s.currentDate) {
+        ctx_.window.RefreshElapsedTime();
+        ReplayEdits(s.periodStart, s.currentDate);
+        s.oldAwarded = s.awarded;
+        ctx_.window.UpdateCurrentCalcDateDisplay(rtl::FormatDateTime("mm/dd/yyyy", s.currentDate));
+        AwardPeriod(monthDay);
+        s.periodStart = s.currentDate;
+        const std::string kind = strategy_ == "DATE" ? "START" : strategy_;
+        const int days = PeriodDays();
+        const TDateTime next = NextBoundary(kind, days, s.currentDate);
+        // A walk that does not move forward would never end: the run stops here.
+        if (next <= s.currentDate)
+            throw EAccrualEngineError(steps_.Who() + " Award period is 0 days: calculation stopped.");
+        s.currentDate = next;
+        lookAheadDate_ = NextBoundary(kind, days, s.currentDate);
+        ctx_.window.ProcessMessages();
+    }
+    if (!(today < s.periodStart)) steps_.ApplyDeductions(s.periodStart, s.currentDate);  // the unfinished period
+    if (today < s.currentDate) s.currentDate = lookAheadDate_ = today;
+    if (today < s.periodStart) s.periodStart = today;
+    ReplayEdits(s.periodStart, s.currentDate);
+    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
+    transaction.Commit();
+    ctx_.frame.CheckBox3Click();
+}
+
+bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
+    AcrlLib& lib = ctx_.lib;
+    AccrualState& s = state_;
+    if (s.appliedPayCodes.empty() || s.currentDate < s.effectiveDate) return false;
+    const double hoursToDate = HoursWorkedToDate();
+    const std::string date = rtl::DateToStr(s.currentDate);
+    if (!SelectRule(hoursToDate)) {
+        db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+        const double firstHours = rules.IsEmpty() ? 0 : RuleValue("RULEHoursWorked");
+        steps_.Log('W', 42000,
+                   steps_.Who() + " " + "Employee worked (Time employed) " + AcrlAccrualSteps::Num(hoursToDate) + " " +
+                       "hours of " + AcrlAccrualSteps::Num(firstHours) + " " + "required hours.  No award is made on " +
+                       date + ".");
+        ctx_.window.AddWarning();
+        return false;
+    }
+
+    const double required = RuleValue("RULEHoursToQualify");
+    // The period's days: from its start up to the day before its end (its start alone when they are at
+    // most one day apart).
+    const double from = WholeDay(s.periodStart), to = WholeDay(s.currentDate);
+    const double worked = steps_.AppliedHours(from, to - from <= 1 ? from : to - 1);
+    const double unawardedBefore = s.unawarded;
+    const std::string ruleIdentifier = AcrlAccrualSteps::RuleIdentifier(RuleValue("RULEHoursWorked"));
+
+    if (!rtl::Trim(monthDay).empty()) steps_.ApplyGlobalCarryOver(ruleIdentifier);
+    steps_.CutToMaxCarryOver(s.currentDate);
+
+    std::string mark;
+    if (worked < required && s.requirements == "MINHOURS") {
+        if (s.bonusDue && !s.forfeitBonus) {
+            steps_.GrantOneTimeBonus(required, worked);
+            mark = "*";
+        }
+        steps_.WriteHistory(kAccruedComment + mark, kHistSysAdd, s.currentDate);
+        steps_.Log('W', 42000,
+                   steps_.Who() + " " + "Employee worked (Interval hours) " + AcrlAccrualSteps::Num(worked) + " " +
+                       "hours of " + AcrlAccrualSteps::Num(required) + " to qualify." + " No award is made on " + date +
+                       ".");
+        ctx_.window.AddWarning();
+        return false;
+    }
+
+    double held = 0;
+    if (s.bonusDue) {
+        steps_.GrantOneTimeBonus(required, worked);
+        held = s.awarded;
+        s.awarded = 0;
+        mark = "*";
+    }
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+
+    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    const double rate = RuleValue("RULEHoursAwarded");
+    const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
+    const double amount =
+        s.hoursToAwardType ? steps_.AwardByRequirement(required, award, worked, s.currentDate, ruleIdentifier) : award;
+
+    // Both award types take the same cells: collected as unawarded hours until the anniversary (DATE), or
+    // added to the balance. The held balance of a bonus period always comes back.
+    const bool within = strategy_ == "DATE" && anniversaryDate_ <= lookAheadDate_ && anniversaryDate_ <= s.currentDate;
+    if (strategy_ == "DATE" && !within)
+        s.unawarded = s.unawarded + amount + held;
+    else
+        s.awarded = s.awarded + s.unawarded + amount + held;
+
+    WriteAwardHistory(kAccruedComment + mark, s.unawarded, strategy_ == "DATE" ? unawardedBefore : s.oldAwarded);
+    steps_.CutToMaxBalance(s.currentDate);
+    s.oldAwarded = s.awarded;
+    if (s.awarded != 0)
+        steps_.Log('I', 13200,
+                   "New Award Balance is " + AcrlAccrualSteps::Num(s.awarded) + " hours " + "on  " + date + ".");
+    if (s.unawarded != 0)
+        steps_.Log('I', 13200,
+                   "New Unaward Balance is " + AcrlAccrualSteps::Num(s.unawarded) + " hours " + "on  " + date + ".");
+    return true;
+}
+
+void TfrmAcrlHoursCalc::WriteAwardHistory(const std::string& comment, double newUnawarded, double oldUnawarded) {
+    AccrualState& s = state_;
+    if (strategy_ == "DATE" && anniversaryDate_ <= s.currentDate) {
+        // The period that reaches or passes the anniversary pays the collected hours once; its row is dated
+        // on the anniversary, and the next anniversary is a year later.
+        const TDateTime anniversary = anniversaryDate_;
+        s.unawarded = 0;
+        steps_.InsertHistory(comment, kHistSysAdd, anniversary, "0", "0");
+        anniversaryDate_ = WholeDay(AnniversaryInYear(rtl::EncodeDate(YearOf(anniversary) + 1, 1, 1), awardDate_));
+        return;
+    }
+    if (strategy_ == "DATE") {
+        steps_.InsertHistory(comment, kHistSysAdd, s.currentDate, ctx_.lib.FormatHours(oldUnawarded),
+                             ctx_.lib.FormatHours(newUnawarded));
+        return;
+    }
+    steps_.InsertHistory(comment, kHistSysAdd, s.currentDate, "0", "0");
+}
+
+bool TfrmAcrlHoursCalc::SelectRule(double hours) {
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    rules.First();
+    if (rules.IsEmpty() || hours < RuleValue("RULEHoursWorked")) return false;
+    if (previousRule_ != -1) previousRule_ = ruleInEffect_;
+    while (RuleValue("RULEHoursWorked") < hours) {
+        rules.Next();
+        if (rules.Eof()) break;
+    }
+    if (RuleValue("RULEHoursWorked") > hours) rules.Prior();
+    ruleInEffect_ = RuleValue("RULEHoursWorked");
+    if (ruleInEffect_ != previousRule_) {
+        steps_.Log('I', 13200,
+                   " Employee #" + state_.empNo + " " + " has worked " + AcrlAccrualSteps::Num(hours) + " hours.");
+        steps_.Log('I', 11600,
+                   " ** Rule in effect is for <" + AcrlAccrualSteps::Num(ruleInEffect_) + "> hours worked ");
+        state_.bonusDue = true;
+    } else {
+        state_.bonusDue = false;
+    }
+    if (previousRule_ == -1) previousRule_ = ruleInEffect_;
+    return true;
+}
+
+void TfrmAcrlHoursCalc::PositionRule(double hours) {
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    rules.First();
+    if (rules.IsEmpty()) return;
+    bool moved = false;
+    while (RuleValue("RULEHoursWorked") < hours) {
+        rules.Next();
+        if (rules.Eof()) break;
+        moved = true;
+    }
+    if (moved && RuleValue("RULEHoursWorked") > hours) rules.Prior();
+}
+
+double TfrmAcrlHoursCalc::HoursWorkedToDate() { return steps_.AppliedHours(-1e9, WholeDay(state_.currentDate)); }
+
+}  // namespace accruals

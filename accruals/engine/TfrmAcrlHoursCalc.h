@@ -1,0 +1,57 @@
+// TfrmAcrlHoursCalc: the hours-worked engine with intervals. It walks one employee's pay code in award periods
+// up to today; in each period the rule in effect is the highest tier that the hours worked so far reach, and
+// the period's award follows the rule, the pay code's hours requirement and its award strategy ("START",
+// "END" or "DATE"), with the one-time bonus, the carry-over and balance limits, the global carry-over, the
+// deduct of hours taken and the history rows of the common steps.
+//
+// A recalculation recomputes the pay code from its start (the pay code's starting date, or the reference
+// aligned to the window's starting date in a "&From" run): the system's history rows from there on are
+// deleted and written again and every hand edit is replayed once, in the period that holds its day. So a
+// second run changes nothing, and runs at D and D+k leave what one run at D+k leaves.
+#pragma once
+
+#include <string>
+
+#include "accruals/engine/AcrlAccrualSteps.h"
+
+namespace accruals {
+
+class TfrmAcrlHoursCalc {
+public:
+    explicit TfrmAcrlHoursCalc(const AcrlEngineContext& context);
+    TfrmAcrlHoursCalc(const TfrmAcrlHoursCalc&) = delete;
+    TfrmAcrlHoursCalc& operator=(const TfrmAcrlHoursCalc&) = delete;
+
+    void SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode);
+    // The whole calculation of the pay code. Expects the working-set row of the employee and the employee's
+    // ACCRUAL_POLICY row current.
+    void Calculate();
+
+    const AccrualState& State() const { return state_; }
+
+private:
+    void Reset();
+    bool InitDates();
+    bool AwardPeriod(const std::string& monthDay);
+    void WriteAwardHistory(const std::string& comment, double newUnawarded, double oldUnawarded);
+    bool SelectRule(double hours);
+    void PositionRule(double hours);
+    double HoursWorkedToDate();
+    // Hand edits of the days after fromDate up to toDate.
+    void ReplayEdits(TDateTime fromDate, TDateTime toDate);
+    int PeriodDays();
+    // The next period boundary of the kind ("START" or "END") after date.
+    TDateTime NextBoundary(const std::string& kind, int days, TDateTime date) const;
+    double RuleValue(const char* field);
+
+    AcrlEngineContext ctx_;
+    AccrualState state_;
+    AcrlAccrualSteps steps_;
+
+    TDateTime referenceStart_ = 0, awardDate_ = 0, anniversaryDate_ = 0, lookAheadDate_ = 0;
+    bool fromDateMode_ = false;
+    double ruleInEffect_ = -1, previousRule_ = -1;
+    std::string strategy_ = "END";
+};
+
+}  // namespace accruals

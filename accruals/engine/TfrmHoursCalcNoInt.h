@@ -1,0 +1,49 @@
+// TfrmHoursCalcNoInt: the hours-worked engine without interval. It walks one employee's pay code day by day
+// up to today and awards the rule's hours each time the hours worked since the last system addition reach
+// the rule's RULEHoursWorked; the day of the employee's last award is kept in ACCRUAL_NO_INTERVAL.
+//
+// A recalculation recomputes the pay code from its start (the pay code's starting date, or the window's
+// starting date in a "&From" run): the system's history rows from there on are deleted and written again,
+// and every hand edit is replayed once, on its own day. So a second run on the same day changes nothing, and
+// a run at day D followed by one at D+k leaves what a single run at D+k leaves.
+#pragma once
+
+#include <string>
+
+#include "accruals/engine/AcrlAccrualSteps.h"
+
+namespace accruals {
+
+class TfrmHoursCalcNoInt {
+public:
+    explicit TfrmHoursCalcNoInt(const AcrlEngineContext& context);
+    TfrmHoursCalcNoInt(const TfrmHoursCalcNoInt&) = delete;
+    TfrmHoursCalcNoInt& operator=(const TfrmHoursCalcNoInt&) = delete;
+
+    void SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode);
+    // The whole calculation of the pay code. Expects the working-set row of the employee and the employee's
+    // ACCRUAL_POLICY row current, and the rules filtered to the pay code (its single rule is used).
+    void Calculate();
+
+    const AccrualState& State() const { return state_; }
+
+private:
+    void Reset();
+    // The first day of the walk and the balance before it; false when there is nothing to walk.
+    void InitDates();
+    TDateTime LastSystemAddDate();
+    void SaveAwardDate();
+    bool NoAwardYet();
+    void AwardDay();
+    double RuleValue(const char* field);
+
+    AcrlEngineContext ctx_;
+    AccrualState state_;
+    AcrlAccrualSteps steps_;
+    // The run and employee whose shared last-award row was last reset.
+    int resetRun_ = -1;
+    TDateTime payCodeStart_ = 0;
+    std::string resetEmployee_;
+};
+
+}  // namespace accruals

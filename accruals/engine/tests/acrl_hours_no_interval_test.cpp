@@ -1,0 +1,204 @@
+// Scenarios of the hours-worked engine without interval: the day-by-day walk, the one-time bonus shared by
+// the employee's pay codes, hand edits, deductions and reruns.
+#include "accruals/engine/tests/AcrlEngineTest.h"
+
+namespace accruals::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class NoIntervalTest : public AcrlEngineTest {
+protected:
+    // 40 hours worked earn 8 hours, a one-time bonus of 2; 1 January 2024 is a Monday.
+    void Setup(bool hoursType = true, double hoursAwarded = 8) {
+        Install();
+        AddPolicy(Day(2024, 1, 1));
+        AddPayCode("VAC", PayCodeSetup{}, hoursType);
+        RuleSetup rule;
+        rule.hoursWorked = 40;
+        rule.hoursAwarded = hoursAwarded;
+        rule.oneTimeBonus = 2;
+        rule.scriptFile = "No Interval";
+        AddRule("VAC", rule);
+        AddEmployee("E1", Day(2024, 1, 1));
+    }
+};
+
+TEST_F(NoIntervalTest, AwardsWhenTheHoursSinceTheLastAdditionReachTheRuleCountingThatDayAgain) {
+    Setup();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 12));
+    RunNoInt("E1", "VAC");
+
+    // The fifth day reaches 40 hours (with the bonus, marked); the count starts again on that day, so the
+    // next award comes four days later.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD Accrued hours added by system.* 0>10.00",
+                                          "1/9/2024 SYSADD Accrued hours added by system. 10.00>18.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "18.00");
+    EXPECT_EQ(Logged("New Award Balance"), (Rows{"I13200 New Award Balance is 10 hours on  1/5/2024.",
+                                                 "I13200 New Award Balance is 18 hours on  1/9/2024."}));
+    EXPECT_EQ(Logged("One time bonus"), (Rows{"I13400 #E1 VAC Award 2 hours of One time bonus on 1/5/2024."}));
+    EXPECT_EQ(window.currentPayCode, "VAC");
+    EXPECT_EQ(window.currentCalcDate, "1/11/2024");
+    EXPECT_EQ(frame.balanceRefreshes, 1);
+}
+
+TEST_F(NoIntervalTest, PercentTypeAwardsAShareOfTheHoursCounted) {
+    Setup(false, 20);
+    Hours("E1", "REG", Day(2024, 1, 1), {45});
+    Commit();
+    SetToday(Day(2024, 1, 2));
+    RunNoInt("E1", "VAC");
+    // 20% of 45 hours, and the bonus of the first award.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/1/2024 SYSADD Accrued hours added by system.* 0>11.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "11.00");
+}
+
+TEST_F(NoIntervalTest, TheOneTimeBonusGoesToTheFirstPayCodeThatAwardsAndNeverTwice) {
+    Setup();
+    AddPayCode("SIC", PayCodeSetup{});
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    rule.hoursAwarded = 4;
+    rule.oneTimeBonus = 3;
+    rule.scriptFile = "No Interval";
+    AddRule("SIC", rule);
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 12));
+    for (int run = 1; run <= 3; ++run) {  // the driver's runs: pay codes in ascending order
+        RunNoInt("E1", "SIC");
+        RunNoInt("E1", "VAC", true);
+        EXPECT_EQ(History("E1", "SIC").front(), "1/5/2024 SYSADD Accrued hours added by system.* 0>7.00") << run;
+        EXPECT_EQ(History("E1", "VAC").front(), "1/5/2024 SYSADD Accrued hours added by system. 0>8.00") << run;
+        EXPECT_EQ(Balance("E1", "SIC"), "11.00") << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "16.00") << run;
+    }
+}
+
+TEST_F(NoIntervalTest, AHandEditCountsOnceOnItsDay) {
+    Setup();
+    HandEdit("E1", Day(2024, 1, 2), "VAC", kManualChangeComment, 0, 20);  // an opening balance of 20
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 9));
+    RunNoInt("E1", "VAC");
+    // The engine moves its old balance only at an award, so the award row's old column does not show the
+    // edit; the balance does.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/2/2024 USEREDIT Manual edit by userid. 0>20.00",
+                                          "1/5/2024 SYSADD Accrued hours added by system.* 0>30.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "30.00");
+    RunNoInt("E1", "VAC");  // and again the same day
+    EXPECT_EQ(Balance("E1", "VAC"), "30.00");
+}
+
+TEST_F(NoIntervalTest, EveryTakenHoursRowIsDeductedOnceAlsoOnReruns) {
+    Setup();
+    AddDeductingPayCode("VAC", "PER");
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8});
+    HoursRow("E1", "VAC", Day(2024, 1, 8), 4);  // two shifts of the pay code on one day
+    HoursRow("E1", "VAC", Day(2024, 1, 8), 3);
+    HoursRow("E1", "PER", Day(2024, 1, 9), 1.5);
+    Commit();
+    SetToday(Day(2024, 1, 11));
+    const Rows expected{"1/5/2024 SYSADD Accrued hours added by system.* 0>10.00",
+                        "1/8/2024 SYSSUB System deducted hours taken by employee. 10.00>6.00",
+                        "1/8/2024 SYSSUB System deducted hours taken by employee. 6.00>3.00",
+                        "1/9/2024 SYSSUB System Deduct [ PER ] paycode in [ VAC ]. 3.00>1.50"};
+    RunNoInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "1.50");
+    EXPECT_EQ(Logged("deaccrual").front(), "I20000 #E1 VAC deaccrual of 4 hours. 10--> 6");
+    RunNoInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "1.50");
+}
+
+TEST_F(NoIntervalTest, ARunAtOneDayThenALaterDayLeavesWhatOneLaterRunLeaves) {
+    Setup();
+    AddEmployee("E2", Day(2024, 1, 1));
+    AddDeductingPayCode("VAC", "PER");
+    for (const char* emp : {"E1", "E2"}) {
+        Hours(emp, "REG", Day(2024, 1, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 4));
+        HoursRow(emp, "PER", Day(2024, 1, 10), 6);
+        HandEdit(emp, Day(2024, 1, 12), "VAC", kManualChangeComment, 0, 5);
+    }
+    Commit();
+    for (int k : {0, 1, 6, 13}) {
+        SetToday(Day(2024, 1, 15));
+        RunNoInt("E1", "VAC");
+        SetToday(Day(2024, 1, 15) + k);
+        RunNoInt("E1", "VAC");
+        RunNoInt("E2", "VAC");
+        Rows e1 = History("E1", "VAC"), e2 = History("E2", "VAC");
+        EXPECT_EQ(e1, e2) << k;
+        EXPECT_EQ(Balance("E1", "VAC"), Balance("E2", "VAC")) << k;
+    }
+}
+
+// The global carry-over acts on its own day only; the engine pays non-used hours from the balance after the
+// cut (5, not the 16 removed) and, as its step is laid out, does not move the old balance before the row.
+TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysFromTheBalanceAfterTheCut) {
+    Install();
+    AddPolicy(Day(2024, 1, 1));
+    PayCodeSetup p;
+    p.globCarryOverMMDD = "01/10";
+    p.globCarryOverHrs = 5;
+    AddPayCode("VAC", p);
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    rule.scriptFile = "No Interval";
+    AddRule("VAC", rule);
+    AddEmployee("E1", Day(2024, 1, 1));
+    Table("ACCRUAL_NEW_FEATURES")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Integer("NEWTypeOfEntry", 5)
+        .Text("NEWStrFeature6", "PAY")
+        .Number("NEWFltFeature3", 100)
+        .Post();
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", 0).Post();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 12));
+    RunNoInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD Accrued hours added by system.* 0>8.00",
+                                          "1/9/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "1/10/2024 SYSADD Global carryover update by system. 16.00>5.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "5.00");
+    db::TtbTable& additions = host.Component(AcrlComponent::tbDailyAdd);
+    additions.SetFilter("");
+    additions.First();
+    ASSERT_EQ(additions.RecordCount(), 1);
+    EXPECT_EQ(additions.FieldByName("AddHour")->AsInteger(), 5 * 60);
+    EXPECT_EQ(Logged("GLOBAL").size(), 2u);  // the exceeded line and the paid line
+    EXPECT_EQ(window.warnings, 1);
+}
+
+// "&From" with a starting date before the policy's effective date starts at the effective date; the
+// balance before it comes from the history.
+TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
+    Install();
+    AddPolicy(Day(2024, 1, 8));
+    AddPayCode("VAC", PayCodeSetup{});
+    RuleSetup rule;
+    rule.hoursWorked = 16;
+    rule.scriptFile = "No Interval";
+    AddRule("VAC", rule);
+    AddEmployee("E1", Day(2024, 1, 1));
+    HandEdit("E1", Day(2024, 1, 3), "VAC", kManualSetComment, 0, 5);
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    window.fromDate = true;
+    window.startingDate = Day(2024, 1, 2);
+    SetToday(Day(2024, 1, 9));
+    RunNoInt("E1", "VAC");
+    // The hours count from the pay code's start (the hire date), so 8 January already reaches 16 hours.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/3/2024 USEREDIT Manual edit by userid *. 0.00>5.00",
+                                          "1/8/2024 SYSADD Accrued hours added by system.* 5.00>13.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "13.00");
+}
+
+}  // namespace
+}  // namespace accruals::testing

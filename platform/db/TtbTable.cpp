@@ -130,37 +130,22 @@ void TtbTable::SetReadOnly(bool value) {
     readOnly_ = value;
 }
 
-void TtbTable::SetIndexName(const std::string& name) {
+void TtbTable::SetIndexName(const std::string& name) { SelectIndex(name, std::string()); }
+
+void TtbTable::SetIndexFieldNames(const std::string& names) { SelectIndex(std::string(), names); }
+
+// Index name and index field names exclude each other: the one set clears the other. On an open table the
+// index changes only when the new choice resolves; otherwise both stay as they were.
+void TtbTable::SelectIndex(const std::string& name, const std::string& fieldNames) {
     if (!Active()) {
         indexName_ = name;
-        indexFieldNames_.clear();
+        indexFieldNames_ = fieldNames;
         return;
     }
     CheckBrowseMode();
     std::string oldName = indexName_, oldFields = indexFieldNames_;
     indexName_ = name;
-    indexFieldNames_.clear();
-    int rank;
-    try {
-        rank = ResolveIndex(def_);
-    } catch (...) {
-        indexName_ = oldName;
-        indexFieldNames_ = oldFields;
-        throw;
-    }
-    ApplyIndex(rank);
-}
-
-void TtbTable::SetIndexFieldNames(const std::string& names) {
-    if (!Active()) {
-        indexFieldNames_ = names;
-        indexName_.clear();
-        return;
-    }
-    CheckBrowseMode();
-    std::string oldName = indexName_, oldFields = indexFieldNames_;
-    indexFieldNames_ = names;
-    indexName_.clear();
+    indexFieldNames_ = fieldNames;
     int rank;
     try {
         rank = ResolveIndex(def_);

@@ -209,6 +209,7 @@ private:
     void ResolveTable(TtbDatabase& database, TableDef& def, std::string& path);
     int ResolveIndex(const TableDef& def) const;
     void ApplyIndex(int rank);
+    void SelectIndex(const std::string& name, const std::string& fieldNames);
     const IndexDef* CurrentIndex() const { return rank_ >= 0 ? &def_.indexes[rank_] : nullptr; }
     std::vector<uint8_t> BlankRecord() const;
 

@@ -20,6 +20,13 @@ void EnsureAdvanced(TDateTime before, TDateTime after) {
     if (!(after > before)) throw EAccrualEngineError("Accrual walk cannot advance past " + DateToText(before) + ".");
 }
 
+// ruleDate's month and day in the year after date's (29 February is 1 March in a common year).
+TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return AnniversaryInYear(rtl::EncodeDate(year + 1, 1, 1), ruleDate);
+}
+
 }  // namespace
 
 TfrmAcrlAdvCalc::TfrmAcrlAdvCalc(const AcrlEngineContext& context)
@@ -196,8 +203,10 @@ void TfrmAcrlAdvCalc::NextPeriod() {
         anniversary_ = MonthDayInYear(startDate_, ruleDate);
         s.currentDate = MonthDayInYear(s.currentDate, ruleDate);
         s.periodStart = s.currentDate;
-        s.currentDate = IntervalStart(360, s.currentDate, anniversary_);
-        nextDate_ = std::min(IntervalStart(360, s.currentDate, anniversary_), today_);
+        // The rule's month and day one year on. Month arithmetic anchored on a 29 February anniversary would
+        // land on the 29th of March after a common year's 1 March and lose that year's award.
+        s.currentDate = NextYearRuleDay(s.currentDate, ruleDate);
+        nextDate_ = std::min(NextYearRuleDay(s.currentDate, ruleDate), today_);
     } else {
         s.periodStart = s.currentDate;
         const int n = AwardDays();

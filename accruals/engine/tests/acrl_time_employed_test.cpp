@@ -129,5 +129,95 @@ TEST_F(TimeEmployedTest, MinHoursPeriodBelowTheRequirementWritesTheUnchangedBala
     EXPECT_EQ(window.warnings, 2);
 }
 
+TEST_F(TimeEmployedTest, TheRuleOfTheFirstYearGivesWayToTheNextOnTheFirstAnniversary) {
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    TimeRule first;
+    first.oneTimeBonus = 5;  // reached on the hire date, before the policy's effective date: not granted
+    AddTimeRule(first);
+    TimeRule later;
+    later.fromTime = 1;
+    later.fromInterval = "Years";
+    later.hoursAwarded = 12;
+    later.oneTimeBonus = 3;
+    AddTimeRule(later);
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    // The walk steps without awarding up to the effective date, then awards monthly; from 10 March 2024 (366
+    // days employed) the second rule is in effect, with its bonus dated on the anniversary.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                          "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>19.00",
+                                          "3/10/2024 SYSADD Accrued hours added by system. 19.00>31.00",
+                                          "4/10/2024 SYSADD Accrued hours added by system. 31.00>43.00",
+                                          "5/10/2024 SYSADD Accrued hours added by system. 43.00>55.00"}));
+    EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Months> time employed ",
+                                              "I11600  ** Rule in effect is for <1 Years> time employed "}));
+    EXPECT_EQ(Logged("has worked 366 days").size(), 1u);
+    EXPECT_EQ(Logged("Date of one time bonus passed").size(), 1u);
+    EXPECT_EQ(Balance("E1", "VAC"), "55.00");
+}
+
+TEST_F(TimeEmployedTest, ADateRuleAwardsOnceAYearOnItsMonthAndDayFromTheEffectiveDate) {
+    Setup(PayCodeSetup{}, Day(2022, 3, 10));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 7, 1);
+    rule.repeat = "Yes";
+    rule.hoursAwarded = 40;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2026, 8, 20));
+    RunAdv();
+    const Rows expected{"7/1/2024 SYSADD Accrued hours added by system. 0>40.00",
+                        "7/1/2025 SYSADD Accrued hours added by system. 40.00>80.00",
+                        "7/1/2026 SYSADD Accrued hours added by system. 80.00>120.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "120.00");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "120.00");
+}
+
+// Hired on 29 February, with a rule date of 29 February: in common years the award falls on 1 March, every
+// year, and the rule of the second year starts on 1 March 2025.
+TEST_F(TimeEmployedTest, AnEmployeeHiredOn29FebruaryWithA29FebruaryRuleDateIsAwardedEveryYear) {
+    Setup(PayCodeSetup{}, Day(2024, 2, 29));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 2, 29);
+    rule.repeat = "Yes";
+    rule.hoursAwarded = 40;
+    AddTimeRule(rule);
+    TimeRule later;
+    later.fromTime = 1;
+    later.fromInterval = "Years";
+    later.awardRule = "Date";
+    later.awardEvery = 0;
+    later.awardInterval = "Years";
+    later.ruleDate = Day(2000, 2, 29);
+    later.repeat = "Yes";
+    later.hoursAwarded = 50;
+    AddTimeRule(later);
+    Commit();
+    SetToday(Day(2027, 3, 20));
+    RunAdv();
+    const Rows expected{"2/29/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "2/29/2024 SYSADD Accrued hours added by system. 0>40.00",
+                        "3/1/2025 SYSADD One Time Bonus added by the system. 40.00>40.00",
+                        "3/1/2025 SYSADD Accrued hours added by system. 40.00>90.00",
+                        "3/1/2026 SYSADD Accrued hours added by system. 90.00>140.00",
+                        "3/1/2027 SYSADD Accrued hours added by system. 140.00>190.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Logged("Rule in effect").size(), 2u);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "190.00");
+}
+
 }  // namespace
 }  // namespace accruals::testing

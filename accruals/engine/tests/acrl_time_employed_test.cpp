@@ -219,5 +219,60 @@ TEST_F(TimeEmployedTest, AnEmployeeHiredOn29FebruaryWithA29FebruaryRuleDateIsAwa
     EXPECT_EQ(Balance("E1", "VAC"), "190.00");
 }
 
+// RULETime 2: the first two periods after each repeat date award, the others of the year do not.
+TEST_F(TimeEmployedTest, ARuleRepeatedTwiceAwardsInTheFirstTwoPeriodsAfterEachRepeatDate) {
+    Setup();
+    TimeRule rule;
+    rule.repeat = "Time";
+    AddTimeRule(rule);
+    Table("ACCRUAL_RULE_REP")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Text("RULEInterval", "0 Months")
+        .Integer("RULETime", 2)
+        .Post();
+    Commit();
+    SetToday(Day(2025, 4, 20));
+    RunAdv();
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "1/15/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "1/15/2025 SYSADD Accrued hours added by system. 16.00>24.00",
+                        "2/15/2025 SYSADD Accrued hours added by system. 24.00>32.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "32.00");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+}
+
+// A "Date" rule without repeat awards once in the walk, and keeps RULEComputed set in the shared rule row;
+// the award is cut to the maximum balance.
+TEST_F(TimeEmployedTest, ANonRepeatingDateRuleAwardsOnceAndIsMarkedComputed) {
+    Setup(PayCodeSetup{}, Day(2022, 3, 10));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 7, 1);
+    rule.repeat = "No";
+    rule.hoursAwarded = 40;
+    rule.maxBalance = 30;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2026, 8, 20));
+    RunAdv();
+    const Rows expected{"7/1/2024 SYSADD Accrued hours added by system. 0>40.00",
+                        "7/1/2024 SYSADD Maximum balance exceeded, reduction. 40.00>30.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "30.00");
+    db::TtbTable& rules = host.Component(AcrlComponent::tblAcrlRules);
+    rules.First();
+    EXPECT_TRUE(rules.FieldByName("RULEComputed")->AsBoolean());
+    // The next walk clears the mark first, and writes the same rows again.
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "30.00");
+}
+
 }  // namespace
 }  // namespace accruals::testing

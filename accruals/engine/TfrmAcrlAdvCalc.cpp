@@ -158,8 +158,10 @@ void TfrmAcrlAdvCalc::StepForward() {
     else {
         const TDateTime ruleDate = Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime();
         // A 29 February rule date is 1 March in a common year: that day counts as the rule's day.
+        // On to the rule's day of the next year (a year of months anchored on a common year's 1 March would
+        // pass the 29 February of a leap year).
         if (s.currentDate == AnniversaryInYear(s.currentDate, ruleDate))
-            s.currentDate = IntervalStart(360, s.currentDate, s.currentDate);
+            s.currentDate = NextYearRuleDay(s.currentDate, ruleDate);
         else
             s.currentDate = NextRuleDate(ruleDate);
     }
@@ -277,15 +279,21 @@ void TfrmAcrlAdvCalc::Calculate() {
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
     repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    // The balance before the walk: from the history in a "&From" run, else the hand edits before it.
+    replayedThrough_ = s.currentDate - 1;
+    if (ctx_.window.FromDateToDate())
+        s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
+    else
+        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, replayedThrough_);
+    s.oldAwarded = s.awarded;
 
     std::string monthDay;
-    bool looped = false;
     while (today_ > s.currentDate) {
-        looped = true;
         ctx_.window.RefreshElapsedTime();
-        s.awarded = lib.GetHistoryBalanceAt(s.payCode, s.currentDate);
+        // The walk carries its balance: the period's hand edits count once, re-based on it, then its taken
+        // hours are deducted.
+        ReplayEditsThrough(s.currentDate);
         steps_.ApplyDeductions(s.periodStart, s.currentDate);
-        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.periodStart, s.currentDate);
         s.oldAwarded = s.awarded;
         ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(s.currentDate));
         monthDay = CarryOverMonthDay();
@@ -305,26 +313,29 @@ void TfrmAcrlAdvCalc::Calculate() {
         }
         ctx_.window.ProcessMessages();
     }
-    if (!looped) {
-        s.awarded = lib.GetHistoryBalanceAt(s.payCode, s.currentDate);
-        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.periodStart, s.currentDate);
-    }
     if (today_ > s.periodStart) {
+        ReplayEditsThrough(today_);
         steps_.ApplyDeductions(s.periodStart, today_);
         monthDay = CarryOverMonthDay();
         ApplyGlobalCarryOver(0, 0);
     }
     if (s.currentDate > today_) s.currentDate = today_;
     if (s.periodStart > today_) s.periodStart = today_;
-    s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.periodStart, s.currentDate);
-    const double history = lib.GetHistoryBalanceAt(s.payCode, s.currentDate);
-    if (history != s.awarded) s.awarded = history;
+    ReplayEditsThrough(s.currentDate);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();
 }
 
 // ---- Award of a period.
+
+void TfrmAcrlAdvCalc::ReplayEditsThrough(TDateTime day) {
+    day = WholeDay(day);
+    if (!(day > replayedThrough_)) return;
+    if (steps_.AnyHandEdits(replayedThrough_, day))
+        state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, replayedThrough_, day);
+    replayedThrough_ = day;
+}
 
 bool TfrmAcrlAdvCalc::AwardPeriod(const std::string& monthDay) {
     return IsDateRule() ? AwardDateRule(monthDay) : AwardUserDateRule(monthDay);
@@ -542,7 +553,7 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     s.periodStart += 1;
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
     if (s.currentDate < s.effectiveDate) return true;
-    s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.periodStart, s.currentDate);
+    ReplayEditsThrough(s.currentDate);
     s.oldAwarded = s.awarded;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");

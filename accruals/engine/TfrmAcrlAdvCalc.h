@@ -34,6 +34,9 @@ private:
     void StepForward();
     void NextPeriod();
     void RestartForRule();
+    // Re-bases the pay code's hand edits after the last day replayed up to `day` on the running balance, so
+    // that each edit counts once whatever the periods around it.
+    void ReplayEditsThrough(TDateTime day);
 
     bool AwardUserDateRule(const std::string& monthDay);
     bool AwardDateRule(const std::string& monthDay);
@@ -77,6 +80,7 @@ private:
     int repeatCount_ = 0;
     bool bonusPending_ = false, carryOverPending_ = false;
     std::string mark_;
+    TDateTime replayedThrough_ = 0;
 };
 
 }  // namespace accruals

@@ -274,5 +274,49 @@ TEST_F(TimeEmployedTest, ANonRepeatingDateRuleAwardsOnceAndIsMarkedComputed) {
     EXPECT_EQ(Balance("E1", "VAC"), "30.00");
 }
 
+// A hand edit inside a period is re-based once on the walk's balance and the hours taken are deducted once,
+// also on a rerun; a time-employed pay code with strategy "DATE" walks as "START".
+TEST_F(TimeEmployedTest, AHandEditAndTakenHoursCountOnceOnReruns) {
+    PayCodeSetup payCode;
+    payCode.strategy = "DATE";
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    HandEdit("E1", Day(2024, 2, 20), "VAC", kManualChangeComment, 0, 5);
+    HoursRow("E1", "VAC", Day(2024, 3, 4), 6);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "1/15/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "2/20/2024 USEREDIT Manual edit by userid. 16.00>21.00",
+                        "3/4/2024 SYSSUB System deducted hours taken by employee. 21.00>15.00",
+                        "3/15/2024 SYSADD Accrued hours added by system. 15.00>23.00",
+                        "4/15/2024 SYSADD Accrued hours added by system. 23.00>31.00"};
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "31.00") << run;
+    }
+}
+
+// The start is stepped over common years without awarding up to the effective date; a 29 February rule
+// date is met on 1 March of the common years and on 29 February 2024.
+TEST_F(TimeEmployedTest, A29FebruaryRuleDateSteppedAcrossCommonYearsReachesTheLeapDay) {
+    Setup(PayCodeSetup{}, Day(2020, 5, 10));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 2, 29);
+    rule.repeat = "Yes";
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2025, 3, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"2/29/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                          "3/1/2025 SYSADD Accrued hours added by system. 8.00>16.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "16.00");
+}
+
 }  // namespace
 }  // namespace accruals::testing

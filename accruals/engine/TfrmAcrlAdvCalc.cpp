@@ -15,6 +15,8 @@ using namespace detail;
 
 namespace {
 
+constexpr const char* kBonusComment = "One Time Bonus added by the system.";
+
 // A walk that cannot advance would never end: an award period of 0 days ends the run instead.
 void EnsureAdvanced(TDateTime before, TDateTime after) {
     if (!(after > before)) throw EAccrualEngineError("Accrual walk cannot advance past " + DateToText(before) + ".");
@@ -281,6 +283,7 @@ void TfrmAcrlAdvCalc::Calculate() {
     repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
     // The balance before the walk: from the history in a "&From" run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
+    replayStart_ = ctx_.window.FromDateToDate() ? replayedThrough_ : 0;
     if (ctx_.window.FromDateToDate())
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
     else
@@ -426,8 +429,12 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
     const TDateTime bonusDate = IntervalStart(IntervalToDays(RuleText("RULEFromInterval"), 0,
                                                              RuleValue("RULEFromTime")),
                                               startDate_, startDate_);
-    if (bonusDate == lastBonusDate_) {
+    // The same date again, or a bonus that the history before a "&From" run's first date already holds.
+    const bool held = bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate);
+    if (bonusDate == lastBonusDate_ || held) {
         s.awarded = keptBalance;
+        lastBonusDate_ = bonusDate;
+        if (held) s.bonusDue = false;
         return;
     }
     lastBonusDate_ = bonusDate;
@@ -437,8 +444,8 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         return;
     }
     s.currentDate = bonusDate;
-    if (!s.forfeitBonus || !ctx_.lib.HistoryEntryExists("One Time Bonus added by the system.", s.payCode, bonusDate))
-        WriteHistory("One Time Bonus added by the system.", kHistSysAdd, bonusDate);
+    if (!s.forfeitBonus || !ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate))
+        WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
     s.currentDate = keptDate;
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
     steps_.Log('I', 13400, steps_.Who() + " Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +

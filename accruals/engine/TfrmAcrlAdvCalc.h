@@ -81,6 +81,7 @@ private:
     bool bonusPending_ = false, carryOverPending_ = false;
     std::string mark_;
     TDateTime replayedThrough_ = 0;
+    TDateTime replayStart_ = 0;  // a "&From" run: the last day before the walk, kept from the history
 };
 
 }  // namespace accruals

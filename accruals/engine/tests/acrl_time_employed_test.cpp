@@ -318,5 +318,44 @@ TEST_F(TimeEmployedTest, A29FebruaryRuleDateSteppedAcrossCommonYearsReachesTheLe
     EXPECT_EQ(Balance("E1", "VAC"), "16.00");
 }
 
+// A "&From" run rewrites the rows from its first period on from the history's balance, and grants no bonus
+// that the history before its starting date already holds: it leaves what the full run left.
+TEST_F(TimeEmployedTest, AFromRunLeavesWhatTheFullRunLeft) {
+    Setup();
+    TimeRule rule;
+    rule.oneTimeBonus = 2;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    const Rows full = History("E1", "VAC");
+    window.fromDate = true;
+    window.startingDate = Day(2024, 3, 1);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), full);
+    EXPECT_EQ(full.size(), 6u);
+    EXPECT_EQ(Balance("E1", "VAC"), "42.00");
+}
+
+// The pay code's global carry-over on 31 December cuts the balance to its 20 hours once.
+TEST_F(TimeEmployedTest, TheGlobalCarryOverCutsTheBalanceOnItsDate) {
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "12/31";
+    payCode.globCarryOverHrs = 20;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    Commit();
+    SetToday(Day(2025, 3, 20));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        const Rows history = History("E1", "VAC");
+        ASSERT_EQ(history.size(), 17u) << run;
+        EXPECT_EQ(history[12], "12/15/2024 SYSADD Accrued hours added by system. 88.00>96.00") << run;
+        EXPECT_EQ(history[13], "12/31/2024 SYSADD Global carryover update by system. 96.00>20.00") << run;
+        EXPECT_EQ(history[14], "1/15/2025 SYSADD Accrued hours added by system. 20.00>28.00") << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "44.00") << run;
+    }
+}
+
 }  // namespace
 }  // namespace accruals::testing

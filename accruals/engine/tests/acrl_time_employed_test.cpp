@@ -357,5 +357,21 @@ TEST_F(TimeEmployedTest, TheGlobalCarryOverCutsTheBalanceOnItsDate) {
     }
 }
 
+// An award period of 0 days would never move the walk: the run ends with an engine error and the pay code's
+// history stays as it was.
+TEST_F(TimeEmployedTest, AnAwardPeriodOfNoDaysEndsTheRunWithAnEngineError) {
+    Setup();
+    TimeRule rule;
+    rule.awardEvery = 0;
+    rule.awardInterval = "Days";
+    AddTimeRule(rule);
+    HandEdit("E1", Day(2024, 2, 20), "VAC", kManualChangeComment, 0, 5);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    EXPECT_THROW(RunAdv(), EAccrualEngineError);
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"2/20/2024 USEREDIT Manual edit by userid. 0.00>5.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "");
+}
+
 }  // namespace
 }  // namespace accruals::testing

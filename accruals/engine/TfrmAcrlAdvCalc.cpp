@@ -92,9 +92,9 @@ void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
     if (fromTime != reportedTime_ || interval != reportedInterval_) {
         steps_.Log('I', 13200,
                    " Employee #" + state_.empNo + " " + " has worked " + AcrlAccrualSteps::Num(days) + " days.");
-        steps_.Log('I', 11600,
-                   " ** Rule in effect is for <" + AcrlAccrualSteps::Num(fromTime) + " " + interval +
-                       "> time employed ");
+        steps_.Log(
+            'I', 11600,
+            " ** Rule in effect is for <" + AcrlAccrualSteps::Num(fromTime) + " " + interval + "> time employed ");
         reportedTime_ = fromTime;
         reportedInterval_ = interval;
     }
@@ -183,8 +183,10 @@ void TfrmAcrlAdvCalc::InitDates() {
         StepForward();
         stepped = true;
     }
-    if (stepped) SelectRuleForDays(DaysEmployed(s.currentDate));
-    else SelectRuleForDays(DaysEmployed(s.currentDate));
+    if (stepped)
+        SelectRuleForDays(DaysEmployed(s.currentDate));
+    else
+        SelectRuleForDays(DaysEmployed(s.currentDate));
     if (s.periodStart < limit) s.periodStart = limit;
     anniversary_ = nextDate_ = s.currentDate;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
@@ -352,8 +354,8 @@ bool TfrmAcrlAdvCalc::IsNotEligible() {
 
 TDateTime TfrmAcrlAdvCalc::NextRuleDate(TDateTime ruleDate) {
     const TDateTime d = AnniversaryInYear(state_.currentDate, ruleDate);
-    if (!(startDate_ > d) && d - startDate_ >= IntervalToDays(RuleText("RULEFromInterval"), 0,
-                                                              RuleValue("RULEFromTime")) &&
+    if (!(startDate_ > d) &&
+        d - startDate_ >= IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")) &&
         !(state_.currentDate > d))
         return d;
     return NextAnniversary(d, d, ruleDate);
@@ -426,9 +428,8 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
     const double keptBalance = s.awarded;
     const TDateTime keptDate = s.currentDate;
     s.awarded = s.oldAwarded + RuleValue("RULEOneTimeBonus");
-    const TDateTime bonusDate = IntervalStart(IntervalToDays(RuleText("RULEFromInterval"), 0,
-                                                             RuleValue("RULEFromTime")),
-                                              startDate_, startDate_);
+    const TDateTime bonusDate = IntervalStart(
+        IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
     // The same date again, or a bonus that the history before a "&From" run's first date already holds.
     const bool held = bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate);
     if (bonusDate == lastBonusDate_ || held) {
@@ -448,8 +449,9 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
     s.currentDate = keptDate;
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
-    steps_.Log('I', 13400, steps_.Who() + " Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
-                               " hours of One time bonus on " + DateToText(bonusDate) + ".");
+    steps_.Log('I', 13400,
+               steps_.Who() + " Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
+                   " hours of One time bonus on " + DateToText(bonusDate) + ".");
     s.bonusDue = false;
 }
 
@@ -522,8 +524,9 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
         const std::string line = "New Award Balance is " + AcrlAccrualSteps::Num(s.awarded) + " hours " + "on  " +
                                  DateToText(s.currentDate) + ".";
         if (!s.hoursToAwardType)
-            steps_.Log('I', 13200, " Employee #" + s.empNo + " " + " has worked " + AcrlAccrualSteps::Num(worked) +
-                                       " hours. Award" + AcrlAccrualSteps::Num(award) + " made.");
+            steps_.Log('I', 13200,
+                       " Employee #" + s.empNo + " " + " has worked " + AcrlAccrualSteps::Num(worked) +
+                           " hours. Award" + AcrlAccrualSteps::Num(award) + " made.");
         steps_.Log('I', 13200, line);
     }
     s.oldAwarded = s.awarded;
@@ -592,8 +595,8 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     CutToMaxBalance();
     if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);
     if (s.awarded != 0)
-        steps_.Log('I', 13200, "Award " + AcrlAccrualSteps::Num(s.awarded) + " hours " + "on  " +
-                                   DateToText(s.currentDate) + ".");
+        steps_.Log('I', 13200,
+                   "Award " + AcrlAccrualSteps::Num(s.awarded) + " hours " + "on  " + DateToText(s.currentDate) + ".");
     s.oldAwarded = s.awarded;
     MarkRuleComputed();
     return true;

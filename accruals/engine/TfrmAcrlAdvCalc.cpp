@@ -1,0 +1,605 @@
+#include "accruals/engine/TfrmAcrlAdvCalc.h"
+
+#include <cmath>
+
+#include "accruals/engine/AccrualFrame.h"
+#include "accruals/engine/AcrlCalcWindow.h"
+#include "accruals/engine/AcrlCalendar.h"
+#include "accruals/engine/AcrlLibSupport.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace accruals {
+
+using namespace detail;
+
+namespace {
+
+constexpr const char* kBonusComment = "One Time Bonus added by the system.";
+
+// A walk that cannot advance would never end: an award period of 0 days ends the run instead.
+void EnsureAdvanced(TDateTime before, TDateTime after) {
+    if (!(after > before)) throw EAccrualEngineError("Accrual walk cannot advance past " + DateToText(before) + ".");
+}
+
+// ruleDate's month and day in the year after date's (29 February is 1 March in a common year).
+TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return AnniversaryInYear(rtl::EncodeDate(year + 1, 1, 1), ruleDate);
+}
+
+}  // namespace
+
+TfrmAcrlAdvCalc::TfrmAcrlAdvCalc(const AcrlEngineContext& context)
+    : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {}
+
+void TfrmAcrlAdvCalc::SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode) {
+    state_.empNo = empNo;
+    state_.policy = policy;
+    state_.payCode = payCode;
+}
+
+// ---- Rule rows.
+
+static db::TtbTable& Rules(AcrlLibHost& host) { return host.Component(AcrlComponent::tblAcrlRules); }
+
+double TfrmAcrlAdvCalc::RuleValue(const char* field) { return Rules(ctx_.host).FieldByName(field)->AsFloat(); }
+
+std::string TfrmAcrlAdvCalc::RuleText(const char* field) { return rtl::Trim(Str(Rules(ctx_.host), field)); }
+
+bool TfrmAcrlAdvCalc::IsDateRule() { return RuleText("RULEAwardRule") != "User Date"; }
+
+int TfrmAcrlAdvCalc::AwardDays() {
+    return IntervalToDays(RuleText("RULEAwardInterval"), 0, RuleValue("RULEAwardEvery"));
+}
+
+std::string TfrmAcrlAdvCalc::RuleIdentifier() {
+    return AcrlAccrualSteps::Num(std::round(RuleValue("RULEFromTime"))) + " " + RuleText("RULEFromInterval");
+}
+
+double TfrmAcrlAdvCalc::DaysEmployed(TDateTime date) {
+    double days = WholeDay(date) - startDate_;
+    if (days < 0) days = 0;
+    if (ctx_.lib.GetTimeEmployedOption() == 0 && days > 0) days -= ctx_.lib.GetInactiveDays(state_.empNo, date);
+    return days;
+}
+
+double TfrmAcrlAdvCalc::RuleStartDays() {
+    const double fromTime = RuleValue("RULEFromTime");
+    const std::string unit = RuleText("RULEFromInterval");
+    if (fromTime == 0) return IntervalToDays(unit, 5, 1);
+    if (unit == "Years") {
+        rtl::Word year, month, day;
+        rtl::DecodeDate(startDate_, year, month, day);
+        const int years = static_cast<int>(std::lround(fromTime));
+        // 29 February of a common year is 1 March there.
+        const double days = rtl::EncodeDateOrNextMonth(year + years, month, day) - startDate_;
+        return days < 0 ? 0 : days;
+    }
+    return IntervalToDays(unit, 0, fromTime);
+}
+
+void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
+    db::TtbTable& rules = Rules(ctx_.host);
+    OpenIfClosed(rules);
+    rules.First();
+    while (!rules.Eof() && days >= RuleStartDays()) rules.Next();
+    if (rules.Eof()) rules.Last();
+    if (days < RuleStartDays()) rules.Prior();
+    const double fromTime = RuleValue("RULEFromTime");
+    const std::string interval = RuleText("RULEFromInterval");
+    if (fromTime != reportedTime_ || interval != reportedInterval_) {
+        steps_.Log('I', 13200,
+                   " Employee #" + state_.empNo + " " + " has worked " + AcrlAccrualSteps::Num(days) + " days.");
+        steps_.Log(
+            'I', 11600,
+            " ** Rule in effect is for <" + AcrlAccrualSteps::Num(fromTime) + " " + interval + "> time employed ");
+        reportedTime_ = fromTime;
+        reportedInterval_ = interval;
+    }
+}
+
+TDateTime TfrmAcrlAdvCalc::RuleReferenceDate() {
+    if (RuleText("RULEFromDate") == "Hire")
+        return WholeDay(ctx_.host.Component(AcrlComponent::tblEmpMaster).FieldByName("HireDate")->AsDateTime());
+    return ctx_.lib.GetAwardReferenceDate(state_.empNo, state_.policy, state_.payCode, "Effective Date");
+}
+
+// ---- Walk.
+
+void TfrmAcrlAdvCalc::Reset() {
+    state_.Reset();
+    state_.hoursToAwardType = true;
+    strategy_ = "END";
+    reportedTime_ = -1;
+    reportedInterval_ = "NONE";
+    lastSortKey_ = 0;
+    repeatCount_ = 0;
+    bonusPending_ = carryOverPending_ = false;
+    nextDate_ = anniversary_ = repeatDate_ = lastBonusDate_ = 0;
+    mark_.clear();
+    db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
+    OpenIfClosed(policies);
+    state_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
+    db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
+    OpenIfClosed(payCodes);
+    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
+    if (payCodes.FindKey({state_.policy, state_.payCode})) {
+        state_.requirements = rtl::Trim(Str(payCodes, "PAYRequirements"));
+        state_.forfeitBonus = payCodes.FieldByName("PAYForfeitBonus")->AsBoolean();
+        state_.globCarryOverMMDD = Str(payCodes, "PAYGlobCarryOverMMDD");
+        state_.globCarryOverHrs = payCodes.FieldByName("PAYGlobCarryOverHrs")->AsInteger();
+        strategy_ = rtl::Trim(Str(payCodes, "PAYAwardStrategy"));
+    }
+    // "DATE" would never move the walk of a time-employed rule: it walks as "START".
+    if (strategy_ == "DATE") strategy_ = "START";
+}
+
+void TfrmAcrlAdvCalc::ResetComputedFlags() {
+    db::TtbTable& rules = Rules(ctx_.host);
+    OpenIfClosed(rules);
+    for (rules.First(); !rules.Eof(); rules.Next()) {
+        if (!rules.FieldByName("RULEComputed")->AsBoolean()) continue;
+        rules.Edit();
+        rules.FieldByName("RULEComputed")->SetAsBoolean(false);
+        rules.Post();
+    }
+}
+
+void TfrmAcrlAdvCalc::StepForward() {
+    AccrualState& s = state_;
+    const TDateTime before = s.currentDate;
+    s.periodStart = s.currentDate;
+    SelectRuleForDays(DaysEmployed(s.currentDate));
+    const int n = AwardDays();
+    if (n != 0)
+        s.currentDate = IntervalStart(n, s.currentDate, s.currentDate);
+    else if (!IsDateRule())
+        s.currentDate = IntervalStart(360, s.currentDate, s.currentDate);
+    else {
+        const TDateTime ruleDate = Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime();
+        // A 29 February rule date is 1 March in a common year: that day counts as the rule's day.
+        // On to the rule's day of the next year (a year of months anchored on a common year's 1 March would
+        // pass the 29 February of a leap year).
+        if (s.currentDate == AnniversaryInYear(s.currentDate, ruleDate))
+            s.currentDate = NextYearRuleDay(s.currentDate, ruleDate);
+        else
+            s.currentDate = NextRuleDate(ruleDate);
+    }
+    EnsureAdvanced(before, s.currentDate);
+    ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(s.currentDate));
+    ctx_.window.ProcessMessages();
+}
+
+void TfrmAcrlAdvCalc::InitDates() {
+    AccrualState& s = state_;
+    s.currentDate = startDate_;
+    s.periodStart = s.currentDate;
+    TDateTime limit = s.effectiveDate;
+    if (ctx_.window.FromDateToDate()) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
+    bool stepped = false;
+    while (s.currentDate < limit) {
+        StepForward();
+        stepped = true;
+    }
+    if (stepped)
+        SelectRuleForDays(DaysEmployed(s.currentDate));
+    else
+        SelectRuleForDays(DaysEmployed(s.currentDate));
+    if (s.periodStart < limit) s.periodStart = limit;
+    anniversary_ = nextDate_ = s.currentDate;
+    lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+}
+
+std::string TfrmAcrlAdvCalc::CarryOverMonthDay() {
+    std::string monthDay;
+    if (ctx_.lib.GetGlobalCarryOverType(state_.policy, state_.payCode, 2))
+        ctx_.lib.GetGlobalCarryOverMonthDay(state_.empNo, state_.policy, state_.payCode, monthDay);
+    else
+        ctx_.lib.GetRuleCarryOverMonthDay(state_.empNo, state_.policy, state_.payCode, monthDay, RuleIdentifier());
+    return rtl::Trim(monthDay);
+}
+
+void TfrmAcrlAdvCalc::NextPeriod() {
+    AccrualState& s = state_;
+    const TDateTime before = s.currentDate;
+    if (IsDateRule()) {
+        const TDateTime ruleDate = Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime();
+        anniversary_ = MonthDayInYear(startDate_, ruleDate);
+        s.currentDate = MonthDayInYear(s.currentDate, ruleDate);
+        s.periodStart = s.currentDate;
+        // The rule's month and day one year on. Month arithmetic anchored on a 29 February anniversary would
+        // land on the 29th of March after a common year's 1 March and lose that year's award.
+        s.currentDate = NextYearRuleDay(s.currentDate, ruleDate);
+        nextDate_ = std::min(NextYearRuleDay(s.currentDate, ruleDate), today_);
+    } else {
+        s.periodStart = s.currentDate;
+        const int n = AwardDays();
+        const TDateTime reference = RuleReferenceDate();
+        s.currentDate = IntervalDate(strategy_, n, s.currentDate, reference, nextDate_, 0);
+        nextDate_ = IntervalDate(strategy_, n, s.currentDate, reference, nextDate_, 0);
+    }
+    EnsureAdvanced(before, s.currentDate);
+}
+
+void TfrmAcrlAdvCalc::RestartForRule() {
+    AccrualState& s = state_;
+    ApplyGlobalCarryOver(0, 0);
+    const std::string unit = RuleText("RULEFromInterval");
+    const double fromTime = RuleValue("RULEFromTime");
+    const double span = IntervalSpanDays(unit, startDate_, fromTime);
+    const int inactiveNow = ctx_.lib.GetInactiveDays(s.empNo, s.currentDate);
+    auto daysAt = [&](TDateTime date, int inactive) { return std::max(0.0, date - startDate_) - inactive; };
+    TDateTime anniversary;
+    if (!IsDateRule()) {
+        anniversary = IntervalStart(IntervalToDays(unit, 0, fromTime), startDate_, startDate_);
+        double days = daysAt(anniversary, inactiveNow);
+        const int n = AwardDays();
+        while ((unit == "Years" && span - days > 5) || (days < span && unit != "Years")) {
+            const TDateTime before = anniversary;
+            anniversary = IntervalStart(n, anniversary, startDate_);
+            EnsureAdvanced(before, anniversary);
+            days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
+        }
+        if (days - span > 5 || strategy_ == "END") {
+            anniversary = IntervalStart(n, anniversary, startDate_);
+            if (strategy_ == "END") anniversary -= 1;
+        }
+    } else {
+        const TDateTime ruleDate = Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime();
+        double days = std::max(0.0, MonthDayInYear(startDate_, ruleDate) - startDate_) - inactiveNow;
+        anniversary = startDate_;
+        while (days < span) {
+            const TDateTime before = anniversary;
+            anniversary = IntervalStart(360, anniversary, startDate_);
+            EnsureAdvanced(before, anniversary);
+            days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
+        }
+    }
+    s.periodStart = s.currentDate = nextDate_ = anniversary_ = anniversary;
+    s.bonusDue = true;
+    lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+    repeatCount_ = 0;
+}
+
+void TfrmAcrlAdvCalc::Calculate() {
+    AcrlLib& lib = ctx_.lib;
+    AccrualState& s = state_;
+    today_ = WholeDay(rtl::Date());
+    PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
+    ResetComputedFlags();
+    Reset();
+    lib.FilterPayCodeRules(s.policy, s.payCode);
+    ctx_.window.ShowCurrentPayCode(s.payCode);
+    startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
+    InitDates();
+    if (!IsDateRule() && strategy_ == "END")
+        s.currentDate = IntervalStart(AwardDays(), s.currentDate, anniversary_) - 1;
+    else if (IsDateRule())
+        nextDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
+    // What the walk reads again and again, read once after the system rows it rewrites are gone.
+    steps_.LoadCalculation();
+    if (s.currentDate > today_) s.currentDate = today_;
+    repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    // The balance before the walk: from the history in a "&From" run, else the hand edits before it.
+    replayedThrough_ = s.currentDate - 1;
+    replayStart_ = ctx_.window.FromDateToDate() ? replayedThrough_ : 0;
+    if (ctx_.window.FromDateToDate())
+        s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
+    else
+        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, replayedThrough_);
+    s.oldAwarded = s.awarded;
+
+    std::string monthDay;
+    while (today_ > s.currentDate) {
+        ctx_.window.RefreshElapsedTime();
+        // The walk carries its balance: the period's hand edits count once, re-based on it, then its taken
+        // hours are deducted.
+        ReplayEditsThrough(s.currentDate);
+        steps_.ApplyDeductions(s.periodStart, s.currentDate);
+        s.oldAwarded = s.awarded;
+        ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(s.currentDate));
+        monthDay = CarryOverMonthDay();
+        AwardPeriod(monthDay);
+        if (s.currentDate > today_ && IsDateRule()) {
+            steps_.ApplyDeductions(s.periodStart, today_);
+            break;
+        }
+        NextPeriod();
+        if (today_ < s.currentDate) break;
+        SelectRuleForDays(DaysEmployed(s.currentDate));
+        if (Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() != lastSortKey_) RestartForRule();
+        if (RuleText("RULERepeat") == "Time" && !(repeatDate_ > s.currentDate) && !IsDateRule()) {
+            repeatCount_ = 0;
+            s.currentDate = AlignToDayOfMonth(s.currentDate, repeatDate_);
+            repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+        }
+        ctx_.window.ProcessMessages();
+    }
+    if (today_ > s.periodStart) {
+        ReplayEditsThrough(today_);
+        steps_.ApplyDeductions(s.periodStart, today_);
+        monthDay = CarryOverMonthDay();
+        ApplyGlobalCarryOver(0, 0);
+    }
+    if (s.currentDate > today_) s.currentDate = today_;
+    if (s.periodStart > today_) s.periodStart = today_;
+    ReplayEditsThrough(s.currentDate);
+    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
+    transaction.Commit();
+    ctx_.frame.CheckBox3Click();
+}
+
+// ---- Award of a period.
+
+void TfrmAcrlAdvCalc::ReplayEditsThrough(TDateTime day) {
+    day = WholeDay(day);
+    if (!(day > replayedThrough_)) return;
+    if (steps_.AnyHandEdits(replayedThrough_, day))
+        state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, replayedThrough_, day);
+    replayedThrough_ = day;
+}
+
+bool TfrmAcrlAdvCalc::AwardPeriod(const std::string& monthDay) {
+    return IsDateRule() ? AwardDateRule(monthDay) : AwardUserDateRule(monthDay);
+}
+
+bool TfrmAcrlAdvCalc::IsNotEligible() {
+    if (state_.currentDate < state_.effectiveDate) return true;
+    if (RuleReferenceDate() != startDate_) return state_.currentDate < startDate_;
+    return false;
+}
+
+TDateTime TfrmAcrlAdvCalc::NextRuleDate(TDateTime ruleDate) {
+    const TDateTime d = AnniversaryInYear(state_.currentDate, ruleDate);
+    if (!(startDate_ > d) &&
+        d - startDate_ >= IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")) &&
+        !(state_.currentDate > d))
+        return d;
+    return NextAnniversary(d, d, ruleDate);
+}
+
+int TfrmAcrlAdvCalc::GetRepeatTimes() {
+    db::TtbTable& repeats = ctx_.host.Component(AcrlComponent::tblRuleRepeat);
+    OpenIfClosed(repeats);
+    repeats.SetIndexName(" 0 - POLPolicyName+POLPaycode+RULEInterval");
+    if (!repeats.FindKey({state_.policy, state_.payCode, RuleIdentifier()})) return 1;
+    return repeats.FieldByName("RULETime")->AsInteger();
+}
+
+void TfrmAcrlAdvCalc::MarkRuleComputed() {
+    if (RuleText("RULERepeat") == "No") SetRuleComputed(true);
+}
+
+void TfrmAcrlAdvCalc::SetRuleComputed(bool value) {
+    db::TtbTable& rules = Rules(ctx_.host);
+    rules.Edit();
+    rules.FieldByName("RULEComputed")->SetAsBoolean(value);
+    rules.Post();
+}
+
+void TfrmAcrlAdvCalc::WriteHistory(const std::string& comment, const char* user, TDateTime date) {
+    AccrualState& s = state_;
+    if (s.currentDate < s.effectiveDate) {
+        s.awarded = s.oldAwarded = s.unawarded = 0;
+        s.bonusDue = true;
+        return;
+    }
+    steps_.InsertHistory(comment, user, date, "0", "0");
+    s.oldAwarded = s.awarded;
+}
+
+double TfrmAcrlAdvCalc::AwardAmount(double required, double award, double worked) {
+    if (state_.hoursToAwardType)
+        return steps_.AwardByRequirement(required, award, worked, state_.currentDate, RuleIdentifier());
+    return award;
+}
+
+void TfrmAcrlAdvCalc::CutToMaxCarryOver() {
+    AccrualState& s = state_;
+    if (!ctx_.lib.CheckMaxCarryOver(s.empNo, s.payCode, s.awarded, s.currentDate)) return;
+    s.oldAwarded = s.awarded;
+    s.awarded = RuleValue("RULEMaxCarryOver");
+    WriteHistory(kMaxCarryOverComment, kHistSysAdd, s.currentDate);
+}
+
+void TfrmAcrlAdvCalc::CutToMaxBalance() {
+    AccrualState& s = state_;
+    if (!ctx_.lib.CheckMaxBalance(s.empNo, s.payCode, s.awarded, s.currentDate)) return;
+    if (ctx_.lib.HistoryEntryExists(kMaxBalanceComment, s.payCode, s.currentDate)) return;
+    s.oldAwarded = s.awarded;
+    s.awarded = RuleValue("RULEMaxBalance");
+    WriteHistory(kMaxBalanceComment, kHistSysAdd, s.currentDate);
+}
+
+void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
+    AccrualState& s = state_;
+    if (s.currentDate < s.effectiveDate) {
+        steps_.Log('W', 13400, steps_.Who() + " Date of one time bonus passed. No One Time Bonus for this employee.");
+        return;
+    }
+    if (ctx_.lib.GetBonusOption() != 1) {
+        steps_.GrantOneTimeBonus(required, worked);
+        return;
+    }
+    // Option 1: the bonus is dated on the day the employee reached the rule.
+    const double keptBalance = s.awarded;
+    const TDateTime keptDate = s.currentDate;
+    s.awarded = s.oldAwarded + RuleValue("RULEOneTimeBonus");
+    const TDateTime bonusDate = IntervalStart(
+        IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
+    // The same date again, or a bonus that the history before a "&From" run's first date already holds.
+    const bool held = bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate);
+    if (bonusDate == lastBonusDate_ || held) {
+        s.awarded = keptBalance;
+        lastBonusDate_ = bonusDate;
+        if (held) s.bonusDue = false;
+        return;
+    }
+    lastBonusDate_ = bonusDate;
+    if (bonusDate < s.effectiveDate) {
+        steps_.Log('W', 13400, steps_.Who() + " Date of one time bonus passed. No One Time Bonus for this employee.");
+        s.awarded = keptBalance;
+        return;
+    }
+    s.currentDate = bonusDate;
+    if (!s.forfeitBonus || !ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate))
+        WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
+    s.currentDate = keptDate;
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+    steps_.Log('I', 13400,
+               steps_.Who() + " Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
+                   " hours of One time bonus on " + DateToText(bonusDate) + ".");
+    s.bonusDue = false;
+}
+
+void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double, double) {
+    if (!state_.globCarryOverMMDD.empty() || !CarryOverMonthDay().empty())
+        steps_.ApplyGlobalCarryOver(RuleIdentifier());
+}
+
+void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
+    AccrualState& s = state_;
+    if (s.bonusDue && !s.forfeitBonus) {
+        GrantOneTimeBonus(required, worked);
+        bonusPending_ = false;
+        mark_ = ctx_.lib.GetBonusOption() == 0 ? "*" : "";
+    }
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+    WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
+    steps_.Log('W', 42000,
+               steps_.Who() + " " + "Employee worked (Interval hours) " + AcrlAccrualSteps::Num(worked) + " " +
+                   "hours of " + AcrlAccrualSteps::Num(required) + " to qualify." + " No award is made on " +
+                   DateToText(s.currentDate) + ".");
+    ctx_.window.AddWarning();
+    s.oldAwarded = s.awarded;
+}
+
+bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    mark_.clear();
+    if (s.currentDate < s.effectiveDate) return true;
+    const double start = IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime"));
+    if (DaysEmployed(s.currentDate) < start || IsNotEligible()) {
+        reportedTime_ = -1;
+        reportedInterval_ = "NONE";
+        bonusPending_ = s.bonusDue = true;
+        return false;
+    }
+    if (bonusPending_) s.bonusDue = true;
+    const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
+    const double required = RuleValue("RULEHoursToQualify");
+    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    const double rate = RuleValue("RULEHoursAwarded");
+    const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
+    if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
+        AwardNotQualifying(required, worked);
+        return true;
+    }
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+    if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);
+    CutToMaxCarryOver();
+    if (s.bonusDue) {
+        bonusPending_ = false;
+        GrantOneTimeBonus(required, worked);
+        mark_ = lib.GetBonusOption() == 0 ? "*" : "";
+    }
+    if (!lib.HistoryEntryExists(kAccruedComment, s.payCode, s.currentDate)) {
+        const double amount = AwardAmount(required, award, worked);
+        if (RuleText("RULERepeat") != "Time") {
+            s.oldAwarded = s.awarded;
+            s.awarded += amount;
+            WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
+        } else if (repeatCount_ < GetRepeatTimes()) {
+            s.awarded += amount;
+            WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
+            ++repeatCount_;
+        }
+    }
+    CutToMaxBalance();
+    if (s.awarded != 0) {
+        const std::string line = "New Award Balance is " + AcrlAccrualSteps::Num(s.awarded) + " hours " + "on  " +
+                                 DateToText(s.currentDate) + ".";
+        if (!s.hoursToAwardType)
+            steps_.Log('I', 13200,
+                       " Employee #" + s.empNo + " " + " has worked " + AcrlAccrualSteps::Num(worked) +
+                           " hours. Award" + AcrlAccrualSteps::Num(award) + " made.");
+        steps_.Log('I', 13200, line);
+    }
+    s.oldAwarded = s.awarded;
+    return true;
+}
+
+bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    mark_.clear();
+    if (Rules(ctx_.host).FieldByName("RULEComputed")->AsBoolean()) return true;
+    if (s.currentDate > today_) s.currentDate = today_;
+    const double start = IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime"));
+    if (DaysEmployed(s.currentDate) < start) {
+        reportedTime_ = -1;
+        reportedInterval_ = "NONE";
+        bonusPending_ = true;
+        return false;
+    }
+    if (bonusPending_) s.bonusDue = true;
+    const TDateTime d = NextRuleDate(Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime());
+    if (today_ < d) {
+        reportedTime_ = -1;
+        reportedInterval_ = "NONE";
+        s.bonusDue = true;
+        const int key = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+        const bool last = lib.IsLastRule(RuleText("RULEFromInterval"), RuleValue("RULEFromTime"));
+        db::TtbTable& rules = Rules(ctx_.host);
+        for (rules.First(); !rules.Eof() && rules.FieldByName("RULECalcInterval")->AsInteger() != key;) rules.Next();
+        if (last) s.currentDate = d;
+        return true;
+    }
+    s.currentDate = d;
+    s.periodStart += 1;
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+    if (s.currentDate < s.effectiveDate) return true;
+    ReplayEditsThrough(s.currentDate);
+    s.oldAwarded = s.awarded;
+    const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
+    const double required = RuleValue("RULEHoursToQualify");
+    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    const double rate = RuleValue("RULEHoursAwarded");
+    const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
+    if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
+        AwardNotQualifying(required, worked);
+        MarkRuleComputed();
+        return true;
+    }
+    if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);
+    CutToMaxCarryOver();
+    if (s.bonusDue) {
+        GrantOneTimeBonus(required, worked);
+        bonusPending_ = false;
+        mark_ = lib.GetBonusOption() == 0 ? "*" : "";
+    }
+    if (!lib.HistoryEntryExists(kMaxCarryOverComment, s.payCode, s.currentDate)) CutToMaxCarryOver();
+    if (lastBonusDate_ > s.currentDate) {
+        steps_.Log('W', 13400, steps_.Who() + " Award Date is not effective at " + " " + DateToText(s.currentDate));
+        return true;
+    }
+    if (!lib.HistoryEntryExists(kAccruedComment, s.payCode, s.currentDate)) {
+        s.awarded += AwardAmount(required, award, worked);
+        WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
+        carryOverPending_ = true;
+    }
+    CutToMaxBalance();
+    if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);
+    if (s.awarded != 0)
+        steps_.Log('I', 13200,
+                   "Award " + AcrlAccrualSteps::Num(s.awarded) + " hours " + "on  " + DateToText(s.currentDate) + ".");
+    s.oldAwarded = s.awarded;
+    MarkRuleComputed();
+    return true;
+}
+
+}  // namespace accruals

@@ -1,0 +1,87 @@
+// TfrmAcrlAdvCalc: the time-employed engine. The rule in effect follows the days the employee has been
+// employed since the pay code's starting date; each rule awards once per award period: a "User Date" rule
+// every RULEAwardEvery RULEAwardInterval counted from its anniversary, a "Date" rule once a year on the month
+// and day of its RULEDate. The walk goes period by period from the pay code's start up to today, writes the
+// history rows through the common steps and stores the final balance.
+#pragma once
+
+#include <string>
+
+#include "accruals/engine/AcrlAccrualSteps.h"
+
+namespace accruals {
+
+class TfrmAcrlAdvCalc {
+public:
+    explicit TfrmAcrlAdvCalc(const AcrlEngineContext& context);
+    TfrmAcrlAdvCalc(const TfrmAcrlAdvCalc&) = delete;
+    TfrmAcrlAdvCalc& operator=(const TfrmAcrlAdvCalc&) = delete;
+
+    void SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode);
+    // The whole walk of the pay code. Expects the working-set row of the employee and the employee's
+    // ACCRUAL_POLICY row current, and the rules filtered to the pay code.
+    void Calculate();
+
+    // The award of the period that ends at the current date; monthDay: the period's carry-over month and
+    // day, empty when the pay code has none. False when the employee has not yet reached the rule.
+    bool AwardPeriod(const std::string& monthDay);
+
+    const AccrualState& State() const { return state_; }
+
+private:
+    void Reset();
+    void InitDates();
+    void StepForward();
+    void NextPeriod();
+    void RestartForRule();
+    // Re-bases the pay code's hand edits after the last day replayed up to `day` on the running balance, so
+    // that each edit counts once whatever the periods around it.
+    void ReplayEditsThrough(TDateTime day);
+
+    bool AwardUserDateRule(const std::string& monthDay);
+    bool AwardDateRule(const std::string& monthDay);
+    void AwardNotQualifying(double required, double worked);
+    double AwardAmount(double required, double award, double worked);
+    void CutToMaxCarryOver();
+    void CutToMaxBalance();
+    void GrantOneTimeBonus(double required, double worked);
+    void ApplyGlobalCarryOver(double required, double worked);
+    void WriteHistory(const std::string& comment, const char* user, TDateTime date);
+    bool IsNotEligible();
+    TDateTime NextRuleDate(TDateTime ruleDate);
+    int GetRepeatTimes();
+    void MarkRuleComputed();
+    void SetRuleComputed(bool value);
+    void ResetComputedFlags();
+
+    // Rule in effect.
+    void SelectRuleForDays(double days);
+    double RuleStartDays();
+    TDateTime RuleReferenceDate();
+    double DaysEmployed(TDateTime date);
+    double RuleValue(const char* field);
+    std::string RuleText(const char* field);
+    bool IsDateRule();
+    int AwardDays();
+    std::string RuleIdentifier();
+    std::string CarryOverMonthDay();
+
+    AcrlEngineContext ctx_;
+    AccrualState state_;
+    AcrlAccrualSteps steps_;
+
+    TDateTime startDate_ = 0;  // S: the pay code's starting date
+    TDateTime today_ = 0;
+    TDateTime nextDate_ = 0, anniversary_ = 0, repeatDate_ = 0, lastBonusDate_ = 0;
+    std::string strategy_ = "END";
+    double reportedTime_ = -1;
+    std::string reportedInterval_ = "NONE";
+    int lastSortKey_ = 0;
+    int repeatCount_ = 0;
+    bool bonusPending_ = false, carryOverPending_ = false;
+    std::string mark_;
+    TDateTime replayedThrough_ = 0;
+    TDateTime replayStart_ = 0;  // a "&From" run: the last day before the walk, kept from the history
+};
+
+}  // namespace accruals

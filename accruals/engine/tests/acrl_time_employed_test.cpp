@@ -1,0 +1,377 @@
+// Scenarios of the time-employed engine: the award of each period of a "User Date" or "Date" rule, the rule
+// in effect by the time employed, and reruns.
+#include "accruals/engine/TfrmAcrlAdvCalc.h"
+#include "accruals/engine/tests/AcrlEngineTest.h"
+
+namespace accruals::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct TimeRule {
+    double fromTime = 0;
+    std::string fromInterval = "Months";
+    std::string awardRule = "User Date";
+    double awardEvery = 1;
+    std::string awardInterval = "Months";
+    std::string repeat = "No";
+    int ruleDate = 0;
+    double hoursAwarded = 8, hoursToQualify = 0, oneTimeBonus = 0;
+    double maxCarryOver = 10000, maxBalance = 10000;
+};
+
+class TimeEmployedTest : public AcrlEngineTest {
+protected:
+    void Setup(const PayCodeSetup& payCode = PayCodeSetup{}, int hireDate = Day(2024, 1, 15)) {
+        Install();
+        Table("ACCRUAL_POLICY")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLWorkedType", "AdvancedCalc")
+            .Day("POLEffectiveDate", Day(2024, 1, 1))
+            .Day("POLTerminationDate", Day(2099, 12, 31))
+            .Post();
+        AddPayCode("VAC", payCode);
+        AddEmployee("E1", hireDate);
+    }
+    void AddTimeRule(const TimeRule& r) {
+        Table("ACCRUAL_POLICY_RULES")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Text("POLWorkedType", "AdvancedCalc")
+            .Integer("RULECalcInterval", ++order_)
+            .Number("RULEFromTime", r.fromTime)
+            .Text("RULEFromInterval", r.fromInterval)
+            .Text("RULEFromDate", "Hire")
+            .Number("RULEAwardEvery", r.awardEvery)
+            .Text("RULEAwardInterval", r.awardInterval)
+            .Text("RULEAwardRule", r.awardRule)
+            .Text("RULERepeat", r.repeat)
+            .Day("RULEDate", r.ruleDate)
+            .Number("RULEHoursAwarded", r.hoursAwarded)
+            .Number("RULEHoursToQualify", r.hoursToQualify)
+            .Number("RULEOneTimeBonus", r.oneTimeBonus)
+            .Number("RULEMaxCarryOver", r.maxCarryOver)
+            .Number("RULEMaxBalance", r.maxBalance)
+            .Text("RULEScriptFile", "Interval")
+            .Post();
+    }
+    void RunAdv() { Run(advCalc, "E1", "VAC"); }
+
+    TfrmAcrlAdvCalc advCalc{context};
+
+private:
+    int order_ = 0;
+};
+
+TEST_F(TimeEmployedTest, MonthlyUserDateRuleAwardsAtEachPeriodStartWithTheBonusDatedWhenTheRuleIsReached) {
+    Setup();
+    TimeRule rule;
+    rule.oneTimeBonus = 2;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    RunAdv();
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                        "1/15/2024 SYSADD Accrued hours added by system. 2.00>10.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 10.00>18.00",
+                        "3/15/2024 SYSADD Accrued hours added by system. 18.00>26.00",
+                        "4/15/2024 SYSADD Accrued hours added by system. 26.00>34.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "34.00");
+    EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Months> time employed "}));
+    EXPECT_EQ(window.currentPayCode, "VAC");
+
+    // A second run the same day changes nothing; no second bonus for the same date.
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "34.00");
+}
+
+TEST_F(TimeEmployedTest, ARunAtOneDayThenALaterOneLeavesWhatTheLaterRunAloneLeaves) {
+    Setup();
+    AddTimeRule(TimeRule{});
+    Commit();
+    SetToday(Day(2024, 2, 20));
+    RunAdv();
+    SetToday(Day(2024, 5, 16));
+    RunAdv();
+    const Rows twoRuns = History("E1", "VAC");
+    const std::string balance = Balance("E1", "VAC");
+    EXPECT_EQ(twoRuns.size(), 6u);  // the (empty) bonus row and five awards
+    EXPECT_EQ(balance, "40.00");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), twoRuns);
+    EXPECT_EQ(Balance("E1", "VAC"), balance);
+}
+
+TEST_F(TimeEmployedTest, MinHoursPeriodBelowTheRequirementWritesTheUnchangedBalanceAndWarns) {
+    PayCodeSetup payCode;
+    payCode.requirements = "MINHOURS";
+    Setup(payCode);
+    TimeRule rule;
+    rule.hoursToQualify = 40;
+    AddTimeRule(rule);
+    // 39.5 hours in the period 15 January .. 14 February, 40 in the next.
+    Hours("E1", "REG", Day(2024, 1, 15), {8, 8, 8, 8, 7.5});
+    Hours("E1", "REG", Day(2024, 2, 15), {8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 3, 20));
+    RunAdv();
+    // Nothing worked before the hire date: the first period does not qualify either.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                                          "1/15/2024 SYSADD Accrued hours added by system. 0>0",
+                                          "2/15/2024 SYSADD Accrued hours added by system. 0>0",
+                                          "3/15/2024 SYSADD Accrued hours added by system. 0>8.00"}));
+    EXPECT_EQ(Logged("No award is made").size(), 2u);
+    EXPECT_EQ(Logged("No award is made").at(1),
+              "W42000 #E1 VAC Employee worked (Interval hours) 39.5 hours of 40 to qualify. No award is made on "
+              "2/15/2024.");
+    EXPECT_EQ(window.warnings, 2);
+}
+
+TEST_F(TimeEmployedTest, TheRuleOfTheFirstYearGivesWayToTheNextOnTheFirstAnniversary) {
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    TimeRule first;
+    first.oneTimeBonus = 5;  // reached on the hire date, before the policy's effective date: not granted
+    AddTimeRule(first);
+    TimeRule later;
+    later.fromTime = 1;
+    later.fromInterval = "Years";
+    later.hoursAwarded = 12;
+    later.oneTimeBonus = 3;
+    AddTimeRule(later);
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    // The walk steps without awarding up to the effective date, then awards monthly; from 10 March 2024 (366
+    // days employed) the second rule is in effect, with its bonus dated on the anniversary.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                          "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>19.00",
+                                          "3/10/2024 SYSADD Accrued hours added by system. 19.00>31.00",
+                                          "4/10/2024 SYSADD Accrued hours added by system. 31.00>43.00",
+                                          "5/10/2024 SYSADD Accrued hours added by system. 43.00>55.00"}));
+    EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Months> time employed ",
+                                              "I11600  ** Rule in effect is for <1 Years> time employed "}));
+    EXPECT_EQ(Logged("has worked 366 days").size(), 1u);
+    EXPECT_EQ(Logged("Date of one time bonus passed").size(), 1u);
+    EXPECT_EQ(Balance("E1", "VAC"), "55.00");
+}
+
+TEST_F(TimeEmployedTest, ADateRuleAwardsOnceAYearOnItsMonthAndDayFromTheEffectiveDate) {
+    Setup(PayCodeSetup{}, Day(2022, 3, 10));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 7, 1);
+    rule.repeat = "Yes";
+    rule.hoursAwarded = 40;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2026, 8, 20));
+    RunAdv();
+    const Rows expected{"7/1/2024 SYSADD Accrued hours added by system. 0>40.00",
+                        "7/1/2025 SYSADD Accrued hours added by system. 40.00>80.00",
+                        "7/1/2026 SYSADD Accrued hours added by system. 80.00>120.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "120.00");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "120.00");
+}
+
+// Hired on 29 February, with a rule date of 29 February: in common years the award falls on 1 March, every
+// year, and the rule of the second year starts on 1 March 2025.
+TEST_F(TimeEmployedTest, AnEmployeeHiredOn29FebruaryWithA29FebruaryRuleDateIsAwardedEveryYear) {
+    Setup(PayCodeSetup{}, Day(2024, 2, 29));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 2, 29);
+    rule.repeat = "Yes";
+    rule.hoursAwarded = 40;
+    AddTimeRule(rule);
+    TimeRule later;
+    later.fromTime = 1;
+    later.fromInterval = "Years";
+    later.awardRule = "Date";
+    later.awardEvery = 0;
+    later.awardInterval = "Years";
+    later.ruleDate = Day(2000, 2, 29);
+    later.repeat = "Yes";
+    later.hoursAwarded = 50;
+    AddTimeRule(later);
+    Commit();
+    SetToday(Day(2027, 3, 20));
+    RunAdv();
+    const Rows expected{"2/29/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "2/29/2024 SYSADD Accrued hours added by system. 0>40.00",
+                        "3/1/2025 SYSADD One Time Bonus added by the system. 40.00>40.00",
+                        "3/1/2025 SYSADD Accrued hours added by system. 40.00>90.00",
+                        "3/1/2026 SYSADD Accrued hours added by system. 90.00>140.00",
+                        "3/1/2027 SYSADD Accrued hours added by system. 140.00>190.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Logged("Rule in effect").size(), 2u);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "190.00");
+}
+
+// RULETime 2: the first two periods after each repeat date award, the others of the year do not.
+TEST_F(TimeEmployedTest, ARuleRepeatedTwiceAwardsInTheFirstTwoPeriodsAfterEachRepeatDate) {
+    Setup();
+    TimeRule rule;
+    rule.repeat = "Time";
+    AddTimeRule(rule);
+    Table("ACCRUAL_RULE_REP")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Text("RULEInterval", "0 Months")
+        .Integer("RULETime", 2)
+        .Post();
+    Commit();
+    SetToday(Day(2025, 4, 20));
+    RunAdv();
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "1/15/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "1/15/2025 SYSADD Accrued hours added by system. 16.00>24.00",
+                        "2/15/2025 SYSADD Accrued hours added by system. 24.00>32.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "32.00");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+}
+
+// A "Date" rule without repeat awards once in the walk, and keeps RULEComputed set in the shared rule row;
+// the award is cut to the maximum balance.
+TEST_F(TimeEmployedTest, ANonRepeatingDateRuleAwardsOnceAndIsMarkedComputed) {
+    Setup(PayCodeSetup{}, Day(2022, 3, 10));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 7, 1);
+    rule.repeat = "No";
+    rule.hoursAwarded = 40;
+    rule.maxBalance = 30;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2026, 8, 20));
+    RunAdv();
+    const Rows expected{"7/1/2024 SYSADD Accrued hours added by system. 0>40.00",
+                        "7/1/2024 SYSADD Maximum balance exceeded, reduction. 40.00>30.00"};
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "30.00");
+    db::TtbTable& rules = host.Component(AcrlComponent::tblAcrlRules);
+    rules.First();
+    EXPECT_TRUE(rules.FieldByName("RULEComputed")->AsBoolean());
+    // The next walk clears the mark first, and writes the same rows again.
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "30.00");
+}
+
+// A hand edit inside a period is re-based once on the walk's balance and the hours taken are deducted once,
+// also on a rerun; a time-employed pay code with strategy "DATE" walks as "START".
+TEST_F(TimeEmployedTest, AHandEditAndTakenHoursCountOnceOnReruns) {
+    PayCodeSetup payCode;
+    payCode.strategy = "DATE";
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    HandEdit("E1", Day(2024, 2, 20), "VAC", kManualChangeComment, 0, 5);
+    HoursRow("E1", "VAC", Day(2024, 3, 4), 6);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "1/15/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "2/20/2024 USEREDIT Manual edit by userid. 16.00>21.00",
+                        "3/4/2024 SYSSUB System deducted hours taken by employee. 21.00>15.00",
+                        "3/15/2024 SYSADD Accrued hours added by system. 15.00>23.00",
+                        "4/15/2024 SYSADD Accrued hours added by system. 23.00>31.00"};
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "31.00") << run;
+    }
+}
+
+// The start is stepped over common years without awarding up to the effective date; a 29 February rule
+// date is met on 1 March of the common years and on 29 February 2024.
+TEST_F(TimeEmployedTest, A29FebruaryRuleDateSteppedAcrossCommonYearsReachesTheLeapDay) {
+    Setup(PayCodeSetup{}, Day(2020, 5, 10));
+    TimeRule rule;
+    rule.awardRule = "Date";
+    rule.awardEvery = 0;
+    rule.awardInterval = "Years";
+    rule.ruleDate = Day(2000, 2, 29);
+    rule.repeat = "Yes";
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2025, 3, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"2/29/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                          "3/1/2025 SYSADD Accrued hours added by system. 8.00>16.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "16.00");
+}
+
+// A "&From" run rewrites the rows from its first period on from the history's balance, and grants no bonus
+// that the history before its starting date already holds: it leaves what the full run left.
+TEST_F(TimeEmployedTest, AFromRunLeavesWhatTheFullRunLeft) {
+    Setup();
+    TimeRule rule;
+    rule.oneTimeBonus = 2;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    const Rows full = History("E1", "VAC");
+    window.fromDate = true;
+    window.startingDate = Day(2024, 3, 1);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), full);
+    EXPECT_EQ(full.size(), 6u);
+    EXPECT_EQ(Balance("E1", "VAC"), "42.00");
+}
+
+// The pay code's global carry-over on 31 December cuts the balance to its 20 hours once.
+TEST_F(TimeEmployedTest, TheGlobalCarryOverCutsTheBalanceOnItsDate) {
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "12/31";
+    payCode.globCarryOverHrs = 20;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    Commit();
+    SetToday(Day(2025, 3, 20));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        const Rows history = History("E1", "VAC");
+        ASSERT_EQ(history.size(), 17u) << run;
+        EXPECT_EQ(history[12], "12/15/2024 SYSADD Accrued hours added by system. 88.00>96.00") << run;
+        EXPECT_EQ(history[13], "12/31/2024 SYSADD Global carryover update by system. 96.00>20.00") << run;
+        EXPECT_EQ(history[14], "1/15/2025 SYSADD Accrued hours added by system. 20.00>28.00") << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "44.00") << run;
+    }
+}
+
+// An award period of 0 days would never move the walk: the run ends with an engine error and the pay code's
+// history stays as it was.
+TEST_F(TimeEmployedTest, AnAwardPeriodOfNoDaysEndsTheRunWithAnEngineError) {
+    Setup();
+    TimeRule rule;
+    rule.awardEvery = 0;
+    rule.awardInterval = "Days";
+    AddTimeRule(rule);
+    HandEdit("E1", Day(2024, 2, 20), "VAC", kManualChangeComment, 0, 5);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    EXPECT_THROW(RunAdv(), EAccrualEngineError);
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"2/20/2024 USEREDIT Manual edit by userid. 0.00>5.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "");
+}
+
+}  // namespace
+}  // namespace accruals::testing

@@ -74,6 +74,21 @@ void AccrualState::Reset() {
     lastSystemAdd = 0;
 }
 
+db::TtbTable* AcrlAccrualSteps::LoadPolicyAndPayCode() {
+    db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
+    OpenIfClosed(policies);
+    s_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
+    db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
+    OpenIfClosed(payCodes);
+    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
+    if (!payCodes.FindKey({s_.policy, s_.payCode})) return nullptr;
+    s_.requirements = rtl::Trim(Str(payCodes, "PAYRequirements"));
+    s_.forfeitBonus = payCodes.FieldByName("PAYForfeitBonus")->AsBoolean();
+    s_.globCarryOverMMDD = Str(payCodes, "PAYGlobCarryOverMMDD");
+    s_.globCarryOverHrs = payCodes.FieldByName("PAYGlobCarryOverHrs")->AsInteger();
+    return &payCodes;
+}
+
 void AcrlAccrualSteps::LoadCalculation() {
     AcrlLib& lib = ctx_.lib;
     lib.GetAppliedPayCodes(s_.policy, s_.payCode, s_.appliedPayCodes);

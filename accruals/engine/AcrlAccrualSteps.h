@@ -117,6 +117,11 @@ public:
     AcrlAccrualSteps(const AcrlEngineContext& context, AccrualEngineKind kind, AccrualState& state)
         : ctx_(context), kind_(kind), s_(state) {}
 
+    // Reads the policy's effective date and the pay code's options (requirements, forfeit, global carry-over)
+    // into the state. Returns the pay-code component standing on the pay code, for the options only one engine
+    // reads, or nullptr when the policy holds no such pay code.
+    db::TtbTable* LoadPolicyAndPayCode();
+
     // Appends one history row (old and awarded balances, unawarded columns "0"). deductRow: a deduct's row,
     // never subject to the duplicate test.
     void WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow = false);

@@ -119,19 +119,8 @@ void TfrmAcrlAdvCalc::Reset() {
     bonusPending_ = carryOverPending_ = false;
     nextDate_ = anniversary_ = repeatDate_ = lastBonusDate_ = 0;
     mark_.clear();
-    db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
-    OpenIfClosed(policies);
-    state_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
-    db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
-    OpenIfClosed(payCodes);
-    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
-    if (payCodes.FindKey({state_.policy, state_.payCode})) {
-        state_.requirements = rtl::Trim(Str(payCodes, "PAYRequirements"));
-        state_.forfeitBonus = payCodes.FieldByName("PAYForfeitBonus")->AsBoolean();
-        state_.globCarryOverMMDD = Str(payCodes, "PAYGlobCarryOverMMDD");
-        state_.globCarryOverHrs = payCodes.FieldByName("PAYGlobCarryOverHrs")->AsInteger();
-        strategy_ = rtl::Trim(Str(payCodes, "PAYAwardStrategy"));
-    }
+    if (db::TtbTable* payCodes = steps_.LoadPolicyAndPayCode())
+        strategy_ = rtl::Trim(Str(*payCodes, "PAYAwardStrategy"));
     // "DATE" would never move the walk of a time-employed rule: it walks as "START".
     if (strategy_ == "DATE") strategy_ = "START";
 }

@@ -44,20 +44,12 @@ void TfrmAcrlHoursCalc::Reset() {
     ruleInEffect_ = previousRule_ = -1;
     strategy_ = "END";
 
-    db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
-    OpenIfClosed(policies);
-    state_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
-    ctx_.lib.FilterPayCodeRules(state_.policy, state_.payCode);
-    db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
-    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
-    if (payCodes.FindKey({state_.policy, state_.payCode})) {
-        strategy_ = rtl::Trim(Str(payCodes, "PAYAwardStrategy"));
-        awardDate_ = WholeDay(payCodes.FieldByName("PAYAwardDate")->AsDateTime());
-        state_.requirements = rtl::Trim(Str(payCodes, "PAYRequirements"));
-        state_.forfeitBonus = payCodes.FieldByName("PAYForfeitBonus")->AsBoolean();
-        state_.globCarryOverMMDD = Str(payCodes, "PAYGlobCarryOverMMDD");
-        state_.globCarryOverHrs = payCodes.FieldByName("PAYGlobCarryOverHrs")->AsInteger();
+    db::TtbTable* payCodes = steps_.LoadPolicyAndPayCode();
+    if (payCodes) {
+        strategy_ = rtl::Trim(Str(*payCodes, "PAYAwardStrategy"));
+        awardDate_ = WholeDay(payCodes->FieldByName("PAYAwardDate")->AsDateTime());
     }
+    ctx_.lib.FilterPayCodeRules(state_.policy, state_.payCode);
 }
 
 bool TfrmAcrlHoursCalc::InitDates() {

@@ -22,18 +22,7 @@ void TfrmHoursCalcNoInt::SetParams(const std::string& empNo, const std::string& 
 
 void TfrmHoursCalcNoInt::Reset() {
     state_.Reset();
-    db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
-    OpenIfClosed(policies);
-    state_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
-    db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
-    OpenIfClosed(payCodes);
-    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
-    if (payCodes.FindKey({state_.policy, state_.payCode})) {
-        state_.requirements = rtl::Trim(Str(payCodes, "PAYRequirements"));
-        state_.forfeitBonus = payCodes.FieldByName("PAYForfeitBonus")->AsBoolean();
-        state_.globCarryOverMMDD = Str(payCodes, "PAYGlobCarryOverMMDD");
-        state_.globCarryOverHrs = payCodes.FieldByName("PAYGlobCarryOverHrs")->AsInteger();
-    }
+    steps_.LoadPolicyAndPayCode();
     // The pay code's single rule, on which the steps read their values.
     db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
     OpenIfClosed(rules);

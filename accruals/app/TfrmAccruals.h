@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accruals/engine/AccrualFrame.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -35,6 +36,7 @@ class ProgressBar;
 
 namespace accruals {
 
+class AccrualProgram;
 class TAccrualDataModule;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
@@ -116,6 +118,44 @@ public:
     ui::MenuItem* RecalculateAccruals1 = nullptr;
     ui::MenuItem* AddRule1 = nullptr;
 
+    // ---- Start-up and activation: the program's creation, first show, activation and close, the
+    // ---- registry check, the unattended recalculation and the next run's request (TfrmAccrualsStartup.cpp).
+    // The main window of the running program: it reaches the program's objects (options, log, library,
+    // calculation driver) through `program`, which must outlive it.
+    TfrmAccruals(AccrualProgram& program, QWidget* owner = nullptr);
+    AccrualProgram* Program() const { return program_; }
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose(ui::TCloseAction& action) override;
+    // Reads AccrualDataFolder from the alias HorAccruals, or shows the fatal message and raises EAccrualsEnd.
+    void CheckRegistry();
+    // The application's activation: the read-only check while "SEMAPHORE" reads 0.
+    void ApplicationActivate();
+    // The program's row of sch_rptsel: the next unattended run.
+    void RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate);
+    // The unattended recalculation of the first activation; ends the application.
+    void RunUnattendedRecalculation();
+    // The unattended run's end: writer flag released (by its holder), exit status noted, message loop ended.
+    void EndUnattendedRun(int exitStatus);
+    // "&Options": the options window, modal.
+    void Options1Click();
+    // Routines of the pages that start-up and activation call; each page fills in its own.
+    void OpenEmployeeTables();          // employee page: its tables opened, the hire date greyed
+    void ShowPrevCalcDate();            // employee page: the current employee's last calculation date
+    void BuildPayCodeLists();           // employee page: both pay-code lists from PAY_CODE, all checked
+    void SetEmployeeListTitles();       // employee page: the employee list's column titles
+    void FillDuplicatePayCodeBoxes();   // policy page: FillNonWorkedPayCodes into the first of the five
+                                        // duplicate-pay-code boxes, CopyComboItems into the other four
+    void LoadtvPolicy();                // policy page: the policy tree
+    void SettvBitMaps();                // policy page: the tree's pictures
+    void OvcNotebook1Click();           // policy page: the notebook's enabling rules for the current page
+    void ResetPolicyPanels();           // policy page: options panel to the front, option and rule panels disabled
+    void PolicyMaintenance1Click();     // "&Policy Maintenance": administrator password, then the policy page
+    void LoadTechSupportComboBoxes();   // technical-support page: the table lists
+    void TechnicalSupport1Click();      // "&Technical Support": shows or hides the technical-support page
+    void CheckAccrualSettings1Click();  // "&Check Accrual Settings": the settings checker
+
 private:
     void BuildMenu();
     QWidget* BuildEmployeePage();
@@ -127,6 +167,10 @@ private:
     std::string accrualDataFolder_;
     std::vector<std::string> restrictionList_;
     std::string policyType_;
+
+    // ---- Start-up and activation.
+    AccrualProgram* program_ = nullptr;
+    bool firstActivation_ = true;
 };
 
 }  // namespace accruals

@@ -1,0 +1,252 @@
+// The main window's start-up, activation and close, the registry check, the unattended recalculation and the
+// request for the next unattended run.
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include "accruals/app/AccrualProgram.h"
+#include "accruals/app/AcrlCalcRun.h"
+#include "accruals/app/TfrmAccruals.h"
+#include "accruals/app/TfrmAcrlCalc.h"
+#include "accruals/app/TfrmAcrlLogs.h"
+#include "accruals/app/TfrmAcrualOptions.h"
+#include "accruals/app/TfrmSchedule.h"
+#include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlModuleHost.h"
+#include "platform/db/TField.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/DateTimeParse.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/controls/MenuItem.h"
+#include "platform/ui/controls/Menus.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/controls/PictureEdit.h"
+#include "platform/win/Registry.h"
+#include "shared/readonly/IsReadOnly.h"
+
+namespace accruals {
+namespace {
+
+using detail::OpenIfClosed;
+using detail::Str;
+
+constexpr const char* kProgramNo = "VM8800";
+constexpr const char* kRecalc = "RECALC";
+constexpr const char* kFromDate = "FROMDATE=";
+constexpr const char* kAliasKey = "SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals";
+
+bool ReadOnlyUser() { return shared::IsReadOnly(kProgramNo); }
+
+}  // namespace
+
+TfrmAccruals::TfrmAccruals(AccrualProgram& program, QWidget* owner) : TfrmAccruals(program.dm, owner) {
+    program_ = &program;
+    program.AttachFrame(*this);
+}
+
+void TfrmAccruals::FormCreate() {
+    if (!program_) return;
+    AcrlLib& lib = program_->Lib();
+    restrictionList_.clear();
+    lib.EnsureAccrualEmpTable();
+    FillDuplicatePayCodeBoxes();
+    nbMain->SetTabVisible(nbMain->indexOf(pgPolicy), false);
+    OpenEmployeeTables();
+    CheckRegistry();
+
+    unattendedRun_ = false;
+    for (int i = 1; i <= ui::ParamCount(); ++i) {
+        if (ui::ParamStr(i) != kRecalc) continue;
+        unattendedRun_ = true;
+        // Nobody answers a box in an unattended run: boxes go to standard error with their default answer.
+        ui::Application().SetUnattended(true);
+        SetCaption("");
+        SetBorderStyle(ui::bsDialog);
+        MainMenu1->Bar()->hide();
+        nbMain->hide();
+        setFixedSize(217, 49);
+        pnlUpdating->move(0, 0);
+        pnlUpdating->show();
+    }
+
+    nbMain->SetTabVisible(nbMain->indexOf(pgTechnical), false);
+    nbMain->SetTabVisible(nbMain->indexOf(pgDebugging), false);
+    OvcNotebook1Click();
+    program_->options.LoadOptions(unattendedRun_, ReadOnlyUser, [this](bool writable) { SetWritable(writable); });
+    // An unattended run that is not the writer writes nothing; it ends at its first activation.
+    if (!unattendedRun_ || program_->options.WriterHolder()) lib.FillHoursRequirements();
+    ShowPrevCalcDate();
+
+    Options1->OnClick = [this](ui::MenuItem&) { Options1Click(); };
+    PolicyMaintenance1->OnClick = [this](ui::MenuItem&) { PolicyMaintenance1Click(); };
+    TechnicalSupport1->OnClick = [this](ui::MenuItem&) { TechnicalSupport1Click(); };
+    CheckAccrualSettings1->OnClick = [this](ui::MenuItem&) { CheckAccrualSettings1Click(); };
+}
+
+void TfrmAccruals::CheckRegistry() {
+    win::TRegistry registry(win::HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKeyReadOnly(kAliasKey)) {
+        ui::MessageDlg("Fatal Error: Could not find registry key for HorAccruals!\r\n"
+                       "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals)",
+                       ui::mtError, {ui::mbOK});
+        throw EAccrualsEnd(kExitRefused);
+    }
+    const std::string folder = registry.ReadString("PhysicalName");
+    if (folder.empty()) {
+        ui::MessageDlg("Fatal Error: Registry entry for HorAccruals is blank!\r\n"
+                       "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals\\PhysicalName)",
+                       ui::mtError, {ui::mbOK});
+        throw EAccrualsEnd(kExitRefused);
+    }
+    accrualDataFolder_ = folder;
+    if (program_) program_->Logs().Writer().SetAccrualDataFolder(folder);
+}
+
+void TfrmAccruals::FormShow() {
+    if (!program_) return;
+    ui::Application().OnActivate = [this] { ApplicationActivate(); };
+    int ready = 0;
+    if (FindOption(dm_.tbAcrlOptions, "SETTINGS_READY", ready) && ready == 0) EnableRecalculate(false);
+}
+
+void TfrmAccruals::FormActivate() {
+    if (!program_) return;
+    const bool first = firstActivation_;
+    firstActivation_ = false;
+    // An unattended run calculates once, on its first activation; a box of that run brings no second one.
+    if (unattendedRun_ && !first) return;
+
+    AcrlLib& lib = program_->Lib();
+    restrictionList_.clear();
+    lib.BuildEmployeeWorkingSet(restrictionList_);
+    program_->Logs().SetLogPrefix("ACRL");
+    if (first) {
+        program_->Host().AddLogEntry('I', 0, std::string(48, '-'));
+        program_->Host().AddLogEntry('I', 0, "Horalis Accruals startup.");
+        if (Caption().find('/') == std::string::npos) SetCaption(Caption() + " last compiled on " + ProgramFileDate());
+    }
+    const bool setupComplete = lib.CheckPolicySetup();
+
+    if (unattendedRun_) {
+        if (setupComplete)
+            RunUnattendedRecalculation();
+        else
+            EndUnattendedRun(kExitSetupIncomplete);
+        return;
+    }
+    ResetPolicyPanels();
+    SetEmployeeListTitles();
+    LoadtvPolicy();
+    SettvBitMaps();
+    BuildPayCodeLists();
+    LoadTechSupportComboBoxes();
+}
+
+void TfrmAccruals::RunUnattendedRecalculation() {
+    AcrlLibHost& host = program_->Host();
+    if (!program_->options.WriterHolder()) {
+        host.AddLogEntry('E', 12402,
+                         "Another instance holds the accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\" is 1): "
+                         "nothing was calculated. When no instance runs, reset the row to 0 by hand.");
+        EndUnattendedRun(kExitWriterBusy);
+        return;
+    }
+    host.AddLogEntry('I', 33000, "Starting program in RECALC mode.");
+    AcrlCalcRun& run = program_->CalcRun();
+    ui::FormPtr<TfrmAcrlCalc> calc;
+    try {
+        for (int i = 1; i <= ui::ParamCount(); ++i) {
+            const std::string parameter = ui::ParamStr(i);
+            if (parameter.find(kFromDate) == std::string::npos) continue;
+            if (!calc) calc = ui::Create<TfrmAcrlCalc>(run);
+            calc->rbFromDateToDate->setChecked(true);
+            const std::string text = parameter.substr(parameter.rfind('=') + 1);
+            if (text.empty()) {
+                calc->rbUpdateToToday->setChecked(true);
+                host.AddLogEntry('I', 33000, "Updating calculations to today.");
+                continue;
+            }
+            rtl::TDateTime date = 0;
+            if (!rtl::TryStrToDate(text, date)) {
+                host.AddLogEntry('E', 12401, "\"" + text + "\" is not a valid FROMDATE date: nothing was calculated.");
+                EndUnattendedRun(kExitBadFromDate);
+                return;
+            }
+            calc->SetStartingDate(date);
+            host.AddLogEntry('I', 33000,
+                             "Restarting calculations from " + calc->ovcStartingDate->Text().toStdString() + ".");
+        }
+        if (!calc) calc = ui::Create<TfrmAcrlCalc>(run);
+        calc->btnGoClick();
+
+        db::TtbTable& schedule = dm_.tblSchedule;
+        OpenIfClosed(schedule);
+        schedule.First();
+        if (!schedule.IsEmpty() && schedule.FieldByName("SCHApply")->AsBoolean())
+            RequestNextRecalc(schedule.FieldByName("SCHTime")->AsFloat(), TfrmSchedule::NextRunDate(dm_));
+    } catch (const std::exception& error) {
+        // Nobody can answer the application's error box: the run ends with the error in the log.
+        ++run.errors;
+        host.AddLogEntry('E', 12400, std::string("Unattended recalculation stopped by an error: ") + error.what());
+        calc.reset();
+        EndUnattendedRun(kExitRunFailed);
+        return;
+    }
+    calc.reset();
+    EndUnattendedRun(kExitOk);
+}
+
+void TfrmAccruals::EndUnattendedRun(int exitStatus) {
+    try {
+        program_->options.ReleaseWriterLock();
+    } catch (const std::exception& error) {
+        program_->Host().AddLogEntry('E', 12403, std::string("The accrual writer flag was not released: ") +
+                                                     error.what());
+        if (exitStatus == kExitOk) exitStatus = kExitRunFailed;
+    }
+    program_->exitStatus = exitStatus;
+    ui::Application().Terminate();
+}
+
+void TfrmAccruals::RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate) {
+    db::TtbTable& requests = dm_.tbAutoLauch;
+    OpenIfClosed(requests);
+    bool found = false;
+    for (requests.First(); !requests.Eof(); requests.Next())
+        if (Str(requests, "Program") == kProgramNo) {
+            found = true;
+            break;
+        }
+    if (found) {
+        requests.Edit();
+    } else {
+        requests.Append();
+        requests.FieldByName("Program")->SetAsString(kProgramNo);
+    }
+    requests.FieldByName("DateFrom")->SetAsDateTime(nextDate);
+    requests.FieldByName("DateTo")->SetAsDateTime(nextDate);
+    requests.FieldByName("StartTime")->SetAsFloat(startTime);
+    requests.Post();
+}
+
+void TfrmAccruals::ApplicationActivate() {
+    if (!program_) return;
+    const AcrlOptions::Activation result = program_->options.ApplicationActivate(
+        unattendedRun_, ReadOnlyUser, [this](bool writable) { SetWritable(writable); });
+    if (result == AcrlOptions::Activation::MadeWritable) EnableRecalculate(program_->Lib().GetSettingsReady() != 0);
+}
+
+void TfrmAccruals::FormClose(ui::TCloseAction&) {
+    if (!program_) return;
+    program_->Host().AddLogEntry('I', 99999, "Closing program.");
+    if (!IsReadOnlyCaption()) program_->Lib().DeleteClientServerOption();
+    program_->options.ReleaseWriterLock();
+}
+
+void TfrmAccruals::Options1Click() {
+    if (program_ && program_->optionsWindow) program_->optionsWindow->ShowModal();
+}
+
+}  // namespace accruals

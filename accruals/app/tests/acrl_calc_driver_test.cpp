@@ -1,0 +1,254 @@
+// The calculation driver end to end on a small installation, through the seams: "&Update Accruals To Today"
+// and "&Recalculate" with the calculation window, the per-employee checks and their log entries, balances,
+// history, previous-calculation rows and benefit pay codes, the engine chosen per pay code, Stop between
+// employees, the elapsed-time timer, one transaction per employee, and a screenshot of the window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "accruals/app/AccrualProgram.h"
+#include "accruals/app/AcrlCalcRun.h"
+#include "accruals/app/TfrmAccruals.h"
+#include "accruals/app/TfrmAcrlCalc.h"
+#include "accruals/app/TfrmAcrlLogs.h"
+#include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlLogWriter.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/controls/PictureEdit.h"
+#include "platform/ui/controls/Timer.h"
+
+namespace accruals::testing {
+namespace {
+
+const int kToday = Serial(2026, 6, 15);
+
+class DriverTest : public testsupport::RootTest {
+protected:
+    void Start(const std::vector<DriverEmployee>& employees, DriverSetup setup = {}) {
+        setup.today = kToday;
+        InstallDriverFixture(employees, setup);
+        OpenProgram();
+    }
+    // The program's objects and its main window, as start-up leaves them for an interactive user.
+    void OpenProgram() {
+        frame.reset();
+        program.reset();
+        program = std::make_unique<AccrualProgram>();
+        frame = std::make_unique<TfrmAccruals>(*program);
+        frame->SetAccrualDataFolder(fixture::kDataDirectory);
+        program->Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
+        program->Logs().SetLogPrefix("ACRL");
+        program->Lib().EnsureAccrualEmpTable();
+        program->Lib().BuildEmployeeWorkingSet(frame->RestrictionList());
+    }
+    void TearDown() override {
+        frame.reset();
+        program.reset();
+    }
+
+    static std::vector<std::string> Previous() {
+        std::vector<std::string> rows;
+        for (auto& row : Rows("ACCRUAL_PREVIOUS", {"EmpNo", "PREVCalcDate"}))
+            rows.push_back(row["EmpNo"] + " " + row["PREVCalcDate"]);
+        return rows;
+    }
+    static int HistoryRows(const std::string& empNo) {
+        int n = 0;
+        for (auto& row : Rows("ACCRUAL_HISTORY", {"EmpNo"})) n += row["EmpNo"] == empNo;
+        return n;
+    }
+
+    rtl::ManualClock clock{kToday + 0.4};
+    rtl::ClockOverride clockOverride{clock};
+    std::unique_ptr<AccrualProgram> program;
+    std::unique_ptr<TfrmAccruals> frame;
+};
+
+TEST_F(DriverTest, UpdateToTodayCalculatesEveryEligibleEmployeeAndLogsEveryOtherOne) {
+    Start({{"E001", Serial(2025, 1, 10)},
+           {"E002", Serial(2026, 3, 2)},
+           {"E003", Serial(2024, 5, 6), true},
+           {"E004", 0},
+           {"E005", Serial(2025, 1, 10), false, "NO POLICY"},
+           {"E006", Serial(2025, 1, 10), false, ""}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
+
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    const std::string summary = responder.Boxes()[0].Box.Text;
+    EXPECT_EQ(summary.rfind("Finished accrual calculations.\r\n", 0), 0u) << summary;
+    EXPECT_NE(summary.find("\r\nThere were 2 errors."), std::string::npos) << summary;
+
+    // Only the two active employees with a policy and a hire date were calculated, up to today.
+    EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 6/15/2026", "E002 6/15/2026"}));
+    const auto entries = LogEntries(root);
+    for (const char* expected : {
+             "I11000 Starting accrual calculations.",
+             "I11100 #E001 (Emp E001) Calculating accruals.",
+             "I11400 #E001 previous calculation date was 01/10/2025.",
+             "I11500 #E001 calculating accruals from 01/10/2025 to 06/15/2026.",
+             "I21000 #E001 Current paycode is <SIC>",
+             "I21000 #E001 Current paycode is <VAC>",
+             "I12000 #E001 calcdate updated to 06/15/2026",
+             "I12200 #E001 Finished accrual calculations.",
+             "I11100 #E003 (LastE003 First)  is an inactive employee. No Calculation.",
+             "W11100 #E004 (Emp E004)  has no hire date. There is no calculation for him.",
+             "E11200 #E005 Emp E005 does not belong to any policy.",
+             "E11200 #E006 Emp E006 does not belong to any policy.",
+         })
+        EXPECT_EQ(CountContaining(entries, expected), 1) << expected;
+    // Pay codes in ascending order, each announced before its engine ran.
+    EXPECT_LT(std::find(entries.begin(), entries.end(), "I21000 #E001 Current paycode is <SIC>"),
+              std::find(entries.begin(), entries.end(), "I21000 #E001 Current paycode is <VAC>"));
+    EXPECT_EQ(CountContaining(entries, "I12300"), 0);  // the summary is a box in an interactive run
+
+    // Balances and history of both pay codes; the engine without interval kept its award day.
+    std::map<std::string, double> balances;
+    for (auto& row : Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode", "ADETHours"}))
+        balances[row["EmpNo"] + "/" + row["ADETPaycode"]] = std::stod(row["ADETHours"]);
+    EXPECT_GT(balances["E001/VAC"], 0);
+    EXPECT_GT(balances["E001/SIC"], 0);
+    EXPECT_GT(balances["E002/SIC"], 0);
+    EXPECT_EQ(balances.count("E003/VAC"), 0u);
+    EXPECT_GT(HistoryRows("E001"), 0);
+    std::vector<std::string> noInterval;
+    for (auto& row : Rows("ACCRUAL_NO_INTERVAL", {"EmpNo"})) noInterval.push_back(row["EmpNo"]);
+    EXPECT_EQ(noInterval, (std::vector<std::string>{"E001", "E002"}));
+
+    // The policy's duplicate pay codes with the hire date, in the master; others untouched.
+    auto masters = Rows("EMP_MASTER", {"EmpNo", "BnfPayCode1", "BnfEligDate1", "BnfPayCode2", "BnfPayCode3"});
+    EXPECT_EQ(masters[0]["BnfPayCode1"], "VAC");
+    EXPECT_EQ(masters[0]["BnfEligDate1"], "1/10/2025");
+    EXPECT_EQ(masters[0]["BnfPayCode2"], "SIC");
+    EXPECT_EQ(masters[0]["BnfPayCode3"], "");
+    EXPECT_EQ(masters[2]["BnfPayCode1"], "");
+}
+
+TEST_F(DriverTest, RecalculateFromADateBeforeTheHireDateStartsAtTheHireDate) {
+    Start({{"E001", Serial(2026, 2, 2)}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    responder.AnswerModalAs<TfrmAcrlCalc>("TfrmAcrlCalc", [&](TfrmAcrlCalc& calc) {
+        EXPECT_EQ(calc.Caption(), "Accrual Calculations");
+        EXPECT_TRUE(calc.rbUpdateToToday->isChecked());
+        calc.ovcStartingDate->SetText("01/05/2026");
+        calc.rbFromDateToDate->setChecked(true);
+        calc.btnGo->click();
+        EXPECT_FALSE(calc.btnClose->isHidden());
+        EXPECT_TRUE(calc.btnStop->isHidden());
+        return ui::mrOk;
+    });
+    TfrmAcrlCalc::Recalculate(program->CalcRun());
+    EXPECT_EQ(CountContaining(LogEntries(root), "I11500 #E001 calculating accruals from 02/02/2026 to 06/15/2026."),
+              1);
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/15/2026"});
+}
+
+TEST_F(DriverTest, StopFinishesTheCurrentEmployeeAndStartsNoOther) {
+    Start({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10)}, {"E003", Serial(2025, 1, 10)}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText("Calculations cancelled.");
+    responder.AnswerModalAs<TfrmAcrlCalc>("TfrmAcrlCalc", [&](TfrmAcrlCalc& calc) {
+        // Pressed while the first employee is being calculated (the engines serve messages).
+        QTimer::singleShot(0, &calc, [&calc] { calc.btnStop->click(); });
+        calc.btnGo->click();
+        return ui::mrCancel;
+    });
+    TfrmAcrlCalc::Recalculate(program->CalcRun());
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/15/2026"});
+    EXPECT_EQ(HistoryRows("E002"), 0);
+    EXPECT_EQ(CountContaining(LogEntries(root), "I12200 #E001 Finished accrual calculations."), 1);
+}
+
+TEST_F(DriverTest, WithoutAnEmployeeTypeNothingRuns) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText("You have to select type of employee for the calculation.");
+    auto calc = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+    calc->chkActive->setChecked(false);
+    calc->btnGoClick();
+    EXPECT_TRUE(Previous().empty());
+    EXPECT_EQ(CountContaining(LogEntries(root), "I11000"), 0);
+}
+
+TEST_F(DriverTest, AnEngineErrorRollsTheEmployeeBackAndLeavesTheRun) {
+    // SIC is calculated first and writes its rows; VAC then stops with an error.
+    DriverSetup setup;
+    setup.vacAwardEvery = 0;
+    Start({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10)}}, setup);
+    ui::TGTestResponder responder;
+    EXPECT_THROW(TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun()), rtl::Exception);
+    EXPECT_EQ(HistoryRows("E001"), 0);
+    EXPECT_TRUE(Rows("ACCRUAL_DETAIL", {"EmpNo"}).empty());
+    EXPECT_TRUE(Rows("ACCRUAL_NO_INTERVAL", {"EmpNo"}).empty());
+    EXPECT_TRUE(Previous().empty());
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "I21000 #E001 Current paycode is <VAC>"), 1);
+    EXPECT_EQ(CountContaining(entries, "#E002"), 0);
+}
+
+TEST_F(DriverTest, TheTimerShowsTheElapsedTimeOfTheRun) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    ui::Timer::SetDrivenByClock(true);
+    auto calc = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+    program->CalcRun().StartRun(*calc);
+    calc->Timer1->SetInterval(1000);
+    calc->Timer1->SetEnabled(true);
+    clock.Advance(3725 * 1000);
+    EXPECT_EQ(ui::Timer::FireDueTimers(), 1);
+    EXPECT_EQ(calc->edtElapsedTime->text().toStdString(), "01:02:05");
+    ui::Timer::SetDrivenByClock(false);
+}
+
+TEST_F(DriverTest, TheRunNumberGrowsWithEveryStartAndTheEnginesSeeTheWindowOfTheRun) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    AcrlCalcRun& run = program->CalcRun();
+    const int before = run.RunNumber();
+    {
+        auto calc = ui::Create<TfrmAcrlCalc>(run);
+        run.StartRun(*calc);
+        calc->rbFromDateToDate->setChecked(true);
+        calc->SetStartingDate(Serial(2026, 1, 5));
+        EXPECT_TRUE(run.FromDateToDate());
+        EXPECT_EQ(run.StartingDate(), Serial(2026, 1, 5));
+        run.UpdateCurrentCalcDateDisplay("01/31/2026");
+        EXPECT_EQ(calc->edtCurrentCalcDate->text().toStdString(), "01/31/2026");
+    }
+    EXPECT_EQ(run.Window(), nullptr);  // a freed window leaves the engines
+    auto calc = ui::Create<TfrmAcrlCalc>(run);
+    run.StartRun(*calc);
+    EXPECT_EQ(run.RunNumber(), before + 2);
+}
+
+TEST_F(DriverTest, ScreenshotsOfTheCalculationWindow) {
+    Start({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2026, 3, 2)}});
+    auto calc = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+    calc->SetStartingDate(Serial(2026, 1, 5));
+    calc->show();
+    ui::SaveScreenshot(*calc, "acrl_calc_options");
+    calc->btnCalendarClick();
+    ui::SaveScreenshot(*calc, "acrl_calc_calendar");
+    calc->CloseCalendar();
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    calc->btnGoClick();
+    calc->edtElapsedTime->setText("00:00:07");
+    ui::SaveScreenshot(*calc, "acrl_calc_status");
+    EXPECT_EQ(calc->edtCurrentEmployee->text().toStdString(), "Emp E002");
+    EXPECT_EQ(calc->edtEmployeePolicy->text().toStdString(), "HOURLY");
+    EXPECT_EQ(calc->edtCurrentPayCode->text().toStdString(), "VAC");
+    calc->hide();
+}
+
+}  // namespace
+}  // namespace accruals::testing

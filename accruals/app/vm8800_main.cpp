@@ -1,0 +1,56 @@
+// VM8800, the accrual manager: one instance per workstation ("AccrualsMutex"), started by the suite menu
+// with "P" first; "RECALC" runs the unattended recalculation and ends. The exit status says how a run
+// ended (AcrlExitStatus).
+#include <QApplication>
+#include <exception>
+#include <memory>
+
+#include "accruals/app/AccrualProgram.h"
+#include "accruals/app/TfrmAccruals.h"
+#include "accruals/app/TfrmAcrualOptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/win/NamedObjects.h"
+#include "platform/win/TopLevelWindows.h"
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+
+    // A second instance brings the first forward and ends, before its parameters are looked at.
+    std::unique_ptr<win::NamedObject> mutex = win::CreateMutex("AccrualsMutex", true);
+    if (mutex && mutex->AlreadyExists()) {
+        mutex.reset();
+        if (const win::HWND first = win::FindWindow("TApplication", "Horalis Accruals"))
+            win::SetForegroundWindow(first);
+        return accruals::kExitOk;
+    }
+
+    ui::TApplication& app = ui::Application();
+    if (ui::ParamCount() < 1 || ui::ParamStr(1) != "P") {
+        ui::MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.", ui::mtWarning,
+                       {ui::mbOK});
+        return accruals::kExitRefused;
+    }
+
+    app.Initialize();
+    app.SetTitle("Horalis Accruals");
+    int status = accruals::kExitOk;
+    try {
+        accruals::AccrualProgram program;
+        accruals::TfrmAccruals* frmAccruals = nullptr;
+        try {
+            app.CreateForm(frmAccruals, program);
+        } catch (const accruals::EAccrualsEnd& end) {
+            return end.ExitCode();
+        }
+        accruals::TfrmAcrualOptions* frmAcrualOptions = nullptr;
+        app.CreateForm(frmAcrualOptions, program.options);
+        program.optionsWindow = frmAcrualOptions;
+        app.Run();
+        status = program.exitStatus;
+    } catch (const std::exception& error) {
+        app.HandleException(error);
+        status = accruals::kExitRunFailed;
+    }
+    return status;
+}

@@ -1,0 +1,136 @@
+// The main window's start-up in the process: creation for an interactive user and for "RECALC", the
+// registry check, the first and later activations, the close procedure, the application's activation and
+// the request row of the next run.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "accruals/app/AccrualProgram.h"
+#include "accruals/app/TfrmAccruals.h"
+#include "accruals/app/TfrmAcrlLogs.h"
+#include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlLogWriter.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/controls/MenuItem.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/win/Registry.h"
+
+namespace accruals::testing {
+namespace {
+
+class StartupTest : public testsupport::RootTest {
+protected:
+    void SetUp() override { InstallDriverFixture({{"E001", Serial(2025, 1, 10)}}, {Serial(2026, 6, 15)}); }
+    void TearDown() override {
+        frame.reset();
+        program.reset();
+        ui::Application().OnActivate = nullptr;
+        ui::Application().SetUnattended(false);
+        ui::Application().SetCommandLine({});
+    }
+    void Create(const std::vector<std::string>& parameters) {
+        std::vector<std::string> commandLine{"VM8800"};
+        commandLine.insert(commandLine.end(), parameters.begin(), parameters.end());
+        ui::Application().SetCommandLine(commandLine);
+        program = std::make_unique<AccrualProgram>();
+        frame = ui::Create<TfrmAccruals>(*program);
+    }
+    static std::string Semaphore() {
+        for (auto& row : Rows("ACCRUAL_OPTIONS", {"OPTName", "OPTValue"}))
+            if (row["OPTName"] == "SEMAPHORE") return row["OPTValue"];
+        return "";
+    }
+
+    rtl::ManualClock clock{Serial(2026, 6, 15) + 0.4};
+    rtl::ClockOverride clockOverride{clock};
+    std::unique_ptr<AccrualProgram> program;
+    ui::FormPtr<TfrmAccruals> frame;
+};
+
+TEST_F(StartupTest, AnInteractiveStartHidesThePagesReadsTheAliasAndLogsItsFirstActivationOnce) {
+    Create({"P"});
+    EXPECT_FALSE(frame->UnattendedRun());
+    EXPECT_EQ(frame->AccrualDataFolder(), fixture::kDataDirectory);
+    EXPECT_FALSE(frame->Schedule1->Enabled());
+    EXPECT_TRUE(frame->nbMain->TabVisible(frame->nbMain->indexOf(frame->pgEmployee)));
+    for (QWidget* page : {frame->pgPolicy, frame->pgTechnical, frame->pgDebugging})
+        EXPECT_FALSE(frame->nbMain->TabVisible(frame->nbMain->indexOf(page)));
+    EXPECT_TRUE(frame->pnlUpdating->isHidden());
+    // The login has no rights row in this installation: read-only, and the flag stays free.
+    EXPECT_TRUE(frame->IsReadOnlyCaption());
+    EXPECT_EQ(Semaphore(), "");
+
+    frame->DoActivate();
+    frame->DoActivate();
+    const std::string compiled = "last compiled on " + TfrmAccruals::ProgramFileDate();
+    const std::string caption = frame->Caption();
+    EXPECT_EQ(caption.find(compiled), caption.rfind(compiled));
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "I00000 ------------------------------------------------"), 1);
+    EXPECT_EQ(CountContaining(entries, "I00000 Horalis Accruals startup."), 1);
+    EXPECT_EQ(program->Logs().GetLogPrefix(), "ACRL");
+}
+
+TEST_F(StartupTest, RecalcShrinksTheWindowToItsUpdatingPanelAndTakesTheFlag) {
+    Create({"P", "RECALC"});
+    EXPECT_TRUE(frame->UnattendedRun());
+    EXPECT_TRUE(ui::Application().Unattended());
+    EXPECT_EQ(frame->size(), QSize(217, 49));
+    EXPECT_FALSE(frame->pnlUpdating->isHidden());
+    EXPECT_EQ(frame->pnlUpdating->text().toStdString(), "Updating Accrual Data ....");
+    EXPECT_TRUE(program->options.WriterHolder());
+    EXPECT_EQ(Semaphore(), "1");
+}
+
+TEST_F(StartupTest, TheHolderReleasesTheFlagWhenItsWindowCloses) {
+    Create({"P", "RECALC"});  // an unattended start takes the flag without asking the rights check
+    program->Logs().SetLogPrefix("ACRL");  // as the first activation leaves it
+    ui::TCloseAction action = ui::caFree;
+    frame->FormClose(action);
+    EXPECT_EQ(Semaphore(), "0");
+    EXPECT_EQ(CountContaining(LogEntries(root), "I99999 Closing program."), 1);
+}
+
+TEST_F(StartupTest, AMissingOrBlankAliasEndsTheProgramWithItsMessage) {
+    {
+        win::TRegistry registry(win::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(registry.OpenKey("SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals", false));
+        registry.WriteString("PhysicalName", "");
+    }
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText(
+        "Fatal Error: Registry entry for HorAccruals is blank!\r\n"
+        "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals\\PhysicalName)");
+    try {
+        Create({"P"});
+        ADD_FAILURE() << "the program went on";
+    } catch (const EAccrualsEnd& end) {
+        EXPECT_EQ(end.ExitCode(), kExitRefused);
+    }
+    {
+        win::TRegistry registry(win::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(registry.DeleteKey("SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals"));
+    }
+    responder.ExpectBox(ui::mrOk).WithText(
+        "Fatal Error: Could not find registry key for HorAccruals!\r\n"
+        "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals)");
+    program.reset();
+    EXPECT_THROW(Create({"P"}), EAccrualsEnd);
+}
+
+TEST_F(StartupTest, TheNextRunRequestIsUpdatedNeverDoubled) {
+    Create({"P"});
+    frame->RequestNextRecalc(0.25, Serial(2026, 6, 22));
+    frame->RequestNextRecalc(0.5, Serial(2026, 6, 29));
+    const auto rows = Rows("sch_rptsel", {"Program", "DateFrom", "DateTo", "StartTime"});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("Program"), "VM8800");
+    EXPECT_EQ(rows[0].at("DateFrom"), "6/29/2026");
+    EXPECT_EQ(rows[0].at("DateTo"), "6/29/2026");
+    EXPECT_EQ(std::stod(rows[0].at("StartTime")), 0.5);
+}
+
+}  // namespace
+}  // namespace accruals::testing

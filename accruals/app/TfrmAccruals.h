@@ -140,6 +140,11 @@ public:
     void EndUnattendedRun(int exitStatus);
     // "&Options": the options window, modal.
     void Options1Click();
+    // "&Printer Setup": the system's printer dialog.
+    void PrinterSetup1Click();
+    // The Help menu: the help file and the Windows help command of each item; "&About HorAccrual".
+    void HelpCommandClick(const std::string& helpFile, unsigned command, long data);
+    void About1Click();
     // Routines of the pages that start-up and activation call; each page fills in its own.
     void OpenEmployeeTables();          // employee page: its tables opened, the hire date greyed
     void ShowPrevCalcDate();            // employee page: the current employee's last calculation date

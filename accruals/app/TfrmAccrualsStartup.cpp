@@ -17,7 +17,10 @@
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/DateTimeParse.h"
+#include "platform/ui/AboutBox.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/win/Help.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
@@ -83,6 +86,28 @@ void TfrmAccruals::FormCreate() {
     PolicyMaintenance1->OnClick = [this](ui::MenuItem&) { PolicyMaintenance1Click(); };
     TechnicalSupport1->OnClick = [this](ui::MenuItem&) { TechnicalSupport1Click(); };
     CheckAccrualSettings1->OnClick = [this](ui::MenuItem&) { CheckAccrualSettings1Click(); };
+    // Never enabled; chosen, it would show the recalculation schedule dialog.
+    Schedule1->OnClick = [this](ui::MenuItem&) { ui::Create<TfrmSchedule>(dm_)->ShowModal(); };
+    ui::MenuItem& bar = MainMenu1->Items();
+    if (ui::MenuItem* printerSetup = bar.Find("File")->Find("Printer Setup"))
+        printerSetup->OnClick = [this](ui::MenuItem&) { PrinterSetup1Click(); };
+    ui::MenuItem* help = bar.Find("Help");
+    const struct {
+        const char* caption;
+        const char* file;
+        unsigned command;
+        long data;
+    } helpItems[] = {{"&Contents", "VM1000.HLP", win::HELP_CONTENTS, 0},
+                     {"&Search for Help On... ", "VM1000.HLP", win::HELP_PARTIALKEY, 0},
+                     {"&How to Use Help", "Winhelp.hlp", win::HELP_CONTENTS, 0},
+                     {"&Keyboard", "VM1000.HLP", win::HELP_CONTEXT, 16},
+                     {"&Glossary", "horgloss.hlp", win::HELP_CONTENTS, 0},
+                     {"H&ow do I ?", "VM1000.HLP", win::HELP_CONTEXT, 4}};
+    for (const auto& item : helpItems)
+        if (ui::MenuItem* command = help->Find(QString(item.caption).remove('&')))
+            command->OnClick = [this, item](ui::MenuItem&) { HelpCommandClick(item.file, item.command, item.data); };
+    if (ui::MenuItem* about = help->Find("About HorAccrual"))
+        about->OnClick = [this](ui::MenuItem&) { About1Click(); };
 }
 
 void TfrmAccruals::CheckRegistry() {
@@ -243,6 +268,29 @@ void TfrmAccruals::FormClose(ui::TCloseAction&) {
     program_->Host().AddLogEntry('I', 99999, "Closing program.");
     if (!IsReadOnlyCaption()) program_->Lib().DeleteClientServerOption();
     program_->options.ReleaseWriterLock();
+}
+
+void TfrmAccruals::PrinterSetup1Click() {
+    ui::TPrinterSetupDialog dialog(this);
+    dialog.Execute();
+}
+
+void TfrmAccruals::HelpCommandClick(const std::string& helpFile, unsigned command, long data) {
+    ui::TApplication& app = ui::Application();
+    app.HelpFile = helpFile;
+    if (command == win::HELP_PARTIALKEY)
+        app.HelpCommand(command, std::string());
+    else
+        app.HelpCommand(command, data);
+}
+
+void TfrmAccruals::About1Click() {
+    // Owned by the main window, which lives as long as the application: released with it.
+    auto* about = new ui::TAboutBox(this);
+    about->SetCaption("About HorAccrual");
+    about->lblProduct->setText("VM8800.EXE - HorAccrual");
+    about->DoCreate();
+    about->ShowModal();
 }
 
 void TfrmAccruals::Options1Click() {

@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/controls/MonthCalendar.h"
 #include "platform/ui/controls/PictureEdit.h"
 #include "platform/ui/controls/Timer.h"
 
@@ -228,6 +229,62 @@ TEST_F(DriverTest, TheRunNumberGrowsWithEveryStartAndTheEnginesSeeTheWindowOfThe
     auto calc = ui::Create<TfrmAcrlCalc>(run);
     run.StartRun(*calc);
     EXPECT_EQ(run.RunNumber(), before + 2);
+}
+
+TEST_F(DriverTest, TheEmployeeTypeBoxesFollowAndWriteTheEmployeeOption) {
+    Start({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10), true}});
+    program->options.LoadOptions(true, {}, [](bool) {});  // creates "EMPLOYEE" with 0
+    auto calc = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+    calc->Show();  // shown: the boxes follow "EMPLOYEE" and clicks write it
+    EXPECT_TRUE(calc->chkActive->isChecked());
+    EXPECT_FALSE(calc->chkInactive->isChecked());
+    const auto employeeOption = [] {
+        for (auto& row : Rows("ACCRUAL_OPTIONS", {"OPTName", "OPTValue"}))
+            if (row["OPTName"] == "EMPLOYEE") return row["OPTValue"];
+        return std::string();
+    };
+    const auto workingSet = [this] {
+        std::vector<std::string> list;
+        db::TtbTable& employees = program->dm.tblEmpMaster;
+        for (employees.First(); !employees.Eof(); employees.Next())
+            list.push_back(employees.FieldByName("EmpNo")->AsString());
+        return list;
+    };
+    calc->chkInactive->click();
+    EXPECT_EQ(employeeOption(), "2");
+    EXPECT_EQ(workingSet(), (std::vector<std::string>{"E001", "E002"}));
+    calc->chkActive->click();
+    EXPECT_EQ(employeeOption(), "1");
+    EXPECT_EQ(workingSet(), std::vector<std::string>{"E002"});
+    calc->chkInactive->click();  // neither: "Active employees" again
+    EXPECT_TRUE(calc->chkActive->isChecked());
+    EXPECT_EQ(employeeOption(), "0");
+    EXPECT_EQ(workingSet(), std::vector<std::string>{"E001"});
+    calc->chkInactive->click();
+    calc->Hide();
+
+    auto another = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+    EXPECT_FALSE(another->chkInactive->isChecked());  // the design state until shown
+    another->Show();
+    EXPECT_TRUE(another->chkActive->isChecked());
+    EXPECT_TRUE(another->chkInactive->isChecked());
+    another->Hide();
+}
+
+TEST_F(DriverTest, TheCalendarRefusesAFutureStartingDate) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    auto calc = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+    calc->btnCalendarClick();
+    EXPECT_TRUE(calc->rbFromDateToDate->isChecked());
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText("Starting calculation date can not be in the future.");
+    calc->Calendar1->SetDate(kToday + 3);
+    calc->Calendar1Change();
+    EXPECT_EQ(calc->Calendar1->Date(), kToday);
+    calc->Calendar1->SetDate(kToday - 10);
+    calc->Calendar1DblClick();
+    EXPECT_EQ(calc->ovcStartingDate->Text().toStdString(), "06/05/2026");
+    EXPECT_EQ(calc->StartingDate(), kToday - 10);
 }
 
 TEST_F(DriverTest, ScreenshotsOfTheCalculationWindow) {

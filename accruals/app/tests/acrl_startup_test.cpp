@@ -14,7 +14,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/controls/MenuItem.h"
+#include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/win/Help.h"
 #include "platform/win/Registry.h"
 
 namespace accruals::testing {
@@ -130,6 +132,28 @@ TEST_F(StartupTest, TheNextRunRequestIsUpdatedNeverDoubled) {
     EXPECT_EQ(rows[0].at("DateFrom"), "6/29/2026");
     EXPECT_EQ(rows[0].at("DateTo"), "6/29/2026");
     EXPECT_EQ(std::stod(rows[0].at("StartTime")), 0.5);
+}
+
+TEST_F(StartupTest, TheHelpCommandsAskTheirHelpFiles) {
+    Create({"P"});
+    win::ClearHelpRequests();
+    ui::MenuItem* help = frame->MainMenu1->Items().Find("Help");
+    for (const char* item : {"&Contents", "&Search for Help On... ", "&How to Use Help", "&Keyboard", "&Glossary",
+                             "H&ow do I ?", "&Help"})
+        help->Find(QString(item).remove('&'))->Click();
+    const std::vector<win::HelpRequest> expected{{"VM1000.HLP", win::HELP_CONTENTS, 0, ""},
+                                                 {"VM1000.HLP", win::HELP_PARTIALKEY, 0, ""},
+                                                 {"Winhelp.hlp", win::HELP_CONTENTS, 0, ""},
+                                                 {"VM1000.HLP", win::HELP_CONTEXT, 16, ""},
+                                                 {"horgloss.hlp", win::HELP_CONTENTS, 0, ""},
+                                                 {"VM1000.HLP", win::HELP_CONTEXT, 4, ""}};
+    EXPECT_EQ(win::HelpRequests(), expected);
+
+    ui::TGTestResponder responder;
+    responder.AnswerModal("TAboutBox", ui::mrOk);
+    help->Find("About HorAccrual")->Click();
+    ASSERT_EQ(responder.Modals().size(), 1u);
+    EXPECT_EQ(responder.Modals()[0].Caption, "About HorAccrual");
 }
 
 }  // namespace

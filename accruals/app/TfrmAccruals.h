@@ -174,6 +174,9 @@ private:
     std::string policyType_;
 
     // ---- Start-up and activation.
+    // The working set, the log prefix, the first activation's entries and caption; true when the policy
+    // setup is complete.
+    bool PrepareActivation(bool first);
     AccrualProgram* program_ = nullptr;
     bool firstActivation_ = true;
 };

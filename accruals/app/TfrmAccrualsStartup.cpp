@@ -140,33 +140,45 @@ void TfrmAccruals::FormActivate() {
     if (!program_) return;
     const bool first = firstActivation_;
     firstActivation_ = false;
+    if (!unattendedRun_) {
+        PrepareActivation(first);
+        ResetPolicyPanels();
+        SetEmployeeListTitles();
+        LoadtvPolicy();
+        SettvBitMaps();
+        BuildPayCodeLists();
+        LoadTechSupportComboBoxes();
+        return;
+    }
     // An unattended run calculates once, on its first activation; a box of that run brings no second one.
-    if (unattendedRun_ && !first) return;
+    if (!first) return;
+    bool setupComplete = false;
+    try {
+        setupComplete = PrepareActivation(first);
+    } catch (const std::exception& error) {
+        // Nobody can answer the application's error box: the run ends with the error in the log.
+        program_->Host().AddLogEntry('E', 12400,
+                                     std::string("Unattended recalculation stopped by an error: ") + error.what());
+        EndUnattendedRun(kExitRunFailed);
+        return;
+    }
+    if (setupComplete)
+        RunUnattendedRecalculation();
+    else
+        EndUnattendedRun(kExitSetupIncomplete);
+}
 
+bool TfrmAccruals::PrepareActivation(bool first) {
     AcrlLib& lib = program_->Lib();
     restrictionList_.clear();
-    lib.BuildEmployeeWorkingSet(restrictionList_);
     program_->Logs().SetLogPrefix("ACRL");
+    lib.BuildEmployeeWorkingSet(restrictionList_);
     if (first) {
         program_->Host().AddLogEntry('I', 0, std::string(48, '-'));
         program_->Host().AddLogEntry('I', 0, "Horalis Accruals startup.");
         if (Caption().find('/') == std::string::npos) SetCaption(Caption() + " last compiled on " + ProgramFileDate());
     }
-    const bool setupComplete = lib.CheckPolicySetup();
-
-    if (unattendedRun_) {
-        if (setupComplete)
-            RunUnattendedRecalculation();
-        else
-            EndUnattendedRun(kExitSetupIncomplete);
-        return;
-    }
-    ResetPolicyPanels();
-    SetEmployeeListTitles();
-    LoadtvPolicy();
-    SettvBitMaps();
-    BuildPayCodeLists();
-    LoadTechSupportComboBoxes();
+    return lib.CheckPolicySetup();
 }
 
 void TfrmAccruals::RunUnattendedRecalculation() {

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     app.Initialize();
     app.SetTitle("Horalis Accruals");
     int status = accruals::kExitOk;
+    accruals::AccrualProgram program;
     try {
-        accruals::AccrualProgram program;
         accruals::TfrmAccruals* frmAccruals = nullptr;
         try {
             app.CreateForm(frmAccruals, program);
@@ -50,7 +50,14 @@ int main(int argc, char** argv) {
         status = program.exitStatus;
     } catch (const std::exception& error) {
         app.HandleException(error);
+        // A writer that fails on its way leaves the flag free for the next instance.
+        try {
+            program.options.ReleaseWriterLock();
+        } catch (const std::exception&) {
+            // The flag stays as it is; the README tells how to reset it.
+        }
         status = accruals::kExitRunFailed;
     }
+    app.Reset();  // the forms go before the program's objects they refer to
     return status;
 }

@@ -23,8 +23,7 @@ TfrmAcrlHoursCalc& AcrlCalcRun::HoursEngine() {
 }
 
 TfrmHoursCalcNoInt& AcrlCalcRun::NoIntervalEngine() {
-    if (!noInterval_)
-        noInterval_ = std::make_unique<TfrmHoursCalcNoInt>(AcrlEngineContext{lib_, host_, frame_, *this});
+    if (!noInterval_) noInterval_ = std::make_unique<TfrmHoursCalcNoInt>(AcrlEngineContext{lib_, host_, frame_, *this});
     return *noInterval_;
 }
 

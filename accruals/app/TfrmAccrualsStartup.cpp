@@ -19,13 +19,13 @@
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/PrintDialogs.h"
-#include "platform/win/Help.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/PictureEdit.h"
+#include "platform/win/Help.h"
 #include "platform/win/Registry.h"
 #include "shared/readonly/IsReadOnly.h"
 
@@ -106,23 +106,24 @@ void TfrmAccruals::FormCreate() {
     for (const auto& item : helpItems)
         if (ui::MenuItem* command = help->Find(QString(item.caption).remove('&')))
             command->OnClick = [this, item](ui::MenuItem&) { HelpCommandClick(item.file, item.command, item.data); };
-    if (ui::MenuItem* about = help->Find("About HorAccrual"))
-        about->OnClick = [this](ui::MenuItem&) { About1Click(); };
+    if (ui::MenuItem* about = help->Find("About HorAccrual")) about->OnClick = [this](ui::MenuItem&) { About1Click(); };
 }
 
 void TfrmAccruals::CheckRegistry() {
     win::TRegistry registry(win::HKEY_LOCAL_MACHINE);
     if (!registry.OpenKeyReadOnly(kAliasKey)) {
-        ui::MessageDlg("Fatal Error: Could not find registry key for HorAccruals!\r\n"
-                       "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals)",
-                       ui::mtError, {ui::mbOK});
+        ui::MessageDlg(
+            "Fatal Error: Could not find registry key for HorAccruals!\r\n"
+            "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals)",
+            ui::mtError, {ui::mbOK});
         throw EAccrualsEnd(kExitRefused);
     }
     const std::string folder = registry.ReadString("PhysicalName");
     if (folder.empty()) {
-        ui::MessageDlg("Fatal Error: Registry entry for HorAccruals is blank!\r\n"
-                       "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals\\PhysicalName)",
-                       ui::mtError, {ui::mbOK});
+        ui::MessageDlg(
+            "Fatal Error: Registry entry for HorAccruals is blank!\r\n"
+            "(HKEY_LOCAL_MACHINE\\SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals\\PhysicalName)",
+            ui::mtError, {ui::mbOK});
         throw EAccrualsEnd(kExitRefused);
     }
     accrualDataFolder_ = folder;
@@ -239,8 +240,8 @@ void TfrmAccruals::EndUnattendedRun(int exitStatus) {
     try {
         program_->options.ReleaseWriterLock();
     } catch (const std::exception& error) {
-        program_->Host().AddLogEntry('E', 12403, std::string("The accrual writer flag was not released: ") +
-                                                     error.what());
+        program_->Host().AddLogEntry('E', 12403,
+                                     std::string("The accrual writer flag was not released: ") + error.what());
         if (exitStatus == kExitOk) exitStatus = kExitRunFailed;
     }
     program_->exitStatus = exitStatus;

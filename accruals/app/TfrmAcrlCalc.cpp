@@ -101,7 +101,8 @@ TfrmAcrlCalc::TfrmAcrlCalc(AcrlCalcRun& run, QWidget* owner) : ui::TForm(owner),
 
     auto* navigation = new QHBoxLayout;
     DBNavigator1 = new ui::TDBNavigator(pnlOptions);
-    DBNavigator1->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
+    DBNavigator1->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) |
+                                    (1u << ui::nbLast));
     DBNavigator1->SetDataSource(&dm.dsEmpMaster);
     navigation->addWidget(DBNavigator1);
     sbEmpNo = new QPushButton("EmpNo", pnlOptions);
@@ -324,9 +325,9 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
             }
             run_.ProcessMessages();
         } else if (!hired) {
-            host.AddLogEntry('W', 11100,
-                             "#" + empNo + " " + "(" + shortName + ") " +
-                                 " has no hire date. There is no calculation for him.");
+            host.AddLogEntry(
+                'W', 11100,
+                "#" + empNo + " " + "(" + shortName + ") " + " has no hire date. There is no calculation for him.");
         }
         employees.Next();
         prbCalculation->SetPosition(++done);
@@ -334,11 +335,10 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     }
 
     Timer1->SetEnabled(false);
-    const std::string errorsText = run_.errors == 0 ? "No errors were reported."
-                                                    : "There were " + std::to_string(run_.errors) + " errors.";
-    const std::string warningsText = run_.warnings == 0
-                                         ? "No warnings were reported."
-                                         : "There were " + std::to_string(run_.warnings) + " warnings.";
+    const std::string errorsText =
+        run_.errors == 0 ? "No errors were reported." : "There were " + std::to_string(run_.errors) + " errors.";
+    const std::string warningsText = run_.warnings == 0 ? "No warnings were reported."
+                                                        : "There were " + std::to_string(run_.warnings) + " warnings.";
     if (run_.Frame().UnattendedRun()) {
         host.AddLogEntry('I', 12300, errorsText);
         host.AddLogEntry('I', 12300, warningsText);
@@ -346,8 +346,8 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         if (run_.stop)
             ui::MessageDlg("Calculations cancelled.", ui::mtInformation, {ui::mbOK});
         else
-            ui::MessageDlg("Finished accrual calculations.\r\n" + warningsText + "\r\n" + errorsText,
-                           ui::mtInformation, {ui::mbOK});
+            ui::MessageDlg("Finished accrual calculations.\r\n" + warningsText + "\r\n" + errorsText, ui::mtInformation,
+                           {ui::mbOK});
         btnStop->hide();
         btnClose->show();
     }
@@ -486,8 +486,7 @@ void TfrmAcrlCalc::ProcessEmployee() {
     host.EnableRecalculate(true);
 }
 
-void TfrmAcrlCalc::CalculatePayCode(const std::string& empNo, const std::string& policy,
-                                    const std::string& payCode) {
+void TfrmAcrlCalc::CalculatePayCode(const std::string& empNo, const std::string& policy, const std::string& payCode) {
     if (GetPolicyType(policy) != "HoursWorked") {
         TfrmAcrlAdvCalc& engine = run_.TimeEmployedEngine();
         engine.SetParams(empNo, policy, payCode);
@@ -610,8 +609,8 @@ void TfrmAcrlCalc::sbFirstNameClick() { run_.Module().tblEmpMaster.SetIndexName(
 
 void TfrmAcrlCalc::btnPickEmployeeClick() {
     AccrualFrame& frame = run_.Frame();
-    auto range = ui::Create<selection::accrual::TFRange>(run_.Module().tblEmpMaster,
-                                                         [&frame] { return frame.GetEmployeeFilter(); }, this);
+    auto range = ui::Create<selection::accrual::TFRange>(
+        run_.Module().tblEmpMaster, [&frame] { return frame.GetEmployeeFilter(); }, this);
     range->ShowModal();
 }
 

@@ -48,8 +48,7 @@ rtl::TDateTime MonthDayOfYear(const std::string& monthDay, int year) {
         month = rtl::StrToIntDef(rtl::Trim(monthDay.substr(0, slash)), 0);
         day = rtl::StrToIntDef(rtl::Trim(monthDay.substr(slash + 1)), 0);
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31)
-        throw rtl::EConvertError("'" + text + "' is not a valid date");
+    if (month < 1 || month > 12 || day < 1 || day > 31) throw rtl::EConvertError("'" + text + "' is not a valid date");
     return rtl::EncodeDateOrNextMonth(year, month, day);
 }
 
@@ -212,8 +211,7 @@ void TfrmSchedule::btnOKClick() {
         schedule.FieldByName("SCHInterval")->SetAsString(ComboBox1->Text().toStdString());
         const std::string fromType = ComboBox2->Text().toStdString();
         schedule.FieldByName("SCHFromType")->SetAsString(fromType);
-        if (fromType == kDateFromType)
-            schedule.FieldByName("SCHFromDate")->SetAsDateTime(DateTimePicker1->Date());
+        if (fromType == kDateFromType) schedule.FieldByName("SCHFromDate")->SetAsDateTime(DateTimePicker1->Date());
     }
     schedule.FieldByName("SCHTime")->SetAsFloat(DateTimePicker2->Time());
     schedule.FieldByName("SCHApply")->SetAsBoolean(true);

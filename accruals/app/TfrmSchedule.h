@@ -24,10 +24,10 @@ class TAccrualDataModule;
 
 // The fields of an ACCRUAL_SCHEDULE row from which the next run date follows.
 struct AcrlScheduleRow {
-    bool everyType = false;    // SCHEveryType: True "Every" a month and day
-    std::string everyDate;     // SCHEveryDate "MM/DD"
-    std::string interval;      // SCHInterval
-    std::string fromType;      // SCHFromType: "Previous Calc Date" or "Date"
+    bool everyType = false;       // SCHEveryType: True "Every" a month and day
+    std::string everyDate;        // SCHEveryDate "MM/DD"
+    std::string interval;         // SCHInterval
+    std::string fromType;         // SCHFromType: "Previous Calc Date" or "Date"
     rtl::TDateTime fromDate = 0;  // SCHFromDate
 };
 

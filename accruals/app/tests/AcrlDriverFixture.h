@@ -25,15 +25,15 @@ namespace accruals::testing {
 
 struct DriverEmployee {
     std::string empNo;
-    int hireDate;               // serial day, 0 none
-    bool inactive = false;      // ActInact 1
+    int hireDate;                   // serial day, 0 none
+    bool inactive = false;          // ActInact 1
     std::string policy = "HOURLY";  // empty: no ACCRUAL_EMP_POLICY row
 };
 
 inline int Serial(int year, int month, int day) { return static_cast<int>(rtl::EncodeDate(year, month, day)); }
 
 struct DriverSetup {
-    int today = 0;             // hours are written for the hourDays weekdays before it
+    int today = 0;  // hours are written for the hourDays weekdays before it
     int hourDays = 120;
     bool withRules = true;     // false: the policy setup is incomplete
     double vacAwardEvery = 1;  // 0: VAC's award period has no length, its engine stops with an error

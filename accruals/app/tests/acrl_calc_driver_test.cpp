@@ -150,8 +150,7 @@ TEST_F(DriverTest, RecalculateFromADateBeforeTheHireDateStartsAtTheHireDate) {
         return ui::mrOk;
     });
     TfrmAcrlCalc::Recalculate(program->CalcRun());
-    EXPECT_EQ(CountContaining(LogEntries(root), "I11500 #E001 calculating accruals from 02/02/2026 to 06/15/2026."),
-              1);
+    EXPECT_EQ(CountContaining(LogEntries(root), "I11500 #E001 calculating accruals from 02/02/2026 to 06/15/2026."), 1);
     EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/15/2026"});
 }
 

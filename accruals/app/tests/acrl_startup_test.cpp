@@ -87,7 +87,7 @@ TEST_F(StartupTest, RecalcShrinksTheWindowToItsUpdatingPanelAndTakesTheFlag) {
 }
 
 TEST_F(StartupTest, TheHolderReleasesTheFlagWhenItsWindowCloses) {
-    Create({"P", "RECALC"});  // an unattended start takes the flag without asking the rights check
+    Create({"P", "RECALC"});               // an unattended start takes the flag without asking the rights check
     program->Logs().SetLogPrefix("ACRL");  // as the first activation leaves it
     ui::TCloseAction action = ui::caFree;
     frame->FormClose(action);
@@ -138,15 +138,13 @@ TEST_F(StartupTest, TheHelpCommandsAskTheirHelpFiles) {
     Create({"P"});
     win::ClearHelpRequests();
     ui::MenuItem* help = frame->MainMenu1->Items().Find("Help");
-    for (const char* item : {"&Contents", "&Search for Help On... ", "&How to Use Help", "&Keyboard", "&Glossary",
-                             "H&ow do I ?", "&Help"})
+    for (const char* item :
+         {"&Contents", "&Search for Help On... ", "&How to Use Help", "&Keyboard", "&Glossary", "H&ow do I ?", "&Help"})
         help->Find(QString(item).remove('&'))->Click();
-    const std::vector<win::HelpRequest> expected{{"VM1000.HLP", win::HELP_CONTENTS, 0, ""},
-                                                 {"VM1000.HLP", win::HELP_PARTIALKEY, 0, ""},
-                                                 {"Winhelp.hlp", win::HELP_CONTENTS, 0, ""},
-                                                 {"VM1000.HLP", win::HELP_CONTEXT, 16, ""},
-                                                 {"horgloss.hlp", win::HELP_CONTENTS, 0, ""},
-                                                 {"VM1000.HLP", win::HELP_CONTEXT, 4, ""}};
+    const std::vector<win::HelpRequest> expected{
+        {"VM1000.HLP", win::HELP_CONTENTS, 0, ""},   {"VM1000.HLP", win::HELP_PARTIALKEY, 0, ""},
+        {"Winhelp.hlp", win::HELP_CONTENTS, 0, ""},  {"VM1000.HLP", win::HELP_CONTEXT, 16, ""},
+        {"horgloss.hlp", win::HELP_CONTENTS, 0, ""}, {"VM1000.HLP", win::HELP_CONTEXT, 4, ""}};
     EXPECT_EQ(win::HelpRequests(), expected);
 
     ui::TGTestResponder responder;

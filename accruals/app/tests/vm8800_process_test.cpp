@@ -29,11 +29,11 @@ protected:
     void Install(DriverSetup setup = {}, const std::vector<DriverEmployee>& employees = {}) {
         today = static_cast<int>(rtl::Date());
         setup.today = today;
-        InstallDriverFixture(employees.empty() ? std::vector<DriverEmployee>{{"E001", today - 500},
-                                                                             {"E002", today - 90},
-                                                                             {"E003", today - 700, true}}
-                                               : employees,
-                             setup);
+        InstallDriverFixture(
+            employees.empty()
+                ? std::vector<DriverEmployee>{{"E001", today - 500}, {"E002", today - 90}, {"E003", today - 700, true}}
+                : employees,
+            setup);
     }
 
     std::unique_ptr<QProcess> Start(const QStringList& arguments) const {
@@ -142,8 +142,8 @@ TEST_F(Vm8800Test, RecalcCalculatesLogsReleasesTheFlagAndSchedulesTheNextRun) {
     ended = Run({"P", "RECALC", "FROMDATE=" + QString::fromStdString(Day(from))});
     ASSERT_EQ(ended.exitCode, kExitOk) << ended.errors;
     entries = LogEntries(root);
-    EXPECT_EQ(CountContaining(entries, "I33000 Restarting calculations from " +
-                                           rtl::FormatDateTime("mm/dd/yyyy", from) + "."),
+    EXPECT_EQ(CountContaining(entries,
+                              "I33000 Restarting calculations from " + rtl::FormatDateTime("mm/dd/yyyy", from) + "."),
               1);
     EXPECT_EQ(CountContaining(entries, "I11500 #E001 calculating accruals from " +
                                            rtl::FormatDateTime("mm/dd/yyyy", from) + " to "),

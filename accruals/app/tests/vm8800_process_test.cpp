@@ -13,7 +13,9 @@
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
+#include "tools/standins/SuiteMenu.h"
 
 namespace accruals::testing {
 namespace {
@@ -242,6 +244,21 @@ TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     }
     EXPECT_TRUE(LogLines(root).empty());
     EXPECT_EQ(Semaphore(), "");
+}
+
+TEST_F(Vm8800Test, TheSuiteMenuStartsItWithPAndClosesItAsAnyWindow) {
+    Install();
+    const std::vector<std::string> programs = standins::ProgramsAtHome();
+    ASSERT_NE(std::find(programs.begin(), programs.end(), "VM8800"), programs.end());
+    EXPECT_EQ(standins::ProgramCommandLine("VM8800").substr(standins::ProgramCommandLine("VM8800").size() - 2), " P");
+    std::unique_ptr<win::Process> process = standins::StartProgram("VM8800");
+    win::HWND window = 0;
+    for (QDeadlineTimer deadline(60000); !window && !deadline.hasExpired() && !process->Finished();)
+        window = win::FindWindow("TfrmAccruals", nullptr);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
+    EXPECT_EQ(process->Wait(), kExitOk);
+    EXPECT_EQ(CountContaining(LogEntries(root), "I99999 Closing program."), 1);
 }
 
 }  // namespace

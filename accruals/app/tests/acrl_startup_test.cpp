@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/TfrmAccruals.h"
@@ -132,6 +133,27 @@ TEST_F(StartupTest, TheNextRunRequestIsUpdatedNeverDoubled) {
     EXPECT_EQ(rows[0].at("DateFrom"), "6/29/2026");
     EXPECT_EQ(rows[0].at("DateTo"), "6/29/2026");
     EXPECT_EQ(std::stod(rows[0].at("StartTime")), 0.5);
+}
+
+TEST_F(StartupTest, TheFirstShowDisablesRecalculationUntilTheSettingsAreReady) {
+    {
+        db::TtbTable options;
+        options.SetDatabaseName("Time & Attendance");
+        options.SetTableName("ACCRUAL_OPTIONS");
+        options.SetIndexName(" 1 - OPTName");
+        options.Open();
+        ASSERT_TRUE(options.FindKey({std::string("SETTINGS_READY")}));
+        options.Edit();
+        options.FieldByName("OPTValue")->SetAsInteger(0);
+        options.Post();
+        options.Close();
+    }
+    Create({"P"});
+    frame->SetWritable(true);
+    frame->DoShow();
+    EXPECT_FALSE(frame->btnRecalculate->isEnabled());
+    EXPECT_FALSE(frame->RecalculateAccruals1->Enabled());
+    EXPECT_TRUE(static_cast<bool>(ui::Application().OnActivate));
 }
 
 TEST_F(StartupTest, TheHelpCommandsAskTheirHelpFiles) {

@@ -70,6 +70,7 @@ void TfrmAcrlHoursToQualify::EnableByType() {
 }
 
 void TfrmAcrlHoursToQualify::FormActivate() {
+    if (askingToRemove_) return;
     db::TtbTable& features = dm_.tblNewFeatures;
     bool found = false;
     for (features.First(); !features.Eof(); features.Next())
@@ -95,9 +96,13 @@ void TfrmAcrlHoursToQualify::chkTypeClick() {
     if (current.empty()) return;
     const bool all = chkType->isChecked();
     if (all == (current == kAllRules)) return;
-    if (ui::MessageDlg("The system is going to remove your sub Rules ?", ui::mtConfirmation, {ui::mbYes, ui::mbNo}) !=
-        ui::mrYes)
-        return;
+    // The box keeps its new state whatever the answer: the question's closing must not read the rows back
+    // into it (they are removed only after the answer).
+    askingToRemove_ = true;
+    const int answer =
+        ui::MessageDlg("The system is going to remove your sub Rules ?", ui::mtConfirmation, {ui::mbYes, ui::mbNo});
+    askingToRemove_ = false;
+    if (answer != ui::mrYes) return;
     // Ticked: the rule rows go and the "ALL" rows stay; cleared: every row goes.
     features.First();
     while (!features.Eof()) {

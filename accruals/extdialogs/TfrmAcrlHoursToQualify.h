@@ -34,6 +34,8 @@ protected:
 private:
     // Enables the "ALL" value or the list, by the box.
     void EnableByType();
+
+    bool askingToRemove_ = false;
 };
 
 }  // namespace accruals

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accruals/extdialogs/TfrmAcrlAward.h"
 #include "accruals/extdialogs/FeatureRows.h"
+#include "accruals/extdialogs/TfrmAcrlAward.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/ui/Guard.h"

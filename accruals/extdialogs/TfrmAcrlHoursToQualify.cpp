@@ -29,12 +29,11 @@ std::string RuleOf(const db::TtbTable& features) { return features.FieldByName("
 }  // namespace
 
 TfrmAcrlHoursToQualify::TfrmAcrlHoursToQualify(TAccrualDataModule& dataModule, AccrualFrame& frame, QWidget* owner)
-    : FeatureListWindow(dataModule, frame, owner,
-                        {"TfrmAcrlHoursToQualify", "Apply Hours to Qualify", "Applied Hours to compute",
-                         "&Add Applied Hours to compute", "&Edit Applied Hours to compute",
-                         "&Delete Applied Hours to compute"},
-                        3, {{"NEWStrFeature4", "Rule Identificator", 150}, {"NEWFltFeature2", "Hours to compute", 110}},
-                        4) {
+    : FeatureListWindow(
+          dataModule, frame, owner,
+          {"TfrmAcrlHoursToQualify", "Apply Hours to Qualify", "Applied Hours to compute",
+           "&Add Applied Hours to compute", "&Edit Applied Hours to compute", "&Delete Applied Hours to compute"},
+          3, {{"NEWStrFeature4", "Rule Identificator", 150}, {"NEWFltFeature2", "Hours to compute", 110}}, 4) {
     chkType = new QCheckBox("Applied for All Rules ", this);
     lblValue = new QLabel("Value", this);
     edtHoursToCompute = new QLineEdit(this);

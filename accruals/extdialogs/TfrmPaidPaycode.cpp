@@ -84,7 +84,8 @@ void TfrmPaidPaycode::FormShow() {
     std::string paidCode;
     double maxHours = 0;
     lib_.GetPaidPayCode(policy_, payCode_, paidCode, maxHours);
-    if (!paidCode.empty() || maxHours != kNoPaymentRow) Edit1->setText(QString::fromStdString(rtl::FloatToStr(maxHours)));
+    if (!paidCode.empty() || maxHours != kNoPaymentRow)
+        Edit1->setText(QString::fromStdString(rtl::FloatToStr(maxHours)));
     if (!paidCode.empty()) lbPaycodesToPay->AddItem(QString::fromStdString(paidCode));
     RemoveChosen(*lbPaycodesToPay);
 

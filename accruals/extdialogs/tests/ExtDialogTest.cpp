@@ -33,7 +33,7 @@ void ExtDialogTest::Install() {
     installation_ = std::make_unique<fixture::Installation>(options);
     fixture::WriteDemoAccruals(*installation_, {});
     // Pay codes in table order; type 1 are the non-worked ones.
-    const std::pair<const char*, int> payCodes[] = {{"REG", 0}, {"OT", 0}, {"VAC", 1}, {"SIC", 1},
+    const std::pair<const char*, int> payCodes[] = {{"REG", 0}, {"OT", 0},  {"VAC", 1}, {"SIC", 1},
                                                     {"PER", 1}, {"HOL", 1}, {"JUR", 1}};
     int order = 1;
     for (const auto& [code, type] : payCodes)
@@ -94,10 +94,9 @@ std::vector<AwardRow> ExtDialogTest::Awards(const std::string& policy, const std
     for (table.First(); !table.Eof(); table.Next()) {
         if (s("AWDPolicy") != policy || s("AWDPayCode") != payCode) continue;
         rows.push_back({s("AWDPolicy"), s("AWDPayCode"), s("AWDRuleIdentifier"), s("AWDMasterRuleType"),
-                        s("AWDRuleType"), s("AWDUserDate"), s("AWDStartDateReq"), s("AWDEndDateReq"),
-                        s("AWDConnector"), table.FieldByName("AWDStartDate")->AsDateTime(),
-                        table.FieldByName("AWDEndDate")->AsDateTime(), d("AWDBegHoursInterval"),
-                        d("AWDEndHoursInterval"), d("AWDHoursToAward")});
+                        s("AWDRuleType"), s("AWDUserDate"), s("AWDStartDateReq"), s("AWDEndDateReq"), s("AWDConnector"),
+                        table.FieldByName("AWDStartDate")->AsDateTime(), table.FieldByName("AWDEndDate")->AsDateTime(),
+                        d("AWDBegHoursInterval"), d("AWDEndHoursInterval"), d("AWDHoursToAward")});
     }
     return rows;
 }

@@ -44,12 +44,11 @@ protected:
         SelectPayCode(kLongPolicy, "VAC");
     }
     void RunWindow(const std::function<void(TfrmRuleGlobalCarryOver&)>& work) {
-        responder->AnswerModalAs<TfrmRuleGlobalCarryOver>("TfrmRuleGlobalCarryOver",
-                                                          [&](TfrmRuleGlobalCarryOver& w) {
-                                                              work(w);
-                                                              w.btnClose->click();
-                                                              return ui::mrNone;
-                                                          });
+        responder->AnswerModalAs<TfrmRuleGlobalCarryOver>("TfrmRuleGlobalCarryOver", [&](TfrmRuleGlobalCarryOver& w) {
+            work(w);
+            w.btnClose->click();
+            return ui::mrNone;
+        });
         ui::Create<TfrmRuleGlobalCarryOver>(*dm, frame)->ShowModal();
     }
 };
@@ -72,38 +71,40 @@ TEST_F(GlobalCarryOverTest, AddChecksInOrderAndWritesRowsUnderTheCutPolicyName) 
         EXPECT_EQ(w.edtPolicy->text().toStdString(), kLongPolicy);
         EXPECT_EQ(w.edtPayCode->text().toStdString(), "VAC");
         // An empty list: the double click adds.
-        responder->AnswerModalAs<TfrmAddRuleGlobalCarryOver>("TfrmAddRuleGlobalCarryOver", [&](auto& d) -> ui::TModalResult {
-            EXPECT_EQ(d.ComboBox1->Count(), 2);
-            EXPECT_EQ(d.ComboBox1->Items(0).toStdString(), "1 Years");
-            EXPECT_EQ(d.ComboBox1->Items(1).toStdString(), "3 Years");
-            EXPECT_EQ(d.ComboBox1->Text().toStdString(), "");
-            for (const Case& c : cases) {
-                SCOPED_TRACE(c.message);
-                d.ComboBox1->SetText(c.rule);
-                d.ComboBox2->SetText(c.kind);
-                d.ComboBox2Change();
-                d.OvcPictureField1->SetText(c.date);
-                d.Edit1->setText(c.value);
-                responder->ExpectBox(ui::mrOk).WithText(c.message);
+        responder->AnswerModalAs<TfrmAddRuleGlobalCarryOver>(
+            "TfrmAddRuleGlobalCarryOver", [&](auto& d) -> ui::TModalResult {
+                EXPECT_EQ(d.ComboBox1->Count(), 2);
+                EXPECT_EQ(d.ComboBox1->Items(0).toStdString(), "1 Years");
+                EXPECT_EQ(d.ComboBox1->Items(1).toStdString(), "3 Years");
+                EXPECT_EQ(d.ComboBox1->Text().toStdString(), "");
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(c.message);
+                    d.ComboBox1->SetText(c.rule);
+                    d.ComboBox2->SetText(c.kind);
+                    d.ComboBox2Change();
+                    d.OvcPictureField1->SetText(c.date);
+                    d.Edit1->setText(c.value);
+                    responder->ExpectBox(ui::mrOk).WithText(c.message);
+                    d.btnSave->click();
+                }
+                EXPECT_TRUE(Features(kStoredPolicy, "VAC", 2).empty());
+                d.Edit1->setText("8");
+                ui::SaveScreenshot(d, "TfrmAddRuleGlobalCarryOver");
                 d.btnSave->click();
-            }
-            EXPECT_TRUE(Features(kStoredPolicy, "VAC", 2).empty());
-            d.Edit1->setText("8");
-            ui::SaveScreenshot(d, "TfrmAddRuleGlobalCarryOver");
-            d.btnSave->click();
-            return ui::mrNone;
-        });
+                return ui::mrNone;
+            });
         w.grdRows->OnDblClick();
         // A kind other than "Date" leaves the month and day unwritten.
-        responder->AnswerModalAs<TfrmAddRuleGlobalCarryOver>("TfrmAddRuleGlobalCarryOver", [&](auto& d) -> ui::TModalResult {
-            d.ComboBox1->SetText("3 Years");
-            d.ComboBox2->SetText("Hire Date");
-            d.ComboBox2Change();
-            EXPECT_FALSE(d.OvcPictureField1->isEnabled());
-            d.Edit1->setText("16.5");
-            d.btnSave->click();
-            return ui::mrNone;
-        });
+        responder->AnswerModalAs<TfrmAddRuleGlobalCarryOver>("TfrmAddRuleGlobalCarryOver",
+                                                             [&](auto& d) -> ui::TModalResult {
+                                                                 d.ComboBox1->SetText("3 Years");
+                                                                 d.ComboBox2->SetText("Hire Date");
+                                                                 d.ComboBox2Change();
+                                                                 EXPECT_FALSE(d.OvcPictureField1->isEnabled());
+                                                                 d.Edit1->setText("16.5");
+                                                                 d.btnSave->click();
+                                                                 return ui::mrNone;
+                                                             });
         w.AddItem->Click();
         ui::SaveScreenshot(w, "TfrmRuleGlobalCarryOver");
     });
@@ -151,30 +152,32 @@ TEST_F(GlobalCarryOverTest, EditLoadsTheRowAndDeleteRemovesTheCurrentRowAtOnce) 
     Commit();
     RunWindow([&](TfrmRuleGlobalCarryOver& w) {
         dm->tblNewFeatures.First();
-        responder->AnswerModalAs<TfrmEditRuleGlobalCarryOver>("TfrmEditRuleGlobalCarryOver", [&](auto& d) -> ui::TModalResult {
-            EXPECT_EQ(d.ComboBox1->Text().toStdString(), "1 Years");
-            EXPECT_EQ(d.ComboBox1->Count(), 2);
-            EXPECT_EQ(d.ComboBox2->Text().toStdString(), "Date");
-            EXPECT_EQ(d.OvcPictureField1->Text().toStdString(), "12/31");
-            EXPECT_EQ(d.Edit1->text().toStdString(), "40");
-            ui::SaveScreenshot(d, "TfrmEditRuleGlobalCarryOver");
-            // The same checks as the add dialog.
-            d.OvcPictureField1->Clear();
-            responder->ExpectBox(ui::mrOk).WithText("The date (MM/DD) is not specified.");
-            d.btnSave->click();
-            d.ComboBox2->SetText("Hire Date");
-            d.ComboBox2Change();
-            d.Edit1->setText("24");
-            d.btnSave->click();
-            return ui::mrNone;
-        });
+        responder->AnswerModalAs<TfrmEditRuleGlobalCarryOver>(
+            "TfrmEditRuleGlobalCarryOver", [&](auto& d) -> ui::TModalResult {
+                EXPECT_EQ(d.ComboBox1->Text().toStdString(), "1 Years");
+                EXPECT_EQ(d.ComboBox1->Count(), 2);
+                EXPECT_EQ(d.ComboBox2->Text().toStdString(), "Date");
+                EXPECT_EQ(d.OvcPictureField1->Text().toStdString(), "12/31");
+                EXPECT_EQ(d.Edit1->text().toStdString(), "40");
+                ui::SaveScreenshot(d, "TfrmEditRuleGlobalCarryOver");
+                // The same checks as the add dialog.
+                d.OvcPictureField1->Clear();
+                responder->ExpectBox(ui::mrOk).WithText("The date (MM/DD) is not specified.");
+                d.btnSave->click();
+                d.ComboBox2->SetText("Hire Date");
+                d.ComboBox2Change();
+                d.Edit1->setText("24");
+                d.btnSave->click();
+                return ui::mrNone;
+            });
         w.grdRows->OnDblClick();
         // Cancel writes nothing.
-        responder->AnswerModalAs<TfrmEditRuleGlobalCarryOver>("TfrmEditRuleGlobalCarryOver", [&](auto& d) -> ui::TModalResult {
-            d.Edit1->setText("99");
-            d.btnCancel->click();
-            return ui::mrNone;
-        });
+        responder->AnswerModalAs<TfrmEditRuleGlobalCarryOver>("TfrmEditRuleGlobalCarryOver",
+                                                              [&](auto& d) -> ui::TModalResult {
+                                                                  d.Edit1->setText("99");
+                                                                  d.btnCancel->click();
+                                                                  return ui::mrNone;
+                                                              });
         w.EditItem->Click();
         dm->tblNewFeatures.Last();
         w.DeleteItem->Click();

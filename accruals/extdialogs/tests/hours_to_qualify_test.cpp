@@ -166,9 +166,8 @@ TEST_F(HoursToQualifyTest, TickingWithRuleRowsAndYesRemovesThemAndSaveInsertsThe
         EXPECT_TRUE(Rows().empty());
         // A refused save: the error box's closing reads the rows back, and without an "ALL" row the box is
         // cleared again.
-        for (const auto& [text, message] :
-             {std::pair{"", "You have to enter Applied Hours to qualify value."},
-              std::pair{"x", "'x' is not a valid floating point value."}}) {
+        for (const auto& [text, message] : {std::pair{"", "You have to enter Applied Hours to qualify value."},
+                                            std::pair{"x", "'x' is not a valid floating point value."}}) {
             w.edtHoursToCompute->setText(text);
             responder->ExpectBox(ui::mrOk).WithText(message);
             w.btnSave->click();

@@ -9,6 +9,8 @@
 #include "accruals/extdialogs/TfrmDeductPaycode.h"
 #include "accruals/extdialogs/TfrmPaidPaycode.h"
 #include "accruals/extdialogs/tests/ExtDialogTest.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/ListBox.h"
 #include "tools/fixture/DemoAccruals.h"
@@ -99,6 +101,25 @@ TEST_F(PayCodeListsTest, DeductMovesNonWorkedCodesAndOkReplacesTheRows) {
         d.btnOK->click();
     });
     EXPECT_TRUE(Deducted().empty());
+}
+
+// OK deletes the stored rows and writes the new ones in one transaction: a row that fails leaves the stored
+// rows as they were.
+TEST_F(PayCodeListsTest, DeductOkThatFailsHalfWayKeepsTheStoredRows) {
+    int posts = 0;
+    dm->tblNewFeatures.BeforePost = [&posts](db::TtbTable&) {
+        if (++posts == 3) throw rtl::Exception("Disk full");
+    };
+    Run<TfrmDeductPaycode>([&](TfrmDeductPaycode& d) {
+        d.btnAddAll->click();
+        EXPECT_EQ(Items(*d.lbPaycodesToDeduct), (Codes{"VAC", "SIC", "PER", "HOL", "JUR"}));
+        responder->ExpectBox(ui::mrOk).WithText("Disk full.");
+        d.btnOK->click();
+        EXPECT_EQ(d.ModalResult(), ui::mrNone);
+        d.btnCancel->click();
+    });
+    EXPECT_EQ(posts, 3);  // VAC and SIC were written before PER failed
+    EXPECT_EQ(Deducted(), (Codes{"VAC"}));
 }
 
 TEST_F(PayCodeListsTest, PaidStoresOneCodeWithItsMaximumAndNoneForZero) {

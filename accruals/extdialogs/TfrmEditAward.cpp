@@ -18,6 +18,14 @@ QString FieldText(const db::TtbTable& table, const char* field) {
     return QString::fromStdString(table.FieldByName(field)->AsString());
 }
 
+// The stored comparison "= " reads back without its blank: choose the item it stands for.
+void ShowComparison(ui::ComboBox& combo, const db::TtbTable& table, const char* field) {
+    const QString value = FieldText(table, field).trimmed();
+    combo.SetText(value);
+    for (int i = 0; i < combo.Count(); ++i)
+        if (combo.Items(i).trimmed() == value) combo.SetItemIndex(i);
+}
+
 QString NumberText(const db::TtbTable& table, const char* field) {
     return QString::fromStdString(rtl::FloatToStr(table.FieldByName(field)->AsFloat()));
 }
@@ -32,8 +40,8 @@ void TfrmEditAward::FormActivate() {
     edtPayCode->setText(FieldText(awards, "AWDPayCode"));
     edtRule->setText(FieldText(awards, "AWDRuleIdentifier"));
     cbUserDate->SetText(FieldText(awards, "AWDUserDate"));
-    cbStartReq->SetText(FieldText(awards, "AWDStartDateReq"));
-    cbEndReq->SetText(FieldText(awards, "AWDEndDateReq"));
+    ShowComparison(*cbStartReq, awards, "AWDStartDateReq");
+    ShowComparison(*cbEndReq, awards, "AWDEndDateReq");
     dtpStartDate->SetDate(awards.FieldByName("AWDStartDate")->AsDateTime());
     dtpEndDate->SetDate(awards.FieldByName("AWDEndDate")->AsDateTime());
     cbConnector->SetText(FieldText(awards, "AWDConnector"));

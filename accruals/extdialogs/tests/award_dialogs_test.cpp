@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 #include "accruals/extdialogs/AwardEditMark.h"
 #include "accruals/extdialogs/TfrmAcrlAward.h"
@@ -252,7 +253,7 @@ TEST_F(AwardDialogsTest, EditingADateEntryLeavesZeroInBeginHours) {
 // Hours entries carry the date of their last edit in AWDStartDate, also when the edit was cancelled.
 TEST_F(AwardDialogsTest, EditingAnHoursEntryLeavesTodayInStartDateSavedOrNot) {
     Install();
-    for (const auto& [beg, end] : {std::pair{0.0, 100.0}, std::pair{100.0, 9999.0}})
+    for (const auto& [beg, end, startReq] : {std::tuple{0.0, 100.0, ">="}, std::tuple{100.0, 9999.0, "= "}})
         Table("ACCRUAL_AWARD_HOURS")
             .Text("AWDPolicy", kPolicyHourly)
             .Text("AWDPayCode", "SIC")
@@ -260,7 +261,7 @@ TEST_F(AwardDialogsTest, EditingAnHoursEntryLeavesTodayInStartDateSavedOrNot) {
             .Text("AWDMasterRuleType", "HoursWorked")
             .Text("AWDRuleType", "HoursType")
             .Day("AWDStartDate", Day(2020, 3, 1))
-            .Text("AWDStartDateReq", ">=")
+            .Text("AWDStartDateReq", startReq)
             .Text("AWDEndDateReq", "<")
             .Text("AWDConnector", "AND")
             .Number("AWDBegHoursInterval", beg)
@@ -286,6 +287,7 @@ TEST_F(AwardDialogsTest, EditingAnHoursEntryLeavesTodayInStartDateSavedOrNot) {
         dm->tblHoursToAward.Next();
         responder->AnswerModalAs<TfrmEditAward>("TfrmEditAward", [&](TfrmEditAward& d) {
             EXPECT_EQ(d.edtBegHours->text().toStdString(), "100");
+            EXPECT_EQ(d.cbStartReq->Text().toStdString(), "= ") << "the stored comparison without its blank";
             d.edtBegHours->setText("120");
             d.edtAward->setText("2");
             d.btnSave->click();
@@ -302,6 +304,8 @@ TEST_F(AwardDialogsTest, EditingAnHoursEntryLeavesTodayInStartDateSavedOrNot) {
     EXPECT_EQ(rows[1].begHours, 120);
     EXPECT_EQ(rows[1].endHours, 9999);
     EXPECT_EQ(rows[1].award, 2);
+    EXPECT_EQ(rows[1].startReq, "=");
+    EXPECT_EQ(rows[1].endReq, "<");
 }
 
 }  // namespace

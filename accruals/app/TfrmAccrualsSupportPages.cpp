@@ -61,6 +61,7 @@ QWidget* TfrmAccruals::BuildTechnicalPage() {
     passwordRow->addWidget(new QLabel("Please enter the password:", pnlPassword));
     edtPassword = new QLineEdit(pnlPassword);
     edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setStyleSheet("lineedit-password-character: 42");  // shown as "*"
     edtPassword->setFixedWidth(120);
     passwordRow->addWidget(edtPassword);
     btnPasswordOK = new QPushButton("OK", pnlPassword);

@@ -88,7 +88,7 @@ protected:
     void SetUp() override {
         {
             fixture::Installation installation;
-            fixture::WriteDemoData(installation, {24, 7});
+            fixture::WriteDemoData(installation, {24, 1});
         }
         ChangeRows("ACCRUAL_POLICY_RULES",
                    std::string("POLPolicyName = '") + fixture::kPolicyHourly +

@@ -77,6 +77,7 @@ TEST_F(SupportPagesTest, TheToolsOpenOnlyForTheAdministratorPasswordAndEachSelec
     EXPECT_TRUE(PasswordInFront());
 
     frame->edtPassword->setText("1234");
+    ui::SaveScreenshot(*frame, "TfrmAccruals_TechnicalSupport_Password");
     responder.ExpectBox(ui::mrOk).WithText("This is not the administrator password !");
     frame->btnPasswordOK->click();
     EXPECT_TRUE(PasswordInFront());
@@ -86,6 +87,8 @@ TEST_F(SupportPagesTest, TheToolsOpenOnlyForTheAdministratorPasswordAndEachSelec
     frame->btnPasswordOK->click();
     EXPECT_FALSE(PasswordInFront());
     EXPECT_EQ(frame->edtPassword->text(), "");
+    frame->nbTools->SetActivePageIndex(1);
+    ui::SaveScreenshot(*frame, "TfrmAccruals_TechnicalSupport_Zipfile");
 
     frame->nbMain->SetActivePage(frame->pgEmployee);
     frame->nbMain->SetActivePage(frame->pgTechnical);

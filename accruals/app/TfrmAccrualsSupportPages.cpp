@@ -22,6 +22,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
@@ -69,8 +70,8 @@ QWidget* TfrmAccruals::BuildTechnicalPage() {
     passwordRow->addStretch();
     passwordLayout->addLayout(passwordRow);
     passwordLayout->addStretch();
-    connect(btnPasswordOK, &QPushButton::clicked, this, [this] { btnPasswordOKClick(); });
-    connect(edtPassword, &QLineEdit::returnPressed, this, [this] { btnPasswordOKClick(); });
+    ui::Connect(btnPasswordOK, &QPushButton::clicked, this, [this] { btnPasswordOKClick(); });
+    ui::Connect(edtPassword, &QLineEdit::returnPressed, this, [this] { btnPasswordOKClick(); });
     pnlTechSupport->addWidget(pnlPassword);
 
     // The tools panel: the table editor and the zip request.
@@ -107,8 +108,8 @@ QWidget* TfrmAccruals::BuildTechnicalPage() {
     note->setWordWrap(true);
     warning->setWordWrap(true);
     editorLayout->addWidget(warning);
-    connect(cbMaster, &QComboBox::activated, this, [this] { cbMasterChange(); });
-    connect(cbDetail, &QComboBox::activated, this, [this] { cbDetailChange(); });
+    ui::Connect(cbMaster, &QComboBox::activated, this, [this] { cbMasterChange(); });
+    ui::Connect(cbDetail, &QComboBox::activated, this, [this] { cbDetailChange(); });
 
     // Laid out only: no action is attached to any of its controls.
     QWidget* zip = nbTools->AddPage("Make &Zipfile");
@@ -165,7 +166,7 @@ QWidget* TfrmAccruals::BuildTechnicalPage() {
     TechnicalSupport1->OnClick = [this](ui::MenuItem&) { TechnicalSupport1Click(); };
     CheckAccrualSettings1->OnClick = [this](ui::MenuItem&) { CheckAccrualSettings1Click(); };
     // Every selection of the tab asks for the password again.
-    connect(nbMain, &QTabWidget::currentChanged, this, [this] {
+    ui::Connect(nbMain, &QTabWidget::currentChanged, this, [this] {
         if (nbMain->ActivePage() == pgTechnical) pnlTechSupport->setCurrentWidget(pnlPassword);
     });
     pnlTechSupport->setCurrentWidget(pnlPassword);

@@ -13,6 +13,7 @@
 
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/engine/AcrlLibHost.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/Colors.h"
 
@@ -63,13 +64,13 @@ TfrmChecksettings::TfrmChecksettings(AcrlLibHost& host, TfrmAcrlLogs& logs, QWid
         const int index = static_cast<int>(p.point);
         auto* box = new QCheckBox(QString::fromUtf8(p.box), points);
         box->setStyleSheet("margin-left: 12px");
-        connect(box, &QCheckBox::clicked, this, [this, index] { CheckPointClick(index); });
+        ui::Connect(box, &QCheckBox::clicked, this, [this, index] { CheckPointClick(index); });
         chkPoints[index] = box;
         pointsLayout->addWidget(box);
     }
     pointsLayout->addSpacing(6);
     chkSelectAll = new QCheckBox("Select All ", points);
-    connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
+    ui::Connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
     pointsLayout->addWidget(chkSelectAll);
     pointsLayout->addStretch();
     layout->addWidget(points, 1);
@@ -96,9 +97,9 @@ TfrmChecksettings::TfrmChecksettings(AcrlLibHost& host, TfrmAcrlLogs& logs, QWid
     right->addLayout(buttons);
     layout->addLayout(right, 1);
 
-    connect(btnCheckSettings, &QPushButton::clicked, this, [this] { btnCheckSettingsClick(); });
-    connect(btnCheckReport, &QPushButton::clicked, this, [this] { btnCheckReportClick(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    ui::Connect(btnCheckSettings, &QPushButton::clicked, this, [this] { btnCheckSettingsClick(); });
+    ui::Connect(btnCheckReport, &QPushButton::clicked, this, [this] { btnCheckReportClick(); });
+    ui::Connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     SetCancelButton(btnClose);
 }
 

@@ -27,8 +27,7 @@ class QWidget;
 
 namespace db {
 class TDataSource;
-class TtbTable;
-}  // namespace db
+}
 
 namespace ui {
 class CheckListBox;

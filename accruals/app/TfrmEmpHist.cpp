@@ -36,8 +36,8 @@ ui::TDBGrid* HistoryGrid(QWidget* parent, db::TDataSource& source,
     auto* grid = new ui::TDBGrid(parent);
     grid->Columns().Add("HISTPayCode", "Paycode", 55);
     grid->Columns().Add("HISTDate", "Date", 75);
-    for (const auto& [field, title] : hours) grid->Columns().Add(field, title, 80);
-    grid->Columns().Add("HISTComments", "Comments", 260);
+    for (const auto& [field, title] : hours) grid->Columns().Add(field, title, 92);
+    grid->Columns().Add("HISTComments", "Comments", 240);
     grid->SetReadOnly(true);
     grid->SetOptions(grid->Options() | ui::dgRowSelect);
     grid->SetDataSource(&source);

@@ -125,7 +125,6 @@ QWidget* TfrmAccruals::BuildEmployeePage() {
     navEmployees = new ui::TDBNavigator(tsByEmployee);
     navEmployees->SetVisibleButtons(ui::NavButtons({ui::nbFirst, ui::nbPrior, ui::nbNext, ui::nbLast}));
     navEmployees->SetDataSource(&dm_.dsEmpMaster);
-    navEmployees->OnClick = [this](ui::TNavigateBtn) { grdEmployeesKey(); };
     list->addWidget(navEmployees, 0, Qt::AlignLeft);
     grdEmployees = new ui::TDBGrid(tsByEmployee);
     grdEmployees->Columns().Add("EmpNo", "Employee Number", 100);
@@ -135,6 +134,8 @@ QWidget* TfrmAccruals::BuildEmployeePage() {
     grdEmployees->SetOptions((grdEmployees->Options() | ui::dgRowSelect | ui::dgAlwaysShowSelection) & ~ui::dgEditing);
     grdEmployees->SetDataSource(&dm_.dsEmpMaster);
     grdEmployees->OnCellClick = [this](ui::TColumn&) { grdEmployeesCellClick(); };
+    grdEmployees->OnKeyDown = [this](int&, Qt::KeyboardModifiers) { grdEmployeesKey(); };
+    grdEmployees->OnKeyPress = [this](QChar&) { grdEmployeesKey(); };
     grdEmployees->OnKeyUp = [this](int&, Qt::KeyboardModifiers) { grdEmployeesKey(); };
     list->addWidget(grdEmployees, 1);
     auto* sort = new QHBoxLayout;
@@ -295,8 +296,9 @@ void TfrmAccruals::ShowPrevCalcDate() {
 }
 
 void TfrmAccruals::RefreshBalances() {
-    if (dm_.tblAcrlDet.Active()) dm_.tblAcrlDet.Refresh();
-    if (dm_.tblAcrlPrev.Active()) dm_.tblAcrlPrev.Refresh();
+    // A row being edited is left alone: re-reading would throw its change away.
+    for (db::TtbTable* table : {&dm_.tblAcrlDet, &dm_.tblAcrlPrev})
+        if (table->State() == db::TDataSetState::dsBrowse) table->Refresh();
 }
 
 void TfrmAccruals::CopyCheckListBox(const ui::CheckListBox& source, ui::CheckListBox& dest) {

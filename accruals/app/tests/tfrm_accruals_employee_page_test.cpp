@@ -23,6 +23,7 @@
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/CheckListBox.h"
+#include "platform/win/IniFile.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/PageControl.h"
@@ -108,27 +109,43 @@ protected:
 };
 
 TEST_F(EmployeePage, ActivationRebuildsTheWorkingSetAndBothPayCodeListsWithoutDuplicates) {
-    // Activation as start-up runs it: the working set, then the pay-code lists; twice, as after a dialog.
+    // Activation as start-up runs it, twice as after a dialog: the working set, then the pay-code lists; for a
+    // user without restrictions (the employee master itself) and for one restricted to two departments (the
+    // work table filled anew).
     AcrlLib lib(*host);
-    for (int activation = 0; activation < 2; ++activation) {
-        std::vector<std::string> restrictions;
-        lib.BuildEmployeeWorkingSet(restrictions);
-        frame->OpenEmployeeTables();
-        frame->FillPaycodeLists();
-    }
+    lib.EnsureAccrualEmpTable();
     const Strings codes = PayCodes();
     ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(Items(*frame->clbPaycodeView), codes);
-    EXPECT_EQ(Items(*frame->clbPolicyPaycodeView), codes);
-    EXPECT_EQ(Items(*frame->clbPaycodeView, true), codes) << "every item checked";
-    EXPECT_EQ(Items(*frame->clbPolicyPaycodeView, true), codes);
+    for (const char* user : {fixture::kDemoSupervisor, fixture::kDemoAdmin}) {
+        SCOPED_TRACE(user);
+        win::TIniFile("HORALIS.INI").WriteString("Log In", "User ID", user);
+        for (int activation = 0; activation < 2; ++activation) {
+            std::vector<std::string> restrictions;
+            lib.BuildEmployeeWorkingSet(restrictions);
+            frame->OpenEmployeeTables();
+            frame->FillPaycodeLists();
+        }
+        EXPECT_EQ(Items(*frame->clbPaycodeView), codes);
+        EXPECT_EQ(Items(*frame->clbPolicyPaycodeView), codes);
+        EXPECT_EQ(Items(*frame->clbPaycodeView, true), codes) << "every item checked";
+        EXPECT_EQ(Items(*frame->clbPolicyPaycodeView, true), codes);
 
-    // The employee list: every employee of the working set once.
-    Strings employees;
-    for (dm->tblEmpMaster.First(); !dm->tblEmpMaster.Eof(); dm->tblEmpMaster.Next())
-        employees.push_back(dm->tblEmpMaster.FieldByName("EmpNo")->AsString());
-    EXPECT_EQ(employees.size(), 24u);
-    EXPECT_EQ(std::set<std::string>(employees.begin(), employees.end()).size(), employees.size());
+        // The employee list: every employee of the working set once, as the grid shows them.
+        Strings employees;
+        for (dm->tblEmpMaster.First(); !dm->tblEmpMaster.Eof(); dm->tblEmpMaster.Next())
+            employees.push_back(dm->tblEmpMaster.FieldByName("EmpNo")->AsString());
+        dm->tblEmpMaster.First();
+        EXPECT_EQ(std::set<std::string>(employees.begin(), employees.end()).size(), employees.size());
+        EXPECT_EQ(GridColumn(*frame->grdEmployees, 0).front(), employees.front());
+        if (std::string(user) == fixture::kDemoAdmin) {
+            EXPECT_EQ(dm->tblEmpMaster.TableName(), "EMP_MASTER");
+            EXPECT_EQ(employees.size(), 24u);
+        } else {
+            EXPECT_EQ(dm->tblEmpMaster.TableName(), "ACCRUAL_EMP");
+            EXPECT_GT(employees.size(), 0u);
+            EXPECT_LT(employees.size(), 24u);
+        }
+    }
 
     // A narrower filter chosen before stays until a list is clicked again.
     frame->clbPaycodeView->SetChecked(0, false);
@@ -244,12 +261,19 @@ TEST_F(EmployeePage, ButtonsCarryTheirHintsAndAReadOnlyWindowKeepsOnlyTheViewing
                                                       frame->btnViewLogs})
         EXPECT_TRUE(w->isEnabled());
 
+    // "View &Logs": the calculation log's prefix, then the log window.
+    logs->SetLogPrefix("CHECK");
+    responder.AnswerModal("TfrmAcrlLogs", ui::mrOk);
+    frame->btnViewLogs->click();
+    ASSERT_EQ(responder.Modals().size(), 1u);
+    EXPECT_EQ(logs->GetLogPrefix(), "ACRL");
+
     // The buttons whose dialogs come later open nothing.
     for (QPushButton* b : {frame->btnGlobalAssign, frame->btnChangePolicy, frame->btnReports}) {
         b->setEnabled(true);
         b->click();
     }
-    EXPECT_TRUE(responder.Modals().empty());
+    EXPECT_EQ(responder.Modals().size(), 1u);
 }
 
 TEST_F(EmployeePage, AfterViewHistoryTheListShowsThePayCodesTickedThere) {

@@ -248,6 +248,23 @@ TEST_F(BalanceEdits, AnAmountThatIsNoNumberCancelsAndAnEmptyAmountDisablesUpdate
     EXPECT_TRUE(host->entries.empty());
 }
 
+TEST_F(BalanceEdits, AFailedHistoryRowIsLoggedAndTheBalanceStays) {
+    SetBalance("VAC", "40.00");
+    // A history table that cannot be written.
+    dm->tblAcrlHist.Close();
+    dm->tblAcrlHist.SetReadOnly(true);
+    AdjustWith("VAC", [](TdlgEditHours& dlg) {
+        Enter(dlg, {"VAC", 0, "1", "", false});
+        dlg.btnUpdate->click();
+        EXPECT_EQ(dlg.ModalResult(), ui::mrOk);
+    });
+    EXPECT_EQ(BalanceOf("VAC"), "41.00");
+    EXPECT_TRUE(History().empty());
+    EXPECT_EQ(host->entries,
+              (std::vector<LogEntry>{{'E', 14011, "Error updating history for employee " + empNo + "."}}));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST_F(BalanceEdits, DeletingABalanceLogsButWritesNoHistory) {
     SetBalance("SIC", "8");
     const std::string shtName = dm->tblEmpMaster.FieldByName("ShtName")->AsString();

@@ -7,11 +7,13 @@
 // module's working set, its linked balances and the current pay-code row.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "accruals/engine/AccrualFrame.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -39,10 +41,13 @@ class MenuItem;
 class PageControl;
 class PopupMenu;
 class ProgressBar;
+class TDBEdit;
+class TDBNavigator;
 }  // namespace ui
 
 namespace accruals {
 
+class AcrlDateCalendar;
 class AcrlLibHost;
 class TAccrualDataModule;
 class TfrmAcrlLogs;
@@ -163,6 +168,75 @@ public:
     ui::MenuItem* HideTechSupportPage1 = nullptr;
     ui::MenuItem* HideDebuggingPage1 = nullptr;
 
+    // ---- Employee page ----
+    // What the page uses of the program around it: the library host (log entries, hours format) and the log
+    // window ("View &Logs" and the log prefix). Start-up sets both; without a host nothing is logged and the
+    // balance windows cannot open.
+    void SetEmployeePageServices(AcrlLibHost* host, TfrmAcrlLogs* logs);
+    // Start-up: opens the employee-side tables (working set, EMP_MASTER, the balances twice, the employee's
+    // policy, the last calculation, the inactive periods) and greys the hire-date field.
+    void OpenEmployeeTables();
+    // Activation: both pay-code lists get every PayCode of PAY_CODE once, all checked. The balance filter is
+    // not applied again.
+    void FillPaycodeLists();
+    // Positions ACCRUAL_PREVIOUS on the current employee; the employee list keeps its index.
+    void ShowPrevCalcDate();
+    // Re-reads the balances and, when open, the last-calculation row.
+    void RefreshBalances();
+    static void CopyCheckListBox(const ui::CheckListBox& source, ui::CheckListBox& dest);
+    // The "By Policy" list's balance filter, and its "All paycodes" box.
+    void FilterPolicyPaycodeView();
+    void CheckBox4Click();
+    // The sort buttons: the employee list's index, then the last calculation date.
+    void SortEmployees(const std::string& indexName);
+    // The "By Policy" tab: the policy names when it becomes current, the choice of a policy, a row clicked.
+    void FillPolicyFilterNames();
+    void cmbPolicyFilterChange();
+    void grdPolicyEmployeesCellClick();
+    // The employee list: a click, and a key pressed, typed or released.
+    void grdEmployeesCellClick();
+    void grdEmployeesKey();
+    void btnEffectiveDateCalendarClick();
+    // I 43000 for a date set through the date calendar.
+    void LogNewDate(const std::string& fieldName, rtl::TDateTime date);
+    void btnGlobalAssignClick();
+    void btnChangePolicyClick();
+    void btnManualAdjustClick();
+    void btnViewHistoryClick();
+    void btnReportsClick();
+    void btnRecalculateClick();
+    void btnPickEmployeeClick();
+    void btnViewLogsClick();
+    void RecalculateAccruals1Click();  // "&Update Accruals To Today"
+    void InactiveEmployeeInfo1Click();
+    // The calculation driver over the working set as the employee list is filtered: with the calculation
+    // window shown ("&Recalculate") or preset to today and started without showing it ("&Update Accruals To
+    // Today").
+    virtual void RunAccrualCalculation(bool showWindow);
+
+    ui::TDBNavigator* navEmployees = nullptr;
+    ui::PageControl* pcEmployees = nullptr;
+    QWidget* tsByEmployee = nullptr;
+    QWidget* tsByPolicy = nullptr;
+    QPushButton* btnSortEmpNo = nullptr;
+    QPushButton* btnSortLastName = nullptr;
+    QPushButton* btnSortFirstName = nullptr;
+    ui::TDBEdit* edtLastUpdated = nullptr;
+    ui::TDBEdit* edtHireDate = nullptr;
+    ui::TDBEdit* edtEmpPolicy = nullptr;  // "Policy "
+    QPushButton* btnViewHistory = nullptr;
+    QPushButton* btnReports = nullptr;
+    QPushButton* btnPickEmployee = nullptr;
+    QPushButton* btnViewLogs = nullptr;
+    QComboBox* cmbPolicyFilter = nullptr;  // "Select a policy name"
+    ui::TDBGrid* grdPolicyEmployees = nullptr;
+    ui::TDBGrid* grdPolicyBalances = nullptr;
+    ui::CheckListBox* clbPolicyPaycodeView = nullptr;
+    QCheckBox* CheckBox4 = nullptr;    // "All paycodes" of the "By Policy" tab
+    QLabel* lblCalculating = nullptr;  // "Performing Accrual Calculation"
+    AcrlDateCalendar* pnlCalendar = nullptr;
+    ui::MenuItem* FindEmployee1 = nullptr;
+
 private:
     void BuildMenu();
     QWidget* BuildEmployeePage();
@@ -183,6 +257,14 @@ private:
     AcrlLibHost* checkerHost_ = nullptr;
     // Data sources made for table components that have none on the data module, one per component.
     std::vector<std::unique_ptr<db::TDataSource>> ownSources_;
+
+    // Employee page.
+    // Runs a dialog of the page; an exception shows "Unexpected error in <module> Module.".
+    void RunModule(const char* module, const std::function<void()>& run);
+    void SetLogPrefix(const std::string& prefix);
+    void AddLogEntry(char kind, int code, const std::string& text);
+    AcrlLibHost* libHost_ = nullptr;
+    TfrmAcrlLogs* logs_ = nullptr;
 };
 
 }  // namespace accruals

@@ -31,7 +31,7 @@ TfrmAcrlGlobal::TfrmAcrlGlobal(const PolicyDialogServices& services, AddMissingB
     grdEmployees = new ui::TDBGrid;
     grdEmployees->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgRowSelect | ui::dgAlwaysShowSelection);
     grdEmployees->SetReadOnly(true);
-    grdEmployees->Columns().Add("EmpNo", "Employee Number", 110);
+    grdEmployees->Columns().Add("EmpNo", "Employee Number", 125);
     grdEmployees->Columns().Add("LstName", "Last Name", 140);
     grdEmployees->Columns().Add("FstName", "First Name", 140);
     grdEmployees->SetDataSource(&services_.dm.dsEmpMaster);

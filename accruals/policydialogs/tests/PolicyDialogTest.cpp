@@ -11,7 +11,8 @@ namespace accruals::testing {
 
 void PolicyDialogTest::SetUp() {
     AcrlLibTest::SetUp();
-    Install();
+    // Every table of the suite: the range dialog of the global assignment reads the code tables.
+    installation_ = std::make_unique<fixture::Installation>();
     host.module.SetFrame(&frame);
 }
 

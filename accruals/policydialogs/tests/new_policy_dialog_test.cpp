@@ -82,6 +82,7 @@ TEST_F(NewPolicyDialogTest, ListButtonsAndTheNewPolicysRows) {
     frame.recalculate = true;
     ASSERT_EQ(Run([&](TdlgAddPolicyPaycode& dlg) {
                   EXPECT_EQ(dlg.Caption(), "Add Policies and PayCodes");
+                  EXPECT_EQ(dlg.edtPolicyName->maxLength(), 19);
                   EXPECT_EQ(ListItems(*dlg.lbAvailable), (Strings{"VAC", "SIC", "PER"})) << "non-worked, table order";
                   EXPECT_TRUE(ListItems(*dlg.lbAccrued).empty());
                   responder.ExpectBox(ui::mrOk).WithText("You have not selected a paycode to add.");

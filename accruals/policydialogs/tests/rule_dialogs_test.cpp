@@ -446,3 +446,49 @@ TEST_F(RuleDialogsTest, RuleFrequencyOfAnExistingRule) {
 
 }  // namespace
 }  // namespace accruals::testing
+
+namespace accruals::testing {
+namespace {
+
+TEST_F(RuleDialogsTest, ReferencesOfALongPolicyNameAreFoundUnderItsFirst15Characters) {
+    Table("ACCRUAL_NEW_FEATURES")
+        .Text("POLPolicyName", "LONG POLICY NAM")  // as the library writes "LONG POLICY NAME A"
+        .Text("POLPaycode", "VAC")
+        .Integer("NEWTypeOfEntry", 3)
+        .Text("NEWStrFeature4", "40 Hours")
+        .Post();
+    Table("ACCRUAL_NEW_FEATURES")
+        .Text("POLPolicyName", "O'K")
+        .Text("POLPaycode", "VAC")
+        .Integer("NEWTypeOfEntry", 2)
+        .Text("NEWStrFeature1", "40 Hours")
+        .Post();
+    Commit();
+    TAccrualDataModule& dm = host.module;
+    RenameNewFeatureReferences(dm, "LONG POLICY NAME A", "VAC", "40 Hours", "45 Hours");
+    // A quote in a name stays inside its literal: only that policy's rows are looked at.
+    RenameNewFeatureReferences(dm, "O'K", "VAC", "40 Hours", "48 Hours");
+    RenameNewFeatureReferences(dm, "x' OR 'a'='a", "VAC", "2080 Hours", "1 Hours");
+    EXPECT_EQ(Rows("ACCRUAL_NEW_FEATURES", {"POLPolicyName", "NEWStrFeature1", "NEWStrFeature4"}),
+              (Strings{"HOURLY|2080 Hours|", "HOURLY||2080 Hours", "LONG POLICY NAM||45 Hours", "O'K|48 Hours|",
+                       "SALARIED||2080 Hours"}));
+}
+
+TEST_F(RuleDialogsTest, TheEditDialogMakesNoChecks) {
+    SelectPayCode(kSalaried, "VAC");
+    ASSERT_EQ(Run<TfrmEditRule>("AdvancedCalc",
+                                [&](TfrmEditRule& dlg) {
+                                    RuleFieldsPanel& p = *dlg.pnlRule;
+                                    Type(*p.dbeTEMaxBalance, "-5");
+                                    p.dbcFromInterval->SetText("");
+                                    host.module.tblAcrlRules.FieldByName("RULEFromInterval")->SetAsString("");
+                                    host.module.tblAcrlRules.FieldByName("RULEAwardInterval")->SetAsString("");
+                                    p.mskUserDate->SetText("02/29");  // 1999 has no such day: RULEDate stays
+                                    dlg.btnSave->click();
+                                }),
+              ui::mrOk);
+    EXPECT_EQ(RulesOf(kSalaried)[0], "SALARIED|VAC|AdvancedCalc|0|5||0|0|1|||-5|User Date|Effective|Time|");
+}
+
+}  // namespace
+}  // namespace accruals::testing

@@ -168,6 +168,9 @@ protected:
 };
 
 TEST_F(RuleDialogsTest, AHoursWorkedRuleIsStoredFrom88YearsWithTheSelectedPolicyAndPayCode) {
+    // A rule row without policy, left by an earlier run: Save removes it.
+    Table("ACCRUAL_POLICY_RULES").Text("POLPaycode", "VAC").Text("RULEFromInterval", "Days").Post();
+    Commit();
     SelectPayCode(kHourly, "SIC");
     ASSERT_EQ(Run<TfrmAddRule>("HoursWorked",
                                [&](TfrmAddRule& dlg) {
@@ -188,6 +191,7 @@ TEST_F(RuleDialogsTest, AHoursWorkedRuleIsStoredFrom88YearsWithTheSelectedPolicy
     EXPECT_EQ(RulesOf(kHourly)[0], "HOURLY|SIC|HoursWorked|32120|88|Years|40|1.5|1|Weeks|Interval|10000|||No|");
     EXPECT_EQ(calls, (Strings{"add 1", "layout 1", "hint"}));
     EXPECT_FALSE(frame.recalculate);
+    EXPECT_EQ(Rows("ACCRUAL_POLICY_RULES", {"POLPolicyName"}).front(), "HOURLY") << "the incomplete rule is gone";
 
     // A pay code whose rules are of type "Interval" offers that type only; "No Interval" empties and disables
     // the award interval and switches the panel off.
@@ -257,6 +261,7 @@ TEST_F(RuleDialogsTest, SaveRefusesEachBadValueWithItsText) {
         EXPECT_EQ(result, c.boxes.empty() ? ui::mrOk : ui::mrCancel);
         EXPECT_EQ(responder.PendingBoxes(), 0u);
         EXPECT_EQ(host.module.tblAcrlRules.State(), db::TDataSetState::dsBrowse) << "closing discards the row";
+        EXPECT_EQ(calls.back(), "hint") << "the applied-hours hint after every Save";
     }
     EXPECT_EQ(RulesOf(kSalaried).size(), 2u) << "only the rule with one interval was saved";
 }

@@ -62,8 +62,13 @@ TfrmAccruals::TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner) : ui:
     nbMain->addTab(pgEmployee, "Employee &Maintenance");
     pgPolicy = BuildPolicyPage();
     nbMain->addTab(pgPolicy, "&Policy Maintenance");
-    pgTechnical = nbMain->AddPage("&Technical Support");
-    pgDebugging = nbMain->AddPage("&Debugging");
+    pgTechnical = BuildTechnicalPage();
+    nbMain->addTab(pgTechnical, "&Technical Support");
+    pgDebugging = BuildDebuggingPage();
+    nbMain->addTab(pgDebugging, "&Debugging");
+    // Both pages stay hidden until "&Technical Support" (or the hidden pop-up) shows them.
+    nbMain->SetTabVisible(nbMain->indexOf(pgTechnical), false);
+    nbMain->SetTabVisible(nbMain->indexOf(pgDebugging), false);
     layout->addWidget(nbMain);
 
     pnlUpdating = new QLabel("Updating Accrual Data ....", this);

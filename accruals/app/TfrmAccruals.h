@@ -15,17 +15,25 @@
 #include "platform/ui/Form.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QPlainTextEdit;
 class QRadioButton;
+class QStackedWidget;
 class QWidget;
+
+namespace db {
+class TDataSource;
+}
 
 namespace ui {
 class CheckListBox;
 class TDBComboBox;
 class TDBGrid;
+class TDBNavigator;
 class MainMenu;
 class MenuItem;
 class PageControl;
@@ -35,7 +43,9 @@ class ProgressBar;
 
 namespace accruals {
 
+class AcrlLibHost;
 class TAccrualDataModule;
+class TfrmAcrlLogs;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
@@ -116,6 +126,43 @@ public:
     ui::MenuItem* RecalculateAccruals1 = nullptr;
     ui::MenuItem* AddRule1 = nullptr;
 
+    // ---- Technical-support pages and the settings checker
+    // What "&Check Accrual Settings" works with: the program's log window and the accrual library's host
+    // (start-up sets both once it has created them; neither is owned).
+    void SetSettingsCheckerServices(TfrmAcrlLogs* logs, AcrlLibHost* host);
+    // File "&Check Accrual Settings": the first page, then the settings checker, modal.
+    void CheckAccrualSettings1Click();
+    // View "&Technical Support" and the hidden pop-up's "Hide Debugging Page": toggle their pages.
+    void TechnicalSupport1Click();
+    void HideDebuggingPage1Click();
+    // Refills both table lists with the data module's table names (every activation).
+    void LoadTechSupportComboBoxes();
+    // OK on the password panel.
+    void btnPasswordOKClick();
+    // The chosen table of the upper or lower half.
+    void cbMasterChange();
+    void cbDetailChange();
+
+    QStackedWidget* pnlTechSupport = nullptr;  // the password and tools panels, one in front of the other
+    QWidget* pnlPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QPushButton* btnPasswordOK = nullptr;
+    QWidget* pnlTools = nullptr;
+    ui::PageControl* nbTools = nullptr;
+    QComboBox* cbMaster = nullptr;
+    QComboBox* cbDetail = nullptr;
+    ui::TDBGrid* grdMaster = nullptr;
+    ui::TDBGrid* grdDetail = nullptr;
+    ui::TDBNavigator* navMaster = nullptr;
+    ui::TDBNavigator* navDetail = nullptr;
+    std::vector<QCheckBox*> chkZipTables;  // the "Tables" boxes, "Select All" last
+    QLineEdit* edtZipFilename = nullptr;
+    QPlainTextEdit* memOtherFiles = nullptr;
+    QGroupBox* rgLogFiles = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmNotebook;
+    ui::MenuItem* HideTechSupportPage1 = nullptr;
+    ui::MenuItem* HideDebuggingPage1 = nullptr;
+
 private:
     void BuildMenu();
     QWidget* BuildEmployeePage();
@@ -127,6 +174,15 @@ private:
     std::string accrualDataFolder_;
     std::vector<std::string> restrictionList_;
     std::string policyType_;
+
+    // ---- Technical-support pages and the settings checker
+    QWidget* BuildTechnicalPage();
+    QWidget* BuildDebuggingPage();
+    void BindTable(const QComboBox& chosen, ui::TDBGrid& grid, ui::TDBNavigator& navigator);
+    TfrmAcrlLogs* checkerLogs_ = nullptr;
+    AcrlLibHost* checkerHost_ = nullptr;
+    // Data sources made for table components that have none on the data module, one per component.
+    std::vector<std::unique_ptr<db::TDataSource>> ownSources_;
 };
 
 }  // namespace accruals

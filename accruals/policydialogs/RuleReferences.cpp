@@ -28,7 +28,7 @@ std::string RuleIdentifier(const std::string& workedType, double fromTime, const
     return rtl::IntToStr(static_cast<int64_t>(std::trunc(fromTime))) + " " + fromInterval;
 }
 
-std::string CurrentRuleIdentifier(db::TtbTable& rules, const std::string& workedType) {
+std::string RuleIdentifierOfRow(db::TtbTable& rules, const std::string& workedType) {
     return RuleIdentifier(workedType, rules.FieldByName("RULEFromTime")->AsFloat(), Str(rules, "RULEFromInterval"),
                           rules.FieldByName("RULEHoursWorked")->AsFloat());
 }

@@ -21,7 +21,7 @@ class TAccrualDataModule;
 std::string RuleIdentifier(const std::string& workedType, double fromTime, const std::string& fromInterval,
                            double hoursWorked);
 // The identifier of the rules component's current row (a pending row counts) under the policy type.
-std::string CurrentRuleIdentifier(db::TtbTable& rules, const std::string& workedType);
+std::string RuleIdentifierOfRow(db::TtbTable& rules, const std::string& workedType);
 
 // The user date of a text typed under the mask "MM/DD": that month and day of 1999; nothing for an empty
 // text or a day 1999 lacks (29 February).

@@ -62,7 +62,7 @@ TfrmEditRule::TfrmEditRule(const PolicyDialogServices& services, RuleDialogHooks
     db::TtbTable& rules = services_.dm.tblAcrlRules;
     if (!rules.Active()) rules.Open();
     workedType_ = rules.FieldByName("POLWorkedType")->AsString();
-    oldIdentifier_ = CurrentRuleIdentifier(rules, WorkedType());
+    oldIdentifier_ = RuleIdentifierOfRow(rules, WorkedType());
     RepeatListForAwardRule();
 }
 
@@ -74,7 +74,7 @@ std::string TfrmEditRule::WorkedType() const {
 
 void TfrmEditRule::FormShow() {
     // The caller has shown the layout by now: the old identifier is taken under it.
-    oldIdentifier_ = CurrentRuleIdentifier(services_.dm.tblAcrlRules, WorkedType());
+    oldIdentifier_ = RuleIdentifierOfRow(services_.dm.tblAcrlRules, WorkedType());
     pnlRule->ApplyAwardRule(false);
 }
 
@@ -148,7 +148,7 @@ void TfrmEditRule::btnSaveClick() {
                     rules.FieldByName("RULEDate")->SetAsDateTime(*date);
             AcrlTransaction transaction(services_.dm);
             rules.Post();
-            const std::string newIdentifier = CurrentRuleIdentifier(rules, WorkedType());
+            const std::string newIdentifier = RuleIdentifierOfRow(rules, WorkedType());
             if (newIdentifier != oldIdentifier_) {
                 RenameNewFeatureReferences(oldIdentifier_, newIdentifier);
                 RenameRuleRepeat(oldIdentifier_, newIdentifier);

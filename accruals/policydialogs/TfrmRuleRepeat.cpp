@@ -53,7 +53,7 @@ TfrmRuleRepeat::TfrmRuleRepeat(const PolicyDialogServices& services, QWidget* ow
 
     // The rule's identifier is its from-time and from-interval, as repeat rows name time-employed rules.
     db::TtbTable& rules = services_.dm.tblAcrlRules;
-    interval_ = CurrentRuleIdentifier(rules, "AdvancedCalc");
+    interval_ = RuleIdentifierOfRow(rules, "AdvancedCalc");
     policy_ = services_.frame.SelectedPolicy();
     payCode_ = services_.frame.SelectedPayCode();
     edtInterval->setText(QString::fromStdString(interval_));

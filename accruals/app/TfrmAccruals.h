@@ -7,6 +7,7 @@
 // module's working set, its linked balances and the current pay-code row.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,28 +17,41 @@
 #include "platform/ui/Form.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QPlainTextEdit;
 class QRadioButton;
+class QStackedWidget;
 class QWidget;
+
+namespace db {
+class TDataSource;
+}
 
 namespace ui {
 class CheckListBox;
 class TDBComboBox;
 class TDBGrid;
+class TDBNavigator;
 class MainMenu;
 class MenuItem;
 class PageControl;
 class PopupMenu;
 class ProgressBar;
+class TDBEdit;
+class TDBNavigator;
 }  // namespace ui
 
 namespace accruals {
 
 class AccrualProgram;
+class AcrlDateCalendar;
+class AcrlLibHost;
 class TAccrualDataModule;
+class TfrmAcrlLogs;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
@@ -118,6 +132,112 @@ public:
     ui::MenuItem* RecalculateAccruals1 = nullptr;
     ui::MenuItem* AddRule1 = nullptr;
 
+    // ---- Technical-support pages and the settings checker
+    // What "&Check Accrual Settings" works with: the program's log window and the accrual library's host
+    // (start-up sets both once it has created them; neither is owned).
+    void SetSettingsCheckerServices(TfrmAcrlLogs* logs, AcrlLibHost* host);
+    // File "&Check Accrual Settings": the first page, then the settings checker, modal.
+    void CheckAccrualSettings1Click();
+    // View "&Technical Support" and the hidden pop-up's "Hide Debugging Page": toggle their pages.
+    void TechnicalSupport1Click();
+    void HideDebuggingPage1Click();
+    // Refills both table lists with the data module's table names (every activation).
+    void LoadTechSupportComboBoxes();
+    // OK on the password panel.
+    void btnPasswordOKClick();
+    // The chosen table of the upper or lower half.
+    void cbMasterChange();
+    void cbDetailChange();
+
+    QStackedWidget* pnlTechSupport = nullptr;  // the password and tools panels, one in front of the other
+    QWidget* pnlPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QPushButton* btnPasswordOK = nullptr;
+    QWidget* pnlTools = nullptr;
+    ui::PageControl* nbTools = nullptr;
+    QComboBox* cbMaster = nullptr;
+    QComboBox* cbDetail = nullptr;
+    ui::TDBGrid* grdMaster = nullptr;
+    ui::TDBGrid* grdDetail = nullptr;
+    ui::TDBNavigator* navMaster = nullptr;
+    ui::TDBNavigator* navDetail = nullptr;
+    std::vector<QCheckBox*> chkZipTables;  // the "Tables" boxes, "Select All" last
+    QLineEdit* edtZipFilename = nullptr;
+    QPlainTextEdit* memOtherFiles = nullptr;
+    QGroupBox* rgLogFiles = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmNotebook;
+    ui::MenuItem* HideTechSupportPage1 = nullptr;
+    ui::MenuItem* HideDebuggingPage1 = nullptr;
+
+    // ---- Employee page ----
+    // What the page uses of the program around it: the library host (log entries, hours format) and the log
+    // window ("View &Logs" and the log prefix). Start-up sets both; without a host nothing is logged and the
+    // balance windows cannot open.
+    void SetEmployeePageServices(AcrlLibHost* host, TfrmAcrlLogs* logs);
+    // Start-up: opens the employee-side tables (working set, EMP_MASTER, the balances twice, the employee's
+    // policy, the last calculation, the inactive periods) and greys the hire-date field.
+    void OpenEmployeeTables();
+    // Activation: both pay-code lists get every PayCode of PAY_CODE once, all checked. The balance filter is
+    // not applied again.
+    void FillPaycodeLists();
+    // Positions ACCRUAL_PREVIOUS on the current employee; the employee list keeps its index.
+    void ShowPrevCalcDate();
+    // Re-reads the balances and, when open, the last-calculation row.
+    void RefreshBalances();
+    static void CopyCheckListBox(const ui::CheckListBox& source, ui::CheckListBox& dest);
+    // The "By Policy" list's balance filter, and its "All paycodes" box.
+    void FilterPolicyPaycodeView();
+    void CheckBox4Click();
+    // The sort buttons: the employee list's index, then the last calculation date.
+    void SortEmployees(const std::string& indexName);
+    // The "By Policy" tab: the policy names when it becomes current, the choice of a policy, a row clicked.
+    void FillPolicyFilterNames();
+    void cmbPolicyFilterChange();
+    void grdPolicyEmployeesCellClick();
+    // The employee list: a click, and a key pressed, typed or released.
+    void grdEmployeesCellClick();
+    void grdEmployeesKey();
+    void btnEffectiveDateCalendarClick();
+    // I 43000 for a date set through the date calendar.
+    void LogNewDate(const std::string& fieldName, rtl::TDateTime date);
+    void btnGlobalAssignClick();
+    void btnChangePolicyClick();
+    void btnManualAdjustClick();
+    void btnViewHistoryClick();
+    void btnReportsClick();
+    void btnRecalculateClick();
+    void btnPickEmployeeClick();
+    void btnViewLogsClick();
+    void RecalculateAccruals1Click();  // "&Update Accruals To Today"
+    void InactiveEmployeeInfo1Click();
+    // The calculation driver over the working set as the employee list is filtered: with the calculation
+    // window shown ("&Recalculate") or preset to today and started without showing it ("&Update Accruals To
+    // Today").
+    virtual void RunAccrualCalculation(bool showWindow);
+
+    ui::TDBNavigator* navEmployees = nullptr;
+    ui::PageControl* pcEmployees = nullptr;
+    QWidget* tsByEmployee = nullptr;
+    QWidget* tsByPolicy = nullptr;
+    QPushButton* btnSortEmpNo = nullptr;
+    QPushButton* btnSortLastName = nullptr;
+    QPushButton* btnSortFirstName = nullptr;
+    ui::TDBEdit* edtLastUpdated = nullptr;
+    ui::TDBEdit* edtHireDate = nullptr;
+    ui::TDBEdit* edtEmpPolicy = nullptr;  // "Policy "
+    QPushButton* btnViewHistory = nullptr;
+    QPushButton* btnReports = nullptr;
+    QPushButton* btnPickEmployee = nullptr;
+    QPushButton* btnViewLogs = nullptr;
+    QComboBox* cmbPolicyFilter = nullptr;  // "Select a policy name"
+    ui::TDBGrid* grdPolicyEmployees = nullptr;
+    ui::TDBGrid* grdPolicyBalances = nullptr;
+    ui::CheckListBox* clbPolicyPaycodeView = nullptr;
+    QCheckBox* CheckBox4 = nullptr;    // "All paycodes" of the "By Policy" tab
+    QLabel* lblCalculating = nullptr;  // "Performing Accrual Calculation"
+    AcrlDateCalendar* pnlCalendar = nullptr;
+    ui::MenuItem* FindEmployee1 = nullptr;
+
     // ---- Start-up and activation: the program's creation, first show, activation and close, the
     // ---- registry check, the unattended recalculation and the next run's request (TfrmAccrualsStartup.cpp).
     // The main window of the running program: it reaches the program's objects (options, log, library,
@@ -146,10 +266,6 @@ public:
     void HelpCommandClick(const std::string& helpFile, unsigned command, long data);
     void About1Click();
     // Routines of the pages that start-up and activation call; each page fills in its own.
-    void OpenEmployeeTables();          // employee page: its tables opened, the hire date greyed
-    void ShowPrevCalcDate();            // employee page: the current employee's last calculation date
-    void BuildPayCodeLists();           // employee page: both pay-code lists from PAY_CODE, all checked
-    void SetEmployeeListTitles();       // employee page: the employee list's column titles
     void FillDuplicatePayCodeBoxes();   // policy page: FillNonWorkedPayCodes into the first of the five
                                         // duplicate-pay-code boxes, CopyComboItems into the other four
     void LoadtvPolicy();                // policy page: the policy tree
@@ -157,9 +273,6 @@ public:
     void OvcNotebook1Click();           // policy page: the notebook's enabling rules for the current page
     void ResetPolicyPanels();           // policy page: options panel to the front, option and rule panels disabled
     void PolicyMaintenance1Click();     // "&Policy Maintenance": administrator password, then the policy page
-    void LoadTechSupportComboBoxes();   // technical-support page: the table lists
-    void TechnicalSupport1Click();      // "&Technical Support": shows or hides the technical-support page
-    void CheckAccrualSettings1Click();  // "&Check Accrual Settings": the settings checker
 
 private:
     void BuildMenu();
@@ -172,6 +285,23 @@ private:
     std::string accrualDataFolder_;
     std::vector<std::string> restrictionList_;
     std::string policyType_;
+
+    // ---- Technical-support pages and the settings checker
+    QWidget* BuildTechnicalPage();
+    QWidget* BuildDebuggingPage();
+    void BindTable(const QComboBox& chosen, ui::TDBGrid& grid, ui::TDBNavigator& navigator);
+    TfrmAcrlLogs* checkerLogs_ = nullptr;
+    AcrlLibHost* checkerHost_ = nullptr;
+    // Data sources made for table components that have none on the data module, one per component.
+    std::vector<std::unique_ptr<db::TDataSource>> ownSources_;
+
+    // Employee page.
+    // Runs a dialog of the page; an exception shows "Unexpected error in <module> Module.".
+    void RunModule(const char* module, const std::function<void()>& run);
+    void SetLogPrefix(const std::string& prefix);
+    void AddLogEntry(char kind, int code, const std::string& text);
+    AcrlLibHost* libHost_ = nullptr;
+    TfrmAcrlLogs* logs_ = nullptr;
 
     // ---- Start-up and activation.
     // The working set, the log prefix, the first activation's entries and caption; true when the policy

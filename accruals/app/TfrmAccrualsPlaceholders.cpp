@@ -4,18 +4,11 @@
 
 namespace accruals {
 
-void TfrmAccruals::OpenEmployeeTables() {}
-void TfrmAccruals::ShowPrevCalcDate() {}
-void TfrmAccruals::BuildPayCodeLists() {}
-void TfrmAccruals::SetEmployeeListTitles() {}
 void TfrmAccruals::FillDuplicatePayCodeBoxes() {}
 void TfrmAccruals::LoadtvPolicy() {}
 void TfrmAccruals::SettvBitMaps() {}
 void TfrmAccruals::OvcNotebook1Click() {}
 void TfrmAccruals::ResetPolicyPanels() {}
 void TfrmAccruals::PolicyMaintenance1Click() {}
-void TfrmAccruals::LoadTechSupportComboBoxes() {}
-void TfrmAccruals::TechnicalSupport1Click() {}
-void TfrmAccruals::CheckAccrualSettings1Click() {}
 
 }  // namespace accruals

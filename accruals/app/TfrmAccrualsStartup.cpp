@@ -47,6 +47,8 @@ bool ReadOnlyUser() { return shared::IsReadOnly(kProgramNo); }
 TfrmAccruals::TfrmAccruals(AccrualProgram& program, QWidget* owner) : TfrmAccruals(program.dm, owner) {
     program_ = &program;
     program.AttachFrame(*this);
+    SetSettingsCheckerServices(&program.Logs(), &program.Host());
+    SetEmployeePageServices(&program.Host(), &program.Logs());
 }
 
 void TfrmAccruals::FormCreate() {
@@ -83,9 +85,6 @@ void TfrmAccruals::FormCreate() {
     ShowPrevCalcDate();
 
     Options1->OnClick = [this](ui::MenuItem&) { Options1Click(); };
-    PolicyMaintenance1->OnClick = [this](ui::MenuItem&) { PolicyMaintenance1Click(); };
-    TechnicalSupport1->OnClick = [this](ui::MenuItem&) { TechnicalSupport1Click(); };
-    CheckAccrualSettings1->OnClick = [this](ui::MenuItem&) { CheckAccrualSettings1Click(); };
     // Never enabled; chosen, it would show the recalculation schedule dialog.
     Schedule1->OnClick = [this](ui::MenuItem&) { ui::Create<TfrmSchedule>(dm_)->ShowModal(); };
     ui::MenuItem& bar = MainMenu1->Items();
@@ -144,10 +143,9 @@ void TfrmAccruals::FormActivate() {
     if (!unattendedRun_) {
         PrepareActivation(first);
         ResetPolicyPanels();
-        SetEmployeeListTitles();
         LoadtvPolicy();
         SettvBitMaps();
-        BuildPayCodeLists();
+        FillPaycodeLists();
         LoadTechSupportComboBoxes();
         return;
     }
@@ -304,6 +302,14 @@ void TfrmAccruals::About1Click() {
     about->lblProduct->setText("VM8800.EXE - HorAccrual");
     about->DoCreate();
     about->ShowModal();
+}
+
+void TfrmAccruals::RunAccrualCalculation(bool showWindow) {
+    if (!program_) return;
+    if (showWindow)
+        TfrmAcrlCalc::Recalculate(program_->CalcRun());
+    else
+        TfrmAcrlCalc::UpdateAccrualsToToday(program_->CalcRun());
 }
 
 void TfrmAccruals::Options1Click() {

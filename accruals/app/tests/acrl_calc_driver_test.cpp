@@ -154,6 +154,28 @@ TEST_F(DriverTest, RecalculateFromADateBeforeTheHireDateStartsAtTheHireDate) {
     EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/15/2026"});
 }
 
+TEST_F(DriverTest, TheMainWindowsCommandsRunTheDriver) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    ui::TGTestResponder responder;
+    // "&Recalculate": the calculation window, shown modally.
+    responder.ExpectBox(ui::mrOk);
+    responder.AnswerModalAs<TfrmAcrlCalc>("TfrmAcrlCalc", [](TfrmAcrlCalc& calc) {
+        calc.btnGo->click();
+        return ui::mrOk;
+    });
+    frame->btnRecalculateClick();
+    ASSERT_EQ(responder.Modals().size(), 1u);
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/15/2026"});
+
+    // "&Update Accruals To Today": no window, a day later.
+    clock.SetNow(kToday + 1.4);
+    responder.ExpectBox(ui::mrOk);
+    frame->RecalculateAccruals1Click();
+    EXPECT_EQ(responder.Modals().size(), 1u);
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/16/2026"});
+    EXPECT_EQ(CountContaining(LogEntries(root), "I11000 Starting accrual calculations."), 2);
+}
+
 TEST_F(DriverTest, StopFinishesTheCurrentEmployeeAndStartsNoOther) {
     Start({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10)}, {"E003", Serial(2025, 1, 10)}});
     ui::TGTestResponder responder;

@@ -29,10 +29,22 @@ TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
     return AnniversaryInYear(rtl::EncodeDate(year + 1, 1, 1), ruleDate);
 }
 
+int YearOf(TDateTime date) {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return year;
+}
+
 }  // namespace
 
 TfrmAcrlAdvCalc::TfrmAcrlAdvCalc(const AcrlEngineContext& context)
-    : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {}
+    : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {
+    // Before a taken-hours row: the hand edits up to its day count first, then a carry-over date it passes.
+    steps_.SetBeforeDeduct([this](TDateTime day) {
+        ReplayEditsThrough(day);
+        ApplyDayGlobalCarryOver(day);
+    });
+}
 
 void TfrmAcrlAdvCalc::SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode) {
     state_.empNo = empNo;
@@ -80,13 +92,17 @@ double TfrmAcrlAdvCalc::RuleStartDays() {
     return IntervalToDays(unit, 0, fromTime);
 }
 
-void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
+void TfrmAcrlAdvCalc::PositionRuleForDays(double days) {
     db::TtbTable& rules = Rules(ctx_.host);
     OpenIfClosed(rules);
     rules.First();
     while (!rules.Eof() && days >= RuleStartDays()) rules.Next();
     if (rules.Eof()) rules.Last();
     if (days < RuleStartDays()) rules.Prior();
+}
+
+void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
+    PositionRuleForDays(days);
     const double fromTime = RuleValue("RULEFromTime");
     const std::string interval = RuleText("RULEFromInterval");
     if (fromTime != reportedTime_ || interval != reportedInterval_) {
@@ -163,22 +179,83 @@ void TfrmAcrlAdvCalc::StepForward() {
 
 void TfrmAcrlAdvCalc::InitDates() {
     AccrualState& s = state_;
+    resumed_ = false;
+    if (!ctx_.window.FromDateToDate() && ResumeFromHistory()) {
+        lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+        return;
+    }
     s.currentDate = startDate_;
     s.periodStart = s.currentDate;
     TDateTime limit = s.effectiveDate;
     if (ctx_.window.FromDateToDate()) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
-    bool stepped = false;
-    while (s.currentDate < limit) {
-        StepForward();
-        stepped = true;
-    }
-    if (stepped)
-        SelectRuleForDays(DaysEmployed(s.currentDate));
-    else
-        SelectRuleForDays(DaysEmployed(s.currentDate));
+    while (s.currentDate < limit) StepForward();
+    SelectRuleForDays(DaysEmployed(s.currentDate));
     if (s.periodStart < limit) s.periodStart = limit;
     anniversary_ = nextDate_ = s.currentDate;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+}
+
+bool TfrmAcrlAdvCalc::ResumeFromHistory() {
+    AccrualState& s = state_;
+    const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    OpenIfClosed(history);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTDate<= " + QD(lastCalc) + " AND " +
+                          "HISTUser <> " + Q(kHistUserEdit) + " AND " + "HISTUser <> " + Q(kHistSysSub));
+    // The system's awards of the stretch, and its one-time bonuses.
+    std::vector<TDateTime> awards;
+    TDateTime lastBonus = 0;
+    for (; !history.Eof(); history.Next()) {
+        const std::string comment = rtl::UpperCase(Str(history, "HISTComments"));
+        const TDateTime day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+        if (comment.rfind(rtl::UpperCase(kAccruedComment), 0) == 0) {
+            if (awards.empty() || awards.back() != day) awards.push_back(day);
+        } else if (comment == rtl::UpperCase(kBonusComment)) {
+            lastBonus = day;
+        }
+    }
+    // The period that ends at the last award starts at the award before it: with fewer than two awards the
+    // walk starts from the beginning, where it lays that period itself.
+    if (awards.size() < 2) return false;
+    const TDateTime resumeAt = awards.back(), previous = awards[awards.size() - 2];
+    PositionRuleForDays(DaysEmployed(previous));
+    const int previousKey = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+    SelectRuleForDays(DaysEmployed(resumeAt));
+    s.currentDate = resumeAt;
+    s.periodStart = previous;
+    // The award is made again: its rule's one-time bonus is due again when that period was the rule's first
+    // (a bonus row the history keeps before the award is not granted twice).
+    s.bonusDue = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() != previousKey;
+    if (lastBonus < resumeAt) lastBonusDate_ = lastBonus;
+    anniversary_ = nextDate_ = s.currentDate;
+    awards.pop_back();
+    ResumeRepeats(awards);
+    resumed_ = true;
+    return true;
+}
+
+void TfrmAcrlAdvCalc::ResumeRepeats(const std::vector<TDateTime>& awards) {
+    AccrualState& s = state_;
+    repeatCount_ = 0;
+    repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    if (RuleText("RULERepeat") != "Time" || IsDateRule() || awards.empty()) return;
+    // The awards counted back to the latest one on the first award's month and day, that one included.
+    const TDateTime first = awards.front();
+    TDateTime since = s.currentDate;
+    for (auto it = awards.rbegin(); it != awards.rend(); ++it) {
+        ++repeatCount_;
+        if (IsSameMonthDay(*it, first)) {
+            since = *it;
+            break;
+        }
+    }
+    repeatDate_ = IntervalStart(360, since, anniversary_);
+    // The walk that reached this date started the count again here.
+    if (!(repeatDate_ > s.currentDate)) {
+        repeatCount_ = 0;
+        repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    }
 }
 
 std::string TfrmAcrlAdvCalc::CarryOverMonthDay() {
@@ -263,7 +340,7 @@ void TfrmAcrlAdvCalc::Calculate() {
     ctx_.window.ShowCurrentPayCode(s.payCode);
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
     InitDates();
-    if (!IsDateRule() && strategy_ == "END")
+    if (!IsDateRule() && strategy_ == "END" && !resumed_)
         s.currentDate = IntervalStart(AwardDays(), s.currentDate, anniversary_) - 1;
     else if (IsDateRule())
         nextDate_ = IntervalStart(360, s.currentDate, anniversary_);
@@ -271,11 +348,12 @@ void TfrmAcrlAdvCalc::Calculate() {
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
-    repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
-    // The balance before the walk: from the history in a "&From" run, else the hand edits before it.
+    if (!resumed_) repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    // The balance before the walk: from the history in a "&From" or resumed run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
-    replayStart_ = ctx_.window.FromDateToDate() ? replayedThrough_ : 0;
-    if (ctx_.window.FromDateToDate())
+    const bool fromHistory = ctx_.window.FromDateToDate() || resumed_;
+    replayStart_ = fromHistory ? replayedThrough_ : 0;
+    if (fromHistory)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
     else
         s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, replayedThrough_);
@@ -284,10 +362,10 @@ void TfrmAcrlAdvCalc::Calculate() {
     std::string monthDay;
     while (today_ > s.currentDate) {
         ctx_.window.RefreshElapsedTime();
-        // The walk carries its balance: the period's hand edits count once, re-based on it, then its taken
-        // hours are deducted.
-        ReplayEditsThrough(s.currentDate);
+        // The walk carries its balance: the period's taken hours are deducted, each after the hand edits up to
+        // its day, then the period's remaining hand edits count, each once, re-based on it.
         steps_.ApplyDeductions(s.periodStart, s.currentDate);
+        ReplayEditsThrough(s.currentDate);
         s.oldAwarded = s.awarded;
         ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(s.currentDate));
         monthDay = CarryOverMonthDay();
@@ -308,9 +386,11 @@ void TfrmAcrlAdvCalc::Calculate() {
         ctx_.window.ProcessMessages();
     }
     if (today_ > s.periodStart) {
-        ReplayEditsThrough(today_);
         steps_.ApplyDeductions(s.periodStart, today_);
+        ReplayEditsThrough(today_);
         monthDay = CarryOverMonthDay();
+        // The end of the walk grants no one-time bonus through the carry-over.
+        s.bonusDue = false;
         ApplyGlobalCarryOver(0, 0);
     }
     if (s.currentDate > today_) s.currentDate = today_;
@@ -444,9 +524,107 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
     s.bonusDue = false;
 }
 
-void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double, double) {
-    if (!state_.globCarryOverMMDD.empty() || !CarryOverMonthDay().empty())
-        steps_.ApplyGlobalCarryOver(RuleIdentifier());
+bool TfrmAcrlAdvCalc::CarryOverSetting(std::string& monthDay, double& limit) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    monthDay.clear();
+    const bool forAllRules = lib.GetGlobalCarryOverType(s.policy, s.payCode, 2);
+    if (forAllRules) {
+        if (!ctx_.frame.GlobalCarryOverDateText().empty())
+            lib.GetStrategyMonthDay(s.empNo, s.policy, s.payCode, monthDay);
+        else
+            monthDay = s.globCarryOverMMDD;
+        limit = s.globCarryOverHrs;
+    } else {
+        lib.GetRuleCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay, RuleIdentifier());
+    }
+    monthDay = rtl::Trim(monthDay);
+    if (monthDay.empty()) return false;
+    // The rule's extension row found by GetRuleCarryOverMonthDay is still current.
+    if (!forAllRules)
+        limit = ctx_.host.Component(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
+    return true;
+}
+
+void TfrmAcrlAdvCalc::LogCarryOverCut(double limit) {
+    const std::string who = steps_.Who();
+    steps_.Log('I', 34000, who + " GLOBAL maximum carry over exceeded.");
+    steps_.Log('I', 34000, who + " " + "Awarded hours reduced to " + AcrlAccrualSteps::Num(limit) + " hours.");
+    steps_.Log('I', 34000,
+               who + " " + "Employee has lost " + AcrlAccrualSteps::Num(state_.awarded - limit) + " hours.");
+}
+
+void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    std::string monthDay;
+    double limit = 0;
+    if (!CarryOverSetting(monthDay, limit)) return;
+    // In the period start's year when that date lies in the period, else in the current date's year: a period
+    // that crosses the year end meets the carry-over dates of both years.
+    TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
+    if (date < WholeDay(s.periodStart) || date > WholeDay(s.currentDate))
+        date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.currentDate));
+    if (IsDateRule() && s.bonusDue && lib.GetBonusOption() == 1) {
+        bonusPending_ = false;
+        GrantOneTimeBonus(required, worked);
+    }
+    if (!(WholeDay(s.currentDate) >= date || carryOverPending_) || today_ < date || s.awarded < limit ||
+        WholeDay(s.periodStart) > date)
+        return;
+    carryOverPending_ = false;
+    if (lib.HasGlobalCarryOverEntry(s.payCode, date)) return;
+
+    LogCarryOverCut(limit);
+    const double before = s.awarded;
+    s.oldAwarded = before;
+    s.awarded = limit;
+    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, date);
+    // The rows of the carry-over date, when it is the period's last day, are deducted now.
+    const TDateTime periodStart = s.periodStart, currentDate = s.currentDate;
+    s.periodStart = currentDate;
+    s.currentDate = date;
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+    s.periodStart = periodStart;
+    s.currentDate = currentDate;
+    if (lib.IsNonUsedHoursOn()) {
+        lib.PayNonUsedHours(s.empNo, s.policy, s.payCode, date, before);
+        s.awarded = limit;  // whatever was paid
+        steps_.Log('I', 12301,
+                   steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
+                       " remaining hours.");
+    }
+    WriteHistory(kGlobalCarryOverComment, kHistSysAdd, date);
+    s.oldAwarded = s.awarded;
+    steps_.Log('I', 13000, steps_.Who() + " updated to " + AcrlAccrualSteps::Num(s.awarded) + " awarded hours.");
+    steps_.Log('I', 14000, "#" + s.empNo + " " + "history was updated for globalcarryover.");
+}
+
+bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    std::string monthDay;
+    double limit = 0;
+    if (!CarryOverSetting(monthDay, limit)) return false;
+    date = WholeDay(date);
+    const TDateTime carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(date));
+    if (carryOver > WholeDay(s.currentDate) || carryOver > date || s.awarded < limit ||
+        WholeDay(s.periodStart) > carryOver || lib.HasGlobalCarryOverEntry(s.payCode, carryOver))
+        return false;
+    LogCarryOverCut(limit);
+    s.oldAwarded = s.awarded;
+    s.awarded = limit;
+    if (lib.IsNonUsedHoursOn()) {
+        lib.PayNonUsedHours(s.empNo, s.policy, s.payCode, carryOver, s.oldAwarded);
+        s.awarded = limit;
+        steps_.Log('I', 12301,
+                   steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
+                       " remaining hours.");
+    }
+    WriteHistory(kGlobalCarryOverComment, kHistSysAdd, carryOver);
+    steps_.Log('I', 13000, steps_.Who() + " updated to " + AcrlAccrualSteps::Num(s.awarded) + " awarded hours.");
+    steps_.Log('I', 14000, "#" + s.empNo + " " + "history was updated for globalcarryover.");
+    return true;
 }
 
 void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
@@ -571,6 +749,7 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
         bonusPending_ = false;
         mark_ = lib.GetBonusOption() == 0 ? "*" : "";
     }
+    if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);  // its own row test keeps it from cutting twice
     if (!lib.HistoryEntryExists(kMaxCarryOverComment, s.payCode, s.currentDate)) CutToMaxCarryOver();
     if (lastBonusDate_ > s.currentDate) {
         steps_.Log('W', 13400, steps_.Who() + " Award Date is not effective at " + " " + DateToText(s.currentDate));

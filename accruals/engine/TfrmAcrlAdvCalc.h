@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "accruals/engine/AcrlAccrualSteps.h"
 
@@ -31,6 +32,12 @@ public:
 private:
     void Reset();
     void InitDates();
+    // Takes the start from the history up to the last calculation date: the walk resumes at the pay code's
+    // last award of that stretch and makes it again. False when the history gives no such start.
+    bool ResumeFromHistory();
+    // The repeat count and next repeat date of a "Time" rule resumed at the current date, from the awards
+    // the history keeps before it.
+    void ResumeRepeats(const std::vector<TDateTime>& awards);
     void StepForward();
     void NextPeriod();
     void RestartForRule();
@@ -45,7 +52,13 @@ private:
     void CutToMaxCarryOver();
     void CutToMaxBalance();
     void GrantOneTimeBonus(double required, double worked);
+    // The month and day and the limit of the global carry-over for the rule in effect; false when the pay code
+    // has none.
+    bool CarryOverSetting(std::string& monthDay, double& limit);
     void ApplyGlobalCarryOver(double required, double worked);
+    // The carry-over met by a taken-hours row of `date` before it is deducted; true when it cut.
+    bool ApplyDayGlobalCarryOver(TDateTime date);
+    void LogCarryOverCut(double limit);
     void WriteHistory(const std::string& comment, const char* user, TDateTime date);
     bool IsNotEligible();
     TDateTime NextRuleDate(TDateTime ruleDate);
@@ -56,6 +69,8 @@ private:
 
     // Rule in effect.
     void SelectRuleForDays(double days);
+    // Stands on the rule in effect for `days` without announcing it.
+    void PositionRuleForDays(double days);
     double RuleStartDays();
     TDateTime RuleReferenceDate();
     double DaysEmployed(TDateTime date);
@@ -81,7 +96,8 @@ private:
     bool bonusPending_ = false, carryOverPending_ = false;
     std::string mark_;
     TDateTime replayedThrough_ = 0;
-    TDateTime replayStart_ = 0;  // a "&From" run: the last day before the walk, kept from the history
+    TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
+    bool resumed_ = false;       // the start was taken from the history
 };
 
 }  // namespace accruals

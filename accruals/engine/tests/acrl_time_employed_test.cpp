@@ -1,5 +1,7 @@
 // Scenarios of the time-employed engine: the award of each period of a "User Date" or "Date" rule, the rule
 // in effect by the time employed, and reruns.
+#include <cmath>
+
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/tests/AcrlEngineTest.h"
 
@@ -55,7 +57,20 @@ protected:
             .Text("RULEScriptFile", "Interval")
             .Post();
     }
-    void RunAdv() { Run(advCalc, "E1", "VAC"); }
+    // Runs the pay code and records the employee's calculation date, as the driver does after each run.
+    void RunAdv() {
+        Run(advCalc, "E1", "VAC");
+        db::TtbTable& previous = host.Component(AcrlComponent::tblAcrlPrev);
+        if (!previous.Active()) previous.Open();
+        if (previous.IsEmpty()) {
+            previous.Append();
+            previous.FieldByName("EmpNo")->SetAsString("E1");
+        } else {
+            previous.Edit();
+        }
+        previous.FieldByName("PREVCalcDate")->SetAsDateTime(std::floor(rtl::Date()));
+        previous.Post();
+    }
 
     TfrmAcrlAdvCalc advCalc{context};
 
@@ -372,6 +387,164 @@ TEST_F(TimeEmployedTest, AnAwardPeriodOfNoDaysEndsTheRunWithAnEngineError) {
     EXPECT_EQ(History("E1", "VAC"), (Rows{"2/20/2024 USEREDIT Manual edit by userid. 0.00>5.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "");
 }
+
+// A later run resumes at the last award up to the previous calculation date and makes it again: the rows
+// before it stay as they were written, a rule changed since applies from that award on.
+TEST_F(TimeEmployedTest, ALaterRunResumesAtTheLastAwardAndKeepsTheRowsBeforeIt) {
+    Setup();
+    TimeRule rule;
+    rule.oneTimeBonus = 2;
+    AddTimeRule(rule);
+    HandEdit("E1", Day(2024, 3, 20), "VAC", kManualChangeComment, 0, 5);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    RunAdv();
+    db::TtbTable& rules = host.Component(AcrlComponent::tblAcrlRules);
+    rules.First();
+    rules.Edit();
+    rules.FieldByName("RULEHoursAwarded")->SetAsFloat(10);
+    rules.Post();
+    SetToday(Day(2024, 6, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/15/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                                          "1/15/2024 SYSADD Accrued hours added by system. 2.00>10.00",
+                                          "2/15/2024 SYSADD Accrued hours added by system. 10.00>18.00",
+                                          "3/15/2024 SYSADD Accrued hours added by system. 18.00>26.00",
+                                          "3/20/2024 USEREDIT Manual edit by userid. 26.00>31.00",
+                                          "4/15/2024 SYSADD Accrued hours added by system. 31.00>41.00",
+                                          "5/15/2024 SYSADD Accrued hours added by system. 41.00>51.00",
+                                          "6/15/2024 SYSADD Accrued hours added by system. 51.00>61.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "61.00");
+}
+
+// Runs at a first and then at a later date leave what one run at the later date leaves, and a second run
+// that day changes nothing; each case walks its own rules.
+struct ResumeCase {
+    const char* name;
+    std::vector<TimeRule> rules;
+    PayCodeSetup payCode;
+    int hireDate, firstRun, laterRun;
+    std::string repeatTimes;  // RULETime of the first rule's repeat row; empty: none
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedResumeTest : public TimeEmployedTest, public ::testing::WithParamInterface<ResumeCase> {
+protected:
+    // The state before any calculation: no system row, no calculation date.
+    void ForgetCalculations() {
+        lib.DeleteSystemHistoryFrom("VAC", 0);
+        db::TtbTable& previous = host.Component(AcrlComponent::tblAcrlPrev);
+        previous.First();
+        if (!previous.IsEmpty()) previous.Delete();
+    }
+};
+
+TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
+    const ResumeCase& c = GetParam();
+    Setup(c.payCode, c.hireDate);
+    for (const TimeRule& rule : c.rules) AddTimeRule(rule);
+    if (!c.repeatTimes.empty())
+        Table("ACCRUAL_RULE_REP")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Text("RULEInterval", "0 Months")
+            .Integer("RULETime", std::stoi(c.repeatTimes))
+            .Post();
+    HandEdit("E1", c.firstRun - 40, "VAC", kManualChangeComment, 0, 3);
+    HoursRow("E1", "VAC", c.firstRun - 20, 4);
+    HoursRow("E1", "VAC", c.laterRun - 30, 2);
+    Commit();
+    SetToday(c.firstRun);
+    RunAdv();
+    SetToday(c.laterRun);
+    RunAdv();
+    const Rows twoRuns = History("E1", "VAC");
+    const std::string balance = Balance("E1", "VAC");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), twoRuns);
+    EXPECT_EQ(Balance("E1", "VAC"), balance);
+    ForgetCalculations();
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), twoRuns);
+    EXPECT_EQ(Balance("E1", "VAC"), balance);
+    EXPECT_GT(twoRuns.size(), 4u);
+}
+
+TimeRule Monthly(double fromTime, const std::string& unit, double hours, double bonus = 0) {
+    TimeRule r;
+    r.fromTime = fromTime;
+    r.fromInterval = unit;
+    r.hoursAwarded = hours;
+    r.oneTimeBonus = bonus;
+    return r;
+}
+
+TimeRule Every(double every, const std::string& interval, double hours) {
+    TimeRule r;
+    r.awardEvery = every;
+    r.awardInterval = interval;
+    r.hoursAwarded = hours;
+    return r;
+}
+
+TimeRule YearlyOn(int ruleDate, double fromTime, double hours) {
+    TimeRule r;
+    r.fromTime = fromTime;
+    r.fromInterval = "Years";
+    r.awardRule = "Date";
+    r.awardEvery = 0;
+    r.awardInterval = "Years";
+    r.ruleDate = ruleDate;
+    r.repeat = "Yes";
+    r.hoursAwarded = hours;
+    return r;
+}
+
+PayCodeSetup Strategy(const std::string& strategy) {
+    PayCodeSetup p;
+    p.strategy = strategy;
+    return p;
+}
+
+TimeRule Repeated(TimeRule r) {
+    r.repeat = "Time";
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TimeEmployedResumeTest,
+    ::testing::Values(
+        ResumeCase{
+            "MonthlyStart", {Monthly(0, "Months", 8, 2)}, {}, Day(2024, 1, 15), Day(2024, 5, 20), Day(2024, 9, 3)},
+        ResumeCase{"MonthlyEnd",
+                   {Monthly(0, "Months", 8)},
+                   Strategy("END"),
+                   Day(2024, 1, 15),
+                   Day(2024, 5, 20),
+                   Day(2024, 9, 3)},
+        ResumeCase{"Quarterly", {Every(1, "Quarters", 20)}, {}, Day(2024, 1, 15), Day(2024, 8, 20), Day(2025, 3, 3)},
+        ResumeCase{"Yearly", {Every(1, "Years", 80)}, {}, Day(2022, 3, 10), Day(2025, 5, 20), Day(2026, 4, 3)},
+        ResumeCase{"RuleChangeAtTheSecondYear",
+                   {Monthly(0, "Months", 8, 1), Monthly(2, "Years", 12, 4)},
+                   {},
+                   Day(2023, 3, 10),
+                   Day(2025, 4, 20),
+                   Day(2025, 8, 3)},
+        ResumeCase{"RepeatedTwice",
+                   {Repeated(Monthly(0, "Months", 8))},
+                   {},
+                   Day(2024, 1, 15),
+                   Day(2025, 2, 20),
+                   Day(2026, 3, 3),
+                   "2"},
+        ResumeCase{"DateRules",
+                   {YearlyOn(Day(2000, 7, 1), 0, 40), YearlyOn(Day(2000, 7, 1), 3, 60)},
+                   {},
+                   Day(2022, 3, 10),
+                   Day(2025, 7, 20),
+                   Day(2027, 7, 3)}),
+    [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace accruals::testing

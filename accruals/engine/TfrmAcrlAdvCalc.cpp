@@ -206,11 +206,13 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     // The system's awards of the stretch, and its one-time bonuses.
     std::vector<TDateTime> awards;
     TDateTime lastBonus = 0;
+    bool resumeMarked = false;  // the last award row carries the bonus mark
     for (; !history.Eof(); history.Next()) {
         const std::string comment = rtl::UpperCase(Str(history, "HISTComments"));
         const TDateTime day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
         if (comment.rfind(rtl::UpperCase(kAccruedComment), 0) == 0) {
             if (awards.empty() || awards.back() != day) awards.push_back(day);
+            resumeMarked = comment.find('*') != std::string::npos;
         } else if (comment == rtl::UpperCase(kBonusComment)) {
             lastBonus = day;
         }
@@ -218,15 +220,24 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     // The period that ends at the last award starts at the award before it: with fewer than two awards the
     // walk starts from the beginning, where it lays that period itself.
     if (awards.size() < 2) return false;
+    // Option 2 leaves no trace of the bonus: the rule's first period tells whether it was due, unless it may
+    // have been forfeited there.
+    const int bonusOption = ctx_.lib.GetBonusOption();
+    if (bonusOption == 2 && s.forfeitBonus) return false;
     const TDateTime resumeAt = awards.back(), previous = awards[awards.size() - 2];
     PositionRuleForDays(DaysEmployed(previous));
     const int previousKey = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
     SelectRuleForDays(DaysEmployed(resumeAt));
     s.currentDate = resumeAt;
     s.periodStart = previous;
-    // The award is made again: its rule's one-time bonus is due again when that period was the rule's first
-    // (a bonus row the history keeps before the award is not granted twice).
-    s.bonusDue = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() != previousKey;
+    // The award is made again, with the one-time bonus when the walk granted it there: with option 0 the
+    // award row is marked; option 1 dates the bonus on its own row, which is not granted twice.
+    if (bonusOption == 0)
+        s.bonusDue = resumeMarked;
+    else if (bonusOption == 1)
+        s.bonusDue = true;
+    else
+        s.bonusDue = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() != previousKey;
     if (lastBonus < resumeAt) lastBonusDate_ = lastBonus;
     anniversary_ = nextDate_ = s.currentDate;
     awards.pop_back();
@@ -323,6 +334,10 @@ void TfrmAcrlAdvCalc::RestartForRule() {
             days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
         }
     }
+    // The hours taken in the period just ended, and up to the new anniversary, are deducted before the
+    // periods start again there: the next period begins at the anniversary and would not meet them.
+    s.currentDate = anniversary;
+    steps_.ApplyDeductions(s.periodStart, anniversary);
     s.periodStart = s.currentDate = nextDate_ = anniversary_ = anniversary;
     s.bonusDue = true;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
@@ -607,7 +622,10 @@ bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
     double limit = 0;
     if (!CarryOverSetting(monthDay, limit)) return false;
     date = WholeDay(date);
-    const TDateTime carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(date));
+    // As in the period's carry-over: a row in January meets the 31 December of a period that crosses the year.
+    TDateTime carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
+    if (carryOver < WholeDay(s.periodStart) || carryOver > date)
+        carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(date));
     if (carryOver > WholeDay(s.currentDate) || carryOver > date || s.awarded < limit ||
         WholeDay(s.periodStart) > carryOver || lib.HasGlobalCarryOverEntry(s.payCode, carryOver))
         return false;

@@ -425,6 +425,7 @@ struct ResumeCase {
     PayCodeSetup payCode;
     int hireDate, firstRun, laterRun;
     std::string repeatTimes;  // RULETime of the first rule's repeat row; empty: none
+    int bonusOption = 1;
 };
 
 void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
@@ -451,6 +452,7 @@ TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
             .Text("RULEInterval", "0 Months")
             .Integer("RULETime", std::stoi(c.repeatTimes))
             .Post();
+    if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
     HandEdit("E1", c.firstRun - 40, "VAC", kManualChangeComment, 0, 3);
     HoursRow("E1", "VAC", c.firstRun - 20, 4);
     HoursRow("E1", "VAC", c.laterRun - 30, 2);
@@ -531,6 +533,23 @@ INSTANTIATE_TEST_SUITE_P(
                    Day(2023, 3, 10),
                    Day(2025, 4, 20),
                    Day(2025, 8, 3)},
+        // Resumed at the first award of the second rule, whose bonus comes again with it.
+        ResumeCase{"BonusOption0",
+                   {Monthly(0, "Months", 8, 1), Monthly(1, "Years", 12, 4)},
+                   {},
+                   Day(2023, 3, 10),
+                   Day(2024, 3, 20),
+                   Day(2024, 8, 3),
+                   "",
+                   0},
+        ResumeCase{"BonusOption2",
+                   {Monthly(0, "Months", 8, 1), Monthly(1, "Years", 12, 4)},
+                   {},
+                   Day(2023, 3, 10),
+                   Day(2024, 3, 20),
+                   Day(2024, 8, 3),
+                   "",
+                   2},
         ResumeCase{"RepeatedTwice",
                    {Repeated(Monthly(0, "Months", 8))},
                    {},
@@ -545,6 +564,353 @@ INSTANTIATE_TEST_SUITE_P(
                    Day(2025, 7, 20),
                    Day(2027, 7, 3)}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+
+// The award dates of one "User Date" rule by its interval and the pay code's strategy: "START" awards on
+// the period boundaries from the hire date, "END" on the day before each.
+struct IntervalCase {
+    const char* name;
+    std::string strategy;
+    double every;
+    std::string interval;
+    double hours;
+    int hireDate, today;
+    std::vector<std::string> history;
+};
+
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedIntervalTest : public TimeEmployedTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(TimeEmployedIntervalTest, AwardsOnTheBoundariesOfItsInterval) {
+    const IntervalCase& c = GetParam();
+    Setup(Strategy(c.strategy), c.hireDate);
+    AddTimeRule(Every(c.every, c.interval, c.hours));
+    Commit();
+    SetToday(c.today);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, TimeEmployedIntervalTest,
+    ::testing::Values(
+        IntervalCase{"MonthlyEnd",
+                     "END",
+                     1,
+                     "Months",
+                     8,
+                     Day(2024, 1, 15),
+                     Day(2024, 4, 20),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "2/14/2024 SYSADD Accrued hours added by system. 0>8.00",
+                      "3/14/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                      "4/14/2024 SYSADD Accrued hours added by system. 16.00>24.00"}},
+        IntervalCase{"QuarterlyStart",
+                     "START",
+                     1,
+                     "Quarters",
+                     20,
+                     Day(2024, 1, 15),
+                     Day(2025, 1, 20),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "1/15/2024 SYSADD Accrued hours added by system. 0>20.00",
+                      "4/15/2024 SYSADD Accrued hours added by system. 20.00>40.00",
+                      "7/15/2024 SYSADD Accrued hours added by system. 40.00>60.00",
+                      "10/15/2024 SYSADD Accrued hours added by system. 60.00>80.00",
+                      "1/15/2025 SYSADD Accrued hours added by system. 80.00>100.00"}},
+        IntervalCase{"QuarterlyEnd",
+                     "END",
+                     1,
+                     "Quarters",
+                     20,
+                     Day(2024, 1, 15),
+                     Day(2025, 1, 20),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "4/14/2024 SYSADD Accrued hours added by system. 0>20.00",
+                      "7/14/2024 SYSADD Accrued hours added by system. 20.00>40.00",
+                      "10/14/2024 SYSADD Accrued hours added by system. 40.00>60.00",
+                      "1/14/2025 SYSADD Accrued hours added by system. 60.00>80.00"}},
+        // Hired before the policy's effective date: the years before it are stepped over without awarding.
+        IntervalCase{"YearlyStart",
+                     "START",
+                     1,
+                     "Years",
+                     80,
+                     Day(2022, 3, 10),
+                     Day(2025, 4, 1),
+                     {"3/10/2024 SYSADD Accrued hours added by system. 0>80.00",
+                      "3/10/2025 SYSADD Accrued hours added by system. 80.00>160.00"}},
+        IntervalCase{"TwoWeeksStart",
+                     "START",
+                     2,
+                     "Weeks",
+                     3,
+                     Day(2024, 1, 15),
+                     Day(2024, 3, 1),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "1/15/2024 SYSADD Accrued hours added by system. 0>3.00",
+                      "1/29/2024 SYSADD Accrued hours added by system. 3.00>6.00",
+                      "2/12/2024 SYSADD Accrued hours added by system. 6.00>9.00",
+                      "2/26/2024 SYSADD Accrued hours added by system. 9.00>12.00"}}),
+    [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
+
+// A rule of the first anniversary with inactive days: "Active time only" moves the rule's start by them;
+// with "Active and Inactive time" the rule changes on the anniversary, but the restart of its periods
+// subtracts them and takes the anniversary only within 5 days of it.
+struct InactiveCase {
+    const char* name;
+    int timeEmployedOption, inactiveDays;
+    std::vector<std::string> history;
+};
+
+void PrintTo(const InactiveCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedInactiveTest : public TimeEmployedTest, public ::testing::WithParamInterface<InactiveCase> {};
+
+TEST_P(TimeEmployedInactiveTest, TheSecondRuleStartsWhereItsDaysAreReached) {
+    const InactiveCase& c = GetParam();
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    AddTimeRule(Monthly(0, "Months", 8));
+    AddTimeRule(Monthly(1, "Years", 12));
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "TIMEEMPLOYED").Integer("OPTValue", c.timeEmployedOption).Post();
+    if (c.inactiveDays > 0)
+        Table("ACCRUAL_INACTIVE_EMP")
+            .Text("EmpNo", "E1")
+            .Day("INAVStartDate", Day(2023, 6, 1))
+            .Day("INAVEndDate", Day(2023, 6, 1) + c.inactiveDays)
+            .Post();
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+}
+
+const Rows kSecondRuleOnTheAnniversary{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                       "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                       "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
+                                       "3/10/2024 SYSADD Accrued hours added by system. 16.00>28.00",
+                                       "4/10/2024 SYSADD Accrued hours added by system. 28.00>40.00",
+                                       "5/10/2024 SYSADD Accrued hours added by system. 40.00>52.00"};
+
+INSTANTIATE_TEST_SUITE_P(
+    InactiveDays, TimeEmployedInactiveTest,
+    ::testing::Values(InactiveCase{"NoInactiveDays", 1, 0, kSecondRuleOnTheAnniversary},
+                      InactiveCase{"FourDaysWithinTheTolerance", 1, 4, kSecondRuleOnTheAnniversary},
+                      // 10 days: the search passes the anniversary by more than 5 days and moves on once more.
+                      InactiveCase{"TenDaysMoveTheRestart",
+                                   1,
+                                   10,
+                                   {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                    "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
+                                    "5/10/2024 SYSADD Accrued hours added by system. 16.00>28.00"}},
+                      InactiveCase{"ActiveAndInactiveTime30Days",
+                                   1,
+                                   30,
+                                   {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                    "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
+                                    "4/10/2024 SYSADD Accrued hours added by system. 16.00>28.00",
+                                    "5/10/2024 SYSADD Accrued hours added by system. 28.00>40.00"}},
+                      InactiveCase{"ActiveTimeOnly30Days",
+                                   0,
+                                   30,
+                                   {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                    "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD Accrued hours added by system. 16.00>24.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 24.00>24.00",
+                                    "4/10/2024 SYSADD Accrued hours added by system. 24.00>36.00",
+                                    "5/10/2024 SYSADD Accrued hours added by system. 36.00>48.00"}}),
+    [](const ::testing::TestParamInfo<InactiveCase>& info) { return std::string(info.param.name); });
+
+// Carry-over per rule: each rule's own date and limit, switched with the rule in effect.
+TEST_F(TimeEmployedTest, EachRuleCarriesOverOnItsOwnDateToItsOwnLimit) {
+    Setup();
+    AddTimeRule(Monthly(0, "Months", 8));
+    AddTimeRule(Monthly(1, "Years", 10));
+    const struct {
+        const char* rule;
+        const char* monthDay;
+        double limit;
+    } carryOvers[] = {{"0 Months", "6/30", 20}, {"1 Years", "3/31", 30}};
+    for (const auto& c : carryOvers)
+        Table("ACCRUAL_NEW_FEATURES")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Integer("NEWTypeOfEntry", 2)
+            .Boolean("NEWLogFeature2", false)
+            .Text("NEWStrFeature1", c.rule)
+            .Text("NEWStrFeature2", "Date")
+            .Text("NEWStrFeature3", c.monthDay)
+            .Number("NEWFltFeature1", c.limit)
+            .Post();
+    Commit();
+    SetToday(Day(2025, 5, 20));
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "1/15/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "3/15/2024 SYSADD Accrued hours added by system. 16.00>24.00",
+                        "4/15/2024 SYSADD Accrued hours added by system. 24.00>32.00",
+                        "5/15/2024 SYSADD Accrued hours added by system. 32.00>40.00",
+                        "6/15/2024 SYSADD Accrued hours added by system. 40.00>48.00",
+                        "6/30/2024 SYSADD Global carryover update by system. 48.00>20.00",
+                        "7/15/2024 SYSADD Accrued hours added by system. 20.00>28.00",
+                        "8/15/2024 SYSADD Accrued hours added by system. 28.00>36.00",
+                        "9/15/2024 SYSADD Accrued hours added by system. 36.00>44.00",
+                        "10/15/2024 SYSADD Accrued hours added by system. 44.00>52.00",
+                        "11/15/2024 SYSADD Accrued hours added by system. 52.00>60.00",
+                        "12/15/2024 SYSADD Accrued hours added by system. 60.00>68.00",
+                        "1/15/2025 SYSADD One Time Bonus added by the system. 68.00>68.00",
+                        "1/15/2025 SYSADD Accrued hours added by system. 68.00>78.00",
+                        "2/15/2025 SYSADD Accrued hours added by system. 78.00>88.00",
+                        "3/15/2025 SYSADD Accrued hours added by system. 88.00>98.00",
+                        "3/31/2025 SYSADD Global carryover update by system. 98.00>30.00",
+                        "4/15/2025 SYSADD Accrued hours added by system. 30.00>40.00",
+                        "5/15/2025 SYSADD Accrued hours added by system. 40.00>50.00"};
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "50.00") << run;
+    }
+    EXPECT_EQ(Logged("GLOBAL maximum carry over exceeded").size(), 2u);
+    EXPECT_EQ(window.warnings, 0);
+}
+
+// A taken-hours row after the carry-over date meets the cut first; a hand edit before it counts before
+// both: the rows stand in the order the balance moved.
+TEST_F(TimeEmployedTest, ADeductAfterTheCarryOverDateIsTakenFromTheCutBalance) {
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "12/31";
+    payCode.globCarryOverHrs = 20;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    HandEdit("E1", Day(2024, 12, 20), "VAC", kManualChangeComment, 0, 4);
+    HoursRow("E1", "VAC", Day(2025, 1, 6), 5);
+    Commit();
+    SetToday(Day(2025, 2, 20));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        const Rows history = History("E1", "VAC");
+        ASSERT_EQ(history.size(), 18u) << run << ::testing::PrintToString(history);
+        EXPECT_EQ(history[12], "12/15/2024 SYSADD Accrued hours added by system. 88.00>96.00") << run;
+        EXPECT_EQ(history[13], "12/20/2024 USEREDIT Manual edit by userid. 96.00>100.00") << run;
+        EXPECT_EQ(history[14], "12/31/2024 SYSADD Global carryover update by system. 100.00>20.00") << run;
+        EXPECT_EQ(history[15], "1/6/2025 SYSSUB System deducted hours taken by employee. 20.00>15.00") << run;
+        EXPECT_EQ(history[16], "1/15/2025 SYSADD Accrued hours added by system. 15.00>23.00") << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "31.00") << run;
+    }
+}
+
+// The one-time bonus with options 0 and 2: added to the balance in the period's award, "*" marking the
+// award rows of the periods where the bonus step ran with option 0; PAYForfeitBonus holds it back until a
+// period has the hours to qualify.
+struct BonusCase {
+    const char* name;
+    int option;
+    bool forfeit;
+    std::vector<std::string> history;
+};
+
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedBonusTest : public TimeEmployedTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(TimeEmployedBonusTest, TheBonusIsAddedInTheAwardOfTheFirstPeriodThatMayHaveIt) {
+    const BonusCase& c = GetParam();
+    PayCodeSetup payCode;
+    payCode.forfeitBonus = c.forfeit;
+    Setup(payCode);
+    TimeRule rule;
+    rule.hoursToQualify = 40;
+    rule.oneTimeBonus = 5;
+    AddTimeRule(rule);
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.option).Post();
+    Hours("E1", "REG", Day(2024, 2, 15), {8, 8, 8, 6});     // 30 hours: 6 of the 8 awarded
+    Hours("E1", "REG", Day(2024, 3, 15), {8, 8, 8, 8, 8});  // 40 hours: qualifies for the bonus
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), c.history) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "19.00") << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TimeEmployedBonusTest,
+                         ::testing::Values(BonusCase{"Option0",
+                                                     0,
+                                                     false,
+                                                     {"1/15/2024 SYSADD Accrued hours added by system.* 5.00>5.00",
+                                                      "2/15/2024 SYSADD Accrued hours added by system. 5.00>5.00",
+                                                      "3/15/2024 SYSADD Accrued hours added by system. 5.00>11.00",
+                                                      "4/15/2024 SYSADD Accrued hours added by system. 11.00>19.00"}},
+                                           BonusCase{"Option0Forfeit",
+                                                     0,
+                                                     true,
+                                                     {"1/15/2024 SYSADD Accrued hours added by system.* 0>0",
+                                                      "2/15/2024 SYSADD Accrued hours added by system.* 0>0",
+                                                      "3/15/2024 SYSADD Accrued hours added by system.* 0>6.00",
+                                                      "4/15/2024 SYSADD Accrued hours added by system.* 11.00>19.00"}},
+                                           BonusCase{"Option2Forfeit",
+                                                     2,
+                                                     true,
+                                                     {"1/15/2024 SYSADD Accrued hours added by system. 0>0",
+                                                      "2/15/2024 SYSADD Accrued hours added by system. 0>0",
+                                                      "3/15/2024 SYSADD Accrued hours added by system. 0>6.00",
+                                                      "4/15/2024 SYSADD Accrued hours added by system. 11.00>19.00"}}),
+                         [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
+
+// A "Date" rule reached a few days before the anniversary on which its bonus is dated: that year's award
+// is not made (W 13400), the next year's is.
+TEST_F(TimeEmployedTest, ADateRuleAwardBeforeItsBonusDateIsNotEffective) {
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    TimeRule rule = YearlyOn(Day(2000, 3, 7), 1, 40);
+    rule.oneTimeBonus = 5;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2025, 4, 1));
+    const Rows expected{"3/10/2024 SYSADD One Time Bonus added by the system. 0>5.00",
+                        "3/7/2025 SYSADD Accrued hours added by system. 5.00>45.00"};
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Logged("not effective"), (Rows{"W13400 #E1 VAC Award Date is not effective at  3/7/2024"})) << run;
+    }
+}
+
+// The periods start again at the new rule's anniversary, here two months after the rule changed (10
+// inactive days): the hours taken before it, in the last period of the old rule and in the months skipped,
+// are deducted once.
+TEST_F(TimeEmployedTest, HoursTakenBeforeTheRestartOfTheNewRuleAreDeducted) {
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    AddTimeRule(Monthly(0, "Months", 8));
+    AddTimeRule(Monthly(1, "Years", 12));
+    Table("ACCRUAL_INACTIVE_EMP")
+        .Text("EmpNo", "E1")
+        .Day("INAVStartDate", Day(2023, 6, 1))
+        .Day("INAVEndDate", Day(2023, 6, 11))
+        .Post();
+    HoursRow("E1", "VAC", Day(2024, 2, 20), 4);
+    HoursRow("E1", "VAC", Day(2024, 4, 1), 2);
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    const Rows expected{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "2/20/2024 SYSSUB System deducted hours taken by employee. 16.00>12.00",
+                        "3/10/2024 SYSADD One Time Bonus added by the system. 10.00>10.00",
+                        "4/1/2024 SYSSUB System deducted hours taken by employee. 12.00>10.00",
+                        "5/10/2024 SYSADD Accrued hours added by system. 10.00>22.00"};
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "22.00") << run;
+    }
+}
 
 }  // namespace
 }  // namespace accruals::testing

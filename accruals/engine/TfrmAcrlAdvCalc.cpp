@@ -17,6 +17,11 @@ namespace {
 
 constexpr const char* kBonusComment = "One Time Bonus added by the system.";
 
+// An award row of a period: the accrued comment, with or without the bonus mark.
+bool IsAwardRow(const std::string& comment) {
+    return rtl::SameText(comment.substr(0, std::char_traits<char>::length(kAccruedComment)), kAccruedComment);
+}
+
 // A walk that cannot advance would never end: an award period of 0 days ends the run instead.
 void EnsureAdvanced(TDateTime before, TDateTime after) {
     if (!(after > before)) throw EAccrualEngineError("Accrual walk cannot advance past " + DateToText(before) + ".");
@@ -208,12 +213,12 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     TDateTime lastBonus = 0;
     bool resumeMarked = false;  // the last award row carries the bonus mark
     for (; !history.Eof(); history.Next()) {
-        const std::string comment = rtl::UpperCase(Str(history, "HISTComments"));
+        const std::string comment = Str(history, "HISTComments");
         const TDateTime day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
-        if (comment.rfind(rtl::UpperCase(kAccruedComment), 0) == 0) {
+        if (IsAwardRow(comment)) {
             if (awards.empty() || awards.back() != day) awards.push_back(day);
             resumeMarked = comment.find('*') != std::string::npos;
-        } else if (comment == rtl::UpperCase(kBonusComment)) {
+        } else if (rtl::SameText(comment, kBonusComment)) {
             lastBonus = day;
         }
     }
@@ -240,33 +245,77 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
         s.bonusDue = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() != previousKey;
     if (lastBonus < resumeAt) lastBonusDate_ = lastBonus;
     anniversary_ = nextDate_ = s.currentDate;
-    awards.pop_back();
-    ResumeRepeats(awards);
     resumed_ = true;
     return true;
 }
 
-void TfrmAcrlAdvCalc::ResumeRepeats(const std::vector<TDateTime>& awards) {
-    AccrualState& s = state_;
-    repeatCount_ = 0;
-    repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
-    if (RuleText("RULERepeat") != "Time" || IsDateRule() || awards.empty()) return;
-    // The awards counted back to the latest one on the first award's month and day, that one included.
-    const TDateTime first = awards.front();
-    TDateTime since = s.currentDate;
-    for (auto it = awards.rbegin(); it != awards.rend(); ++it) {
-        ++repeatCount_;
-        if (IsSameMonthDay(*it, first)) {
-            since = *it;
+TDateTime TfrmAcrlAdvCalc::FirstUserDateAward() {
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+    for (; !history.Eof(); history.Next())
+        if (IsAwardRow(Str(history, "HISTComments"))) return WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+    return 0;
+}
+
+int TfrmAcrlAdvCalc::CountAwardsSince(TDateTime firstAward, TDateTime& since) {
+    if (firstAward == 0) return 0;
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+    int count = 0;
+    for (history.Last(); !history.Bof(); history.Prior()) {
+        if (!IsAwardRow(Str(history, "HISTComments"))) continue;
+        ++count;
+        const TDateTime day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+        if (IsSameMonthDay(day, firstAward)) {
+            since = day;
             break;
         }
     }
+    return count;
+}
+
+void TfrmAcrlAdvCalc::StartRepeats() {
+    AccrualState& s = state_;
+    repeatCount_ = 0;
+    TDateTime since = s.currentDate;
+    if (!IsDateRule()) repeatCount_ = CountAwardsSince(FirstUserDateAward(), since);
     repeatDate_ = IntervalStart(360, since, anniversary_);
-    // The walk that reached this date started the count again here.
-    if (!(repeatDate_ > s.currentDate)) {
+    // A walk that had reached the current date would have started the count again on the way.
+    if (repeatCount_ > 0 && !(repeatDate_ > s.currentDate)) {
         repeatCount_ = 0;
         repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
     }
+}
+
+void TfrmAcrlAdvCalc::FromRunBonusDue() {
+    AccrualState& s = state_;
+    // Option 1 dates the bonus on a row of its own, which GrantOneTimeBonus finds.
+    const int bonusOption = ctx_.lib.GetBonusOption();
+    if (bonusOption == 1) return;
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    TDateTime lastAward = 0;
+    bool marked = false;
+    {
+        FilterRestore restore(history);
+        FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+        for (history.Last(); !history.Bof(); history.Prior()) {
+            const std::string comment = Str(history, "HISTComments");
+            if (!IsAwardRow(comment)) continue;
+            lastAward = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+            marked = comment.find('*') != std::string::npos;
+            break;
+        }
+    }
+    if (lastAward == 0) return;
+    // The rule in effect at the start already awarded before it: its bonus came with its first period, or
+    // with option 0 and PAYForfeitBonus may still be due while its award rows carry the mark.
+    const int key = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+    PositionRuleForDays(DaysEmployed(lastAward));
+    if (Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() == key)
+        s.bonusDue = bonusOption == 0 && s.forfeitBonus && marked;
+    PositionRuleForDays(DaysEmployed(s.currentDate));
 }
 
 std::string TfrmAcrlAdvCalc::CarryOverMonthDay() {
@@ -360,10 +409,11 @@ void TfrmAcrlAdvCalc::Calculate() {
     else if (IsDateRule())
         nextDate_ = IntervalStart(360, s.currentDate, anniversary_);
     lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
+    if (ctx_.window.FromDateToDate()) FromRunBonusDue();
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
-    if (!resumed_) repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    StartRepeats();
     // The balance before the walk: from the history in a "&From" or resumed run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
     const bool fromHistory = ctx_.window.FromDateToDate() || resumed_;

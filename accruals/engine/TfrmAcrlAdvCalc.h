@@ -35,9 +35,17 @@ private:
     // Takes the start from the history up to the last calculation date: the walk resumes at the pay code's
     // last award of that stretch and makes it again. False when the history gives no such start.
     bool ResumeFromHistory();
-    // The repeat count and next repeat date of a "Time" rule resumed at the current date, from the awards
-    // the history keeps before it.
-    void ResumeRepeats(const std::vector<TDateTime>& awards);
+    // The repeat count and the next repeat date at the walk's first period, from the awards the history keeps
+    // before it (a resumed or "&From" run).
+    void StartRepeats();
+    // A "&From" run: the one-time bonus of the rule in effect at its start is not due again when that rule
+    // awarded before the start.
+    void FromRunBonusDue();
+    // HISTDate of the pay code's first award row; 0 when none.
+    TDateTime FirstUserDateAward();
+    // The award rows counted back from the last to the latest one on firstAward's month and day, that one
+    // included (its date in `since`); 0 for a firstAward of 0.
+    int CountAwardsSince(TDateTime firstAward, TDateTime& since);
     void StepForward();
     void NextPeriod();
     void RestartForRule();

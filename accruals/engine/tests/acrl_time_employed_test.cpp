@@ -473,6 +473,30 @@ TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
     EXPECT_GT(twoRuns.size(), 4u);
 }
 
+// A "&From" run from a date inside the walk rewrites the rows from there and leaves what the full run left.
+TEST_P(TimeEmployedResumeTest, AFromRunLeavesWhatTheFullRunLeft) {
+    const ResumeCase& c = GetParam();
+    Setup(c.payCode, c.hireDate);
+    for (const TimeRule& rule : c.rules) AddTimeRule(rule);
+    if (!c.repeatTimes.empty())
+        Table("ACCRUAL_RULE_REP")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Text("RULEInterval", "0 Months")
+            .Integer("RULETime", std::stoi(c.repeatTimes))
+            .Post();
+    if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
+    HoursRow("E1", "VAC", c.firstRun - 20, 4);
+    Commit();
+    SetToday(c.laterRun);
+    RunAdv();
+    const Rows full = History("E1", "VAC");
+    window.fromDate = true;
+    window.startingDate = c.firstRun;
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), full);
+}
+
 TimeRule Monthly(double fromTime, const std::string& unit, double hours, double bonus = 0) {
     TimeRule r;
     r.fromTime = fromTime;
@@ -910,6 +934,44 @@ TEST_F(TimeEmployedTest, HoursTakenBeforeTheRestartOfTheNewRuleAreDeducted) {
         EXPECT_EQ(History("E1", "VAC"), expected) << run;
         EXPECT_EQ(Balance("E1", "VAC"), "22.00") << run;
     }
+}
+
+// The pay code's carry-over on 29 February cuts a balance at its limit (to the same value, with its row)
+// and leaves one below it alone.
+class TimeEmployedCarryOverLimitTest : public TimeEmployedTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeEmployedCarryOverLimitTest, ABalanceAtTheLimitIsCutAndOneBelowItIsNot) {
+    const int limit = GetParam();
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "2/29";
+    payCode.globCarryOverHrs = limit;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    Commit();
+    SetToday(Day(2024, 3, 20));
+    RunAdv();
+    Rows cuts;
+    for (const std::string& row : History("E1", "VAC"))
+        if (row.find("Global carryover") != std::string::npos) cuts.push_back(row);
+    EXPECT_EQ(cuts, limit == 16 ? Rows{"2/29/2024 SYSADD Global carryover update by system. 16.00>16.00"} : Rows{});
+    EXPECT_EQ(Balance("E1", "VAC"), "24.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TimeEmployedCarryOverLimitTest, ::testing::Values(16, 17));
+
+// Hours taken today are deducted by tomorrow's calculation, not today's.
+TEST_F(TimeEmployedTest, HoursTakenTodayAreDeductedTomorrow) {
+    Setup();
+    AddTimeRule(TimeRule{});
+    HoursRow("E1", "VAC", Day(2024, 3, 20), 3);
+    Commit();
+    SetToday(Day(2024, 3, 20));
+    RunAdv();
+    EXPECT_EQ(Balance("E1", "VAC"), "24.00");
+    SetToday(Day(2024, 3, 21));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC").back(), "3/20/2024 SYSSUB System deducted hours taken by employee. 24.00>21.00");
+    EXPECT_EQ(Balance("E1", "VAC"), "21.00");
 }
 
 }  // namespace

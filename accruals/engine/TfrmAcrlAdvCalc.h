@@ -1,8 +1,10 @@
 // TfrmAcrlAdvCalc: the time-employed engine. The rule in effect follows the days the employee has been
 // employed since the pay code's starting date; each rule awards once per award period: a "User Date" rule
 // every RULEAwardEvery RULEAwardInterval counted from its anniversary, a "Date" rule once a year on the month
-// and day of its RULEDate. The walk goes period by period from the pay code's start up to today, writes the
-// history rows through the common steps and stores the final balance.
+// and day of its RULEDate. The walk goes period by period from the pay code's start, or from the last award
+// before the previous calculation (made again), up to today, writes the history rows through the common
+// steps and stores the final balance. The walk carries its own balance: each hand edit counts once, before
+// the taken hours of its day and later; each taken-hours row is deducted once.
 #pragma once
 
 #include <string>

@@ -974,5 +974,21 @@ TEST_F(TimeEmployedTest, HoursTakenTodayAreDeductedTomorrow) {
     EXPECT_EQ(Balance("E1", "VAC"), "21.00");
 }
 
+// Rules from 0 and from 5 years: the second is in effect from the fifth anniversary, 1827 days with the two
+// leap days, and its change is announced once.
+TEST_F(TimeEmployedTest, TheRuleOfFiveYearsStartsOnTheFifthAnniversary) {
+    Setup(PayCodeSetup{}, Day(2019, 3, 10));
+    AddTimeRule(Monthly(0, "Years", 8));
+    AddTimeRule(Monthly(5, "Years", 12));
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), kSecondRuleOnTheAnniversary);
+    EXPECT_EQ(Logged("has worked"),
+              (Rows{"I13200  Employee #E1  has worked 0 days.", "I13200  Employee #E1  has worked 1827 days."}));
+    EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Years> time employed ",
+                                              "I11600  ** Rule in effect is for <5 Years> time employed "}));
+}
+
 }  // namespace
 }  // namespace accruals::testing

@@ -1,5 +1,6 @@
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accruals/engine/AccrualFrame.h"
@@ -384,9 +385,10 @@ void TfrmAcrlAdvCalc::RestartForRule() {
         }
     }
     // The hours taken in the period just ended, and up to the new anniversary, are deducted before the
-    // periods start again there: the next period begins at the anniversary and would not meet them.
+    // periods start again there: the next period begins at the anniversary and would not meet them. Hours
+    // taken from today on wait for a later run.
     s.currentDate = anniversary;
-    steps_.ApplyDeductions(s.periodStart, anniversary);
+    steps_.ApplyDeductions(s.periodStart, std::min(anniversary, today_));
     s.periodStart = s.currentDate = nextDate_ = anniversary_ = anniversary;
     s.bonusDue = true;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();

@@ -921,18 +921,28 @@ TEST_F(TimeEmployedTest, HoursTakenBeforeTheRestartOfTheNewRuleAreDeducted) {
         .Post();
     HoursRow("E1", "VAC", Day(2024, 2, 20), 4);
     HoursRow("E1", "VAC", Day(2024, 4, 1), 2);
+    HoursRow("E1", "VAC", Day(2024, 4, 25), 1);
     Commit();
+    // Before the new anniversary: hours taken up to yesterday are deducted, the later ones wait.
+    SetToday(Day(2024, 4, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                          "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "2/20/2024 SYSSUB System deducted hours taken by employee. 16.00>12.00",
+                                          "4/1/2024 SYSSUB System deducted hours taken by employee. 12.00>10.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "10.00");
     SetToday(Day(2024, 5, 20));
     const Rows expected{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
                         "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
                         "2/20/2024 SYSSUB System deducted hours taken by employee. 16.00>12.00",
-                        "3/10/2024 SYSADD One Time Bonus added by the system. 10.00>10.00",
+                        "3/10/2024 SYSADD One Time Bonus added by the system. 9.00>9.00",
                         "4/1/2024 SYSSUB System deducted hours taken by employee. 12.00>10.00",
-                        "5/10/2024 SYSADD Accrued hours added by system. 10.00>22.00"};
+                        "4/25/2024 SYSSUB System deducted hours taken by employee. 10.00>9.00",
+                        "5/10/2024 SYSADD Accrued hours added by system. 9.00>21.00"};
     for (int run = 1; run <= 2; ++run) {
         RunAdv();
         EXPECT_EQ(History("E1", "VAC"), expected) << run;
-        EXPECT_EQ(Balance("E1", "VAC"), "22.00") << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "21.00") << run;
     }
 }
 

@@ -139,6 +139,8 @@ void TfrmAcrlAdvCalc::Reset() {
     lastSortKey_ = 0;
     repeatCount_ = 0;
     bonusPending_ = carryOverPending_ = false;
+    carryOverTypeRead_ = false;
+    carryOvers_.clear();
     nextDate_ = anniversary_ = repeatDate_ = lastBonusDate_ = 0;
     mark_.clear();
     if (db::TtbTable* payCodes = steps_.LoadPolicyAndPayCode())
@@ -319,14 +321,38 @@ void TfrmAcrlAdvCalc::FromRunBonusDue() {
     PositionRuleForDays(DaysEmployed(s.currentDate));
 }
 
-std::string TfrmAcrlAdvCalc::CarryOverMonthDay() {
-    std::string monthDay;
-    if (ctx_.lib.GetGlobalCarryOverType(state_.policy, state_.payCode, 2))
-        ctx_.lib.GetGlobalCarryOverMonthDay(state_.empNo, state_.policy, state_.payCode, monthDay);
-    else
-        ctx_.lib.GetRuleCarryOverMonthDay(state_.empNo, state_.policy, state_.payCode, monthDay, RuleIdentifier());
-    return rtl::Trim(monthDay);
+const TfrmAcrlAdvCalc::CarryOverRule& TfrmAcrlAdvCalc::RuleCarryOver() {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    // The pay code's carry-over is the same for the whole walk: read once per rule.
+    if (!carryOverTypeRead_) {
+        forAllRules_ = lib.GetGlobalCarryOverType(s.policy, s.payCode, 2);
+        carryOverTypeRead_ = true;
+    }
+    const std::string key = forAllRules_ ? std::string() : RuleIdentifier();
+    auto found = carryOvers_.find(key);
+    if (found != carryOvers_.end()) return found->second;
+    CarryOverRule rule;
+    if (forAllRules_) {
+        lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, rule.periodMonthDay);
+        if (!ctx_.frame.GlobalCarryOverDateText().empty())
+            lib.GetStrategyMonthDay(s.empNo, s.policy, s.payCode, rule.monthDay);
+        else
+            rule.monthDay = s.globCarryOverMMDD;
+        rule.limit = s.globCarryOverHrs;
+    } else {
+        lib.GetRuleCarryOverMonthDay(s.empNo, s.policy, s.payCode, rule.monthDay, key);
+        rule.periodMonthDay = rule.monthDay;
+        // The rule's extension row found by GetRuleCarryOverMonthDay is still current.
+        if (!rtl::Trim(rule.monthDay).empty())
+            rule.limit = ctx_.host.Component(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
+    }
+    rule.periodMonthDay = rtl::Trim(rule.periodMonthDay);
+    rule.monthDay = rtl::Trim(rule.monthDay);
+    return carryOvers_.emplace(key, rule).first->second;
 }
+
+std::string TfrmAcrlAdvCalc::CarryOverMonthDay() { return RuleCarryOver().periodMonthDay; }
 
 void TfrmAcrlAdvCalc::NextPeriod() {
     AccrualState& s = state_;
@@ -592,25 +618,10 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
 }
 
 bool TfrmAcrlAdvCalc::CarryOverSetting(std::string& monthDay, double& limit) {
-    AccrualState& s = state_;
-    AcrlLib& lib = ctx_.lib;
-    monthDay.clear();
-    const bool forAllRules = lib.GetGlobalCarryOverType(s.policy, s.payCode, 2);
-    if (forAllRules) {
-        if (!ctx_.frame.GlobalCarryOverDateText().empty())
-            lib.GetStrategyMonthDay(s.empNo, s.policy, s.payCode, monthDay);
-        else
-            monthDay = s.globCarryOverMMDD;
-        limit = s.globCarryOverHrs;
-    } else {
-        lib.GetRuleCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay, RuleIdentifier());
-    }
-    monthDay = rtl::Trim(monthDay);
-    if (monthDay.empty()) return false;
-    // The rule's extension row found by GetRuleCarryOverMonthDay is still current.
-    if (!forAllRules)
-        limit = ctx_.host.Component(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
-    return true;
+    const CarryOverRule& rule = RuleCarryOver();
+    monthDay = rule.monthDay;
+    limit = rule.limit;
+    return !monthDay.empty();
 }
 
 void TfrmAcrlAdvCalc::LogCarryOverCut(double limit) {

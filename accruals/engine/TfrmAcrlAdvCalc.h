@@ -7,6 +7,7 @@
 // the taken hours of its day and later; each taken-hours row is deducted once.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,14 @@ private:
     bool IsDateRule();
     int AwardDays();
     std::string RuleIdentifier();
+    // The period's carry-over month and day (empty: none) for the rule in effect.
     std::string CarryOverMonthDay();
+    struct CarryOverRule {
+        std::string periodMonthDay;  // whether the period has a carry-over
+        std::string monthDay;        // the date of the cut
+        double limit = 0;
+    };
+    const CarryOverRule& RuleCarryOver();
 
     AcrlEngineContext ctx_;
     AccrualState state_;
@@ -108,6 +116,8 @@ private:
     TDateTime replayedThrough_ = 0;
     TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
     bool resumed_ = false;       // the start was taken from the history
+    bool carryOverTypeRead_ = false, forAllRules_ = true;
+    std::map<std::string, CarryOverRule> carryOvers_;  // by rule identifier; "" for all rules
 };
 
 }  // namespace accruals

@@ -79,7 +79,7 @@ std::string TfrmAcrlAdvCalc::RuleIdentifier() {
 double TfrmAcrlAdvCalc::DaysEmployed(TDateTime date) {
     double days = WholeDay(date) - startDate_;
     if (days < 0) days = 0;
-    if (ctx_.lib.GetTimeEmployedOption() == 0 && days > 0) days -= ctx_.lib.GetInactiveDays(state_.empNo, date);
+    if (timeEmployedOption_ == 0 && days > 0) days -= ctx_.lib.GetInactiveDays(state_.empNo, date);
     return days;
 }
 
@@ -101,10 +101,27 @@ double TfrmAcrlAdvCalc::RuleStartDays() {
 void TfrmAcrlAdvCalc::PositionRuleForDays(double days) {
     db::TtbTable& rules = Rules(ctx_.host);
     OpenIfClosed(rules);
+    if (ruleStarts_.empty()) {
+        // The rules' starts in days, by RULECalcInterval, read once per walk.
+        for (rules.First(); !rules.Eof(); rules.Next())
+            ruleStarts_.push_back({RuleStartDays(), rules.FieldByName("RULECalcInterval")->AsInteger()});
+        if (ruleStarts_.empty()) return;
+    }
+    // The last rule whose start is not above the days; the first for fewer days.
+    std::size_t index = 0;
+    while (index + 1 < ruleStarts_.size() && days >= ruleStarts_[index + 1].first) ++index;
+    if (!rules.Eof() && !rules.Bof() && rules.FieldByName("RULECalcInterval")->AsInteger() == ruleStarts_[index].second)
+        return;
     rules.First();
-    while (!rules.Eof() && days >= RuleStartDays()) rules.Next();
-    if (rules.Eof()) rules.Last();
-    if (days < RuleStartDays()) rules.Prior();
+    for (std::size_t i = 0; i < index; ++i) rules.Next();
+}
+
+bool TfrmAcrlAdvCalc::HoursToAwardType() {
+    if (!hoursToAwardTypeRead_) {
+        hoursToAwardType_ = ctx_.lib.GetHoursToAwardType(state_.policy, state_.payCode, 1);
+        hoursToAwardTypeRead_ = true;
+    }
+    return hoursToAwardType_;
 }
 
 void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
@@ -141,6 +158,11 @@ void TfrmAcrlAdvCalc::Reset() {
     bonusPending_ = carryOverPending_ = false;
     carryOverTypeRead_ = false;
     carryOvers_.clear();
+    ruleStarts_.clear();
+    hoursToAwardTypeRead_ = false;
+    // Options the walk reads in every period, the same for the whole walk.
+    bonusOption_ = ctx_.lib.GetBonusOption();
+    timeEmployedOption_ = ctx_.lib.GetTimeEmployedOption();
     nextDate_ = anniversary_ = repeatDate_ = lastBonusDate_ = 0;
     mark_.clear();
     if (db::TtbTable* payCodes = steps_.LoadPolicyAndPayCode())
@@ -230,7 +252,7 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     if (awards.size() < 2) return false;
     // Option 2 leaves no trace of the bonus: the rule's first period tells whether it was due, unless it may
     // have been forfeited there.
-    const int bonusOption = ctx_.lib.GetBonusOption();
+    const int bonusOption = bonusOption_;
     if (bonusOption == 2 && s.forfeitBonus) return false;
     const TDateTime resumeAt = awards.back(), previous = awards[awards.size() - 2];
     PositionRuleForDays(DaysEmployed(previous));
@@ -295,7 +317,7 @@ void TfrmAcrlAdvCalc::StartRepeats() {
 void TfrmAcrlAdvCalc::FromRunBonusDue() {
     AccrualState& s = state_;
     // Option 1 dates the bonus on a row of its own, which GrantOneTimeBonus finds.
-    const int bonusOption = ctx_.lib.GetBonusOption();
+    const int bonusOption = bonusOption_;
     if (bonusOption == 1) return;
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     TDateTime lastAward = 0;
@@ -582,7 +604,7 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         steps_.Log('W', 13400, steps_.Who() + " Date of one time bonus passed. No One Time Bonus for this employee.");
         return;
     }
-    if (ctx_.lib.GetBonusOption() != 1) {
+    if (bonusOption_ != 1) {
         steps_.GrantOneTimeBonus(required, worked);
         return;
     }
@@ -643,7 +665,7 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
     TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
     if (date < WholeDay(s.periodStart) || date > WholeDay(s.currentDate))
         date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.currentDate));
-    if (IsDateRule() && s.bonusDue && lib.GetBonusOption() == 1) {
+    if (IsDateRule() && s.bonusDue && bonusOption_ == 1) {
         bonusPending_ = false;
         GrantOneTimeBonus(required, worked);
     }
@@ -713,7 +735,7 @@ void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
     if (s.bonusDue && !s.forfeitBonus) {
         GrantOneTimeBonus(required, worked);
         bonusPending_ = false;
-        mark_ = ctx_.lib.GetBonusOption() == 0 ? "*" : "";
+        mark_ = bonusOption_ == 0 ? "*" : "";
     }
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
     WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
@@ -740,7 +762,7 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
     if (bonusPending_) s.bonusDue = true;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");
-    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    s.hoursToAwardType = HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
@@ -753,7 +775,7 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
     if (s.bonusDue) {
         bonusPending_ = false;
         GrantOneTimeBonus(required, worked);
-        mark_ = lib.GetBonusOption() == 0 ? "*" : "";
+        mark_ = bonusOption_ == 0 ? "*" : "";
     }
     if (!lib.HistoryEntryExists(kAccruedComment, s.payCode, s.currentDate)) {
         const double amount = AwardAmount(required, award, worked);
@@ -815,7 +837,7 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     s.oldAwarded = s.awarded;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");
-    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    s.hoursToAwardType = HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
@@ -828,7 +850,7 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     if (s.bonusDue) {
         GrantOneTimeBonus(required, worked);
         bonusPending_ = false;
-        mark_ = lib.GetBonusOption() == 0 ? "*" : "";
+        mark_ = bonusOption_ == 0 ? "*" : "";
     }
     if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);  // its own row test keeps it from cutting twice
     if (!lib.HistoryEntryExists(kMaxCarryOverComment, s.payCode, s.currentDate)) CutToMaxCarryOver();

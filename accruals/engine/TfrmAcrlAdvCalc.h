@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accruals/engine/AcrlAccrualSteps.h"
@@ -82,6 +83,8 @@ private:
     void SelectRuleForDays(double days);
     // Stands on the rule in effect for `days` without announcing it.
     void PositionRuleForDays(double days);
+    // Entry type 1 of the pay code, read once per walk.
+    bool HoursToAwardType();
     double RuleStartDays();
     TDateTime RuleReferenceDate();
     double DaysEmployed(TDateTime date);
@@ -117,6 +120,9 @@ private:
     TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
     bool resumed_ = false;       // the start was taken from the history
     bool carryOverTypeRead_ = false, forAllRules_ = true;
+    std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule
+    int bonusOption_ = 1, timeEmployedOption_ = 1;
+    bool hoursToAwardTypeRead_ = false, hoursToAwardType_ = true;
     std::map<std::string, CarryOverRule> carryOvers_;  // by rule identifier; "" for all rules
 };
 

@@ -381,6 +381,7 @@ void AcrlAccrualSteps::DeductTakenHours() {
         const int ordinal = ++seen[{day, taken}];
         if (HistoryRowsOn(comment, day) >= ordinal) continue;  // deducted before
 
+        if (beforeDeduct_) beforeDeduct_(day);
         const double taken_hours = hours.FieldByName("ZoneHour")->AsInteger() / 60.0;
         Log('I', 20000,
             Who() + " deaccrual of " + Num(taken_hours) + " hours. " + Num(s_.awarded) + "--> " +

@@ -20,7 +20,9 @@
 // deductions; a second meeting of the same rows deducts nothing).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accruals/engine/AcrlLib.h"
@@ -146,6 +148,9 @@ public:
 
     // Deducts the hours taken of the pay code and its deducting pay codes in the window from..to.
     void ApplyDeductions(TDateTime fromDate, TDateTime toDate);
+    // Called with a taken-hours row's day just before that row is deducted (an engine that re-bases its hand
+    // edits of the days up to the row, or meets its global carry-over there, does so first).
+    void SetBeforeDeduct(std::function<void(TDateTime)> beforeDeduct) { beforeDeduct_ = std::move(beforeDeduct); }
 
     // Reads what the state keeps for the whole calculation (after the system rows from its start have
     // been deleted). The answers below are those of the library's filters over the same rows.
@@ -175,6 +180,7 @@ private:
     AcrlEngineContext ctx_;
     AccrualEngineKind kind_;
     AccrualState& s_;
+    std::function<void(TDateTime)> beforeDeduct_;
 };
 
 }  // namespace accruals

@@ -1,5 +1,6 @@
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accruals/engine/AccrualFrame.h"
@@ -17,6 +18,11 @@ namespace {
 
 constexpr const char* kBonusComment = "One Time Bonus added by the system.";
 
+// An award row of a period: the accrued comment, with or without the bonus mark.
+bool IsAwardRow(const std::string& comment) {
+    return rtl::SameText(comment.substr(0, std::char_traits<char>::length(kAccruedComment)), kAccruedComment);
+}
+
 // A walk that cannot advance would never end: an award period of 0 days ends the run instead.
 void EnsureAdvanced(TDateTime before, TDateTime after) {
     if (!(after > before)) throw EAccrualEngineError("Accrual walk cannot advance past " + DateToText(before) + ".");
@@ -29,10 +35,22 @@ TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
     return AnniversaryInYear(rtl::EncodeDate(year + 1, 1, 1), ruleDate);
 }
 
+int YearOf(TDateTime date) {
+    rtl::Word year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return year;
+}
+
 }  // namespace
 
 TfrmAcrlAdvCalc::TfrmAcrlAdvCalc(const AcrlEngineContext& context)
-    : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {}
+    : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {
+    // Before a taken-hours row: the hand edits up to its day count first, then a carry-over date it passes.
+    steps_.SetBeforeDeduct([this](TDateTime day) {
+        ReplayEditsThrough(day);
+        ApplyDayGlobalCarryOver(day);
+    });
+}
 
 void TfrmAcrlAdvCalc::SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode) {
     state_.empNo = empNo;
@@ -61,7 +79,7 @@ std::string TfrmAcrlAdvCalc::RuleIdentifier() {
 double TfrmAcrlAdvCalc::DaysEmployed(TDateTime date) {
     double days = WholeDay(date) - startDate_;
     if (days < 0) days = 0;
-    if (ctx_.lib.GetTimeEmployedOption() == 0 && days > 0) days -= ctx_.lib.GetInactiveDays(state_.empNo, date);
+    if (timeEmployedOption_ == 0 && days > 0) days -= ctx_.lib.GetInactiveDays(state_.empNo, date);
     return days;
 }
 
@@ -80,13 +98,34 @@ double TfrmAcrlAdvCalc::RuleStartDays() {
     return IntervalToDays(unit, 0, fromTime);
 }
 
-void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
+void TfrmAcrlAdvCalc::PositionRuleForDays(double days) {
     db::TtbTable& rules = Rules(ctx_.host);
     OpenIfClosed(rules);
+    if (ruleStarts_.empty()) {
+        // The rules' starts in days, by RULECalcInterval, read once per walk.
+        for (rules.First(); !rules.Eof(); rules.Next())
+            ruleStarts_.push_back({RuleStartDays(), rules.FieldByName("RULECalcInterval")->AsInteger()});
+        if (ruleStarts_.empty()) return;
+    }
+    // The last rule whose start is not above the days; the first for fewer days.
+    std::size_t index = 0;
+    while (index + 1 < ruleStarts_.size() && days >= ruleStarts_[index + 1].first) ++index;
+    if (!rules.Eof() && !rules.Bof() && rules.FieldByName("RULECalcInterval")->AsInteger() == ruleStarts_[index].second)
+        return;
     rules.First();
-    while (!rules.Eof() && days >= RuleStartDays()) rules.Next();
-    if (rules.Eof()) rules.Last();
-    if (days < RuleStartDays()) rules.Prior();
+    for (std::size_t i = 0; i < index; ++i) rules.Next();
+}
+
+bool TfrmAcrlAdvCalc::HoursToAwardType() {
+    if (!hoursToAwardTypeRead_) {
+        hoursToAwardType_ = ctx_.lib.GetHoursToAwardType(state_.policy, state_.payCode, 1);
+        hoursToAwardTypeRead_ = true;
+    }
+    return hoursToAwardType_;
+}
+
+void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
+    PositionRuleForDays(days);
     const double fromTime = RuleValue("RULEFromTime");
     const std::string interval = RuleText("RULEFromInterval");
     if (fromTime != reportedTime_ || interval != reportedInterval_) {
@@ -117,6 +156,13 @@ void TfrmAcrlAdvCalc::Reset() {
     lastSortKey_ = 0;
     repeatCount_ = 0;
     bonusPending_ = carryOverPending_ = false;
+    carryOverTypeRead_ = false;
+    carryOvers_.clear();
+    ruleStarts_.clear();
+    hoursToAwardTypeRead_ = false;
+    // Options the walk reads in every period, the same for the whole walk.
+    bonusOption_ = ctx_.lib.GetBonusOption();
+    timeEmployedOption_ = ctx_.lib.GetTimeEmployedOption();
     nextDate_ = anniversary_ = repeatDate_ = lastBonusDate_ = 0;
     mark_.clear();
     if (db::TtbTable* payCodes = steps_.LoadPolicyAndPayCode())
@@ -163,32 +209,172 @@ void TfrmAcrlAdvCalc::StepForward() {
 
 void TfrmAcrlAdvCalc::InitDates() {
     AccrualState& s = state_;
+    resumed_ = false;
+    if (!ctx_.window.FromDateToDate() && ResumeFromHistory()) {
+        lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+        return;
+    }
     s.currentDate = startDate_;
     s.periodStart = s.currentDate;
     TDateTime limit = s.effectiveDate;
     if (ctx_.window.FromDateToDate()) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
-    bool stepped = false;
-    while (s.currentDate < limit) {
-        StepForward();
-        stepped = true;
-    }
-    if (stepped)
-        SelectRuleForDays(DaysEmployed(s.currentDate));
-    else
-        SelectRuleForDays(DaysEmployed(s.currentDate));
+    while (s.currentDate < limit) StepForward();
+    SelectRuleForDays(DaysEmployed(s.currentDate));
     if (s.periodStart < limit) s.periodStart = limit;
     anniversary_ = nextDate_ = s.currentDate;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
 }
 
-std::string TfrmAcrlAdvCalc::CarryOverMonthDay() {
-    std::string monthDay;
-    if (ctx_.lib.GetGlobalCarryOverType(state_.policy, state_.payCode, 2))
-        ctx_.lib.GetGlobalCarryOverMonthDay(state_.empNo, state_.policy, state_.payCode, monthDay);
+bool TfrmAcrlAdvCalc::ResumeFromHistory() {
+    AccrualState& s = state_;
+    const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    OpenIfClosed(history);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTDate<= " + QD(lastCalc) + " AND " +
+                          "HISTUser <> " + Q(kHistUserEdit) + " AND " + "HISTUser <> " + Q(kHistSysSub));
+    // The system's awards of the stretch, and its one-time bonuses.
+    std::vector<TDateTime> awards;
+    TDateTime lastBonus = 0;
+    bool resumeMarked = false;  // the last award row carries the bonus mark
+    for (; !history.Eof(); history.Next()) {
+        const std::string comment = Str(history, "HISTComments");
+        const TDateTime day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+        if (IsAwardRow(comment)) {
+            if (awards.empty() || awards.back() != day) awards.push_back(day);
+            resumeMarked = comment.find('*') != std::string::npos;
+        } else if (rtl::SameText(comment, kBonusComment)) {
+            lastBonus = day;
+        }
+    }
+    // The period that ends at the last award starts at the award before it: with fewer than two awards the
+    // walk starts from the beginning, where it lays that period itself.
+    if (awards.size() < 2) return false;
+    // Option 2 leaves no trace of the bonus: the rule's first period tells whether it was due, unless it may
+    // have been forfeited there.
+    const int bonusOption = bonusOption_;
+    if (bonusOption == 2 && s.forfeitBonus) return false;
+    const TDateTime resumeAt = awards.back(), previous = awards[awards.size() - 2];
+    PositionRuleForDays(DaysEmployed(previous));
+    const int previousKey = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+    SelectRuleForDays(DaysEmployed(resumeAt));
+    s.currentDate = resumeAt;
+    s.periodStart = previous;
+    // The award is made again, with the one-time bonus when the walk granted it there: with option 0 the
+    // award row is marked; option 1 dates the bonus on its own row, which is not granted twice.
+    if (bonusOption == 0)
+        s.bonusDue = resumeMarked;
+    else if (bonusOption == 1)
+        s.bonusDue = true;
     else
-        ctx_.lib.GetRuleCarryOverMonthDay(state_.empNo, state_.policy, state_.payCode, monthDay, RuleIdentifier());
-    return rtl::Trim(monthDay);
+        s.bonusDue = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() != previousKey;
+    if (lastBonus < resumeAt) lastBonusDate_ = lastBonus;
+    anniversary_ = nextDate_ = s.currentDate;
+    resumed_ = true;
+    return true;
 }
+
+TDateTime TfrmAcrlAdvCalc::FirstUserDateAward() {
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+    for (; !history.Eof(); history.Next())
+        if (IsAwardRow(Str(history, "HISTComments"))) return WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+    return 0;
+}
+
+int TfrmAcrlAdvCalc::CountAwardsSince(TDateTime firstAward, TDateTime& since) {
+    if (firstAward == 0) return 0;
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    FilterRestore restore(history);
+    FilterOn(history, "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+    int count = 0;
+    for (history.Last(); !history.Bof(); history.Prior()) {
+        if (!IsAwardRow(Str(history, "HISTComments"))) continue;
+        ++count;
+        const TDateTime day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+        if (IsSameMonthDay(day, firstAward)) {
+            since = day;
+            break;
+        }
+    }
+    return count;
+}
+
+void TfrmAcrlAdvCalc::StartRepeats() {
+    AccrualState& s = state_;
+    repeatCount_ = 0;
+    TDateTime since = s.currentDate;
+    if (!IsDateRule()) repeatCount_ = CountAwardsSince(FirstUserDateAward(), since);
+    repeatDate_ = IntervalStart(360, since, anniversary_);
+    // A walk that had reached the current date would have started the count again on the way.
+    if (repeatCount_ > 0 && !(repeatDate_ > s.currentDate)) {
+        repeatCount_ = 0;
+        repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+    }
+}
+
+void TfrmAcrlAdvCalc::FromRunBonusDue() {
+    AccrualState& s = state_;
+    // Option 1 dates the bonus on a row of its own, which GrantOneTimeBonus finds.
+    const int bonusOption = bonusOption_;
+    if (bonusOption == 1) return;
+    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+    TDateTime lastAward = 0;
+    bool marked = false;
+    {
+        FilterRestore restore(history);
+        FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+        for (history.Last(); !history.Bof(); history.Prior()) {
+            const std::string comment = Str(history, "HISTComments");
+            if (!IsAwardRow(comment)) continue;
+            lastAward = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
+            marked = comment.find('*') != std::string::npos;
+            break;
+        }
+    }
+    if (lastAward == 0) return;
+    // The rule in effect at the start already awarded before it: its bonus came with its first period, or
+    // with option 0 and PAYForfeitBonus may still be due while its award rows carry the mark.
+    const int key = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+    PositionRuleForDays(DaysEmployed(lastAward));
+    if (Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() == key)
+        s.bonusDue = bonusOption == 0 && s.forfeitBonus && marked;
+    PositionRuleForDays(DaysEmployed(s.currentDate));
+}
+
+const TfrmAcrlAdvCalc::CarryOverRule& TfrmAcrlAdvCalc::RuleCarryOver() {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    // The pay code's carry-over is the same for the whole walk: read once per rule.
+    if (!carryOverTypeRead_) {
+        forAllRules_ = lib.GetGlobalCarryOverType(s.policy, s.payCode, 2);
+        carryOverTypeRead_ = true;
+    }
+    const std::string key = forAllRules_ ? std::string() : RuleIdentifier();
+    auto found = carryOvers_.find(key);
+    if (found != carryOvers_.end()) return found->second;
+    CarryOverRule rule;
+    if (forAllRules_) {
+        lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, rule.periodMonthDay);
+        if (!ctx_.frame.GlobalCarryOverDateText().empty())
+            lib.GetStrategyMonthDay(s.empNo, s.policy, s.payCode, rule.monthDay);
+        else
+            rule.monthDay = s.globCarryOverMMDD;
+        rule.limit = s.globCarryOverHrs;
+    } else {
+        lib.GetRuleCarryOverMonthDay(s.empNo, s.policy, s.payCode, rule.monthDay, key);
+        rule.periodMonthDay = rule.monthDay;
+        // The rule's extension row found by GetRuleCarryOverMonthDay is still current.
+        if (!rtl::Trim(rule.monthDay).empty())
+            rule.limit = ctx_.host.Component(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
+    }
+    rule.periodMonthDay = rtl::Trim(rule.periodMonthDay);
+    rule.monthDay = rtl::Trim(rule.monthDay);
+    return carryOvers_.emplace(key, rule).first->second;
+}
+
+std::string TfrmAcrlAdvCalc::CarryOverMonthDay() { return RuleCarryOver().periodMonthDay; }
 
 void TfrmAcrlAdvCalc::NextPeriod() {
     AccrualState& s = state_;
@@ -246,6 +432,11 @@ void TfrmAcrlAdvCalc::RestartForRule() {
             days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
         }
     }
+    // The hours taken in the period just ended, and up to the new anniversary, are deducted before the
+    // periods start again there: the next period begins at the anniversary and would not meet them. Hours
+    // taken from today on wait for a later run.
+    s.currentDate = anniversary;
+    steps_.ApplyDeductions(s.periodStart, std::min(anniversary, today_));
     s.periodStart = s.currentDate = nextDate_ = anniversary_ = anniversary;
     s.bonusDue = true;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
@@ -263,19 +454,21 @@ void TfrmAcrlAdvCalc::Calculate() {
     ctx_.window.ShowCurrentPayCode(s.payCode);
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
     InitDates();
-    if (!IsDateRule() && strategy_ == "END")
+    if (!IsDateRule() && strategy_ == "END" && !resumed_)
         s.currentDate = IntervalStart(AwardDays(), s.currentDate, anniversary_) - 1;
     else if (IsDateRule())
         nextDate_ = IntervalStart(360, s.currentDate, anniversary_);
     lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
+    if (ctx_.window.FromDateToDate()) FromRunBonusDue();
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
-    repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
-    // The balance before the walk: from the history in a "&From" run, else the hand edits before it.
+    StartRepeats();
+    // The balance before the walk: from the history in a "&From" or resumed run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
-    replayStart_ = ctx_.window.FromDateToDate() ? replayedThrough_ : 0;
-    if (ctx_.window.FromDateToDate())
+    const bool fromHistory = ctx_.window.FromDateToDate() || resumed_;
+    replayStart_ = fromHistory ? replayedThrough_ : 0;
+    if (fromHistory)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
     else
         s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, replayedThrough_);
@@ -284,10 +477,10 @@ void TfrmAcrlAdvCalc::Calculate() {
     std::string monthDay;
     while (today_ > s.currentDate) {
         ctx_.window.RefreshElapsedTime();
-        // The walk carries its balance: the period's hand edits count once, re-based on it, then its taken
-        // hours are deducted.
-        ReplayEditsThrough(s.currentDate);
+        // The walk carries its balance: the period's taken hours are deducted, each after the hand edits up to
+        // its day, then the period's remaining hand edits count, each once, re-based on it.
         steps_.ApplyDeductions(s.periodStart, s.currentDate);
+        ReplayEditsThrough(s.currentDate);
         s.oldAwarded = s.awarded;
         ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(s.currentDate));
         monthDay = CarryOverMonthDay();
@@ -308,9 +501,11 @@ void TfrmAcrlAdvCalc::Calculate() {
         ctx_.window.ProcessMessages();
     }
     if (today_ > s.periodStart) {
-        ReplayEditsThrough(today_);
         steps_.ApplyDeductions(s.periodStart, today_);
+        ReplayEditsThrough(today_);
         monthDay = CarryOverMonthDay();
+        // The end of the walk grants no one-time bonus through the carry-over.
+        s.bonusDue = false;
         ApplyGlobalCarryOver(0, 0);
     }
     if (s.currentDate > today_) s.currentDate = today_;
@@ -409,7 +604,7 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         steps_.Log('W', 13400, steps_.Who() + " Date of one time bonus passed. No One Time Bonus for this employee.");
         return;
     }
-    if (ctx_.lib.GetBonusOption() != 1) {
+    if (bonusOption_ != 1) {
         steps_.GrantOneTimeBonus(required, worked);
         return;
     }
@@ -444,9 +639,95 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
     s.bonusDue = false;
 }
 
-void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double, double) {
-    if (!state_.globCarryOverMMDD.empty() || !CarryOverMonthDay().empty())
-        steps_.ApplyGlobalCarryOver(RuleIdentifier());
+bool TfrmAcrlAdvCalc::CarryOverSetting(std::string& monthDay, double& limit) {
+    const CarryOverRule& rule = RuleCarryOver();
+    monthDay = rule.monthDay;
+    limit = rule.limit;
+    return !monthDay.empty();
+}
+
+void TfrmAcrlAdvCalc::LogCarryOverCut(double limit) {
+    const std::string who = steps_.Who();
+    steps_.Log('I', 34000, who + " GLOBAL maximum carry over exceeded.");
+    steps_.Log('I', 34000, who + " " + "Awarded hours reduced to " + AcrlAccrualSteps::Num(limit) + " hours.");
+    steps_.Log('I', 34000,
+               who + " " + "Employee has lost " + AcrlAccrualSteps::Num(state_.awarded - limit) + " hours.");
+}
+
+void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    std::string monthDay;
+    double limit = 0;
+    if (!CarryOverSetting(monthDay, limit)) return;
+    // In the period start's year when that date lies in the period, else in the current date's year: a period
+    // that crosses the year end meets the carry-over dates of both years.
+    TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
+    if (date < WholeDay(s.periodStart) || date > WholeDay(s.currentDate))
+        date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.currentDate));
+    if (IsDateRule() && s.bonusDue && bonusOption_ == 1) {
+        bonusPending_ = false;
+        GrantOneTimeBonus(required, worked);
+    }
+    if (!(WholeDay(s.currentDate) >= date || carryOverPending_) || today_ < date || s.awarded < limit ||
+        WholeDay(s.periodStart) > date)
+        return;
+    carryOverPending_ = false;
+    if (lib.HasGlobalCarryOverEntry(s.payCode, date)) return;
+
+    LogCarryOverCut(limit);
+    const double before = s.awarded;
+    s.oldAwarded = before;
+    s.awarded = limit;
+    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, date);
+    // The rows of the carry-over date, when it is the period's last day, are deducted now.
+    const TDateTime periodStart = s.periodStart, currentDate = s.currentDate;
+    s.periodStart = currentDate;
+    s.currentDate = date;
+    steps_.ApplyDeductions(s.periodStart, s.currentDate);
+    s.periodStart = periodStart;
+    s.currentDate = currentDate;
+    if (lib.IsNonUsedHoursOn()) {
+        lib.PayNonUsedHours(s.empNo, s.policy, s.payCode, date, before);
+        s.awarded = limit;  // whatever was paid
+        steps_.Log('I', 12301,
+                   steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
+                       " remaining hours.");
+    }
+    WriteHistory(kGlobalCarryOverComment, kHistSysAdd, date);
+    s.oldAwarded = s.awarded;
+    steps_.Log('I', 13000, steps_.Who() + " updated to " + AcrlAccrualSteps::Num(s.awarded) + " awarded hours.");
+    steps_.Log('I', 14000, "#" + s.empNo + " " + "history was updated for globalcarryover.");
+}
+
+bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
+    AccrualState& s = state_;
+    AcrlLib& lib = ctx_.lib;
+    std::string monthDay;
+    double limit = 0;
+    if (!CarryOverSetting(monthDay, limit)) return false;
+    date = WholeDay(date);
+    // As in the period's carry-over: a row in January meets the 31 December of a period that crosses the year.
+    TDateTime carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
+    if (carryOver < WholeDay(s.periodStart) || carryOver > date)
+        carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(date));
+    if (carryOver > WholeDay(s.currentDate) || carryOver > date || s.awarded < limit ||
+        WholeDay(s.periodStart) > carryOver || lib.HasGlobalCarryOverEntry(s.payCode, carryOver))
+        return false;
+    LogCarryOverCut(limit);
+    s.oldAwarded = s.awarded;
+    s.awarded = limit;
+    if (lib.IsNonUsedHoursOn()) {
+        lib.PayNonUsedHours(s.empNo, s.policy, s.payCode, carryOver, s.oldAwarded);
+        s.awarded = limit;
+        steps_.Log('I', 12301,
+                   steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
+                       " remaining hours.");
+    }
+    WriteHistory(kGlobalCarryOverComment, kHistSysAdd, carryOver);
+    steps_.Log('I', 13000, steps_.Who() + " updated to " + AcrlAccrualSteps::Num(s.awarded) + " awarded hours.");
+    steps_.Log('I', 14000, "#" + s.empNo + " " + "history was updated for globalcarryover.");
+    return true;
 }
 
 void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
@@ -454,7 +735,7 @@ void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
     if (s.bonusDue && !s.forfeitBonus) {
         GrantOneTimeBonus(required, worked);
         bonusPending_ = false;
-        mark_ = ctx_.lib.GetBonusOption() == 0 ? "*" : "";
+        mark_ = bonusOption_ == 0 ? "*" : "";
     }
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
     WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
@@ -481,7 +762,7 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
     if (bonusPending_) s.bonusDue = true;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");
-    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    s.hoursToAwardType = HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
@@ -494,7 +775,7 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
     if (s.bonusDue) {
         bonusPending_ = false;
         GrantOneTimeBonus(required, worked);
-        mark_ = lib.GetBonusOption() == 0 ? "*" : "";
+        mark_ = bonusOption_ == 0 ? "*" : "";
     }
     if (!lib.HistoryEntryExists(kAccruedComment, s.payCode, s.currentDate)) {
         const double amount = AwardAmount(required, award, worked);
@@ -556,7 +837,7 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     s.oldAwarded = s.awarded;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");
-    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    s.hoursToAwardType = HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
@@ -569,8 +850,9 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     if (s.bonusDue) {
         GrantOneTimeBonus(required, worked);
         bonusPending_ = false;
-        mark_ = lib.GetBonusOption() == 0 ? "*" : "";
+        mark_ = bonusOption_ == 0 ? "*" : "";
     }
+    if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);  // its own row test keeps it from cutting twice
     if (!lib.HistoryEntryExists(kMaxCarryOverComment, s.payCode, s.currentDate)) CutToMaxCarryOver();
     if (lastBonusDate_ > s.currentDate) {
         steps_.Log('W', 13400, steps_.Who() + " Award Date is not effective at " + " " + DateToText(s.currentDate));

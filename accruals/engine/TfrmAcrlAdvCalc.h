@@ -1,11 +1,16 @@
 // TfrmAcrlAdvCalc: the time-employed engine. The rule in effect follows the days the employee has been
 // employed since the pay code's starting date; each rule awards once per award period: a "User Date" rule
 // every RULEAwardEvery RULEAwardInterval counted from its anniversary, a "Date" rule once a year on the month
-// and day of its RULEDate. The walk goes period by period from the pay code's start up to today, writes the
-// history rows through the common steps and stores the final balance.
+// and day of its RULEDate. The walk goes period by period from the pay code's start, or from the last award
+// before the previous calculation (made again), up to today, writes the history rows through the common
+// steps and stores the final balance. The walk carries its own balance: each hand edit counts once, before
+// the taken hours of its day and later; each taken-hours row is deducted once.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "accruals/engine/AcrlAccrualSteps.h"
 
@@ -31,6 +36,20 @@ public:
 private:
     void Reset();
     void InitDates();
+    // Takes the start from the history up to the last calculation date: the walk resumes at the pay code's
+    // last award of that stretch and makes it again. False when the history gives no such start.
+    bool ResumeFromHistory();
+    // The repeat count and the next repeat date at the walk's first period, from the awards the history keeps
+    // before it (a resumed or "&From" run).
+    void StartRepeats();
+    // A "&From" run: the one-time bonus of the rule in effect at its start is not due again when that rule
+    // awarded before the start.
+    void FromRunBonusDue();
+    // HISTDate of the pay code's first award row; 0 when none.
+    TDateTime FirstUserDateAward();
+    // The award rows counted back from the last to the latest one on firstAward's month and day, that one
+    // included (its date in `since`); 0 for a firstAward of 0.
+    int CountAwardsSince(TDateTime firstAward, TDateTime& since);
     void StepForward();
     void NextPeriod();
     void RestartForRule();
@@ -45,7 +64,13 @@ private:
     void CutToMaxCarryOver();
     void CutToMaxBalance();
     void GrantOneTimeBonus(double required, double worked);
+    // The month and day and the limit of the global carry-over for the rule in effect; false when the pay code
+    // has none.
+    bool CarryOverSetting(std::string& monthDay, double& limit);
     void ApplyGlobalCarryOver(double required, double worked);
+    // The carry-over met by a taken-hours row of `date` before it is deducted; true when it cut.
+    bool ApplyDayGlobalCarryOver(TDateTime date);
+    void LogCarryOverCut(double limit);
     void WriteHistory(const std::string& comment, const char* user, TDateTime date);
     bool IsNotEligible();
     TDateTime NextRuleDate(TDateTime ruleDate);
@@ -56,6 +81,10 @@ private:
 
     // Rule in effect.
     void SelectRuleForDays(double days);
+    // Stands on the rule in effect for `days` without announcing it.
+    void PositionRuleForDays(double days);
+    // Entry type 1 of the pay code, read once per walk.
+    bool HoursToAwardType();
     double RuleStartDays();
     TDateTime RuleReferenceDate();
     double DaysEmployed(TDateTime date);
@@ -64,7 +93,14 @@ private:
     bool IsDateRule();
     int AwardDays();
     std::string RuleIdentifier();
+    // The period's carry-over month and day (empty: none) for the rule in effect.
     std::string CarryOverMonthDay();
+    struct CarryOverRule {
+        std::string periodMonthDay;  // whether the period has a carry-over
+        std::string monthDay;        // the date of the cut
+        double limit = 0;
+    };
+    const CarryOverRule& RuleCarryOver();
 
     AcrlEngineContext ctx_;
     AccrualState state_;
@@ -81,7 +117,13 @@ private:
     bool bonusPending_ = false, carryOverPending_ = false;
     std::string mark_;
     TDateTime replayedThrough_ = 0;
-    TDateTime replayStart_ = 0;  // a "&From" run: the last day before the walk, kept from the history
+    TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
+    bool resumed_ = false;       // the start was taken from the history
+    bool carryOverTypeRead_ = false, forAllRules_ = true;
+    std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule
+    int bonusOption_ = 1, timeEmployedOption_ = 1;
+    bool hoursToAwardTypeRead_ = false, hoursToAwardType_ = true;
+    std::map<std::string, CarryOverRule> carryOvers_;  // by rule identifier; "" for all rules
 };
 
 }  // namespace accruals

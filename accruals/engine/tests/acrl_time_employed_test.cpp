@@ -1,5 +1,7 @@
 // Scenarios of the time-employed engine: the award of each period of a "User Date" or "Date" rule, the rule
 // in effect by the time employed, and reruns.
+#include <cmath>
+
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/tests/AcrlEngineTest.h"
 
@@ -55,7 +57,20 @@ protected:
             .Text("RULEScriptFile", "Interval")
             .Post();
     }
-    void RunAdv() { Run(advCalc, "E1", "VAC"); }
+    // Runs the pay code and records the employee's calculation date, as the driver does after each run.
+    void RunAdv() {
+        Run(advCalc, "E1", "VAC");
+        db::TtbTable& previous = host.Component(AcrlComponent::tblAcrlPrev);
+        if (!previous.Active()) previous.Open();
+        if (previous.IsEmpty()) {
+            previous.Append();
+            previous.FieldByName("EmpNo")->SetAsString("E1");
+        } else {
+            previous.Edit();
+        }
+        previous.FieldByName("PREVCalcDate")->SetAsDateTime(std::floor(rtl::Date()));
+        previous.Post();
+    }
 
     TfrmAcrlAdvCalc advCalc{context};
 
@@ -371,6 +386,618 @@ TEST_F(TimeEmployedTest, AnAwardPeriodOfNoDaysEndsTheRunWithAnEngineError) {
     EXPECT_THROW(RunAdv(), EAccrualEngineError);
     EXPECT_EQ(History("E1", "VAC"), (Rows{"2/20/2024 USEREDIT Manual edit by userid. 0.00>5.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "");
+}
+
+// A later run resumes at the last award up to the previous calculation date and makes it again: the rows
+// before it stay as they were written, a rule changed since applies from that award on.
+TEST_F(TimeEmployedTest, ALaterRunResumesAtTheLastAwardAndKeepsTheRowsBeforeIt) {
+    Setup();
+    TimeRule rule;
+    rule.oneTimeBonus = 2;
+    AddTimeRule(rule);
+    HandEdit("E1", Day(2024, 3, 20), "VAC", kManualChangeComment, 0, 5);
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    RunAdv();
+    db::TtbTable& rules = host.Component(AcrlComponent::tblAcrlRules);
+    rules.First();
+    rules.Edit();
+    rules.FieldByName("RULEHoursAwarded")->SetAsFloat(10);
+    rules.Post();
+    SetToday(Day(2024, 6, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/15/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                                          "1/15/2024 SYSADD Accrued hours added by system. 2.00>10.00",
+                                          "2/15/2024 SYSADD Accrued hours added by system. 10.00>18.00",
+                                          "3/15/2024 SYSADD Accrued hours added by system. 18.00>26.00",
+                                          "3/20/2024 USEREDIT Manual edit by userid. 26.00>31.00",
+                                          "4/15/2024 SYSADD Accrued hours added by system. 31.00>41.00",
+                                          "5/15/2024 SYSADD Accrued hours added by system. 41.00>51.00",
+                                          "6/15/2024 SYSADD Accrued hours added by system. 51.00>61.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "61.00");
+}
+
+// Runs at a first and then at a later date leave what one run at the later date leaves, and a second run
+// that day changes nothing; each case walks its own rules.
+struct ResumeCase {
+    const char* name;
+    std::vector<TimeRule> rules;
+    PayCodeSetup payCode;
+    int hireDate, firstRun, laterRun;
+    std::string repeatTimes;  // RULETime of the first rule's repeat row; empty: none
+    int bonusOption = 1;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedResumeTest : public TimeEmployedTest, public ::testing::WithParamInterface<ResumeCase> {
+protected:
+    // The state before any calculation: no system row, no calculation date.
+    void ForgetCalculations() {
+        lib.DeleteSystemHistoryFrom("VAC", 0);
+        db::TtbTable& previous = host.Component(AcrlComponent::tblAcrlPrev);
+        previous.First();
+        if (!previous.IsEmpty()) previous.Delete();
+    }
+};
+
+TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
+    const ResumeCase& c = GetParam();
+    Setup(c.payCode, c.hireDate);
+    for (const TimeRule& rule : c.rules) AddTimeRule(rule);
+    if (!c.repeatTimes.empty())
+        Table("ACCRUAL_RULE_REP")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Text("RULEInterval", "0 Months")
+            .Integer("RULETime", std::stoi(c.repeatTimes))
+            .Post();
+    if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
+    HandEdit("E1", c.firstRun - 40, "VAC", kManualChangeComment, 0, 3);
+    HoursRow("E1", "VAC", c.firstRun - 20, 4);
+    HoursRow("E1", "VAC", c.laterRun - 30, 2);
+    Commit();
+    SetToday(c.firstRun);
+    RunAdv();
+    SetToday(c.laterRun);
+    RunAdv();
+    const Rows twoRuns = History("E1", "VAC");
+    const std::string balance = Balance("E1", "VAC");
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), twoRuns);
+    EXPECT_EQ(Balance("E1", "VAC"), balance);
+    ForgetCalculations();
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), twoRuns);
+    EXPECT_EQ(Balance("E1", "VAC"), balance);
+    EXPECT_GT(twoRuns.size(), 4u);
+}
+
+// A "&From" run from a date inside the walk rewrites the rows from there and leaves what the full run left.
+TEST_P(TimeEmployedResumeTest, AFromRunLeavesWhatTheFullRunLeft) {
+    const ResumeCase& c = GetParam();
+    Setup(c.payCode, c.hireDate);
+    for (const TimeRule& rule : c.rules) AddTimeRule(rule);
+    if (!c.repeatTimes.empty())
+        Table("ACCRUAL_RULE_REP")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Text("RULEInterval", "0 Months")
+            .Integer("RULETime", std::stoi(c.repeatTimes))
+            .Post();
+    if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
+    HoursRow("E1", "VAC", c.firstRun - 20, 4);
+    Commit();
+    SetToday(c.laterRun);
+    RunAdv();
+    const Rows full = History("E1", "VAC");
+    window.fromDate = true;
+    window.startingDate = c.firstRun;
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), full);
+}
+
+TimeRule Monthly(double fromTime, const std::string& unit, double hours, double bonus = 0) {
+    TimeRule r;
+    r.fromTime = fromTime;
+    r.fromInterval = unit;
+    r.hoursAwarded = hours;
+    r.oneTimeBonus = bonus;
+    return r;
+}
+
+TimeRule Every(double every, const std::string& interval, double hours) {
+    TimeRule r;
+    r.awardEvery = every;
+    r.awardInterval = interval;
+    r.hoursAwarded = hours;
+    return r;
+}
+
+TimeRule YearlyOn(int ruleDate, double fromTime, double hours) {
+    TimeRule r;
+    r.fromTime = fromTime;
+    r.fromInterval = "Years";
+    r.awardRule = "Date";
+    r.awardEvery = 0;
+    r.awardInterval = "Years";
+    r.ruleDate = ruleDate;
+    r.repeat = "Yes";
+    r.hoursAwarded = hours;
+    return r;
+}
+
+PayCodeSetup Strategy(const std::string& strategy) {
+    PayCodeSetup p;
+    p.strategy = strategy;
+    return p;
+}
+
+TimeRule Repeated(TimeRule r) {
+    r.repeat = "Time";
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TimeEmployedResumeTest,
+    ::testing::Values(
+        ResumeCase{
+            "MonthlyStart", {Monthly(0, "Months", 8, 2)}, {}, Day(2024, 1, 15), Day(2024, 5, 20), Day(2024, 9, 3)},
+        ResumeCase{"MonthlyEnd",
+                   {Monthly(0, "Months", 8)},
+                   Strategy("END"),
+                   Day(2024, 1, 15),
+                   Day(2024, 5, 20),
+                   Day(2024, 9, 3)},
+        ResumeCase{"Quarterly", {Every(1, "Quarters", 20)}, {}, Day(2024, 1, 15), Day(2024, 8, 20), Day(2025, 3, 3)},
+        ResumeCase{"Yearly", {Every(1, "Years", 80)}, {}, Day(2022, 3, 10), Day(2025, 5, 20), Day(2026, 4, 3)},
+        ResumeCase{"RuleChangeAtTheSecondYear",
+                   {Monthly(0, "Months", 8, 1), Monthly(2, "Years", 12, 4)},
+                   {},
+                   Day(2023, 3, 10),
+                   Day(2025, 4, 20),
+                   Day(2025, 8, 3)},
+        // Resumed at the first award of the second rule, whose bonus comes again with it.
+        ResumeCase{"BonusOption0",
+                   {Monthly(0, "Months", 8, 1), Monthly(1, "Years", 12, 4)},
+                   {},
+                   Day(2023, 3, 10),
+                   Day(2024, 3, 20),
+                   Day(2024, 8, 3),
+                   "",
+                   0},
+        ResumeCase{"BonusOption2",
+                   {Monthly(0, "Months", 8, 1), Monthly(1, "Years", 12, 4)},
+                   {},
+                   Day(2023, 3, 10),
+                   Day(2024, 3, 20),
+                   Day(2024, 8, 3),
+                   "",
+                   2},
+        ResumeCase{"RepeatedTwice",
+                   {Repeated(Monthly(0, "Months", 8))},
+                   {},
+                   Day(2024, 1, 15),
+                   Day(2025, 2, 20),
+                   Day(2026, 3, 3),
+                   "2"},
+        ResumeCase{"DateRules",
+                   {YearlyOn(Day(2000, 7, 1), 0, 40), YearlyOn(Day(2000, 7, 1), 3, 60)},
+                   {},
+                   Day(2022, 3, 10),
+                   Day(2025, 7, 20),
+                   Day(2027, 7, 3)}),
+    [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+
+// The award dates of one "User Date" rule by its interval and the pay code's strategy: "START" awards on
+// the period boundaries from the hire date, "END" on the day before each.
+struct IntervalCase {
+    const char* name;
+    std::string strategy;
+    double every;
+    std::string interval;
+    double hours;
+    int hireDate, today;
+    std::vector<std::string> history;
+};
+
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedIntervalTest : public TimeEmployedTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(TimeEmployedIntervalTest, AwardsOnTheBoundariesOfItsInterval) {
+    const IntervalCase& c = GetParam();
+    Setup(Strategy(c.strategy), c.hireDate);
+    AddTimeRule(Every(c.every, c.interval, c.hours));
+    Commit();
+    SetToday(c.today);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, TimeEmployedIntervalTest,
+    ::testing::Values(
+        IntervalCase{"MonthlyEnd",
+                     "END",
+                     1,
+                     "Months",
+                     8,
+                     Day(2024, 1, 15),
+                     Day(2024, 4, 20),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "2/14/2024 SYSADD Accrued hours added by system. 0>8.00",
+                      "3/14/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                      "4/14/2024 SYSADD Accrued hours added by system. 16.00>24.00"}},
+        IntervalCase{"QuarterlyStart",
+                     "START",
+                     1,
+                     "Quarters",
+                     20,
+                     Day(2024, 1, 15),
+                     Day(2025, 1, 20),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "1/15/2024 SYSADD Accrued hours added by system. 0>20.00",
+                      "4/15/2024 SYSADD Accrued hours added by system. 20.00>40.00",
+                      "7/15/2024 SYSADD Accrued hours added by system. 40.00>60.00",
+                      "10/15/2024 SYSADD Accrued hours added by system. 60.00>80.00",
+                      "1/15/2025 SYSADD Accrued hours added by system. 80.00>100.00"}},
+        IntervalCase{"QuarterlyEnd",
+                     "END",
+                     1,
+                     "Quarters",
+                     20,
+                     Day(2024, 1, 15),
+                     Day(2025, 1, 20),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "4/14/2024 SYSADD Accrued hours added by system. 0>20.00",
+                      "7/14/2024 SYSADD Accrued hours added by system. 20.00>40.00",
+                      "10/14/2024 SYSADD Accrued hours added by system. 40.00>60.00",
+                      "1/14/2025 SYSADD Accrued hours added by system. 60.00>80.00"}},
+        // Hired before the policy's effective date: the years before it are stepped over without awarding.
+        IntervalCase{"YearlyStart",
+                     "START",
+                     1,
+                     "Years",
+                     80,
+                     Day(2022, 3, 10),
+                     Day(2025, 4, 1),
+                     {"3/10/2024 SYSADD Accrued hours added by system. 0>80.00",
+                      "3/10/2025 SYSADD Accrued hours added by system. 80.00>160.00"}},
+        IntervalCase{"TwoWeeksStart",
+                     "START",
+                     2,
+                     "Weeks",
+                     3,
+                     Day(2024, 1, 15),
+                     Day(2024, 3, 1),
+                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                      "1/15/2024 SYSADD Accrued hours added by system. 0>3.00",
+                      "1/29/2024 SYSADD Accrued hours added by system. 3.00>6.00",
+                      "2/12/2024 SYSADD Accrued hours added by system. 6.00>9.00",
+                      "2/26/2024 SYSADD Accrued hours added by system. 9.00>12.00"}}),
+    [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
+
+// A rule of the first anniversary with inactive days: "Active time only" moves the rule's start by them;
+// with "Active and Inactive time" the rule changes on the anniversary, but the restart of its periods
+// subtracts them and takes the anniversary only within 5 days of it.
+struct InactiveCase {
+    const char* name;
+    int timeEmployedOption, inactiveDays;
+    std::vector<std::string> history;
+};
+
+void PrintTo(const InactiveCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedInactiveTest : public TimeEmployedTest, public ::testing::WithParamInterface<InactiveCase> {};
+
+TEST_P(TimeEmployedInactiveTest, TheSecondRuleStartsWhereItsDaysAreReached) {
+    const InactiveCase& c = GetParam();
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    AddTimeRule(Monthly(0, "Months", 8));
+    AddTimeRule(Monthly(1, "Years", 12));
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "TIMEEMPLOYED").Integer("OPTValue", c.timeEmployedOption).Post();
+    if (c.inactiveDays > 0)
+        Table("ACCRUAL_INACTIVE_EMP")
+            .Text("EmpNo", "E1")
+            .Day("INAVStartDate", Day(2023, 6, 1))
+            .Day("INAVEndDate", Day(2023, 6, 1) + c.inactiveDays)
+            .Post();
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), c.history);
+}
+
+const Rows kSecondRuleOnTheAnniversary{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                       "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                       "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
+                                       "3/10/2024 SYSADD Accrued hours added by system. 16.00>28.00",
+                                       "4/10/2024 SYSADD Accrued hours added by system. 28.00>40.00",
+                                       "5/10/2024 SYSADD Accrued hours added by system. 40.00>52.00"};
+
+INSTANTIATE_TEST_SUITE_P(
+    InactiveDays, TimeEmployedInactiveTest,
+    ::testing::Values(InactiveCase{"NoInactiveDays", 1, 0, kSecondRuleOnTheAnniversary},
+                      InactiveCase{"FourDaysWithinTheTolerance", 1, 4, kSecondRuleOnTheAnniversary},
+                      // 10 days: the search passes the anniversary by more than 5 days and moves on once more.
+                      InactiveCase{"TenDaysMoveTheRestart",
+                                   1,
+                                   10,
+                                   {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                    "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
+                                    "5/10/2024 SYSADD Accrued hours added by system. 16.00>28.00"}},
+                      InactiveCase{"ActiveAndInactiveTime30Days",
+                                   1,
+                                   30,
+                                   {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                    "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
+                                    "4/10/2024 SYSADD Accrued hours added by system. 16.00>28.00",
+                                    "5/10/2024 SYSADD Accrued hours added by system. 28.00>40.00"}},
+                      InactiveCase{"ActiveTimeOnly30Days",
+                                   0,
+                                   30,
+                                   {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                    "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD Accrued hours added by system. 16.00>24.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 24.00>24.00",
+                                    "4/10/2024 SYSADD Accrued hours added by system. 24.00>36.00",
+                                    "5/10/2024 SYSADD Accrued hours added by system. 36.00>48.00"}}),
+    [](const ::testing::TestParamInfo<InactiveCase>& info) { return std::string(info.param.name); });
+
+// Carry-over per rule: each rule's own date and limit, switched with the rule in effect.
+TEST_F(TimeEmployedTest, EachRuleCarriesOverOnItsOwnDateToItsOwnLimit) {
+    Setup();
+    AddTimeRule(Monthly(0, "Months", 8));
+    AddTimeRule(Monthly(1, "Years", 10));
+    const struct {
+        const char* rule;
+        const char* monthDay;
+        double limit;
+    } carryOvers[] = {{"0 Months", "6/30", 20}, {"1 Years", "3/31", 30}};
+    for (const auto& c : carryOvers)
+        Table("ACCRUAL_NEW_FEATURES")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", "VAC")
+            .Integer("NEWTypeOfEntry", 2)
+            .Boolean("NEWLogFeature2", false)
+            .Text("NEWStrFeature1", c.rule)
+            .Text("NEWStrFeature2", "Date")
+            .Text("NEWStrFeature3", c.monthDay)
+            .Number("NEWFltFeature1", c.limit)
+            .Post();
+    Commit();
+    SetToday(Day(2025, 5, 20));
+    const Rows expected{"1/15/2024 SYSADD One Time Bonus added by the system. 0>0",
+                        "1/15/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/15/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "3/15/2024 SYSADD Accrued hours added by system. 16.00>24.00",
+                        "4/15/2024 SYSADD Accrued hours added by system. 24.00>32.00",
+                        "5/15/2024 SYSADD Accrued hours added by system. 32.00>40.00",
+                        "6/15/2024 SYSADD Accrued hours added by system. 40.00>48.00",
+                        "6/30/2024 SYSADD Global carryover update by system. 48.00>20.00",
+                        "7/15/2024 SYSADD Accrued hours added by system. 20.00>28.00",
+                        "8/15/2024 SYSADD Accrued hours added by system. 28.00>36.00",
+                        "9/15/2024 SYSADD Accrued hours added by system. 36.00>44.00",
+                        "10/15/2024 SYSADD Accrued hours added by system. 44.00>52.00",
+                        "11/15/2024 SYSADD Accrued hours added by system. 52.00>60.00",
+                        "12/15/2024 SYSADD Accrued hours added by system. 60.00>68.00",
+                        "1/15/2025 SYSADD One Time Bonus added by the system. 68.00>68.00",
+                        "1/15/2025 SYSADD Accrued hours added by system. 68.00>78.00",
+                        "2/15/2025 SYSADD Accrued hours added by system. 78.00>88.00",
+                        "3/15/2025 SYSADD Accrued hours added by system. 88.00>98.00",
+                        "3/31/2025 SYSADD Global carryover update by system. 98.00>30.00",
+                        "4/15/2025 SYSADD Accrued hours added by system. 30.00>40.00",
+                        "5/15/2025 SYSADD Accrued hours added by system. 40.00>50.00"};
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "50.00") << run;
+    }
+    EXPECT_EQ(Logged("GLOBAL maximum carry over exceeded").size(), 2u);
+    EXPECT_EQ(window.warnings, 0);
+}
+
+// A taken-hours row after the carry-over date meets the cut first; a hand edit before it counts before
+// both: the rows stand in the order the balance moved.
+TEST_F(TimeEmployedTest, ADeductAfterTheCarryOverDateIsTakenFromTheCutBalance) {
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "12/31";
+    payCode.globCarryOverHrs = 20;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    HandEdit("E1", Day(2024, 12, 20), "VAC", kManualChangeComment, 0, 4);
+    HoursRow("E1", "VAC", Day(2025, 1, 6), 5);
+    Commit();
+    SetToday(Day(2025, 2, 20));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        const Rows history = History("E1", "VAC");
+        ASSERT_EQ(history.size(), 18u) << run << ::testing::PrintToString(history);
+        EXPECT_EQ(history[12], "12/15/2024 SYSADD Accrued hours added by system. 88.00>96.00") << run;
+        EXPECT_EQ(history[13], "12/20/2024 USEREDIT Manual edit by userid. 96.00>100.00") << run;
+        EXPECT_EQ(history[14], "12/31/2024 SYSADD Global carryover update by system. 100.00>20.00") << run;
+        EXPECT_EQ(history[15], "1/6/2025 SYSSUB System deducted hours taken by employee. 20.00>15.00") << run;
+        EXPECT_EQ(history[16], "1/15/2025 SYSADD Accrued hours added by system. 15.00>23.00") << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "31.00") << run;
+    }
+}
+
+// The one-time bonus with options 0 and 2: added to the balance in the period's award, "*" marking the
+// award rows of the periods where the bonus step ran with option 0; PAYForfeitBonus holds it back until a
+// period has the hours to qualify.
+struct BonusCase {
+    const char* name;
+    int option;
+    bool forfeit;
+    std::vector<std::string> history;
+};
+
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedBonusTest : public TimeEmployedTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(TimeEmployedBonusTest, TheBonusIsAddedInTheAwardOfTheFirstPeriodThatMayHaveIt) {
+    const BonusCase& c = GetParam();
+    PayCodeSetup payCode;
+    payCode.forfeitBonus = c.forfeit;
+    Setup(payCode);
+    TimeRule rule;
+    rule.hoursToQualify = 40;
+    rule.oneTimeBonus = 5;
+    AddTimeRule(rule);
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.option).Post();
+    Hours("E1", "REG", Day(2024, 2, 15), {8, 8, 8, 6});     // 30 hours: 6 of the 8 awarded
+    Hours("E1", "REG", Day(2024, 3, 15), {8, 8, 8, 8, 8});  // 40 hours: qualifies for the bonus
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), c.history) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "19.00") << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TimeEmployedBonusTest,
+                         ::testing::Values(BonusCase{"Option0",
+                                                     0,
+                                                     false,
+                                                     {"1/15/2024 SYSADD Accrued hours added by system.* 5.00>5.00",
+                                                      "2/15/2024 SYSADD Accrued hours added by system. 5.00>5.00",
+                                                      "3/15/2024 SYSADD Accrued hours added by system. 5.00>11.00",
+                                                      "4/15/2024 SYSADD Accrued hours added by system. 11.00>19.00"}},
+                                           BonusCase{"Option0Forfeit",
+                                                     0,
+                                                     true,
+                                                     {"1/15/2024 SYSADD Accrued hours added by system.* 0>0",
+                                                      "2/15/2024 SYSADD Accrued hours added by system.* 0>0",
+                                                      "3/15/2024 SYSADD Accrued hours added by system.* 0>6.00",
+                                                      "4/15/2024 SYSADD Accrued hours added by system.* 11.00>19.00"}},
+                                           BonusCase{"Option2Forfeit",
+                                                     2,
+                                                     true,
+                                                     {"1/15/2024 SYSADD Accrued hours added by system. 0>0",
+                                                      "2/15/2024 SYSADD Accrued hours added by system. 0>0",
+                                                      "3/15/2024 SYSADD Accrued hours added by system. 0>6.00",
+                                                      "4/15/2024 SYSADD Accrued hours added by system. 11.00>19.00"}}),
+                         [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
+
+// A "Date" rule reached a few days before the anniversary on which its bonus is dated: that year's award
+// is not made (W 13400), the next year's is.
+TEST_F(TimeEmployedTest, ADateRuleAwardBeforeItsBonusDateIsNotEffective) {
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    TimeRule rule = YearlyOn(Day(2000, 3, 7), 1, 40);
+    rule.oneTimeBonus = 5;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2025, 4, 1));
+    const Rows expected{"3/10/2024 SYSADD One Time Bonus added by the system. 0>5.00",
+                        "3/7/2025 SYSADD Accrued hours added by system. 5.00>45.00"};
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Logged("not effective"), (Rows{"W13400 #E1 VAC Award Date is not effective at  3/7/2024"})) << run;
+    }
+}
+
+// The periods start again at the new rule's anniversary, here two months after the rule changed (10
+// inactive days): the hours taken before it, in the last period of the old rule and in the months skipped,
+// are deducted once.
+TEST_F(TimeEmployedTest, HoursTakenBeforeTheRestartOfTheNewRuleAreDeducted) {
+    Setup(PayCodeSetup{}, Day(2023, 3, 10));
+    AddTimeRule(Monthly(0, "Months", 8));
+    AddTimeRule(Monthly(1, "Years", 12));
+    Table("ACCRUAL_INACTIVE_EMP")
+        .Text("EmpNo", "E1")
+        .Day("INAVStartDate", Day(2023, 6, 1))
+        .Day("INAVEndDate", Day(2023, 6, 11))
+        .Post();
+    HoursRow("E1", "VAC", Day(2024, 2, 20), 4);
+    HoursRow("E1", "VAC", Day(2024, 4, 1), 2);
+    HoursRow("E1", "VAC", Day(2024, 4, 25), 1);
+    Commit();
+    // Before the new anniversary: hours taken up to yesterday are deducted, the later ones wait.
+    SetToday(Day(2024, 4, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                                          "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "2/20/2024 SYSSUB System deducted hours taken by employee. 16.00>12.00",
+                                          "4/1/2024 SYSSUB System deducted hours taken by employee. 12.00>10.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "10.00");
+    SetToday(Day(2024, 5, 20));
+    const Rows expected{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
+                        "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                        "2/20/2024 SYSSUB System deducted hours taken by employee. 16.00>12.00",
+                        "3/10/2024 SYSADD One Time Bonus added by the system. 9.00>9.00",
+                        "4/1/2024 SYSSUB System deducted hours taken by employee. 12.00>10.00",
+                        "4/25/2024 SYSSUB System deducted hours taken by employee. 10.00>9.00",
+                        "5/10/2024 SYSADD Accrued hours added by system. 9.00>21.00"};
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), expected) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "21.00") << run;
+    }
+}
+
+// The pay code's carry-over on 29 February cuts a balance at its limit (to the same value, with its row)
+// and leaves one below it alone.
+class TimeEmployedCarryOverLimitTest : public TimeEmployedTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeEmployedCarryOverLimitTest, ABalanceAtTheLimitIsCutAndOneBelowItIsNot) {
+    const int limit = GetParam();
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "2/29";
+    payCode.globCarryOverHrs = limit;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    Commit();
+    SetToday(Day(2024, 3, 20));
+    RunAdv();
+    Rows cuts;
+    for (const std::string& row : History("E1", "VAC"))
+        if (row.find("Global carryover") != std::string::npos) cuts.push_back(row);
+    EXPECT_EQ(cuts, limit == 16 ? Rows{"2/29/2024 SYSADD Global carryover update by system. 16.00>16.00"} : Rows{});
+    EXPECT_EQ(Balance("E1", "VAC"), "24.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TimeEmployedCarryOverLimitTest, ::testing::Values(16, 17));
+
+// Hours taken today are deducted by tomorrow's calculation, not today's.
+TEST_F(TimeEmployedTest, HoursTakenTodayAreDeductedTomorrow) {
+    Setup();
+    AddTimeRule(TimeRule{});
+    HoursRow("E1", "VAC", Day(2024, 3, 20), 3);
+    Commit();
+    SetToday(Day(2024, 3, 20));
+    RunAdv();
+    EXPECT_EQ(Balance("E1", "VAC"), "24.00");
+    SetToday(Day(2024, 3, 21));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC").back(), "3/20/2024 SYSSUB System deducted hours taken by employee. 24.00>21.00");
+    EXPECT_EQ(Balance("E1", "VAC"), "21.00");
+}
+
+// Rules from 0 and from 5 years: the second is in effect from the fifth anniversary, 1827 days with the two
+// leap days, and its change is announced once.
+TEST_F(TimeEmployedTest, TheRuleOfFiveYearsStartsOnTheFifthAnniversary) {
+    Setup(PayCodeSetup{}, Day(2019, 3, 10));
+    AddTimeRule(Monthly(0, "Years", 8));
+    AddTimeRule(Monthly(5, "Years", 12));
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    EXPECT_EQ(History("E1", "VAC"), kSecondRuleOnTheAnniversary);
+    EXPECT_EQ(Logged("has worked"),
+              (Rows{"I13200  Employee #E1  has worked 0 days.", "I13200  Employee #E1  has worked 1827 days."}));
+    EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Years> time employed ",
+                                              "I11600  ** Rule in effect is for <5 Years> time employed "}));
 }
 
 }  // namespace

@@ -81,19 +81,12 @@ inline void Set(db::TtbTable& t, const char* field, const std::string& value) {
 inline void SetNumber(db::TtbTable& t, const char* field, double value) { t.FieldByName(field)->SetAsFloat(value); }
 inline void SetDate(db::TtbTable& t, const char* field, double value) { t.FieldByName(field)->SetAsDateTime(value); }
 
-// The demo's 24 employees over a week, with the one finding of the demo setup put right: the hourly vacation
-// rules both ask 40 hours worked, which the unique-rule check reports.
+// The demo's 24 employees over a week: a setup that passes every check.
 class CheckedDemoTest : public testsupport::RootTest {
 protected:
     void SetUp() override {
-        {
-            fixture::Installation installation;
-            fixture::WriteDemoData(installation, {24, 1});
-        }
-        ChangeRows("ACCRUAL_POLICY_RULES",
-                   std::string("POLPolicyName = '") + fixture::kPolicyHourly +
-                       "' AND POLPaycode = 'VAC' AND RULEFromInterval = 'Years'",
-                   [](db::TtbTable& t) { SetNumber(t, "RULEHoursWorked", 45); });
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {24, 1});
     }
 };
 

@@ -7,11 +7,15 @@
 // module's working set, its linked balances and the current pay-code row.
 #pragma once
 
+#include <QIcon>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "accruals/app/AcrlPolicyPageRules.h"
+#include "accruals/app/AcrlPolicyRows.h"
 #include "accruals/engine/AccrualFrame.h"
+#include "accruals/engine/AcrlLib.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -21,6 +25,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class QComboBox;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ui {
 class CheckListBox;
@@ -30,12 +38,17 @@ class MainMenu;
 class MenuItem;
 class PageControl;
 class PopupMenu;
+class ListView;
+class StatusBar;
+class TDBCheckBox;
+class TDBEdit;
 class ProgressBar;
 }  // namespace ui
 
 namespace accruals {
 
 class TAccrualDataModule;
+class AcrlUpDown;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
@@ -116,6 +129,115 @@ public:
     ui::MenuItem* RecalculateAccruals1 = nullptr;
     ui::MenuItem* AddRule1 = nullptr;
 
+    // Policy page: the policy tree, the policy and pay-code options, the rule panel and saving, deleting and
+    // copying policies and pay codes, the administrator password.
+    // Rebuilds the tree from ACCRUAL_POLICY and ACCRUAL_PAYCODES and sets its pictures.
+    void LoadtvPolicy();
+    void SettvBitMaps();
+    // A node was selected (or none): selection texts, panels, options and the enabling rules.
+    void tvPoliciesChange();
+    // The enabling rules of the commands by the notebook's page and the tree's selection.
+    void OvcNotebook1Click();
+    void UpdatelvAppliedPaycodes();
+    void UpdateAppliedHoursHint();
+    void UpdateGlobalCarryOverControls();
+    void FilterRuleAwardHours();
+    void ShowRuleGrid(bool visible);
+    // The hours-worked grid's interval (true) or no-interval layout.
+    void SetRuleGridLayout(bool interval);
+    // The title over RULEHoursAwarded in both grids: hours to award or percent of hours worked.
+    void SetHoursAwardedTitles(bool hoursToAward);
+    // The rule identifier of the current rule of the rules table.
+    std::string CurrentRuleIdentifier();
+    // "&Policy Maintenance": the administrator password, then the page.
+    void PolicyMaintenance1Click();
+    // Commands.
+    void btnAddPaycodeClick();
+    void btnAddPolicyClick();
+    void DeletePolicyClick();
+    void DeletePaycodeClick();
+    void AddAppliedPayCodeClick();
+    void DeleteAppliedPayCodeClick();
+    void AddRuleClick();
+    void EditRuleClick();
+    void DeleteRuleClick();
+    void RuleGridDblClick(const std::string& fieldName);
+    void btnSaveClick();
+    void ExpandTree(bool expand);
+    void ExpandApplied(bool expand);
+    // Dropping the node `dragged` on `target` (copy of a pay code to another policy).
+    void tvPoliciesDragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+    void SetCopyTarget(const std::string& target) { copyTarget_ = target; }
+    const std::string& GetCopyTarget() const { return copyTarget_; }
+    void CopyRulesToPolicy(const std::string& policy, const std::string& payCode);
+    void CopyAppliedPayCodesToPolicy(const std::string& policy, const std::string& payCode);
+    // The library the page deletes and logs through: start-up may give the program's host (log, options);
+    // without one the page uses its own over the data module and the accrual log of AccrualDataFolder.
+    void SetLibraryHost(AcrlLibHost* host);
+    // Dialogs built elsewhere, opened by the commands above (placeholders until they are bound).
+    void RunAddPolicyDialog();
+    void RunAddPayCodeDialog();
+    void RunAddAppliedPayCodeDialog();
+    void RunPaycodesToDeductDialog();
+    void RunPaidPayCodeDialog();
+    void RunRuleGlobalCarryDialog();
+    void RunAppliedHoursDialog();
+    void RunAddRuleDialog();
+    void RunEditRuleDialog();
+    void RunAwardTableDialog();
+    void RunRepeatDialog();
+    // The date calendar's buttons (the calendar binds to the date fields).
+    void btnStartDateCalendarClick();
+    void btnTerminationDateCalendarClick();
+    void btnUserStartDateCalendarClick();
+
+    QTreeWidget* tvPolicies = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmPolicyTree;
+    ui::MenuItem *AddPolicy1 = nullptr, *AddPayCode1 = nullptr, *DeletePolicy1 = nullptr, *DeletePaycode1 = nullptr,
+                 *ExpandView1 = nullptr, *ContractView1 = nullptr, *PaycodestoDeduct1 = nullptr,
+                 *Paynonusedpaycode1 = nullptr;
+    ui::ListView* lvAppliedPaycodes = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmAppliedPaycodes;
+    ui::MenuItem *AddAppliedPayCode1 = nullptr, *DeleteAppliedPayCode1 = nullptr, *ExpandView2 = nullptr,
+                 *ContractView2 = nullptr;
+    QPushButton *btnAddPaycode = nullptr, *btnAddPolicy = nullptr, *btnDeletePolicy = nullptr,
+                *btnDeletePaycode = nullptr, *btnAddAppliedPaycode = nullptr, *btnDeleteAppliedPaycode = nullptr;
+    AcrlUpDown *udPolicies = nullptr, *udAppliedPaycodes = nullptr;
+    QWidget *pnlTree = nullptr, *pnlApplied = nullptr;
+    ui::StatusBar* sbPolicy = nullptr;
+    QStackedWidget* nbOptions = nullptr;  // the policy and pay-code options panels, one in front
+    QWidget *pnlPolicyOptions = nullptr, *pnlPaycodeOptions = nullptr;
+    ui::TDBEdit *dbedtPolicyType = nullptr, *dbedtEffectiveDate = nullptr, *dbedtTerminationDate = nullptr;
+    QPushButton *btnStartDateCalendar = nullptr, *btnTerminationDateCalendar = nullptr;
+    QLineEdit* edtNever = nullptr;
+    QCheckBox* chkNeverExpires = nullptr;
+    ui::TDBComboBox *POLDupePayCode1 = nullptr, *POLDupePayCode2 = nullptr, *POLDupePayCode3 = nullptr,
+                    *POLDupePayCode4 = nullptr, *POLDupePayCode5 = nullptr;
+    QRadioButton* rbClearPaycodes = nullptr;
+    QRadioButton *rbPartialHours = nullptr, *rbWholeHours = nullptr, *rbWholeDays = nullptr;
+    ui::TDBCheckBox *chkAllowNegative = nullptr, *chkForfeitBonus = nullptr;
+    ui::TDBEdit* dbedtMaxNegative = nullptr;
+    QLabel* lblMaxNegative = nullptr;
+    QLineEdit* edtOnlyPositive = nullptr;
+    QComboBox* cmbRequirements = nullptr;
+    QLabel *lblAppliedRequirements = nullptr, *lblAppliedPaycodes = nullptr;
+    ui::TDBEdit *dbedtGlobCarryOverMMDD = nullptr, *dbedtGlobCarryOverHrs = nullptr;
+    QLabel *lblEveryYearOnMMDD = nullptr, *lblOf = nullptr, *lblHours = nullptr, *lblEveryYearOnCombo = nullptr;
+    QGroupBox* rgStartingDate = nullptr;
+    QRadioButton *rbHireDate = nullptr, *rbEffectiveDate = nullptr, *rbUserDefined = nullptr;
+    ui::TDBEdit* dbedtUserStartDate = nullptr;
+    QPushButton* btnUserStartDateCalendar = nullptr;
+    QGroupBox *rgRuleAwardType = nullptr, *rgGlobalCarryType = nullptr;
+    QRadioButton *rbHoursToAward = nullptr, *rbPercentOfHours = nullptr, *rbForAllRules = nullptr,
+                 *rbForEachRule = nullptr;
+    QGroupBox *gbRules = nullptr, *gbHoursWorkedRules = nullptr, *gbTimeEmployedRules = nullptr;
+    ui::TDBGrid *grdHoursWorkedRules = nullptr, *grdTimeEmployedRules = nullptr;
+    QPushButton *btnEditRule = nullptr, *btnDeleteRule = nullptr, *btnSave = nullptr;
+    ui::MenuItem *EditRule1 = nullptr, *DeleteRule1 = nullptr, *EditpaycodeRule1 = nullptr,
+                 *DeletepaycodeRule1 = nullptr, *RuleGlobalCarry1 = nullptr, *AppliedHourstocompute1 = nullptr;
+    // The applied-hours labels show black (complete) or green.
+    bool AppliedHoursHintComplete() const { return appliedHoursHintComplete_; }
+
 private:
     void BuildMenu();
     QWidget* BuildEmployeePage();
@@ -127,6 +249,37 @@ private:
     std::string accrualDataFolder_;
     std::vector<std::string> restrictionList_;
     std::string policyType_;
+
+    // Policy page.
+    AcrlLib& PolicyLib();
+    AcrlPolicyRows& PolicyRows();
+    TreeSelection CurrentSelection() const;
+    void ConnectPolicyPage();
+    void SetPanelControlsEnabled(QWidget* panel, bool enabled);
+    void ShowPolicyNode(QTreeWidgetItem* node);
+    void ShowPayCodeNode(QTreeWidgetItem* node);
+    void rgAwardInUnitsClick();
+    void chkNeverExpiresClick();
+    void DupePayCodeChange(ui::TDBComboBox* box);
+    void rbClearPaycodesClick();
+    void rgAwardingStrategyClick();
+    void rgStartingDateClick();
+    void chkAllowNegativeClick();
+    void rgRuleAwardTypeClick();
+    void rgGlobalCarryTypeClick();
+    std::vector<std::string> AppliedListItems() const;
+    QWidget* BuildPolicyOptionsPanel();
+    QWidget* BuildPaycodeOptionsPanel();
+    QWidget* BuildRulePanel();
+
+    std::unique_ptr<AcrlLibHost> ownLibHost_;
+    AcrlLibHost* libHost_ = nullptr;
+    std::unique_ptr<AcrlLib> policyLib_;
+    std::unique_ptr<AcrlPolicyRows> policyRows_;
+    std::string copyTarget_;
+    bool appliedHoursHintComplete_ = false;
+    bool showingNode_ = false;  // set while a node's values are put into the controls
+    std::vector<QIcon> treeImages_;
 };
 
 }  // namespace accruals

@@ -26,6 +26,8 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class QComboBox;
+class QRect;
+class QString;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -38,7 +40,9 @@ class MainMenu;
 class MenuItem;
 class PageControl;
 class PopupMenu;
+class Canvas;
 class ListView;
+class TColumn;
 class StatusBar;
 class TDBCheckBox;
 class TDBEdit;
@@ -235,6 +239,9 @@ public:
     QPushButton *btnEditRule = nullptr, *btnDeleteRule = nullptr, *btnSave = nullptr;
     ui::MenuItem *EditRule1 = nullptr, *DeleteRule1 = nullptr, *EditpaycodeRule1 = nullptr,
                  *DeletepaycodeRule1 = nullptr, *RuleGlobalCarry1 = nullptr, *AppliedHourstocompute1 = nullptr;
+    bool IntervalLayout() const { return intervalLayout_; }
+    // Enables or disables every control of a panel (pnlPolicyOptions, pnlPaycodeOptions, gbRules).
+    void SetPanelControlsEnabled(QWidget* panel, bool enabled);
     // The applied-hours labels show black (complete) or green.
     bool AppliedHoursHintComplete() const { return appliedHoursHintComplete_; }
 
@@ -255,7 +262,6 @@ private:
     AcrlPolicyRows& PolicyRows();
     TreeSelection CurrentSelection() const;
     void ConnectPolicyPage();
-    void SetPanelControlsEnabled(QWidget* panel, bool enabled);
     void ShowPolicyNode(QTreeWidgetItem* node);
     void ShowPayCodeNode(QTreeWidgetItem* node);
     void rgAwardInUnitsClick();
@@ -271,6 +277,7 @@ private:
     QWidget* BuildPolicyOptionsPanel();
     QWidget* BuildPaycodeOptionsPanel();
     QWidget* BuildRulePanel();
+    void PaintRuleCell(ui::Canvas& canvas, const QRect& rect, ui::TColumn& column, const QString& text);
 
     std::unique_ptr<AcrlLibHost> ownLibHost_;
     AcrlLibHost* libHost_ = nullptr;
@@ -278,7 +285,7 @@ private:
     std::unique_ptr<AcrlPolicyRows> policyRows_;
     std::string copyTarget_;
     bool appliedHoursHintComplete_ = false;
-    bool showingNode_ = false;  // set while a node's values are put into the controls
+    bool intervalLayout_ = true;  // the hours-worked grid's layout
     std::vector<QIcon> treeImages_;
 };
 

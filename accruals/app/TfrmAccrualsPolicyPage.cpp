@@ -3,8 +3,11 @@
 //
 // The page's blocks stand at fixed places, as on the original form, so that enlarging the tree or the
 // applied list lays the enlarged panel over its neighbours instead of moving them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStyle>
@@ -23,6 +27,7 @@
 #include "accruals/app/AcrlUpDown.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
+#include "platform/ui/controls/Canvas.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
@@ -65,6 +70,52 @@ QGroupBox* Group(const char* caption, QWidget* parent) {
     auto* group = new QGroupBox(caption, parent);
     return group;
 }
+
+// The policy tree: a drag enlarges the tree while it lasts; a drop lands only on a policy node and goes
+// to the window, which copies the pay code; near the top or bottom edge the tree scrolls towards it.
+class PolicyTreeView : public QTreeWidget {
+public:
+    explicit PolicyTreeView(QWidget* parent) : QTreeWidget(parent) {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::InternalMove);
+    }
+    std::function<void(bool dragging)> OnDragState;
+    std::function<void(QTreeWidgetItem* dragged, QTreeWidgetItem* target)> OnDrop;
+
+protected:
+    void startDrag(Qt::DropActions actions) override {
+        dragged_ = currentItem();
+        if (OnDragState) OnDragState(true);
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        QTreeWidget::startDrag(actions);
+        QApplication::restoreOverrideCursor();
+        if (OnDragState) OnDragState(false);
+        dragged_ = nullptr;
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        const int y = event->position().toPoint().y();
+        if (y < 10 || y > viewport()->height() - 10) {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + (y < 10 ? -10 : 10));
+            event->ignore();
+            return;
+        }
+        QTreeWidgetItem* target = itemAt(event->position().toPoint());
+        if (target && !target->parent())
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent* event) override {
+        QTreeWidgetItem* target = itemAt(event->position().toPoint());
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();  // the window copies; the tree itself moves nothing
+        if (OnDrop) OnDrop(dragged_, target);
+    }
+
+private:
+    QTreeWidgetItem* dragged_ = nullptr;
+};
 
 }  // namespace
 
@@ -123,13 +174,15 @@ QWidget* TfrmAccruals::BuildPolicyPage() {
     treeButtonGrid->addWidget(btnDeletePolicy, 1, 1);
     treeButtonGrid->addWidget(btnDeletePaycode, 1, 0);
     treeButtons->addLayout(treeButtonGrid);
-    tvPolicies = new QTreeWidget(pnlTree);
+    auto* tree = new PolicyTreeView(pnlTree);
+    tree->OnDragState = [this](bool dragging) { ExpandTree(dragging); };
+    tree->OnDrop = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) { tvPoliciesDragDrop(dragged, target); };
+    tvPolicies = tree;
     tvPolicies->setObjectName("tvPolicies");
     tvPolicies->setHeaderHidden(true);
     tvPolicies->setSortingEnabled(true);
     tvPolicies->sortByColumn(0, Qt::AscendingOrder);
     tvPolicies->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvPolicies->setDragDropMode(QAbstractItemView::NoDragDrop);  // drops run through tvPoliciesDragDrop
     tvPolicies->setFixedHeight(kControlHeight);
     udPolicies = new AcrlUpDown(pnlTree);
     auto* treeColumn = new QVBoxLayout(pnlTree);
@@ -449,6 +502,9 @@ QWidget* TfrmAccruals::BuildRulePanel() {
                                                                 {"RULEScriptfile", "Type of Rules ", 70}})
         grdHoursWorkedRules->Columns().Add(field, title, width);
     grdHoursWorkedRules->SetReadOnly(true);
+    grdHoursWorkedRules->OnDrawColumnCell = [this](ui::TDBGrid&, ui::Canvas& canvas, const QRect& rect, int,
+                                                   ui::TColumn& column, const QString& text,
+                                                   ui::TGridDrawState) { PaintRuleCell(canvas, rect, column, text); };
     grdHoursWorkedRules->SetDataSource(&dm_.dsAcrlRules);
     hoursLayout->addWidget(grdHoursWorkedRules);
 

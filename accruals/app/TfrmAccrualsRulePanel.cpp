@@ -10,6 +10,7 @@
 #include "platform/db/FilterQuote.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/controls/Canvas.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBGrid.h"
 
@@ -40,14 +41,19 @@ void TfrmAccruals::ShowRuleGrid(bool visible) {
 }
 
 void TfrmAccruals::SetRuleGridLayout(bool interval) {
-    ui::TDBGrid& grid = *grdHoursWorkedRules;
-    grid.Columns()[0].Title().SetCaption(interval ? "Hours worked" : "Award Every");
-    // The award columns are greyed in the no-interval layout: their titles lose their text colour.
-    for (const char* field : {"RULEAwardEvery", "RULEAwardInterval"})
-        if (ui::TColumn* column = ColumnOf(grid, field))
-            column->Title().SetCaption(
-                interval ? (std::string(field) == "RULEAwardEvery" ? "Award Every" : "Award Interval") : "");
-    grid.update();
+    intervalLayout_ = interval;
+    grdHoursWorkedRules->Columns()[0].Title().SetCaption(interval ? "Hours worked" : "Award Every");
+    grdHoursWorkedRules->update();
+}
+
+void TfrmAccruals::PaintRuleCell(ui::Canvas& canvas, const QRect& rect, ui::TColumn& column, const QString& text) {
+    // Without interval the award columns do not apply: their cells take the inactive-caption colour.
+    if (intervalLayout_ || (column.FieldName() != "RULEAwardEvery" && column.FieldName() != "RULEAwardInterval"))
+        return;
+    canvas.BrushColor = palette().color(QPalette::Inactive, QPalette::Highlight).lighter(150);
+    canvas.FillRect(rect);
+    canvas.FontColor = palette().color(QPalette::Disabled, QPalette::Text);
+    canvas.TextRect(rect, rect.left() + 2, rect.top() + 2, text);
 }
 
 void TfrmAccruals::SetHoursAwardedTitles(bool hoursToAward) {

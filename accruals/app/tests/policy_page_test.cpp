@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "accruals/app/AcrlTreePictures.h"
+#include "accruals/app/AcrlUpDown.h"
 #include "accruals/app/TPasswordDlg.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/app/tests/PolicyFixture.h"
@@ -138,6 +140,14 @@ TEST_F(PolicyPageTest, TreeListsPoliciesWithTheirPayCodesSortedWithPicturesAndNo
     EXPECT_EQ(menu(), (std::vector<bool>{true, true, false, false}));
     Select(PayCode(fixture::kPolicyHourly, "SIC"));
     EXPECT_EQ(menu(), (std::vector<bool>{false, false, true, true}));
+
+    // The up-down control: the lower arrow enlarges the tree, the upper one shrinks it.
+    frame->udPolicies->DownButton()->click();
+    EXPECT_EQ(frame->pnlTree->height(), 520);
+    EXPECT_EQ(frame->tvPolicies->height(), 495);
+    frame->udPolicies->UpButton()->click();
+    EXPECT_EQ(frame->pnlTree->height(), 336);
+    EXPECT_EQ(frame->tvPolicies->height(), 266);
 }
 
 TEST_F(PolicyPageTest, TreePicturesComeFromTheCurrentFolderOrTheBuiltInDrawings) {
@@ -283,6 +293,7 @@ TEST_F(PolicyPageTest, RulePanelShowsEachRuleKind) {
         ui::TDBGrid* grid = c.timeEmployedGrid ? frame->grdTimeEmployedRules : frame->grdHoursWorkedRules;
         EXPECT_FALSE(grid->isHidden());
         EXPECT_EQ(grid->Columns()[0].TitleText().toStdString(), c.firstTitle);
+        if (!c.timeEmployedGrid) EXPECT_EQ(frame->IntervalLayout(), std::string(c.firstTitle) == "Hours worked");
         EXPECT_EQ(frame->btnAddRule->isEnabled(), c.addRule);
         EXPECT_EQ(frame->AddpaycodeRule1->Enabled(), c.addRule);
         EXPECT_EQ(!frame->rbAwardOn->isHidden(), c.thirdChoice);
@@ -478,6 +489,24 @@ TEST_F(PolicyPageTest, DeletingARuleAsksAndRemovesItsRowsAndThePayCodesExtension
               " AWDPolicy  = 'SALARIED STAFF' AND  AWDPayCode = 'VAC' AND  AWDRuleIdentifier = '5 Years'");
 }
 
+TEST_F(PolicyPageTest, DoubleClickOnHoursToAwardEditsOrOpensTheRulesAwardTable) {
+    db::TtbTable& rules = dm->tblAcrlRules;
+    db::TtbTable& awards = dm->tblHoursToAward;
+    // 6.67 hours: the rule is edited; the award rows are not restricted.
+    Select(PayCode(fixture::kPolicySalaried, "VAC"));
+    frame->RuleGridDblClick("RULEHoursAwarded");
+    EXPECT_FALSE(awards.Active() && awards.Filtered());
+    // 0 hours: the award table, restricted to that rule.
+    Select(PayCode(kLonePolicy, "VAC"));
+    rules.Last();
+    ASSERT_EQ(frame->CurrentRuleIdentifier(), "40 Hours") << "an hours-worked rule";
+    frame->RuleGridDblClick("RULEHoursAwarded");
+    EXPECT_EQ(awards.Filter(),
+              " AWDPolicy  = 'LONE STAFF' AND  AWDPayCode = 'VAC' AND  AWDRuleIdentifier = '40 Hours'");
+    EXPECT_TRUE(awards.Filtered());
+    EXPECT_EQ(rules.State(), db::TDataSetState::dsBrowse);
+}
+
 TEST_F(PolicyPageTest, DeletingAnAppliedPayCodeAndAPayCodeThroughTheWindow) {
     Select(PayCode(kLonePolicy, "VAC"));
     frame->lvAppliedPaycodes->SetItemIndex(0);
@@ -568,6 +597,8 @@ TEST_F(PolicyPageTest, PolicyPageScreenshotWithADemoPolicyExpanded) {
     Select(PayCode(fixture::kPolicyHourly, "VAC"));
     frame->resize(630, 546);
     ui::SaveScreenshot(*frame, "TfrmAccruals_policy_page");
+    Select(PayCode(fixture::kPolicyPartTime, "SIC"));
+    ui::SaveScreenshot(*frame->gbRules, "TfrmAccruals_rule_panel_no_interval");
     Select(Policy(fixture::kPolicySalaried));
     ui::SaveScreenshot(*frame, "TfrmAccruals_policy_options");
     Select(PayCode(fixture::kPolicySalaried, "VAC"));

@@ -263,7 +263,8 @@ private:
     TreeSelection CurrentSelection() const;
     void ConnectPolicyPage();
     void ShowPolicyNode(QTreeWidgetItem* node);
-    void ShowPayCodeNode(QTreeWidgetItem* node);
+    // False when the pay code's row is missing (both panels then stay disabled).
+    bool ShowPayCodeNode(QTreeWidgetItem* node);
     void rgAwardInUnitsClick();
     void chkNeverExpiresClick();
     void DupePayCodeChange(ui::TDBComboBox* box);

@@ -168,14 +168,17 @@ void TfrmAccruals::SettvBitMaps() {
 void TfrmAccruals::tvPoliciesChange() {
     EnablePolicyOptions(*this, tvPolicies->topLevelItemCount() > 0);
     QTreeWidgetItem* node = tvPolicies->currentItem();
-    if (node && node->parent())
-        ShowPayCodeNode(node);
-    else if (node)
+    if (node && node->parent()) {
+        // A pay code without its row keeps the panels and the rule commands disabled: the rules shown
+        // still belong to the pay code selected before.
+        if (!ShowPayCodeNode(node)) return;
+    } else if (node) {
         ShowPolicyNode(node);
+    }
     OvcNotebook1Click();
 }
 
-void TfrmAccruals::ShowPayCodeNode(QTreeWidgetItem* node) {
+bool TfrmAccruals::ShowPayCodeNode(QTreeWidgetItem* node) {
     const std::string policy = node->parent()->text(0).toStdString();
     const std::string payCode = node->text(0).toStdString();
     btnDeletePaycode->setEnabled(true);
@@ -195,7 +198,7 @@ void TfrmAccruals::ShowPayCodeNode(QTreeWidgetItem* node) {
         ui::ShowMessage("There was an unexpected error finding the policy record.");
         SetPanelControlsEnabled(pnlPaycodeOptions, false);
         SetPanelControlsEnabled(gbRules, false);
-        return;
+        return false;
     }
     SetPanelControlsEnabled(pnlPaycodeOptions, true);
     SetPanelControlsEnabled(gbRules, true);
@@ -259,6 +262,7 @@ void TfrmAccruals::ShowPayCodeNode(QTreeWidgetItem* node) {
     ShowPaycodeRules(policy, payCode);
     chkAllowNegativeClick();
     UpdateAppliedHoursHint();
+    return true;
 }
 
 void TfrmAccruals::ShowPolicyNode(QTreeWidgetItem* node) {

@@ -408,6 +408,28 @@ TEST_F(PolicyPageTest, OptionEditsPostTheirRowAndDisableRecalculationExceptTheEx
     }
 }
 
+TEST_F(PolicyPageTest, ShowingAPayCodeStoresTheStrategyItShowsAndAMissingRowDisablesThePanels) {
+    db::TtbTable& pay = dm->tblAcrlPayCode;
+    ASSERT_TRUE(pay.FindKey({kLonePolicy, "SIC"}));
+    pay.Edit();
+    pay.FieldByName("PAYAwardStrategy")->SetAsString("LATER");
+    pay.Post();
+    Select(PayCode(kLonePolicy, "VAC"));  // "START"
+    ASSERT_TRUE(frame->rbAwardStart->isChecked());
+    Select(PayCode(kLonePolicy, "SIC"));
+    EXPECT_TRUE(frame->rbAwardEnd->isChecked());
+    EXPECT_EQ(PayCodeField(kLonePolicy, "SIC", "PAYAwardStrategy"), "END") << "the choice shown is stored again";
+
+    // A node whose row has gone: the message, and both panels stay disabled.
+    auto* orphan = new QTreeWidgetItem(Policy(kLonePolicy), {"PER"});
+    responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error finding the policy record.");
+    Select(orphan);
+    EXPECT_FALSE(frame->rgStartingDate->isEnabled());
+    EXPECT_FALSE(frame->gbHoursWorkedRules->isEnabled());
+    EXPECT_FALSE(frame->btnDeleteRule->isEnabled()) << "the rules shown are another pay code's";
+    EXPECT_FALSE(frame->btnSave->isEnabled());
+}
+
 TEST_F(PolicyPageTest, ADuplicateEmployeeMasterPayCodeIsRefusedAndEmptied) {
     Select(Policy(fixture::kPolicyHourly));  // VAC and SIC in the first two boxes
     ASSERT_EQ(frame->POLDupePayCode1->currentText().toStdString(), "VAC");

@@ -213,6 +213,7 @@ QWidget* TfrmAccruals::BuildPolicyPage() {
     pnlApplied->setAutoFillBackground(true);
     pnlApplied->setGeometry(182, 2, 92, kTopHeight);
     lblAppliedPaycodes = new QLabel("Applied Paycodes", pnlApplied);
+    lblAppliedPaycodes->setWordWrap(true);
     lvAppliedPaycodes = new ui::ListView(pnlApplied);
     lvAppliedPaycodes->setObjectName("lvAppliedPaycodes");
     lvAppliedPaycodes->AddColumn("Paycode", 70);
@@ -352,14 +353,14 @@ QWidget* TfrmAccruals::BuildPaycodeOptionsPanel() {
     chkAllowNegative->SetDataField("PAYAllowNegative");
     negativeLayout->addWidget(chkAllowNegative, 0, 0, 1, 2);
     lblMaxNegative = new QLabel("Maximum negative value", negative);
-    negativeLayout->addWidget(lblMaxNegative, 1, 0);
+    negativeLayout->addWidget(lblMaxNegative, 1, 0, 1, 2);
     dbedtMaxNegative = FieldEdit(negative, dm_.dsAcrlPayCode, "PAYMaxNegative");
     edtOnlyPositive = Shade("Only Positive", negative);
     auto* maxNegative = new QStackedWidget(negative);
     maxNegative->addWidget(dbedtMaxNegative);
     maxNegative->addWidget(edtOnlyPositive);
     maxNegative->setFixedHeight(dbedtMaxNegative->sizeHint().height());
-    negativeLayout->addWidget(maxNegative, 1, 1);
+    negativeLayout->addWidget(maxNegative, 2, 0);
     grid->addWidget(negative, 0, 0);
 
     rgAwardingStrategy->setParent(panel);

@@ -93,14 +93,6 @@ std::string RuleIdentifier(const std::string& policyType, double hoursWorked, do
     return "";
 }
 
-std::string NewDateLogText(const std::string& fieldName, const std::string& policy, int year, int month, int day) {
-    const std::string date = std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
-    if (fieldName == "POLEffectiveDate") return "Policy " + policy + " effective date changed to " + date;
-    if (fieldName == "POLTerminationDate") return "Policy " + policy + " termination date changed to " + date;
-    if (fieldName == "PAYUserStartDate") return "Policy " + policy + " User Defined Starting Date changed to " + date;
-    return "A date field " + fieldName + " was updated to " + date;
-}
-
 GlobalCarryOverEnabling GlobalCarryOverControls(const std::string& comboText, const std::string& monthDayText) {
     return {comboText.empty(), monthDayText.empty()};
 }

@@ -1,6 +1,6 @@
 // The policy page's rules that need no widget: which commands a selection enables, how the option
 // choices map to the stored texts, the lump-sum and never-expiring dates, the rule identifier, the texts of
-// the date log and of the copy confirmation. The window's handlers read their controls, ask these and
+// the copy confirmation. The window's handlers read their controls, ask these and
 // show the answer.
 #pragma once
 
@@ -68,10 +68,6 @@ bool NeverExpires(rtl::TDateTime terminationDate);
 // "AdvancedCalc": from-time as a whole number, a blank and the from-interval; another type: empty.
 std::string RuleIdentifier(const std::string& policyType, double hoursWorked, double fromTime,
                            const std::string& fromInterval);
-
-// The date log's text for a date set in `fieldName` ("POLEffectiveDate", "POLTerminationDate",
-// "PAYUserStartDate" or another field); the date is month/day/year without leading zeros.
-std::string NewDateLogText(const std::string& fieldName, const std::string& policy, int year, int month, int day);
 
 // The global carry-over controls: the month/day field while the combo is empty, the combo while the
 // month/day field is empty.

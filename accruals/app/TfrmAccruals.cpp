@@ -32,18 +32,6 @@ namespace {
 constexpr const char* kCaption = "Horalis Accruals";
 constexpr const char* kReadOnlyMark = " ( READ ONLY )";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// A read-only data-aware grid over `source` with the given columns.
-ui::TDBGrid* MakeGrid(QWidget* parent, db::TDataSource& source,
-                      const std::vector<std::tuple<std::string, QString, int>>& columns) {
-    auto* grid = new ui::TDBGrid(parent);
-    for (const auto& [field, title, width] : columns) grid->Columns().Add(field, title, width);
-    grid->SetReadOnly(true);
-    grid->SetDataSource(&source);
-    return grid;
-}
-
 }  // namespace
 
 TfrmAccruals::TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner) : ui::TForm(owner), dm_(dataModule) {
@@ -62,8 +50,13 @@ TfrmAccruals::TfrmAccruals(TAccrualDataModule& dataModule, QWidget* owner) : ui:
     nbMain->addTab(pgEmployee, "Employee &Maintenance");
     pgPolicy = BuildPolicyPage();
     nbMain->addTab(pgPolicy, "&Policy Maintenance");
-    pgTechnical = nbMain->AddPage("&Technical Support");
-    pgDebugging = nbMain->AddPage("&Debugging");
+    pgTechnical = BuildTechnicalPage();
+    nbMain->addTab(pgTechnical, "&Technical Support");
+    pgDebugging = BuildDebuggingPage();
+    nbMain->addTab(pgDebugging, "&Debugging");
+    // Both pages stay hidden until "&Technical Support" (or the hidden pop-up) shows them.
+    nbMain->SetTabVisible(nbMain->indexOf(pgTechnical), false);
+    nbMain->SetTabVisible(nbMain->indexOf(pgDebugging), false);
     layout->addWidget(nbMain);
 
     pnlUpdating = new QLabel("Updating Accrual Data ....", this);
@@ -108,52 +101,7 @@ void TfrmAccruals::BuildMenu() {
     AddRule1 = pmRules->Items().Add("&Add Rule");
 }
 
-QWidget* TfrmAccruals::BuildEmployeePage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    grdEmployees = MakeGrid(page, dm_.dsEmpMaster,
-                            {{"EmpNo", "Employee", 95},
-                             {"LstName", "Last Name", 160},
-                             {"FstName", "First Name", 140},
-                             {"HireDate", "Hire Date", 90}});
-    layout->addWidget(grdEmployees, 3);
-
-    auto* effective = new QHBoxLayout;
-    effective->addWidget(new QLabel("Effective Date", page));
-    edtEffectiveDate = new QLineEdit(page);
-    effective->addWidget(edtEffectiveDate);
-    btnEffectiveDateCalendar = new QPushButton("...", page);
-    btnEffectiveDateCalendar->setFixedWidth(28);
-    effective->addWidget(btnEffectiveDateCalendar);
-    effective->addStretch();
-    layout->addLayout(effective);
-
-    auto* byEmployee = new QGroupBox("By Employee", page);
-    auto* balances = new QHBoxLayout(byEmployee);
-    auto* view = new QVBoxLayout;
-    view->addWidget(new QLabel("Filtered Paycode View", byEmployee));
-    clbPaycodeView = new ui::CheckListBox(byEmployee);
-    clbPaycodeView->OnClickCheck = [this](int) { clbPaycodeViewClickCheck(); };
-    view->addWidget(clbPaycodeView);
-    CheckBox3 = new QCheckBox("All paycodes", byEmployee);
-    connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
-    view->addWidget(CheckBox3);
-    balances->addLayout(view, 1);
-    grdBalances = MakeGrid(
-        byEmployee, dm_.dtsMyAcrlDet,
-        {{"ADETPaycode", "Paycode", 70}, {"ADETHours", "Hours", 110}, {"ADETHoursUnawarded", "Unawarded", 110}});
-    balances->addWidget(grdBalances, 3);
-    layout->addWidget(byEmployee, 3);
-
-    auto* buttons = new QHBoxLayout;
-    btnRecalculate = new QPushButton("&Recalculate", page);
-    btnChangePolicy = new QPushButton("Change P&olicy", page);
-    btnManualAdjust = new QPushButton("Manual &Adjust", page);
-    btnGlobalAssign = new QPushButton("&Global Assign", page);
-    for (QPushButton* b : {btnRecalculate, btnChangePolicy, btnManualAdjust, btnGlobalAssign}) buttons->addWidget(b);
-    layout->addLayout(buttons);
-    return page;
-}
+// BuildEmployeePage and the employee page's handlers: TfrmAccrualsEmployeePage.cpp.
 
 std::string TfrmAccruals::SelectedPolicy() const { return edtPolicy->text().toStdString(); }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,26 +17,33 @@
 #include "accruals/app/AcrlPolicyRows.h"
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlLib.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QPlainTextEdit;
 class QRadioButton;
+class QStackedWidget;
 class QWidget;
-class QComboBox;
 class QRect;
 class QString;
-class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace db {
+class TDataSource;
+}
 
 namespace ui {
 class CheckListBox;
 class TDBComboBox;
 class TDBGrid;
+class TDBNavigator;
 class MainMenu;
 class MenuItem;
 class PageControl;
@@ -51,7 +59,10 @@ class ProgressBar;
 
 namespace accruals {
 
+class AcrlDateCalendar;
+class AcrlLibHost;
 class TAccrualDataModule;
+class TfrmAcrlLogs;
 class AcrlUpDown;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
@@ -133,6 +144,111 @@ public:
     ui::MenuItem* RecalculateAccruals1 = nullptr;
     ui::MenuItem* AddRule1 = nullptr;
 
+    // ---- Technical-support pages and the settings checker
+    // What "&Check Accrual Settings" works with: the program's log window and the accrual library's host
+    // (start-up sets both once it has created them; neither is owned).
+    void SetSettingsCheckerServices(TfrmAcrlLogs* logs, AcrlLibHost* host);
+    // File "&Check Accrual Settings": the first page, then the settings checker, modal.
+    void CheckAccrualSettings1Click();
+    // View "&Technical Support" and the hidden pop-up's "Hide Debugging Page": toggle their pages.
+    void TechnicalSupport1Click();
+    void HideDebuggingPage1Click();
+    // Refills both table lists with the data module's table names (every activation).
+    void LoadTechSupportComboBoxes();
+    // OK on the password panel.
+    void btnPasswordOKClick();
+    // The chosen table of the upper or lower half.
+    void cbMasterChange();
+    void cbDetailChange();
+
+    QStackedWidget* pnlTechSupport = nullptr;  // the password and tools panels, one in front of the other
+    QWidget* pnlPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QPushButton* btnPasswordOK = nullptr;
+    QWidget* pnlTools = nullptr;
+    ui::PageControl* nbTools = nullptr;
+    QComboBox* cbMaster = nullptr;
+    QComboBox* cbDetail = nullptr;
+    ui::TDBGrid* grdMaster = nullptr;
+    ui::TDBGrid* grdDetail = nullptr;
+    ui::TDBNavigator* navMaster = nullptr;
+    ui::TDBNavigator* navDetail = nullptr;
+    std::vector<QCheckBox*> chkZipTables;  // the "Tables" boxes, "Select All" last
+    QLineEdit* edtZipFilename = nullptr;
+    QPlainTextEdit* memOtherFiles = nullptr;
+    QGroupBox* rgLogFiles = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmNotebook;
+    ui::MenuItem* HideTechSupportPage1 = nullptr;
+    ui::MenuItem* HideDebuggingPage1 = nullptr;
+
+    // ---- Employee page ----
+    // What the page uses of the program around it: the library host (log entries, hours format) and the log
+    // window ("View &Logs" and the log prefix). Start-up sets both; without a host nothing is logged and the
+    // balance windows cannot open.
+    void SetEmployeePageServices(AcrlLibHost* host, TfrmAcrlLogs* logs);
+    // Start-up: opens the employee-side tables (working set, EMP_MASTER, the balances twice, the employee's
+    // policy, the last calculation, the inactive periods) and greys the hire-date field.
+    void OpenEmployeeTables();
+    // Activation: both pay-code lists get every PayCode of PAY_CODE once, all checked. The balance filter is
+    // not applied again.
+    void FillPaycodeLists();
+    // Positions ACCRUAL_PREVIOUS on the current employee; the employee list keeps its index.
+    void ShowPrevCalcDate();
+    // Re-reads the balances and, when open, the last-calculation row.
+    void RefreshBalances();
+    static void CopyCheckListBox(const ui::CheckListBox& source, ui::CheckListBox& dest);
+    // The "By Policy" list's balance filter, and its "All paycodes" box.
+    void FilterPolicyPaycodeView();
+    void CheckBox4Click();
+    // The sort buttons: the employee list's index, then the last calculation date.
+    void SortEmployees(const std::string& indexName);
+    // The "By Policy" tab: the policy names when it becomes current, the choice of a policy, a row clicked.
+    void FillPolicyFilterNames();
+    void cmbPolicyFilterChange();
+    void grdPolicyEmployeesCellClick();
+    // The employee list: a click, and a key pressed, typed or released.
+    void grdEmployeesCellClick();
+    void grdEmployeesKey();
+    void btnEffectiveDateCalendarClick();
+    // I 43000 for a date set through the date calendar.
+    void LogNewDate(const std::string& fieldName, rtl::TDateTime date);
+    void btnGlobalAssignClick();
+    void btnChangePolicyClick();
+    void btnManualAdjustClick();
+    void btnViewHistoryClick();
+    void btnReportsClick();
+    void btnRecalculateClick();
+    void btnPickEmployeeClick();
+    void btnViewLogsClick();
+    void RecalculateAccruals1Click();  // "&Update Accruals To Today"
+    void InactiveEmployeeInfo1Click();
+    // The calculation driver over the working set as the employee list is filtered: with the calculation
+    // window shown ("&Recalculate") or preset to today and started without showing it ("&Update Accruals To
+    // Today").
+    virtual void RunAccrualCalculation(bool showWindow);
+
+    ui::TDBNavigator* navEmployees = nullptr;
+    ui::PageControl* pcEmployees = nullptr;
+    QWidget* tsByEmployee = nullptr;
+    QWidget* tsByPolicy = nullptr;
+    QPushButton* btnSortEmpNo = nullptr;
+    QPushButton* btnSortLastName = nullptr;
+    QPushButton* btnSortFirstName = nullptr;
+    ui::TDBEdit* edtLastUpdated = nullptr;
+    ui::TDBEdit* edtHireDate = nullptr;
+    ui::TDBEdit* edtEmpPolicy = nullptr;  // "Policy "
+    QPushButton* btnViewHistory = nullptr;
+    QPushButton* btnReports = nullptr;
+    QPushButton* btnPickEmployee = nullptr;
+    QPushButton* btnViewLogs = nullptr;
+    QComboBox* cmbPolicyFilter = nullptr;  // "Select a policy name"
+    ui::TDBGrid* grdPolicyEmployees = nullptr;
+    ui::TDBGrid* grdPolicyBalances = nullptr;
+    ui::CheckListBox* clbPolicyPaycodeView = nullptr;
+    QCheckBox* CheckBox4 = nullptr;    // "All paycodes" of the "By Policy" tab
+    QLabel* lblCalculating = nullptr;  // "Performing Accrual Calculation"
+    AcrlDateCalendar* pnlCalendar = nullptr;
+    ui::MenuItem* FindEmployee1 = nullptr;
     // Policy page: the policy tree, the policy and pay-code options, the rule panel and saving, deleting and
     // copying policies and pay codes, the administrator password.
     // Rebuilds the tree from ACCRUAL_POLICY and ACCRUAL_PAYCODES and sets its pictures.
@@ -257,6 +373,22 @@ private:
     std::vector<std::string> restrictionList_;
     std::string policyType_;
 
+    // ---- Technical-support pages and the settings checker
+    QWidget* BuildTechnicalPage();
+    QWidget* BuildDebuggingPage();
+    void BindTable(const QComboBox& chosen, ui::TDBGrid& grid, ui::TDBNavigator& navigator);
+    TfrmAcrlLogs* checkerLogs_ = nullptr;
+    AcrlLibHost* checkerHost_ = nullptr;
+    // Data sources made for table components that have none on the data module, one per component.
+    std::vector<std::unique_ptr<db::TDataSource>> ownSources_;
+
+    // Employee page.
+    // Runs a dialog of the page; an exception shows "Unexpected error in <module> Module.".
+    void RunModule(const char* module, const std::function<void()>& run);
+    void SetLogPrefix(const std::string& prefix);
+    void AddLogEntry(char kind, int code, const std::string& text);
+    AcrlLibHost* libHost_ = nullptr;
+    TfrmAcrlLogs* logs_ = nullptr;
     // Policy page.
     AcrlLib& PolicyLib();
     AcrlPolicyRows& PolicyRows();
@@ -281,7 +413,7 @@ private:
     void PaintRuleCell(ui::Canvas& canvas, const QRect& rect, ui::TColumn& column, const QString& text);
 
     std::unique_ptr<AcrlLibHost> ownLibHost_;
-    AcrlLibHost* libHost_ = nullptr;
+    AcrlLibHost* policyLibHost_ = nullptr;
     std::unique_ptr<AcrlLib> policyLib_;
     std::unique_ptr<AcrlPolicyRows> policyRows_;
     std::string copyTarget_;

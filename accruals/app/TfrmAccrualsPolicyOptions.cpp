@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include "accruals/app/AcrlDateCalendar.h"
 #include "accruals/app/AcrlUpDown.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
@@ -230,6 +231,12 @@ void TfrmAccruals::rbClearPaycodesClick() {
     PolicyLib().ClearDuplicatePayCodes(SelectedPolicy());
     rbClearPaycodes->setChecked(false);
 }
+
+// The date calendar, bound in turn to the policy's start and termination dates and the pay code's
+// user-defined starting date.
+void TfrmAccruals::btnStartDateCalendarClick() { pnlCalendar->BindTo(dm_.dsAcrlPol, "POLEffectiveDate"); }
+void TfrmAccruals::btnTerminationDateCalendarClick() { pnlCalendar->BindTo(dm_.dsAcrlPol, "POLTerminationDate"); }
+void TfrmAccruals::btnUserStartDateCalendarClick() { pnlCalendar->BindTo(dm_.dsAcrlPayCode, "PAYUserStartDate"); }
 
 // ---- Pay-code options.
 

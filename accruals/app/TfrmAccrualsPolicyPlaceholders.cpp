@@ -1,5 +1,5 @@
-// Placeholders of the policy page's dialogs and date calendar, which are built apart: each command's own
-// checks and follow-up run; the dialog itself opens nothing until it is bound here.
+// Placeholders of the policy page's dialogs, which are built apart: each command's own checks and follow-up
+// run; the dialog itself opens nothing until it is bound here.
 #include "accruals/app/TfrmAccruals.h"
 
 namespace accruals {
@@ -15,8 +15,5 @@ void TfrmAccruals::RunAddRuleDialog() {}
 void TfrmAccruals::RunEditRuleDialog() {}
 void TfrmAccruals::RunAwardTableDialog() {}
 void TfrmAccruals::RunRepeatDialog() {}
-void TfrmAccruals::btnStartDateCalendarClick() {}
-void TfrmAccruals::btnTerminationDateCalendarClick() {}
-void TfrmAccruals::btnUserStartDateCalendarClick() {}
 
 }  // namespace accruals

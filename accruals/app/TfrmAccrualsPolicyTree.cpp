@@ -76,18 +76,18 @@ constexpr int kSelectedImageRole = Qt::UserRole + 2;
 // ---- Library and rows.
 
 void TfrmAccruals::SetLibraryHost(AcrlLibHost* host) {
-    libHost_ = host;
+    policyLibHost_ = host;
     policyRows_.reset();
     policyLib_.reset();
 }
 
 AcrlLib& TfrmAccruals::PolicyLib() {
     if (!policyLib_) {
-        if (!libHost_) {
+        if (!policyLibHost_) {
             if (!ownLibHost_) ownLibHost_ = std::make_unique<PolicyPageHost>(dm_, *this);
-            libHost_ = ownLibHost_.get();
+            policyLibHost_ = ownLibHost_.get();
         }
-        policyLib_ = std::make_unique<AcrlLib>(*libHost_);
+        policyLib_ = std::make_unique<AcrlLib>(*policyLibHost_);
     }
     return *policyLib_;
 }
@@ -95,7 +95,7 @@ AcrlLib& TfrmAccruals::PolicyLib() {
 AcrlPolicyRows& TfrmAccruals::PolicyRows() {
     if (!policyRows_) {
         AcrlLib& lib = PolicyLib();
-        policyRows_ = std::make_unique<AcrlPolicyRows>(dm_, lib, *libHost_);
+        policyRows_ = std::make_unique<AcrlPolicyRows>(dm_, lib, *policyLibHost_);
     }
     return *policyRows_;
 }
@@ -442,7 +442,7 @@ void TfrmAccruals::DeletePolicyClick() {
     }
     PolicyRows().DeletePolicy(policy);
     LoadtvPolicy();
-    libHost_->AddLogEntry('I', 40000, "Policy deleted.");
+    policyLibHost_->AddLogEntry('I', 40000, "Policy deleted.");
     EnablePolicyOptions(*this, tvPolicies->topLevelItemCount() > 0);
 }
 

@@ -1,5 +1,5 @@
 // The policy page's widget-free rules: enabling by page and selection, the option texts, dates, the rule
-// identifier and the texts of the date log and of copying.
+// identifier and the texts of copying.
 #include <gtest/gtest.h>
 
 #include "accruals/app/AcrlPolicyPageRules.h"
@@ -91,16 +91,6 @@ TEST(PolicyPageRules, RuleIdentifierByPolicyType) {
     EXPECT_EQ(RuleIdentifier("HoursWorked", 37.5, 0, ""), "37.5 Hours");
     EXPECT_EQ(RuleIdentifier("AdvancedCalc", 0, 5, "Years"), "5 Years");
     EXPECT_EQ(RuleIdentifier("", 40, 5, "Years"), "");
-}
-
-TEST(PolicyPageRules, DateLogTexts) {
-    EXPECT_EQ(NewDateLogText("POLEffectiveDate", "HOURLY STAFF", 2024, 1, 5),
-              "Policy HOURLY STAFF effective date changed to 1/5/2024");
-    EXPECT_EQ(NewDateLogText("POLTerminationDate", "P", 2099, 12, 31),
-              "Policy P termination date changed to 12/31/2099");
-    EXPECT_EQ(NewDateLogText("PAYUserStartDate", "P", 2000, 2, 29),
-              "Policy P User Defined Starting Date changed to 2/29/2000");
-    EXPECT_EQ(NewDateLogText("EMPJobDate", "P", 1999, 3, 7), "A date field EMPJobDate was updated to 3/7/1999");
 }
 
 TEST(PolicyPageRules, GlobalCarryOverControlsAndAppliedHoursHint) {

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "accruals/app/AcrlDateCalendar.h"
 #include "accruals/app/AcrlTreePictures.h"
 #include "accruals/app/AcrlUpDown.h"
 #include "accruals/app/TPasswordDlg.h"
@@ -460,6 +461,28 @@ TEST_F(PolicyPageTest, NeverExpiresUncheckedSetsTheTerminationDateToNow) {
     frame->chkNeverExpires->click();  // checked again: 01/01/2098
     EXPECT_EQ(termination(fixture::kPolicySalaried), rtl::EncodeDate(2098, 1, 1));
     EXPECT_FALSE(frame->btnTerminationDateCalendar->isEnabled());
+}
+
+TEST_F(PolicyPageTest, CalendarButtonsBindTheDateCalendarToThePolicyAndPayCodeDates) {
+    frame->SetEmployeePageServices(host.get(), nullptr);  // the log of the chosen dates
+    Select(Policy(kLonePolicy));
+    frame->btnStartDateCalendar->click();
+    EXPECT_EQ(frame->pnlCalendar->BoundField(), "POLEffectiveDate");
+    EXPECT_EQ(frame->pnlCalendar->BoundTable(), &dm->tblAcrlPol);
+    frame->btnTerminationDateCalendar->click();
+    EXPECT_EQ(frame->pnlCalendar->BoundField(), "POLTerminationDate");
+
+    Select(PayCode(kLonePolicy, "VAC"));  // a user-defined starting date
+    ASSERT_TRUE(frame->btnUserStartDateCalendar->isEnabled());
+    rtl::ManualClock clock(rtl::EncodeDate(2026, 3, 7) + 0.25);
+    rtl::ClockOverride override(clock);
+    frame->btnUserStartDateCalendar->click();  // an empty date takes today
+    EXPECT_EQ(frame->pnlCalendar->BoundField(), "PAYUserStartDate");
+    EXPECT_EQ(frame->pnlCalendar->BoundTable(), &dm->tblAcrlPayCode);
+    frame->pnlCalendar->EndChoice();
+    EXPECT_EQ(dm->tblAcrlPayCode.FieldByName("PAYUserStartDate")->AsDateTime(), rtl::EncodeDate(2026, 3, 7));
+    ASSERT_FALSE(host->log.empty());
+    EXPECT_EQ(host->log.back(), "I43000 Policy LONE STAFF User Defined Starting Date changed to 3/7/2026");
 }
 
 TEST_F(PolicyPageTest, CommandsAskForTheRightSelection) {

@@ -1,0 +1,41 @@
+// The writes of the change-policy and global-assign dialogs on the current employee of the working set
+// (the data module's tblEmpMaster) and the tables linked to it, apart from the widgets and the questions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace accruals {
+
+class TAccrualDataModule;
+class AcrlLib;
+
+// POLPolicyName of the current employee's ACCRUAL_EMP_POLICY row; empty without a row.
+std::string StoredEmployeePolicy(TAccrualDataModule& dm);
+
+// Gives the current employee's ACCRUAL_EMP_POLICY row (inserted when the employee has none) the policy and
+// posts it; a failing post is cancelled and raises.
+void SetEmployeePolicyRow(TAccrualDataModule& dm, const std::string& policy);
+
+// The distinct pay codes of the current employee's balance rows, ascending, whatever the balance filter
+// shows (the filter comes back afterwards).
+std::vector<std::string> EmployeeBalancePayCodes(TAccrualDataModule& dm);
+
+// Whether the policy holds the pay code (ACCRUAL_PAYCODES by its index 0).
+bool PolicyHasPayCode(TAccrualDataModule& dm, const std::string& policy, const std::string& payCode);
+
+// The change of an employee who has a policy, in one transaction: the balance rows of `deletions` are
+// deleted, the previous-calculation row and the whole history too when the employee goes from a policy to
+// "NO POLICY", and the policy row gets `newPolicy`. Any failure rolls every table back and raises. The pay
+// codes of `deletions` without a balance row are returned (nothing to delete; the caller reports them).
+std::vector<std::string> ReplaceEmployeePolicy(TAccrualDataModule& dm, AcrlLib& lib, const std::string& oldPolicy,
+                                               const std::string& newPolicy, const std::vector<std::string>& deletions);
+
+// Deletes every balance row of the current employee, whatever the balance filter shows.
+void DeleteEmployeeBalances(TAccrualDataModule& dm);
+
+// The global assignment of an employee who has a policy, in one transaction: the policy row gets `policy`
+// and every balance row of the employee is deleted (also when the policy does not change).
+void ReassignEmployeePolicy(TAccrualDataModule& dm, const std::string& policy);
+
+}  // namespace accruals

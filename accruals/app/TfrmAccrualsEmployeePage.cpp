@@ -26,6 +26,9 @@
 #include "accruals/engine/AcrlBalanceFilter.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibHost.h"
+#include "accruals/app/AcrlMissingBalances.h"
+#include "accruals/policydialogs/TfrmAcrlGlobal.h"
+#include "accruals/policydialogs/TfrmChangePolicy.h"
 #include "platform/db/Variant.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exception.h"
@@ -387,8 +390,23 @@ void TfrmAccruals::LogNewDate(const std::string& fieldName, rtl::TDateTime date)
 
 // The global assignment, change-of-policy and report dialogs come with their own windows; until then the
 // buttons stand with their captions, hints and enabling rules.
-void TfrmAccruals::btnGlobalAssignClick() {}
-void TfrmAccruals::btnChangePolicyClick() {}
+void TfrmAccruals::btnGlobalAssignClick() {
+    RunModule("GLOBAL ASSIGN", [this] {
+        if (!libHost_) throw rtl::Exception("The accrual library is not available.");
+        auto dialog = ui::Create<TfrmAcrlGlobal>(PolicyDialogServices{dm_, *this, *libHost_},
+                                                 [this] { AddMissingBalances(dm_, *libHost_); });
+        dialog->ShowModal();
+    });
+}
+
+void TfrmAccruals::btnChangePolicyClick() {
+    RunModule("CHANGE POLICY", [this] {
+        if (!libHost_) throw rtl::Exception("The accrual library is not available.");
+        auto dialog = ui::Create<TfrmChangePolicy>(PolicyDialogServices{dm_, *this, *libHost_},
+                                                   [this] { AddMissingBalances(dm_, *libHost_); });
+        dialog->ShowModal();
+    });
+}
 void TfrmAccruals::btnReportsClick() {}
 
 void TfrmAccruals::btnManualAdjustClick() {

@@ -268,12 +268,16 @@ TEST_F(EmployeePage, ButtonsCarryTheirHintsAndAReadOnlyWindowKeepsOnlyTheViewing
     ASSERT_EQ(responder.Modals().size(), 1u);
     EXPECT_EQ(logs->GetLogPrefix(), "ACRL");
 
-    // The buttons whose dialogs come later open nothing.
+    // The policy buttons open their dialogs; "Repor&ts" opens nothing.
+    responder.AnswerModal("TfrmAcrlGlobal", ui::mrCancel);
+    responder.AnswerModal("TfrmChangePolicy", ui::mrCancel);
     for (QPushButton* b : {frame->btnGlobalAssign, frame->btnChangePolicy, frame->btnReports}) {
         b->setEnabled(true);
         b->click();
     }
-    EXPECT_EQ(responder.Modals().size(), 1u);
+    ASSERT_EQ(responder.Modals().size(), 3u);
+    EXPECT_EQ(responder.Modals()[1].ClassName, "TfrmAcrlGlobal");
+    EXPECT_EQ(responder.Modals()[2].ClassName, "TfrmChangePolicy");
 }
 
 TEST_F(EmployeePage, AfterViewHistoryTheListShowsThePayCodesTickedThere) {

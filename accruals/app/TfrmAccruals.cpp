@@ -103,63 +103,6 @@ void TfrmAccruals::BuildMenu() {
 
 // BuildEmployeePage and the employee page's handlers: TfrmAccrualsEmployeePage.cpp.
 
-QWidget* TfrmAccruals::BuildPolicyPage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* selection = new QHBoxLayout;
-    selection->addWidget(new QLabel("Policy", page));
-    edtPolicy = new QLineEdit(page);
-    edtPolicy->setReadOnly(true);
-    selection->addWidget(edtPolicy);
-    selection->addWidget(new QLabel("Paycode", page));
-    edtPayCode = new QLineEdit(page);
-    edtPayCode->setReadOnly(true);
-    selection->addWidget(edtPayCode);
-    layout->addLayout(selection);
-
-    gbPolicyDates = new QGroupBox("Policy Dates", page);
-    rgAwardInUnits = new QGroupBox("How to Record Accrued Credits", page);
-    GroupBox3 = new QGroupBox("Paycodes Displayed in Employee Master file", page);
-    for (QGroupBox* g : {gbPolicyDates, rgAwardInUnits, GroupBox3}) {
-        g->setMinimumHeight(40);
-        layout->addWidget(g);
-    }
-
-    auto* carry = new QHBoxLayout;
-    carry->addWidget(new QLabel("Global Carry Over Date", page));
-    dbcmbGlobalCarryOverDate = new ui::TDBComboBox(page);
-    dbcmbGlobalCarryOverDate->addItems({"Hire Date", "Effective Date"});
-    dbcmbGlobalCarryOverDate->SetDataSource(&dm_.dsAcrlPayCode);
-    dbcmbGlobalCarryOverDate->SetDataField("PAYStategyInterval");
-    carry->addWidget(dbcmbGlobalCarryOverDate);
-    carry->addStretch();
-    layout->addLayout(carry);
-
-    rgAwardingStrategy = new QGroupBox("When To award - Awarding Strategy ", page);
-    auto* strategy = new QHBoxLayout(rgAwardingStrategy);
-    rbAwardStart = new QRadioButton("Start of award period", rgAwardingStrategy);
-    rbAwardEnd = new QRadioButton("End of award period", rgAwardingStrategy);
-    rbAwardOn = new QRadioButton("On", rgAwardingStrategy);
-    edtLumpSumDate = new QLineEdit(rgAwardingStrategy);
-    edtLumpSumDate->setEnabled(false);
-    edtLumpSumDate->setFixedWidth(60);
-    for (QWidget* w : std::initializer_list<QWidget*>{rbAwardStart, rbAwardEnd, rbAwardOn, edtLumpSumDate})
-        strategy->addWidget(w);
-    layout->addWidget(rgAwardingStrategy);
-
-    auto* toolBar = new QHBoxLayout;
-    btnAddRule = new QPushButton("Add paycode accrual rule", page);
-    toolBar->addWidget(btnAddRule);
-    prbCalcutation = new ui::ProgressBar(page);
-    prbCalcutation->SetMin(0);
-    prbCalcutation->SetMax(100);
-    prbCalcutation->hide();
-    toolBar->addWidget(prbCalcutation);
-    layout->addLayout(toolBar);
-    layout->addStretch();
-    return page;
-}
-
 std::string TfrmAccruals::SelectedPolicy() const { return edtPolicy->text().toStdString(); }
 
 std::string TfrmAccruals::SelectedPayCode() const { return edtPayCode->text().toStdString(); }

@@ -7,12 +7,17 @@
 // module's working set, its linked balances and the current pay-code row.
 #pragma once
 
+#include <QIcon>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "accruals/app/AcrlPolicyPageRules.h"
+#include "accruals/app/AcrlPolicyRows.h"
 #include "accruals/engine/AccrualFrame.h"
+#include "accruals/engine/AcrlLib.h"
+#include "accruals/policydialogs/PolicyDialogServices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Form.h"
 
@@ -26,6 +31,10 @@ class QPlainTextEdit;
 class QRadioButton;
 class QStackedWidget;
 class QWidget;
+class QRect;
+class QString;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace db {
 class TDataSource;
@@ -40,9 +49,13 @@ class MainMenu;
 class MenuItem;
 class PageControl;
 class PopupMenu;
-class ProgressBar;
+class Canvas;
+class ListView;
+class TColumn;
+class StatusBar;
+class TDBCheckBox;
 class TDBEdit;
-class TDBNavigator;
+class ProgressBar;
 }  // namespace ui
 
 namespace accruals {
@@ -52,6 +65,7 @@ class AcrlDateCalendar;
 class AcrlLibHost;
 class TAccrualDataModule;
 class TfrmAcrlLogs;
+class AcrlUpDown;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
@@ -237,6 +251,117 @@ public:
     QLabel* lblCalculating = nullptr;  // "Performing Accrual Calculation"
     AcrlDateCalendar* pnlCalendar = nullptr;
     ui::MenuItem* FindEmployee1 = nullptr;
+    // Policy page: the policy tree, the policy and pay-code options, the rule panel and saving, deleting and
+    // copying policies and pay codes, the administrator password.
+    // Rebuilds the tree from ACCRUAL_POLICY and ACCRUAL_PAYCODES and sets its pictures.
+    void LoadtvPolicy();
+    void SettvBitMaps();
+    // A node was selected (or none): selection texts, panels, options and the enabling rules.
+    void tvPoliciesChange();
+    // The enabling rules of the commands by the notebook's page and the tree's selection.
+    void OvcNotebook1Click();
+    void UpdatelvAppliedPaycodes();
+    void UpdateAppliedHoursHint();
+    void UpdateGlobalCarryOverControls();
+    void FilterRuleAwardHours();
+    void ShowRuleGrid(bool visible);
+    // The hours-worked grid's interval (true) or no-interval layout.
+    void SetRuleGridLayout(bool interval);
+    // The title over RULEHoursAwarded in both grids: hours to award or percent of hours worked.
+    void SetHoursAwardedTitles(bool hoursToAward);
+    // The rule identifier of the current rule of the rules table.
+    std::string CurrentRuleIdentifier();
+    // "&Policy Maintenance": the administrator password, then the page.
+    void PolicyMaintenance1Click();
+    // Commands.
+    void btnAddPaycodeClick();
+    void btnAddPolicyClick();
+    void DeletePolicyClick();
+    void DeletePaycodeClick();
+    void AddAppliedPayCodeClick();
+    void DeleteAppliedPayCodeClick();
+    void AddRuleClick();
+    void EditRuleClick();
+    void DeleteRuleClick();
+    void RuleGridDblClick(const std::string& fieldName);
+    void btnSaveClick();
+    void ExpandTree(bool expand);
+    void ExpandApplied(bool expand);
+    // Dropping the node `dragged` on `target` (copy of a pay code to another policy).
+    void tvPoliciesDragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+    void SetCopyTarget(const std::string& target) { copyTarget_ = target; }
+    const std::string& GetCopyTarget() const { return copyTarget_; }
+    void CopyRulesToPolicy(const std::string& policy, const std::string& payCode);
+    void CopyAppliedPayCodesToPolicy(const std::string& policy, const std::string& payCode);
+    // The library the page deletes and logs through: start-up may give the program's host (log, options);
+    // without one the page uses its own over the data module and the accrual log of AccrualDataFolder.
+    void SetLibraryHost(AcrlLibHost* host);
+    // The dialogs the commands above open.
+    void RunAddPolicyDialog();
+    void RunAddPayCodeDialog();
+    void RunAddAppliedPayCodeDialog();
+    void RunPaycodesToDeductDialog();
+    void RunPaidPayCodeDialog();
+    void RunRuleGlobalCarryDialog();
+    void RunAppliedHoursDialog();
+    void RunAddRuleDialog();
+    void RunEditRuleDialog();
+    void RunAwardTableDialog();
+    void RunRepeatDialog();
+    // The date calendar's buttons (the calendar binds to the date fields).
+    void btnStartDateCalendarClick();
+    void btnTerminationDateCalendarClick();
+    void btnUserStartDateCalendarClick();
+
+    QTreeWidget* tvPolicies = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmPolicyTree;
+    ui::MenuItem *AddPolicy1 = nullptr, *AddPayCode1 = nullptr, *DeletePolicy1 = nullptr, *DeletePaycode1 = nullptr,
+                 *ExpandView1 = nullptr, *ContractView1 = nullptr, *PaycodestoDeduct1 = nullptr,
+                 *Paynonusedpaycode1 = nullptr;
+    ui::ListView* lvAppliedPaycodes = nullptr;
+    std::unique_ptr<ui::PopupMenu> pmAppliedPaycodes;
+    ui::MenuItem *AddAppliedPayCode1 = nullptr, *DeleteAppliedPayCode1 = nullptr, *ExpandView2 = nullptr,
+                 *ContractView2 = nullptr;
+    QPushButton *btnAddPaycode = nullptr, *btnAddPolicy = nullptr, *btnDeletePolicy = nullptr,
+                *btnDeletePaycode = nullptr, *btnAddAppliedPaycode = nullptr, *btnDeleteAppliedPaycode = nullptr;
+    AcrlUpDown *udPolicies = nullptr, *udAppliedPaycodes = nullptr;
+    QWidget *pnlTree = nullptr, *pnlApplied = nullptr;
+    ui::StatusBar* sbPolicy = nullptr;
+    QStackedWidget* nbOptions = nullptr;  // the policy and pay-code options panels, one in front
+    QWidget *pnlPolicyOptions = nullptr, *pnlPaycodeOptions = nullptr;
+    ui::TDBEdit *dbedtPolicyType = nullptr, *dbedtEffectiveDate = nullptr, *dbedtTerminationDate = nullptr;
+    QPushButton *btnStartDateCalendar = nullptr, *btnTerminationDateCalendar = nullptr;
+    QLineEdit* edtNever = nullptr;
+    QCheckBox* chkNeverExpires = nullptr;
+    ui::TDBComboBox *POLDupePayCode1 = nullptr, *POLDupePayCode2 = nullptr, *POLDupePayCode3 = nullptr,
+                    *POLDupePayCode4 = nullptr, *POLDupePayCode5 = nullptr;
+    QRadioButton* rbClearPaycodes = nullptr;
+    QRadioButton *rbPartialHours = nullptr, *rbWholeHours = nullptr, *rbWholeDays = nullptr;
+    ui::TDBCheckBox *chkAllowNegative = nullptr, *chkForfeitBonus = nullptr;
+    ui::TDBEdit* dbedtMaxNegative = nullptr;
+    QLabel* lblMaxNegative = nullptr;
+    QLineEdit* edtOnlyPositive = nullptr;
+    QComboBox* cmbRequirements = nullptr;
+    QLabel *lblAppliedRequirements = nullptr, *lblAppliedPaycodes = nullptr;
+    ui::TDBEdit *dbedtGlobCarryOverMMDD = nullptr, *dbedtGlobCarryOverHrs = nullptr;
+    QLabel *lblEveryYearOnMMDD = nullptr, *lblOf = nullptr, *lblHours = nullptr, *lblEveryYearOnCombo = nullptr;
+    QGroupBox* rgStartingDate = nullptr;
+    QRadioButton *rbHireDate = nullptr, *rbEffectiveDate = nullptr, *rbUserDefined = nullptr;
+    ui::TDBEdit* dbedtUserStartDate = nullptr;
+    QPushButton* btnUserStartDateCalendar = nullptr;
+    QGroupBox *rgRuleAwardType = nullptr, *rgGlobalCarryType = nullptr;
+    QRadioButton *rbHoursToAward = nullptr, *rbPercentOfHours = nullptr, *rbForAllRules = nullptr,
+                 *rbForEachRule = nullptr;
+    QGroupBox *gbRules = nullptr, *gbHoursWorkedRules = nullptr, *gbTimeEmployedRules = nullptr;
+    ui::TDBGrid *grdHoursWorkedRules = nullptr, *grdTimeEmployedRules = nullptr;
+    QPushButton *btnEditRule = nullptr, *btnDeleteRule = nullptr, *btnSave = nullptr;
+    ui::MenuItem *EditRule1 = nullptr, *DeleteRule1 = nullptr, *EditpaycodeRule1 = nullptr,
+                 *DeletepaycodeRule1 = nullptr, *RuleGlobalCarry1 = nullptr, *AppliedHourstocompute1 = nullptr;
+    bool IntervalLayout() const { return intervalLayout_; }
+    // Enables or disables every control of a panel (pnlPolicyOptions, pnlPaycodeOptions, gbRules).
+    void SetPanelControlsEnabled(QWidget* panel, bool enabled);
+    // The applied-hours labels show black (complete) or green.
+    bool AppliedHoursHintComplete() const { return appliedHoursHintComplete_; }
 
     // ---- Start-up and activation: the program's creation, first show, activation and close, the
     // ---- registry check, the unattended recalculation and the next run's request (TfrmAccrualsStartup.cpp).
@@ -265,14 +390,10 @@ public:
     // The Help menu: the help file and the Windows help command of each item; "&About HorAccrual".
     void HelpCommandClick(const std::string& helpFile, unsigned command, long data);
     void About1Click();
-    // Routines of the pages that start-up and activation call; each page fills in its own.
-    void FillDuplicatePayCodeBoxes();   // policy page: FillNonWorkedPayCodes into the first of the five
-                                        // duplicate-pay-code boxes, CopyComboItems into the other four
-    void LoadtvPolicy();                // policy page: the policy tree
-    void SettvBitMaps();                // policy page: the tree's pictures
-    void OvcNotebook1Click();           // policy page: the notebook's enabling rules for the current page
-    void ResetPolicyPanels();           // policy page: options panel to the front, option and rule panels disabled
-    void PolicyMaintenance1Click();     // "&Policy Maintenance": administrator password, then the policy page
+    // Policy-page routines that start-up and activation call.
+    void FillDuplicatePayCodeBoxes();  // FillNonWorkedPayCodes into the first of the five duplicate-pay-code boxes,
+                                       // CopyComboItems into the other four
+    void ResetPolicyPanels();          // options panel to the front, option and rule panels disabled
 
 private:
     void BuildMenu();
@@ -309,6 +430,40 @@ private:
     bool PrepareActivation(bool first);
     AccrualProgram* program_ = nullptr;
     bool firstActivation_ = true;
+
+    // Policy page.
+    AcrlLib& PolicyLib();
+    PolicyDialogServices PolicyServices();
+    RuleDialogHooks RuleHooks();
+    AcrlPolicyRows& PolicyRows();
+    TreeSelection CurrentSelection() const;
+    void ConnectPolicyPage();
+    void ShowPolicyNode(QTreeWidgetItem* node);
+    // False when the pay code's row is missing (both panels then stay disabled).
+    bool ShowPayCodeNode(QTreeWidgetItem* node);
+    void rgAwardInUnitsClick();
+    void chkNeverExpiresClick();
+    void DupePayCodeChange(ui::TDBComboBox* box);
+    void rbClearPaycodesClick();
+    void rgAwardingStrategyClick();
+    void rgStartingDateClick();
+    void chkAllowNegativeClick();
+    void rgRuleAwardTypeClick();
+    void rgGlobalCarryTypeClick();
+    std::vector<std::string> AppliedListItems() const;
+    QWidget* BuildPolicyOptionsPanel();
+    QWidget* BuildPaycodeOptionsPanel();
+    QWidget* BuildRulePanel();
+    void PaintRuleCell(ui::Canvas& canvas, const QRect& rect, ui::TColumn& column, const QString& text);
+
+    std::unique_ptr<AcrlLibHost> ownLibHost_;
+    AcrlLibHost* policyLibHost_ = nullptr;
+    std::unique_ptr<AcrlLib> policyLib_;
+    std::unique_ptr<AcrlPolicyRows> policyRows_;
+    std::string copyTarget_;
+    bool appliedHoursHintComplete_ = false;
+    bool intervalLayout_ = true;  // the hours-worked grid's layout
+    std::vector<QIcon> treeImages_;
 };
 
 }  // namespace accruals

@@ -49,6 +49,7 @@ TfrmAccruals::TfrmAccruals(AccrualProgram& program, QWidget* owner) : TfrmAccrua
     program.AttachFrame(*this);
     SetSettingsCheckerServices(&program.Logs(), &program.Host());
     SetEmployeePageServices(&program.Host(), &program.Logs());
+    SetLibraryHost(&program.Host());
 }
 
 void TfrmAccruals::FormCreate() {

@@ -85,14 +85,6 @@ rtl::TDateTime NeverExpiresDate() { return rtl::EncodeDate(2098, 1, 1); }
 
 bool NeverExpires(rtl::TDateTime terminationDate) { return terminationDate >= NeverExpiresDate(); }
 
-std::string RuleIdentifier(const std::string& policyType, double hoursWorked, double fromTime,
-                           const std::string& fromInterval) {
-    if (policyType == "HoursWorked") return rtl::FloatToStr(hoursWorked) + " Hours";
-    if (policyType == "AdvancedCalc")
-        return std::to_string(static_cast<long long>(std::llround(fromTime))) + " " + fromInterval;
-    return "";
-}
-
 GlobalCarryOverEnabling GlobalCarryOverControls(const std::string& comboText, const std::string& monthDayText) {
     return {comboText.empty(), monthDayText.empty()};
 }

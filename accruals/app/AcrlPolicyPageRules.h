@@ -64,11 +64,6 @@ std::string LumpSumDateText(rtl::TDateTime awardDate);
 rtl::TDateTime NeverExpiresDate();
 bool NeverExpires(rtl::TDateTime terminationDate);
 
-// The text that names one rule: "HoursWorked": hours worked as a general number and " Hours";
-// "AdvancedCalc": from-time as a whole number, a blank and the from-interval; another type: empty.
-std::string RuleIdentifier(const std::string& policyType, double hoursWorked, double fromTime,
-                           const std::string& fromInterval);
-
 // The global carry-over controls: the month/day field while the combo is empty, the combo while the
 // month/day field is empty.
 struct GlobalCarryOverEnabling {

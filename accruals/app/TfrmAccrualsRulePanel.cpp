@@ -7,6 +7,7 @@
 
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
+#include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -67,9 +68,7 @@ void TfrmAccruals::SetHoursAwardedTitles(bool hoursToAward) {
 std::string TfrmAccruals::CurrentRuleIdentifier() {
     db::TtbTable& rules = dm_.tblAcrlRules;
     if (!rules.Active() || rules.IsEmpty()) return "";
-    return RuleIdentifier(rules.FieldByName("POLWorkedType")->AsString(),
-                          rules.FieldByName("RULEHoursWorked")->AsFloat(), rules.FieldByName("RULEFromTime")->AsFloat(),
-                          rules.FieldByName("RULEFromInterval")->AsString());
+    return RuleIdentifierOfRow(rules, rules.FieldByName("POLWorkedType")->AsString());
 }
 
 void TfrmAccruals::FilterRuleAwardHours() {

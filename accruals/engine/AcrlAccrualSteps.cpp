@@ -149,8 +149,6 @@ bool AcrlAccrualSteps::AnyHandEdits(double fromDay, double toDay) const {
 
 std::string AcrlAccrualSteps::Num(double value) { return rtl::FloatToStr(value); }
 
-std::string AcrlAccrualSteps::RuleIdentifier(double hoursWorked) { return rtl::FloatToStr(hoursWorked) + " Hours"; }
-
 void AcrlAccrualSteps::Log(char kind, int code, const std::string& text) { ctx_.host.AddLogEntry(kind, code, text); }
 
 double AcrlAccrualSteps::RuleValue(const char* field) {

@@ -162,8 +162,6 @@ public:
     // Hand edits dated after fromDay up to toDay.
     bool AnyHandEdits(double fromDay, double toDay) const;
 
-    // The rule identifier of an hours-worked rule: its hours in the shortest form and " Hours".
-    static std::string RuleIdentifier(double hoursWorked);
     // Numbers in log texts: the shortest general form.
     static std::string Num(double value);
 

@@ -7,6 +7,7 @@
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringUtils.h"
 
@@ -73,7 +74,7 @@ int TfrmAcrlAdvCalc::AwardDays() {
 }
 
 std::string TfrmAcrlAdvCalc::RuleIdentifier() {
-    return AcrlAccrualSteps::Num(std::round(RuleValue("RULEFromTime"))) + " " + RuleText("RULEFromInterval");
+    return accruals::RuleIdentifier("AdvancedCalc", 0, RuleValue("RULEFromTime"), RuleText("RULEFromInterval"));
 }
 
 double TfrmAcrlAdvCalc::DaysEmployed(TDateTime date) {

@@ -4,6 +4,7 @@
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
@@ -191,7 +192,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     const double from = WholeDay(s.periodStart), to = WholeDay(s.currentDate);
     const double worked = steps_.AppliedHours(from, to - from <= 1 ? from : to - 1);
     const double unawardedBefore = s.unawarded;
-    const std::string ruleIdentifier = AcrlAccrualSteps::RuleIdentifier(RuleValue("RULEHoursWorked"));
+    const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
 
     if (!rtl::Trim(monthDay).empty()) steps_.ApplyGlobalCarryOver(ruleIdentifier);
     steps_.CutToMaxCarryOver(s.currentDate);

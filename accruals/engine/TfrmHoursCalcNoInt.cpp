@@ -4,6 +4,7 @@
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringUtils.h"
 
@@ -78,7 +79,7 @@ void TfrmHoursCalcNoInt::Calculate() {
 
     std::string monthDay;
     lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay);
-    const std::string ruleIdentifier = AcrlAccrualSteps::RuleIdentifier(RuleValue("RULEHoursWorked"));
+    const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
 
     while (today > s.currentDate) {
         const TDateTime day = s.currentDate;

@@ -6,6 +6,7 @@
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlRuleIdentifier.h"
 #include "accruals/extdialogs/ExtDialogHost.h"
 #include "accruals/extdialogs/TfrmAcrlAward.h"
 #include "platform/db/TField.h"
@@ -18,12 +19,7 @@
 namespace accruals {
 
 std::string CurrentRuleIdentifier(const db::TtbTable& rules) {
-    const std::string type = rules.FieldByName("POLWorkedType")->AsString();
-    if (type == "AdvancedCalc")
-        return rtl::FloatToStr(std::round(rules.FieldByName("RULEFromTime")->AsFloat())) + " " +
-               rules.FieldByName("RULEFromInterval")->AsString();
-    if (type == "HoursWorked") return rtl::FloatToStr(rules.FieldByName("RULEHoursWorked")->AsFloat()) + " Hours";
-    return "";
+    return RuleIdentifierOfRow(rules, rules.FieldByName("POLWorkedType")->AsString());
 }
 
 TfrmAddAward::TfrmAddAward(TfrmAcrlAward& window) : AwardEntryDialog(window, "TfrmAddAward", "Add Award") {}

@@ -12,8 +12,7 @@ class TtbTable;
 
 namespace accruals {
 
-// The rule identifier of the rules table's current row: "AdvancedCalc" rules the from-time as a whole
-// number, a blank and the from-interval; "HoursWorked" rules the hours worked and " Hours"; else empty.
+// The rule identifier of the rules table's current row under its own POLWorkedType.
 std::string CurrentRuleIdentifier(const db::TtbTable& rules);
 
 class TfrmAddAward : public AwardEntryDialog {

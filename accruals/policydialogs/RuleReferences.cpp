@@ -22,17 +22,6 @@ std::string Str(const db::TtbTable& table, const char* field) { return table.Fie
 
 }  // namespace
 
-std::string RuleIdentifier(const std::string& workedType, double fromTime, const std::string& fromInterval,
-                           double hoursWorked) {
-    if (workedType == "HoursWorked") return rtl::FloatToStr(hoursWorked) + " Hours";
-    return rtl::IntToStr(static_cast<int64_t>(std::trunc(fromTime))) + " " + fromInterval;
-}
-
-std::string RuleIdentifierOfRow(db::TtbTable& rules, const std::string& workedType) {
-    return RuleIdentifier(workedType, rules.FieldByName("RULEFromTime")->AsFloat(), Str(rules, "RULEFromInterval"),
-                          rules.FieldByName("RULEHoursWorked")->AsFloat());
-}
-
 std::optional<rtl::TDateTime> UserDateOf(const std::string& monthDay) {
     // "MM/DD" as the mask shows it: two places, the literal, two places.
     if (monthDay.size() != 5 || monthDay[2] != '/') return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/DateTime.h"
 
 namespace db {
@@ -14,14 +15,6 @@ class TtbTable;
 namespace accruals {
 
 class TAccrualDataModule;
-
-// The identifier of a rule: for an "HoursWorked" policy RULEHoursWorked as a number without trailing zeros
-// and " Hours" (2080 Hours); for a time-employed policy RULEFromTime as a whole number, a blank and
-// RULEFromInterval (5 Years).
-std::string RuleIdentifier(const std::string& workedType, double fromTime, const std::string& fromInterval,
-                           double hoursWorked);
-// The identifier of the rules component's current row (a pending row counts) under the policy type.
-std::string RuleIdentifierOfRow(db::TtbTable& rules, const std::string& workedType);
 
 // The user date of a text typed under the mask "MM/DD": that month and day of 1999; nothing for an empty
 // text or a day 1999 lacks (29 February).

@@ -86,13 +86,6 @@ TEST(PolicyPageRules, LumpSumAndNeverExpiringDates) {
     EXPECT_TRUE(NeverExpires(rtl::EncodeDate(2099, 12, 31)));
 }
 
-TEST(PolicyPageRules, RuleIdentifierByPolicyType) {
-    EXPECT_EQ(RuleIdentifier("HoursWorked", 40, 0, "Days"), "40 Hours");
-    EXPECT_EQ(RuleIdentifier("HoursWorked", 37.5, 0, ""), "37.5 Hours");
-    EXPECT_EQ(RuleIdentifier("AdvancedCalc", 0, 5, "Years"), "5 Years");
-    EXPECT_EQ(RuleIdentifier("", 40, 5, "Years"), "");
-}
-
 TEST(PolicyPageRules, GlobalCarryOverControlsAndAppliedHoursHint) {
     EXPECT_TRUE(GlobalCarryOverControls("", "").monthDay);
     EXPECT_TRUE(GlobalCarryOverControls("", "").combo);

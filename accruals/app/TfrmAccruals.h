@@ -90,6 +90,12 @@ public:
     void ShowCalculationProgress(bool visible, int position) override;
     std::string GetEmployeeFilter() const override { return ""; }
 
+    // What the pages use of the program around them (neither is owned; start-up sets both): the accrual
+    // library's host (log entries, options, hours format) and the log window ("View &Logs", the log prefix,
+    // the settings checker). Without a host the employee page logs nothing and its balance windows and the
+    // settings checker do not open, and the policy page works through a host of its own over the data module.
+    void SetServices(AcrlLibHost* host, TfrmAcrlLogs* logs);
+
     // Set by start-up.
     void SetUnattendedRun(bool value) { unattendedRun_ = value; }
     void SetAccrualDataFolder(const std::string& folder) { accrualDataFolder_ = folder; }
@@ -147,9 +153,6 @@ public:
     ui::MenuItem* AddRule1 = nullptr;
 
     // ---- Technical-support pages and the settings checker
-    // What "&Check Accrual Settings" works with: the program's log window and the accrual library's host
-    // (start-up sets both once it has created them; neither is owned).
-    void SetSettingsCheckerServices(TfrmAcrlLogs* logs, AcrlLibHost* host);
     // File "&Check Accrual Settings": the first page, then the settings checker, modal.
     void CheckAccrualSettings1Click();
     // View "&Technical Support" and the hidden pop-up's "Hide Debugging Page": toggle their pages.
@@ -184,10 +187,6 @@ public:
     ui::MenuItem* HideDebuggingPage1 = nullptr;
 
     // ---- Employee page ----
-    // What the page uses of the program around it: the library host (log entries, hours format) and the log
-    // window ("View &Logs" and the log prefix). Start-up sets both; without a host nothing is logged and the
-    // balance windows cannot open.
-    void SetEmployeePageServices(AcrlLibHost* host, TfrmAcrlLogs* logs);
     // Start-up: opens the employee-side tables (working set, EMP_MASTER, the balances twice, the employee's
     // policy, the last calculation, the inactive periods) and greys the hire-date field.
     void OpenEmployeeTables();
@@ -293,9 +292,6 @@ public:
     const std::string& GetCopyTarget() const { return copyTarget_; }
     void CopyRulesToPolicy(const std::string& policy, const std::string& payCode);
     void CopyAppliedPayCodesToPolicy(const std::string& policy, const std::string& payCode);
-    // The library the page deletes and logs through: start-up may give the program's host (log, options);
-    // without one the page uses its own over the data module and the accrual log of AccrualDataFolder.
-    void SetLibraryHost(AcrlLibHost* host);
     // The dialogs the commands above open.
     void RunAddPolicyDialog();
     void RunAddPayCodeDialog();
@@ -411,8 +407,6 @@ private:
     QWidget* BuildTechnicalPage();
     QWidget* BuildDebuggingPage();
     void BindTable(const QComboBox& chosen, ui::TDBGrid& grid, ui::TDBNavigator& navigator);
-    TfrmAcrlLogs* checkerLogs_ = nullptr;
-    AcrlLibHost* checkerHost_ = nullptr;
     // Data sources made for table components that have none on the data module, one per component.
     std::vector<std::unique_ptr<db::TDataSource>> ownSources_;
 
@@ -457,7 +451,7 @@ private:
     void PaintRuleCell(ui::Canvas& canvas, const QRect& rect, ui::TColumn& column, const QString& text);
 
     std::unique_ptr<AcrlLibHost> ownLibHost_;
-    AcrlLibHost* policyLibHost_ = nullptr;
+    AcrlLibHost* policyLibHost_ = nullptr;  // libHost_, or ownLibHost_ when start-up gave none
     std::unique_ptr<AcrlLib> policyLib_;
     std::unique_ptr<AcrlPolicyRows> policyRows_;
     std::string copyTarget_;

@@ -241,11 +241,6 @@ QWidget* TfrmAccruals::BuildEmployeePage() {
     return page;
 }
 
-void TfrmAccruals::SetEmployeePageServices(AcrlLibHost* host, TfrmAcrlLogs* logs) {
-    libHost_ = host;
-    logs_ = logs;
-}
-
 void TfrmAccruals::SetLogPrefix(const std::string& prefix) {
     if (logs_) logs_->SetLogPrefix(prefix);
 }

@@ -76,14 +76,17 @@ constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
 // ---- Library and rows.
 
-void TfrmAccruals::SetLibraryHost(AcrlLibHost* host) {
-    policyLibHost_ = host;
+void TfrmAccruals::SetServices(AcrlLibHost* host, TfrmAcrlLogs* logs) {
+    libHost_ = host;
+    logs_ = logs;
     policyRows_.reset();
     policyLib_.reset();
+    policyLibHost_ = nullptr;
 }
 
 AcrlLib& TfrmAccruals::PolicyLib() {
     if (!policyLib_) {
+        policyLibHost_ = libHost_;
         if (!policyLibHost_) {
             if (!ownLibHost_) ownLibHost_ = std::make_unique<PolicyPageHost>(dm_, *this);
             policyLibHost_ = ownLibHost_.get();

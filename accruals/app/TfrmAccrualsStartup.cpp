@@ -47,9 +47,7 @@ bool ReadOnlyUser() { return shared::IsReadOnly(kProgramNo); }
 TfrmAccruals::TfrmAccruals(AccrualProgram& program, QWidget* owner) : TfrmAccruals(program.dm, owner) {
     program_ = &program;
     program.AttachFrame(*this);
-    SetSettingsCheckerServices(&program.Logs(), &program.Host());
-    SetEmployeePageServices(&program.Host(), &program.Logs());
-    SetLibraryHost(&program.Host());
+    SetServices(&program.Host(), &program.Logs());
 }
 
 void TfrmAccruals::FormCreate() {

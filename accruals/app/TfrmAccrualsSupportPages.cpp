@@ -230,16 +230,11 @@ void TfrmAccruals::cbMasterChange() { BindTable(*cbMaster, *grdMaster, *navMaste
 
 void TfrmAccruals::cbDetailChange() { BindTable(*cbDetail, *grdDetail, *navDetail); }
 
-void TfrmAccruals::SetSettingsCheckerServices(TfrmAcrlLogs* logs, AcrlLibHost* host) {
-    checkerLogs_ = logs;
-    checkerHost_ = host;
-}
-
 void TfrmAccruals::CheckAccrualSettings1Click() {
     nbMain->SetActivePage(pgEmployee);
     try {
-        if (!checkerLogs_ || !checkerHost_) throw rtl::Exception("The settings checker has no log.");
-        auto checker = ui::Create<TfrmChecksettings>(*checkerHost_, *checkerLogs_, this);
+        if (!logs_ || !libHost_) throw rtl::Exception("The settings checker has no log.");
+        auto checker = ui::Create<TfrmChecksettings>(*libHost_, *logs_, this);
         checker->ShowModal();
     } catch (const std::exception&) {
         ui::ShowMessage("Unexpected error in CHECK SETTINGS Module.");

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         EmployeePageTest::SetUp();
         frame = std::make_unique<TfrmAccruals>(*dm);
-        frame->SetEmployeePageServices(host.get(), nullptr);
+        frame->SetServices(host.get(), nullptr);
         frame->OpenEmployeeTables();
         frame->FillPaycodeLists();
         frame->CheckBox3Click();

@@ -52,7 +52,7 @@ protected:
         dm = std::make_unique<TAccrualDataModule>();
         host = std::make_unique<RecordingHost>(*dm);
         frame = std::make_unique<TfrmAccruals>(*dm);
-        frame->SetLibraryHost(host.get());
+        frame->SetServices(host.get(), nullptr);
         frame->SetWritable(true);
         frame->nbMain->SetActivePage(frame->pgPolicy);
         for (ui::TDBComboBox* box : {frame->POLDupePayCode1, frame->POLDupePayCode2, frame->POLDupePayCode3,
@@ -466,7 +466,6 @@ TEST_F(PolicyPageTest, NeverExpiresUncheckedSetsTheTerminationDateToNow) {
 }
 
 TEST_F(PolicyPageTest, CalendarButtonsBindTheDateCalendarToThePolicyAndPayCodeDates) {
-    frame->SetEmployeePageServices(host.get(), nullptr);  // the log of the chosen dates
     Select(Policy(kLonePolicy));
     frame->btnStartDateCalendar->click();
     EXPECT_EQ(frame->pnlCalendar->BoundField(), "POLEffectiveDate");

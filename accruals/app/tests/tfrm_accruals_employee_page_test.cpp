@@ -69,7 +69,7 @@ protected:
         EmployeePageTest::SetUp();
         logs = std::make_unique<TfrmAcrlLogs>("C:\\APPS\\HORALIS", &dm->tbAcrlOptions);
         frame = std::make_unique<RecordingFrame>(*dm);
-        frame->SetEmployeePageServices(host.get(), logs.get());
+        frame->SetServices(host.get(), logs.get());
         frame->OpenEmployeeTables();
         frame->resize(630, 546);
         frame->Show();  // laid out, so that the grids show their rows
@@ -299,7 +299,7 @@ TEST_F(EmployeePage, AfterViewHistoryTheListShowsThePayCodesTickedThere) {
 }
 
 TEST_F(EmployeePage, AnErrorLeavingADialogIsReportedWithItsModule) {
-    frame->SetEmployeePageServices(nullptr, logs.get());
+    frame->SetServices(nullptr, logs.get());
     responder.ExpectBox(ui::mrOk).WithText("Unexpected error in MANUAL ADJUST Module.");
     frame->btnManualAdjust->click();
     EXPECT_EQ(responder.PendingBoxes(), 0u);

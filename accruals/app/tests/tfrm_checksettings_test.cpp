@@ -42,7 +42,7 @@ protected:
         logs->SetLogPrefix("ACRL");
         options = std::make_unique<AcrlOptions>(dm->tbAcrlOptions);
         host = std::make_unique<AcrlModuleHost>(*dm, *frame, logs->Writer(), *options);
-        frame->SetSettingsCheckerServices(logs.get(), host.get());
+        frame->SetServices(host.get(), logs.get());
     }
     void TearDown() override {
         host.reset();
@@ -193,7 +193,7 @@ TEST_F(CheckerWindowTest, TheMainWindowsCommandRunsTheCheckerOverTheFirstPage) {
     EXPECT_TRUE(RecalculateEnabled());
 
     // Without the log the checker cannot be made: the command says so and leaves the commands alone.
-    frame->SetSettingsCheckerServices(nullptr, nullptr);
+    frame->SetServices(nullptr, nullptr);
     frame->EnableRecalculate(false);
     responder.ExpectBox(ui::mrOk).WithText("Unexpected error in CHECK SETTINGS Module.");
     frame->CheckAccrualSettings1->Click();

@@ -411,7 +411,7 @@ private:
     std::vector<std::unique_ptr<db::TDataSource>> ownSources_;
 
     // Employee page.
-    // Runs a dialog of the page; an exception shows "Unexpected error in <module> Module.".
+    // Runs a dialog of a page; an exception shows "Unexpected error in <module> Module.".
     void RunModule(const char* module, const std::function<void()>& run);
     void SetLogPrefix(const std::string& prefix);
     void AddLogEntry(char kind, int code, const std::string& text);

@@ -232,13 +232,11 @@ void TfrmAccruals::cbDetailChange() { BindTable(*cbDetail, *grdDetail, *navDetai
 
 void TfrmAccruals::CheckAccrualSettings1Click() {
     nbMain->SetActivePage(pgEmployee);
-    try {
+    RunModule("CHECK SETTINGS", [this] {
         if (!logs_ || !libHost_) throw rtl::Exception("The settings checker has no log.");
         auto checker = ui::Create<TfrmChecksettings>(*libHost_, *logs_, this);
         checker->ShowModal();
-    } catch (const std::exception&) {
-        ui::ShowMessage("Unexpected error in CHECK SETTINGS Module.");
-    }
+    });
 }
 
 }  // namespace accruals

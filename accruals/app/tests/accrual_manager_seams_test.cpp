@@ -20,6 +20,7 @@
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
+#include "accruals/app/TfrmChecksettings.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/TfrmAddRule.h"
@@ -75,14 +76,13 @@ protected:
             if (row["EmpNo"] == empNo) balances[row["ADETPaycode"]] = row["ADETHours"];
         return balances;
     }
-    // The balances the employee page's grid shows for its current employee.
+    // The balances the employee page's grid shows for its current employee, as it draws them.
     std::map<std::string, std::string> ShownBalances() {
-        db::TtbTable* balances = frame->grdBalances->DataSet();
-        EXPECT_EQ(balances, &program->dm.tblAcrlDet);
+        ui::TDBGrid& grid = *frame->grdBalances;
+        EXPECT_EQ(grid.DataSet(), &program->dm.tblAcrlDet);
         std::map<std::string, std::string> shown;
-        if (!balances || !balances->Active()) return shown;
-        for (balances->First(); !balances->Eof(); balances->Next())
-            shown[balances->FieldByName("ADETPaycode")->AsString()] = balances->FieldByName("ADETHours")->AsString();
+        for (int row = 0; row < grid.VisibleRowCount(); ++row)
+            shown[grid.CellText(row, 0).toStdString()] = grid.CellText(row, 1).toStdString();
         return shown;
     }
     std::string CurrentEmployee() { return program->dm.tblEmpMaster.FieldByName("EmpNo")->AsString(); }
@@ -295,6 +295,69 @@ TEST_F(AccrualManagerTest, AReadOnlyInstanceStaysReadOnlyThroughItsActivations) 
     expectReadOnly("after a dialog");
     frame->DoActivate();
     expectReadOnly("after an activation");
+}
+
+// A user restricted to two departments calculates the employees of those departments only.
+TEST_F(AccrualManagerTest, ARestrictedUsersCalculationStaysInsideTheWorkingSet) {
+    Install(fixture::kDemoSupervisor);
+    Start();
+    ASSERT_FALSE(frame->IsReadOnlyCaption()) << frame->Caption();
+    db::TtbTable& employees = program->dm.tblEmpMaster;
+    std::set<std::string> workingSet;
+    for (employees.First(); !employees.Eof(); employees.Next()) workingSet.insert(CurrentEmployee());
+    employees.First();
+    std::set<std::string> everyone;
+    for (auto& row : Rows("EMP_MASTER", {"EmpNo", "DptNo"})) {
+        everyone.insert(row["EmpNo"]);
+        EXPECT_EQ(workingSet.count(row["EmpNo"]) == 1, row["DptNo"] == "200" || row["DptNo"] == "300")
+            << row["EmpNo"] << " " << row["DptNo"];
+    }
+    ASSERT_FALSE(workingSet.empty());
+    ASSERT_LT(workingSet.size(), everyone.size());
+
+    responder.ExpectBox(ui::mrOk);
+    frame->RecalculateAccruals1->Click();
+    std::set<std::string> calculated;
+    for (auto& row : Rows("ACCRUAL_PREVIOUS", {"EmpNo", "PREVCalcDate"}))
+        if (row["PREVCalcDate"] == "12/12/2026") calculated.insert(row["EmpNo"]);
+    EXPECT_FALSE(calculated.empty());
+    for (const std::string& empNo : calculated) EXPECT_EQ(workingSet.count(empNo), 1u) << empNo;
+    EXPECT_EQ(ShownBalances(), StoredBalances(CurrentEmployee()));
+}
+
+// The settings checker, run from the menu of the started program, decides the recalculation commands; the
+// activation after it sets the accrual log's prefix back.
+TEST_F(AccrualManagerTest, TheSettingsCheckerEnablesRecalculationInTheRunningProgram) {
+    Install(fixture::kDemoAdmin);
+    {
+        db::TtbTable options;
+        options.SetDatabaseName("Time & Attendance");
+        options.SetTableName("ACCRUAL_OPTIONS");
+        options.SetIndexName(" 1 - OPTName");
+        options.Open();
+        ASSERT_TRUE(options.FindKey({std::string("SETTINGS_READY")}));
+        options.Edit();
+        options.FieldByName("OPTValue")->SetAsInteger(0);
+        options.Post();
+    }
+    Start();
+    ASSERT_FALSE(frame->btnRecalculate->isEnabled());
+    ASSERT_FALSE(frame->RecalculateAccruals1->Enabled());
+
+    int errors = -1;
+    responder.AnswerModalAs<TfrmChecksettings>("TfrmChecksettings", [&](TfrmChecksettings& checker) {
+        EXPECT_EQ(program->Logs().GetLogPrefix(), "CHECK");
+        checker.btnCheckSettings->click();
+        errors = checker.Errors();
+        return ui::mrOk;
+    });
+    frame->CheckAccrualSettings1->Click();
+    ASSERT_EQ(errors, 0);
+    EXPECT_TRUE(frame->btnRecalculate->isEnabled());
+    EXPECT_TRUE(frame->RecalculateAccruals1->Enabled());
+    for (auto& row : Rows("ACCRUAL_OPTIONS", {"OPTName", "OPTValue"}))
+        if (row["OPTName"] == "SETTINGS_READY") EXPECT_EQ(row["OPTValue"], "1");
+    EXPECT_EQ(program->Logs().GetLogPrefix(), "ACRL");
 }
 
 }  // namespace

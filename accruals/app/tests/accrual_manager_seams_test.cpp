@@ -360,5 +360,26 @@ TEST_F(AccrualManagerTest, TheSettingsCheckerEnablesRecalculationInTheRunningPro
     EXPECT_EQ(program->Logs().GetLogPrefix(), "ACRL");
 }
 
+// The confirmation box of "Delete Rule" activates the main window again when it closes; the rule deleted is
+// still the one that was current when the command was chosen.
+TEST_F(AccrualManagerTest, DeleteRuleDeletesTheCurrentRuleAfterItsConfirmation) {
+    Install(fixture::kDemoAdmin);
+    Start();
+    SelectPayCode(fixture::kPolicyHourly, "VAC");
+    std::vector<std::string> rules = StoredRules(fixture::kPolicyHourly, "VAC");
+    ASSERT_GE(rules.size(), 2u);
+    db::TtbTable& table = program->dm.tblAcrlRules;
+    table.Last();
+    const std::string chosen =
+        table.FieldByName("RULEHoursWorked")->AsString() + "|" + table.FieldByName("RULEHoursAwarded")->AsString();
+    ASSERT_NE(chosen, rules.front());
+
+    responder.ExpectBox(ui::mrYes).WithText("Are you sure you want to delete this accrual rule?");
+    frame->DeleteRuleClick();
+    rules.erase(std::find(rules.begin(), rules.end(), chosen));
+    EXPECT_EQ(StoredRules(fixture::kPolicyHourly, "VAC"), rules);
+    EXPECT_EQ(ShownRules(), rules);
+}
+
 }  // namespace
 }  // namespace accruals::testing

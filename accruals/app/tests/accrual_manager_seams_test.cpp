@@ -381,5 +381,23 @@ TEST_F(AccrualManagerTest, DeleteRuleDeletesTheCurrentRuleAfterItsConfirmation) 
     EXPECT_EQ(ShownRules(), rules);
 }
 
+// Dropping a pay code on another policy asks first; the tree the answer's activation rebuilt gets the copy.
+TEST_F(AccrualManagerTest, APayCodeDroppedOnAPolicyIsCopiedAndShownAfterItsConfirmation) {
+    Install(fixture::kDemoAdmin);
+    Start();
+    SelectPayCode(fixture::kPolicyPartTime, "SIC");
+    QTreeWidgetItem* target = nullptr;
+    for (int i = 0; i < frame->tvPolicies->topLevelItemCount(); ++i)
+        if (frame->tvPolicies->topLevelItem(i)->text(0).toStdString() == fixture::kPolicySalaried)
+            target = frame->tvPolicies->topLevelItem(i);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(PayCodeNode(fixture::kPolicySalaried, "SIC"), nullptr);
+
+    responder.ExpectBox(ui::mrYes);
+    frame->tvPoliciesDragDrop(PayCodeNode(fixture::kPolicyPartTime, "SIC"), target);
+    EXPECT_EQ(StoredRules(fixture::kPolicySalaried, "SIC"), StoredRules(fixture::kPolicyPartTime, "SIC"));
+    EXPECT_NE(PayCodeNode(fixture::kPolicySalaried, "SIC"), nullptr) << "the copy shows in the tree";
+}
+
 }  // namespace
 }  // namespace accruals::testing

@@ -21,6 +21,7 @@
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/TfrmChecksettings.h"
+#include "accruals/app/TfrmEmpHist.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/TfrmAddRule.h"
@@ -397,6 +398,29 @@ TEST_F(AccrualManagerTest, APayCodeDroppedOnAPolicyIsCopiedAndShownAfterItsConfi
     frame->tvPoliciesDragDrop(PayCodeNode(fixture::kPolicyPartTime, "SIC"), target);
     EXPECT_EQ(StoredRules(fixture::kPolicySalaried, "SIC"), StoredRules(fixture::kPolicyPartTime, "SIC"));
     EXPECT_NE(PayCodeNode(fixture::kPolicySalaried, "SIC"), nullptr) << "the copy shows in the tree";
+}
+
+// "View &History" hands its pay-code list back after the activation its closing brings.
+TEST_F(AccrualManagerTest, TheHistoryDialogsPayCodeChoiceOutlivesTheActivationAfterIt) {
+    Install(fixture::kDemoAdmin);
+    Start();
+    const std::vector<std::string> payCodes = Items(*frame->clbPaycodeView);
+    const auto vac = std::find(payCodes.begin(), payCodes.end(), "VAC");
+    ASSERT_NE(vac, payCodes.end());
+    const int vacIndex = static_cast<int>(vac - payCodes.begin());
+    responder.AnswerModalAs<TfrmEmpHist>("TfrmEmpHist", [&](TfrmEmpHist& history) {
+        EXPECT_EQ(Items(*history.clbPaycodeView), payCodes);
+        for (int i = 0; i < history.clbPaycodeView->Count(); ++i) history.clbPaycodeView->SetChecked(i, i == vacIndex);
+        history.clbPaycodeViewClickCheck();
+        return ui::mrOk;
+    });
+    frame->btnViewHistory->click();
+    ASSERT_EQ(responder.Modals().back().ClassName, "TfrmEmpHist");
+    for (int i = 0; i < frame->clbPaycodeView->Count(); ++i)
+        EXPECT_EQ(frame->clbPaycodeView->Checked(i), i == vacIndex) << payCodes[i];
+    EXPECT_EQ(program->dm.tblAcrlDet.Filter(), "(ADETPayCode = 'VAC')");
+    const auto shown = ShownBalances();
+    for (const auto& [payCode, hours] : shown) EXPECT_EQ(payCode, "VAC");
 }
 
 }  // namespace

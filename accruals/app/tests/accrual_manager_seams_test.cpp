@@ -188,7 +188,8 @@ TEST_F(AccrualManagerTest, BothRecalculationCommandsCalculateTheWorkingSetAndRef
     responder.ExpectBox(ui::mrOk);  // "Finished accrual calculations."
     frame->RecalculateAccruals1->Click();
     ASSERT_EQ(responder.Boxes().size(), 1u);
-    EXPECT_EQ(responder.Boxes()[0].Box.Text.rfind("Finished accrual calculations.", 0), 0u) << responder.Boxes()[0].Box.Text;
+    EXPECT_EQ(responder.Boxes()[0].Box.Text.rfind("Finished accrual calculations.", 0), 0u)
+        << responder.Boxes()[0].Box.Text;
     const auto calculated = Rows("ACCRUAL_PREVIOUS", {"EmpNo", "PREVCalcDate"});
     EXPECT_GT(calculated.size(), 1u) << "every employee of the working set with a policy";
     EXPECT_EQ(CountContaining(LogEntries(root), "Error"), 0);

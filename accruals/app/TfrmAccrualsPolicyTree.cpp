@@ -481,6 +481,12 @@ void TfrmAccruals::tvPoliciesDragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem*
     if (ui::MessageDlg(CopyPayCodeQuestion(payCode, source, targetName), ui::mtConfirmation, {ui::mbYes, ui::mbNo}) !=
         ui::mrYes)
         return;
+    // The box's closing activates the window again, which rebuilds the tree: the dropped-on node is found
+    // again by its name.
+    target = nullptr;
+    for (int i = 0; i < tvPolicies->topLevelItemCount() && !target; ++i)
+        if (tvPolicies->topLevelItem(i)->text(0) == Q(targetName)) target = tvPolicies->topLevelItem(i);
+    if (!target) return;
     SetCopyTarget(targetName);
     auto* node = new QTreeWidgetItem(target, {Q(payCode)});
     node->setData(0, kImageRole, kPayCodeImage);

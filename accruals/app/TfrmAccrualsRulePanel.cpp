@@ -114,10 +114,18 @@ void TfrmAccruals::DeleteRuleClick() {
         ui::ShowMessage("There is no accrual rule to delete!");
         return;
     }
+    // The box's closing activates the window again, and the activation's setup check moves the rules to
+    // their first row: the rule deleted is the one that was current when the command was chosen.
+    const db::TBookmark rule = rules.GetBookmark();
+    const std::string identifier = CurrentRuleIdentifier();
     if (ui::MessageDlg("Are you sure you want to delete this accrual rule?", ui::mtConfirmation,
                        {ui::mbYes, ui::mbNo}) != ui::mrYes)
         return;
-    const std::string identifier = CurrentRuleIdentifier();
+    rules.GotoBookmark(rule);
+    if (rules.GetBookmark().record != rule.record) {
+        ui::ShowMessage("There is no accrual rule to delete!");
+        return;
+    }
     rules.Delete();
     rules.Refresh();
     PolicyRows().DeleteRuleRows(SelectedPolicy(), SelectedPayCode(), identifier);

@@ -1,8 +1,8 @@
 // The calculation driver over the whole demo installation (200 employees, a year of hours, the three demo
 // policies and so all three engines), as "&Update Accruals To Today" runs it: one transaction per employee.
 // Prints the time of the run and employees per second, and the first error an engine raises (the run stops
-// there); then the same with the time-employed policy's employees moved to the hours-worked policy and the
-// award strategy the demo's pay codes lack set to "START".
+// there); then the same with the time-employed policy's employees moved to the hours-worked policy, and the
+// ratio of the two runs.
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -32,8 +32,7 @@ struct Result {
 };
 
 // One run over a fresh demo installation. hoursOnly: the time-employed policy's employees are moved to the
-// hours-worked policy first, so that only the two hours-worked engines run, and pay codes without an award
-// strategy award at the start of their periods.
+// hours-worked policy first, so that only the two hours-worked engines run.
 Result RunOnce(int employees, bool hoursOnly) {
     testsupport::TempRoot root;
     {
@@ -52,19 +51,6 @@ Result RunOnce(int employees, bool hoursOnly) {
             assigned.Post();
         }
         assigned.Close();
-        // The demo's pay codes name no award strategy, with which the engine with intervals has no period to
-        // walk; here they award at the start of each period.
-        db::TtbTable payCodes;
-        payCodes.SetDatabaseName("Time & Attendance");
-        payCodes.SetTableName("ACCRUAL_PAYCODES");
-        payCodes.Open();
-        for (payCodes.First(); !payCodes.Eof(); payCodes.Next()) {
-            if (!payCodes.FieldByName("PAYAwardStrategy")->AsString().empty()) continue;
-            payCodes.Edit();
-            payCodes.FieldByName("PAYAwardStrategy")->SetAsString("START");
-            payCodes.Post();
-        }
-        payCodes.Close();
     }
     // The day after the demo's last day of hours.
     rtl::ManualClock clock(rtl::EncodeDate(2026, 12, 12) + 0.25);
@@ -115,5 +101,8 @@ int main(int argc, char** argv) {
     Print("all three policies (three engines)", all);
     const Result hours = RunOnce(employees, true);
     Print("hours-worked policies only (two engines)", hours);
+    if (all.seconds > 0 && hours.seconds > 0 && all.calculated > 0 && hours.calculated > 0)
+        std::printf("time per employee, three engines / two engines: %.2f\n",
+                    (all.seconds / all.calculated) / (hours.seconds / hours.calculated));
     return all.failure.empty() && hours.failure.empty() ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "accruals/policydialogs/DialogHelpers.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/Application.h"
@@ -54,6 +56,32 @@ QWidget* Labelled(const char* caption, QWidget* control) {
     control->setParent(box);
     layout->addWidget(control);
     return box;
+}
+
+PayCodePicker BuildPayCodePicker() {
+    PayCodePicker picker;
+    picker.available = new ui::ListBox;
+    picker.available->SetMultiSelect(true);
+    picker.added = new ui::ListBox;
+    picker.add = new QPushButton(">");
+    picker.addAll = new QPushButton(">>");
+    picker.close = new QPushButton("Close");
+
+    auto* moves = new QVBoxLayout;
+    moves->addStretch();
+    for (QPushButton* button : {picker.add, picker.addAll}) {
+        button->setFixedWidth(40);
+        moves->addWidget(button);
+    }
+    moves->addStretch();
+    picker.lists = new QHBoxLayout;
+    picker.lists->addWidget(Labelled("Available Paycodes", picker.available));
+    picker.lists->addLayout(moves);
+    picker.lists->addWidget(Labelled("Added Paycodes", picker.added));
+    picker.buttons = new QHBoxLayout;
+    picker.buttons->addStretch();
+    picker.buttons->addWidget(picker.close);
+    return picker;
 }
 
 }  // namespace accruals::dialogs

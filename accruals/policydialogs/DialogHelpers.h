@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
+class QPushButton;
 class QWidget;
 class QLayout;
 
@@ -24,5 +26,18 @@ void MoveSelected(ui::ListBox& from, ui::ListBox& to);
 void ErrorBox(const std::string& text);
 // A labelled widget: the label above the control.
 QWidget* Labelled(const char* caption, QWidget* control);
+
+// The pay-code picker of the add-pay-code dialogs: "Available Paycodes" (multi-select), ">" and ">>",
+// "Added Paycodes", and a row with "Close". The controls are made here; the dialog connects them.
+struct PayCodePicker {
+    ui::ListBox* available = nullptr;
+    ui::ListBox* added = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* addAll = nullptr;
+    QPushButton* close = nullptr;
+    QBoxLayout* lists = nullptr;    // the two lists with the move buttons between them
+    QBoxLayout* buttons = nullptr;  // "Close" at the right
+};
+PayCodePicker BuildPayCodePicker();
 
 }  // namespace accruals::dialogs

@@ -1,6 +1,5 @@
 #include "accruals/policydialogs/TdlgAddPayCode.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,34 +23,20 @@ TdlgAddPayCode::TdlgAddPayCode(const PolicyDialogServices& services, QWidget* ow
     SetCaption("Add Applied PayCode");
     SetBorderStyle(ui::bsDialog);
 
-    lbAvailable = new ui::ListBox;
-    lbAvailable->SetMultiSelect(true);
-    lbAdded = new ui::ListBox;
-    btnAdd = new QPushButton(">");
-    btnAddAll = new QPushButton(">>");
-    btnClose = new QPushButton("Close");
+    const PayCodePicker picker = BuildPayCodePicker();
+    lbAvailable = picker.available;
+    lbAdded = picker.added;
+    btnAdd = picker.add;
+    btnAddAll = picker.addAll;
+    btnClose = picker.close;
     BindModalResult(btnClose, ui::mrOk);
     SetCancelButton(btnClose);
     ui::Connect(btnAdd, &QPushButton::clicked, this, &TdlgAddPayCode::btnAddClick);
     ui::Connect(btnAddAll, &QPushButton::clicked, this, &TdlgAddPayCode::btnAddAllClick);
 
-    auto* moves = new QVBoxLayout;
-    moves->addStretch();
-    for (QPushButton* button : {btnAdd, btnAddAll}) {
-        button->setFixedWidth(40);
-        moves->addWidget(button);
-    }
-    moves->addStretch();
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(Labelled("Available Paycodes", lbAvailable));
-    lists->addLayout(moves);
-    lists->addWidget(Labelled("Added Paycodes", lbAdded));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists);
-    layout->addLayout(buttons);
+    layout->addLayout(picker.lists);
+    layout->addLayout(picker.buttons);
     resize(380, 300);
 }
 

@@ -14,6 +14,7 @@
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
 #include "accruals/engine/tests/AcrlTestHost.h"
+#include "accruals/engine/tests/FakeCalcWindow.h"
 #include "accruals/engine/tests/FakeFrame.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
@@ -25,19 +26,6 @@
 namespace {
 
 using namespace accruals;
-
-class BenchWindow : public AcrlCalcWindow {
-public:
-    bool UpdateToToday() const override { return true; }
-    bool FromDateToDate() const override { return false; }
-    rtl::TDateTime StartingDate() const override { return 0; }
-    void UpdateCurrentCalcDateDisplay(const std::string&) override {}
-    void ShowCurrentPayCode(const std::string&) override {}
-    void RefreshElapsedTime() override {}
-    void AddWarning() override {}
-    void ProcessMessages() override {}
-    int RunNumber() const override { return 1; }
-};
 
 std::string EmpNo(int i) {
     char text[16];
@@ -125,7 +113,7 @@ int main(int argc, char** argv) {
     accruals::testing::AcrlTestHost host;
     AcrlLib lib(host);
     accruals::testing::FakeFrame frame;
-    BenchWindow window;
+    accruals::testing::FakeCalcWindow window;
     AcrlEngineContext context{lib, host, frame, window};
     TfrmAcrlHoursCalc withIntervals(context);
     TfrmHoursCalcNoInt withoutInterval(context);

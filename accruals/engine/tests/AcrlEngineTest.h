@@ -15,30 +15,13 @@
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
 #include "accruals/engine/tests/AcrlTestHost.h"
+#include "accruals/engine/tests/FakeCalcWindow.h"
 #include "accruals/engine/tests/FakeFrame.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/FormatFloat.h"
 
 namespace accruals::testing {
-
-class FakeCalcWindow : public AcrlCalcWindow {
-public:
-    bool UpdateToToday() const override { return !fromDate; }
-    bool FromDateToDate() const override { return fromDate; }
-    rtl::TDateTime StartingDate() const override { return startingDate; }
-    void UpdateCurrentCalcDateDisplay(const std::string& text) override { currentCalcDate = text; }
-    void ShowCurrentPayCode(const std::string& payCode) override { currentPayCode = payCode; }
-    void RefreshElapsedTime() override {}
-    void AddWarning() override { ++warnings; }
-    void ProcessMessages() override { ++pumps; }
-    int RunNumber() const override { return run; }
-
-    bool fromDate = false;
-    rtl::TDateTime startingDate = 0;
-    std::string currentCalcDate, currentPayCode;
-    int warnings = 0, pumps = 0, run = 1;
-};
 
 struct PayCodeSetup {
     std::string strategy = "START";

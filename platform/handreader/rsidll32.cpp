@@ -372,7 +372,9 @@ RSI_EXPORT int32_t rsiCOMDtr(int32_t channel, int32_t on) {
 }
 
 RSI_EXPORT int32_t rsiCOMBaudRate(int32_t channel, int32_t baud) {
-    return ChannelOnly("rsiCOMBaudRate", channel, [&](Call& c) {
+    return Run("rsiCOMBaudRate", channel, [&](Call& c) {
+        c.Arg("baud", baud);
+        if (!c.ch || c.Scripted()) return kFail;
         c.ch->baud = baud;
         return kOk;
     });

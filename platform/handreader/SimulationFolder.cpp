@@ -51,9 +51,8 @@ std::optional<std::string> PhoneLineName(std::string_view phone) {
 std::optional<std::string> NetLineName(std::string_view address, std::string_view port) {
     const auto plain = [](std::string_view text) {
         return !text.empty() && text.size() <= 64 && text != "." && text != ".." &&
-               std::all_of(text.begin(), text.end(), [](char c) {
-                   return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':';
-               });
+               std::all_of(text.begin(), text.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':'; });
     };
     if (!plain(address) || !plain(port)) return std::nullopt;
     return "net-" + std::string(address) + "-" + std::string(port);

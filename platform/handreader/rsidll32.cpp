@@ -46,9 +46,9 @@ constexpr size_t kExtUserSize = 92;
 constexpr size_t kUserMessageSize = 37;
 
 struct Channel {
-    int32_t port = -1;     // serial port index, -1 for a network channel
-    std::string line;      // the open line folder, empty while none is open
-    int reader = -1;       // the current reader's address
+    int32_t port = -1;  // serial port index, -1 for a network channel
+    std::string line;   // the open line folder, empty while none is open
+    int reader = -1;    // the current reader's address
     int32_t baud = 0;
     bool dtr = false;
     bool carrier = false;  // the emulated modem is connected to connectedLine
@@ -98,9 +98,7 @@ public:
         return ch->port >= 0 ? ComLineName(ch->port) : std::string();
     }
     void SetTarget(std::string line) { target_ = std::move(line); }
-    bool Scripted() const {
-        return ConsumeScriptedFailure(root_, {entryPoint_, Line(), ch ? ch->reader : -1});
-    }
+    bool Scripted() const { return ConsumeScriptedFailure(root_, {entryPoint_, Line(), ch ? ch->reader : -1}); }
     // The current reader's folder, or nullopt when the channel has no open line or no reader.
     std::optional<ReaderFolder> Reader() const {
         if (!ch || ch->line.empty() || ch->reader < 0) return std::nullopt;

@@ -21,9 +21,8 @@ bool Digits(const std::string& text) {
 TRsiPasswords HandPunchDefaultPasswords() {
     TRsiPasswords passwords;
     for (size_t i = 0; i < passwords.size(); ++i)
-        passwords[i] =
-            win::GetPrivateProfileString(kHandPunchDefaultsSection, kHandPunchPasswordKeys[i], kBuiltIn[i], 260,
-                                         "HORALIS.INI");
+        passwords[i] = win::GetPrivateProfileString(kHandPunchDefaultsSection, kHandPunchPasswordKeys[i], kBuiltIn[i],
+                                                    260, "HORALIS.INI");
     const std::set<std::string> distinct(passwords.begin(), passwords.end());
     if (distinct.size() == passwords.size() && std::all_of(passwords.begin(), passwords.end(), Digits))
         return passwords;

@@ -11,8 +11,7 @@ namespace poller {
 using TRsiPasswords = std::array<std::string, 5>;
 
 inline constexpr const char* kHandPunchDefaultsSection = "HandPunch Defaults";
-inline constexpr const char* kHandPunchPasswordKeys[5] = {"Service", "Setup", "Management", "Enrollment",
-                                                          "Special"};
+inline constexpr const char* kHandPunchPasswordKeys[5] = {"Service", "Setup", "Management", "Enrollment", "Special"};
 
 // The setting, read now. When the five values are not five different texts of one to ten decimal digits,
 // the built-in defaults are answered and one line saying so goes to standard error.

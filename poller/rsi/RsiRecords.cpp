@@ -21,7 +21,9 @@ TRsiTime EncodeRsiTime(rtl::TDateTime dateTime) {
             static_cast<uint8_t>(day),    static_cast<uint8_t>(month),  static_cast<uint8_t>(yearByte)};
 }
 
-bool IsRsiIDSet(const uint8_t* id) { return std::any_of(id, id + 5, [](uint8_t b) { return b != 0; }); }
+bool IsRsiIDSet(const uint8_t* id) {
+    return std::any_of(id, id + 5, [](uint8_t b) { return b != 0; });
+}
 bool IsRsiIDSet(const TRsiID& id) { return IsRsiIDSet(id.data()); }
 
 TRsiID RsiIDAt(const uint8_t* record, size_t offset) {

@@ -37,12 +37,12 @@ inline constexpr size_t kRsiLogValue = 24;    // 32-bit
 inline constexpr size_t kRsiStatusRecordFlag = 48;  // 32-bit
 
 // User record.
-inline constexpr size_t kRsiUserId = 0;               // 5 bytes
-inline constexpr size_t kRsiUserTemplate = 5;         // 9 bytes
+inline constexpr size_t kRsiUserId = 0;        // 5 bytes
+inline constexpr size_t kRsiUserTemplate = 5;  // 9 bytes
 inline constexpr size_t kRsiUserTemplateSize = 9;
-inline constexpr size_t kRsiUserAuthority = 16;       // 32-bit, 0-5
-inline constexpr size_t kRsiUserRejectThreshold = 20; // 16-bit, 0 = the reader's own
-inline constexpr size_t kRsiUserTimeZone = 22;        // byte: 0 none, 1-60 a lock-out zone, 61 locked out
+inline constexpr size_t kRsiUserAuthority = 16;        // 32-bit, 0-5
+inline constexpr size_t kRsiUserRejectThreshold = 20;  // 16-bit, 0 = the reader's own
+inline constexpr size_t kRsiUserTimeZone = 22;         // byte: 0 none, 1-60 a lock-out zone, 61 locked out
 
 // Extended user record: the user record, then zeros, name, hours and balances.
 inline constexpr size_t kRsiExtName = 42;  // 16 characters, blank-padded
@@ -85,9 +85,9 @@ TRsiDisplayMessage BuildDisplayMessage(int32_t mode, uint8_t value, std::string_
 TRsiUserMessage BuildUserMessage(const TRsiID& id, std::string_view text);
 // The extended record of a user: the user record, the rest zero.
 TRsiExtUserRecord BuildExtUserRecord(const TRsiUserRecord& user);
-void SetExtUserName(TRsiExtUserRecord& record, std::string_view name);  // blank-padded, cut to 16
-void SetExtUserHours(TRsiExtUserRecord& record, int index, uint16_t hours);        // index 0-2
-void SetExtUserBenefit(TRsiExtUserRecord& record, int index, uint16_t balance);    // index 0-4
+void SetExtUserName(TRsiExtUserRecord& record, std::string_view name);           // blank-padded, cut to 16
+void SetExtUserHours(TRsiExtUserRecord& record, int index, uint16_t hours);      // index 0-2
+void SetExtUserBenefit(TRsiExtUserRecord& record, int index, uint16_t balance);  // index 0-4
 
 // Exchanges password fields 0 and 4 and fields 1 and 3: program order to library order and back.
 void SwapSetupPasswordPairs(TRsiSetupRecord& record);

@@ -72,10 +72,8 @@ TEST_F(StandIn, BadgesAsBinaryCodedDecimal) {
         Bytes5 id;
         const char* text;  // nullptr: fails
     } backs[] = {
-        {{0x00, 0x00, 0x00, 0x12, 0x34}, "1234"},
-        {{0x98, 0x76, 0x54, 0x32, 0x10}, "9876543210"},
-        {{0x00, 0x00, 0x00, 0x00, 0x07}, "7"},
-        {{0, 0, 0, 0, 0}, nullptr},
+        {{0x00, 0x00, 0x00, 0x12, 0x34}, "1234"},  {{0x98, 0x76, 0x54, 0x32, 0x10}, "9876543210"},
+        {{0x00, 0x00, 0x00, 0x00, 0x07}, "7"},     {{0, 0, 0, 0, 0}, nullptr},
         {{0x00, 0x00, 0x00, 0x1A, 0x00}, nullptr},
     };
     for (const auto& b : backs) {
@@ -115,10 +113,10 @@ TEST_F(StandIn, DataLogWalkWithTheRepeatFlagAndTheStatusCount) {
 
     ASSERT_EQ(get(channel, rec.data(), 0), 0);
     EXPECT_EQ(rec, Punch("1234", 1).ToRecord());
-    EXPECT_EQ(rec[1], 0);     // second
-    EXPECT_EQ(rec[2], 1);     // minute
-    EXPECT_EQ(rec[3], 14);    // hour
-    EXPECT_EQ(rec[6], 26);    // year of the century
+    EXPECT_EQ(rec[1], 0);   // second
+    EXPECT_EQ(rec[2], 1);   // minute
+    EXPECT_EQ(rec[3], 14);  // hour
+    EXPECT_EQ(rec[6], 26);  // year of the century
     EXPECT_EQ(rec[15], 0x12);
     rec.fill(0);
     ASSERT_EQ(get(channel, rec.data(), 1), 0);
@@ -216,8 +214,8 @@ TEST_F(StandIn, SetupIsStagedUntilNonVolatileMemoryIsUpdated) {
     ASSERT_EQ(RSI(rsiGetSetupData)(channel, back.data()), 0);
     EXPECT_EQ(back, setup);
     // The call log never holds a record's bytes.
-    EXPECT_EQ(Calls("rsiHereIsSetupData")[0], "rsiHereIsSetupData channel=" + std::to_string(channel) +
-                                                  " reader=3 result=0");
+    EXPECT_EQ(Calls("rsiHereIsSetupData")[0],
+              "rsiHereIsSetupData channel=" + std::to_string(channel) + " reader=3 result=0");
 }
 
 TEST_F(StandIn, UsersAndMessages) {

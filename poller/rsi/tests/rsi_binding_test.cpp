@@ -292,7 +292,7 @@ TEST_F(RsiBinding, ChannelsOfTheOtherConnections) {
     EXPECT_TRUE(dll->InstallChannel(3));  // a held channel is kept
     EXPECT_EQ(dll->Channel(), held);
     EXPECT_EQ(CallCount("rsiInstallChannel"), 1u);
-    EXPECT_TRUE(dll->OpenModemChannel(2400, std::string(120, '5') , true) == false);
+    EXPECT_TRUE(dll->OpenModemChannel(2400, std::string(120, '5'), true) == false);
     EXPECT_NE(Calls("rsiOpenModemChannel")[0].find("phone=\"" + std::string(99, '5') + "\" speaker=1"),
               std::string::npos);
     EXPECT_TRUE(dll->OpenModemChannel(2400, "555 1234", false));

@@ -1,8 +1,7 @@
-#include "poller/rsi/RsiRecords.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/rtl/DateTime.h"
+#include "poller/rsi/RsiRecords.h"
 
 namespace {
 
@@ -42,18 +41,27 @@ TEST(RsiRecords, EncodeRsiTimeAroundTheCentury) {
         {2026, 3, 5, 14, 7, 30, {30, 7, 14, 5, 3, 26}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EncodeRsiTime(rtl::EncodeDate(c.y, c.m, c.d) + rtl::EncodeTime(c.h, c.n, c.s, 0)), c.expected)
-            << c.y;
+        EXPECT_EQ(EncodeRsiTime(rtl::EncodeDate(c.y, c.m, c.d) + rtl::EncodeTime(c.h, c.n, c.s, 0)), c.expected) << c.y;
 }
 
 TEST(RsiRecords, GoldenBytes) {
     const TRsiID badge1234{0x00, 0x00, 0x00, 0x12, 0x34};
     EXPECT_EQ(Hex(BuildDisplayMessage(0, 4, "HORALIS TIME SYNC", badge1234)),
-              "00000000" "04" "EEEEEEEE" "484F52414C49532054494D452053594E43" + Blanks(15) + "EEEEEE");
+              "00000000"
+              "04"
+              "EEEEEEEE"
+              "484F52414C49532054494D452053594E43" +
+                  Blanks(15) + "EEEEEE");
     EXPECT_EQ(Hex(BuildDisplayMessage(2, 4, "HI", badge1234)),
-              "02000000" "0000001234" "4849" + Blanks(30) + "EEEEEE");
+              "02000000"
+              "0000001234"
+              "4849" +
+                  Blanks(30) + "EEEEEE");
     // A text over 32 characters is cut.
-    EXPECT_EQ(Hex(BuildUserMessage(badge1234, "SEE HR")), "0000001234" "534545204852" + Blanks(26));
+    EXPECT_EQ(Hex(BuildUserMessage(badge1234, "SEE HR")),
+              "0000001234"
+              "534545204852" +
+                  Blanks(26));
     EXPECT_EQ(Hex(BuildUserMessage(badge1234, std::string(40, 'A'))), "0000001234" + Repeat("41", 32));
 
     TRsiUserRecord user{0x00, 0x00, 0x00, 0x12, 0x34, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -66,9 +74,24 @@ TEST(RsiRecords, GoldenBytes) {
     SetExtUserHours(ext, 1, 5);
     SetExtUserHours(ext, 2, 1);
     for (int i = 0; i < 5; ++i) SetExtUserBenefit(ext, i, static_cast<uint16_t>(i + 1));
-    EXPECT_EQ(Hex(ext), "0000001234" "010203040506070809" "0000" "03000000" "C800" "3D" "00" +
-                            Repeat("00", 18) + "444F452C204A4F484E" + Blanks(7) + "2800" "0500" "0100" +
-                            "0100" "0200" "0300" "0400" "0500" + Repeat("00", 18));
+    EXPECT_EQ(Hex(ext),
+              "0000001234"
+              "010203040506070809"
+              "0000"
+              "03000000"
+              "C800"
+              "3D"
+              "00" +
+                  Repeat("00", 18) + "444F452C204A4F484E" + Blanks(7) +
+                  "2800"
+                  "0500"
+                  "0100" +
+                  "0100"
+                  "0200"
+                  "0300"
+                  "0400"
+                  "0500" +
+                  Repeat("00", 18));
     SetExtUserName(ext, "A NAME LONGER THAN SIXTEEN");
     EXPECT_EQ(std::string(ext.begin() + kRsiExtName, ext.begin() + kRsiExtName + 16), "A NAME LONGER TH");
     EXPECT_EQ(ext[kRsiExtHours], 40);

@@ -1,9 +1,8 @@
-#include "poller/rsi/TRsiSetupDataObj.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/testing/TempRoot.h"
 #include "poller/rsi/HandPunchDefaults.h"
+#include "poller/rsi/TRsiSetupDataObj.h"
 
 namespace {
 
@@ -26,14 +25,15 @@ TEST_F(SetupDataObj, Defaults) {
         size_t offset;
         int width;
         uint32_t value;
-    } fields[] = {{50, 2, 125}, {52, 4, 1},  {56, 2, 5},   {58, 2, 0},   {60, 4, 1},   {64, 4, 0},  {68, 4, 0},
-                  {72, 4, 0},   {76, 4, 0},  {80, 4, 0},   {84, 4, 0},   {88, 2, 5},   {90, 2, 10}, {92, 4, 2},
-                  {96, 4, 2},   {100, 1, 1}, {101, 1, 0},  {102, 2, 50}, {104, 4, 2},  {108, 4, 0}, {112, 4, 1},
-                  {116, 1, 11}, {117, 1, 0}, {118, 1, 61}, {119, 1, 61}, {120, 4, 0},  {124, 1, 42}, {125, 1, 6},
-                  {138, 2, 0},  {140, 4, 0}};
+    } fields[] = {{50, 2, 125}, {52, 4, 1},  {56, 2, 5},   {58, 2, 0},   {60, 4, 1},  {64, 4, 0},
+                  {68, 4, 0},   {72, 4, 0},  {76, 4, 0},   {80, 4, 0},   {84, 4, 0},  {88, 2, 5},
+                  {90, 2, 10},  {92, 4, 2},  {96, 4, 2},   {100, 1, 1},  {101, 1, 0}, {102, 2, 50},
+                  {104, 4, 2},  {108, 4, 0}, {112, 4, 1},  {116, 1, 11}, {117, 1, 0}, {118, 1, 61},
+                  {119, 1, 61}, {120, 4, 0}, {124, 1, 42}, {125, 1, 6},  {138, 2, 0}, {140, 4, 0}};
     for (const auto& f : fields) {
-        const uint32_t value = f.width == 1 ? r[f.offset] : f.width == 2 ? RsiGet16(r.data(), f.offset)
-                                                                         : RsiGet32(r.data(), f.offset);
+        const uint32_t value = f.width == 1   ? r[f.offset]
+                               : f.width == 2 ? RsiGet16(r.data(), f.offset)
+                                              : RsiGet32(r.data(), f.offset);
         EXPECT_EQ(value, f.value) << "byte " << f.offset;
     }
     for (size_t i = 126; i < 138; ++i) EXPECT_EQ(r[i], 0) << "daylight saving byte " << i;
@@ -50,7 +50,8 @@ TEST_F(SetupDataObj, Passwords) {
     setup.SetPassword(TRsiPassword::Special, "123456789012");
     EXPECT_EQ(setup.Password(TRsiPassword::Special), "1234567890");
     setup.SetPassword(TRsiPassword::Special, "77");
-    EXPECT_EQ(std::string(setup.Record().begin() + 40, setup.Record().begin() + 50), std::string("77\0\0\0\0\0\0\0\0", 10));
+    EXPECT_EQ(std::string(setup.Record().begin() + 40, setup.Record().begin() + 50),
+              std::string("77\0\0\0\0\0\0\0\0", 10));
     EXPECT_EQ(setup.Record()[50], 125);  // the next field is untouched
 }
 
@@ -60,8 +61,8 @@ TEST_F(SetupDataObj, NumbersFromText) {
         size_t offset;
         int defaultValue;
     } cases[] = {
-        {TRsiNumber::AuxTimeout, 56, 5},  {TRsiNumber::LockTime, 88, 5}, {TRsiNumber::ShuntTime, 90, 10},
-        {TRsiNumber::IdLength, 116, 11},  {TRsiNumber::NumTries, 125, 6}, {TRsiNumber::RejectThreshold, 50, 125},
+        {TRsiNumber::AuxTimeout, 56, 5}, {TRsiNumber::LockTime, 88, 5},  {TRsiNumber::ShuntTime, 90, 10},
+        {TRsiNumber::IdLength, 116, 11}, {TRsiNumber::NumTries, 125, 6}, {TRsiNumber::RejectThreshold, 50, 125},
     };
     for (const auto& c : cases) {
         TRsiSetupDataObj setup;
@@ -86,9 +87,11 @@ TEST_F(SetupDataObj, BooleansMaskedAndPunchModeUnmasked) {
         TRsiFlag field;
         size_t offset;
     } cases[] = {
-        {TRsiFlag::AuxClear, 52},           {TRsiFlag::Print, 60},       {TRsiFlag::DoorAlarm, 68},
-        {TRsiFlag::AuxInAlarm, 72},         {TRsiFlag::InvalidAccessAlarm, 76}, {TRsiFlag::TamperAlarm, 80},
-        {TRsiFlag::PowerFailAlarm, 84},     {TRsiFlag::Beeper, 112},     {TRsiFlag::TwelveHour, 140},
+        {TRsiFlag::AuxClear, 52},           {TRsiFlag::Print, 60},
+        {TRsiFlag::DoorAlarm, 68},          {TRsiFlag::AuxInAlarm, 72},
+        {TRsiFlag::InvalidAccessAlarm, 76}, {TRsiFlag::TamperAlarm, 80},
+        {TRsiFlag::PowerFailAlarm, 84},     {TRsiFlag::Beeper, 112},
+        {TRsiFlag::TwelveHour, 140},
     };
     for (const auto& c : cases) {
         TRsiSetupDataObj setup;

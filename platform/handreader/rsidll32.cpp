@@ -157,13 +157,22 @@ std::string FactorySetup() {
     return setup;
 }
 
+// A call on the channel's current reader: it fails without one, or when the script says so.
+int32_t ReaderCall(const char* entryPoint, int32_t channel,
+                   const std::function<int32_t(Call&, const ReaderFolder&)>& body) {
+    return Run(entryPoint, channel, [&](Call& c) {
+        const auto reader = c.Reader();
+        if (!reader || c.Scripted()) return kFail;
+        return body(c, *reader);
+    });
+}
+
 // A record call that stores its bytes in the current reader's folder.
 int32_t StoreRecord(const char* entryPoint, int32_t channel, const uint8_t* bytes, size_t size,
                     const std::function<std::string()>& name) {
-    return Run(entryPoint, channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || !bytes || c.Scripted()) return kFail;
-        reader->Store(name(), bytes, size);
+    return ReaderCall(entryPoint, channel, [&](Call&, const ReaderFolder& reader) {
+        if (!bytes) return kFail;
+        reader.Store(name(), bytes, size);
         return kOk;
     });
 }
@@ -395,18 +404,16 @@ RSI_EXPORT int32_t rsiHereIsUserRecord(int32_t channel, const uint8_t* userRecor
 }
 
 RSI_EXPORT int32_t rsiHereIsSetupData(int32_t channel, const uint8_t* setupRecord) {
-    return Run("rsiHereIsSetupData", channel, [&](Call& c) {
-        if (!c.Reader() || !setupRecord || c.Scripted()) return kFail;
+    return ReaderCall("rsiHereIsSetupData", channel, [&](Call& c, const ReaderFolder&) {
+        if (!setupRecord) return kFail;
         c.ch->stagedSetup = std::string(reinterpret_cast<const char*>(setupRecord), kSetupSize);
         return kOk;
     });
 }
 
 RSI_EXPORT int32_t rsiClearUserDataBase(int32_t channel) {
-    return Run("rsiClearUserDataBase", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || c.Scripted()) return kFail;
-        reader->Clear(kUsers);
+    return ReaderCall("rsiClearUserDataBase", channel, [&](Call&, const ReaderFolder& reader) {
+        reader.Clear(kUsers);
         return kOk;
     });
 }
@@ -416,10 +423,9 @@ RSI_EXPORT int32_t rsiHereIsTime(int32_t channel, const uint8_t* readerTime) {
 }
 
 RSI_EXPORT int32_t rsiSendStatusCRC(int32_t channel, uint8_t* status) {
-    return Run("rsiSendStatusCRC", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || !status || c.Scripted()) return kFail;
-        FillStatus(*reader, status);
+    return ReaderCall("rsiSendStatusCRC", channel, [&](Call&, const ReaderFolder& reader) {
+        if (!status) return kFail;
+        FillStatus(reader, status);
         return kOk;
     });
 }
@@ -457,10 +463,9 @@ RSI_EXPORT int32_t rsiIDToText(const uint8_t* id, char* text) {
 }
 
 RSI_EXPORT int32_t rsiGetUserRecord(int32_t channel, const uint8_t* id, uint8_t* userRecord) {
-    return Run("rsiGetUserRecord", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || !id || !userRecord || c.Scripted()) return kFail;
-        const auto bytes = reader->Load(UserFile(id));
+    return ReaderCall("rsiGetUserRecord", channel, [&](Call&, const ReaderFolder& reader) {
+        if (!id || !userRecord) return kFail;
+        const auto bytes = reader.Load(UserFile(id));
         if (!bytes || bytes->size() != kUserSize) return kFail;
         std::memcpy(userRecord, bytes->data(), kUserSize);
         return kOk;
@@ -472,10 +477,9 @@ RSI_EXPORT int32_t rsiSetBellSchedule(int32_t channel, const uint8_t* bellSchedu
 }
 
 RSI_EXPORT int32_t rsiGetSetupData(int32_t channel, uint8_t* setupRecord) {
-    return Run("rsiGetSetupData", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || !setupRecord || c.Scripted()) return kFail;
-        const std::string setup = reader->Load(kSetupFile).value_or(FactorySetup());
+    return ReaderCall("rsiGetSetupData", channel, [&](Call&, const ReaderFolder& reader) {
+        if (!setupRecord) return kFail;
+        const std::string setup = reader.Load(kSetupFile).value_or(FactorySetup());
         if (setup.size() != kSetupSize) return kFail;
         std::memcpy(setupRecord, setup.data(), kSetupSize);
         return kOk;
@@ -504,12 +508,11 @@ RSI_EXPORT int32_t rsiSetExtUserData(int32_t channel, const uint8_t* data) {
 }
 
 RSI_EXPORT int32_t rsiHereIsExtUserRecord(int32_t channel, const uint8_t* extUserRecord) {
-    return Run("rsiHereIsExtUserRecord", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || !extUserRecord || c.Scripted()) return kFail;
+    return ReaderCall("rsiHereIsExtUserRecord", channel, [&](Call&, const ReaderFolder& reader) {
+        if (!extUserRecord) return kFail;
         // The extended record begins with the user record, which the reader then also knows.
-        reader->Store(ExtUserFile(extUserRecord), extUserRecord, kExtUserSize);
-        reader->Store(UserFile(extUserRecord), extUserRecord, kUserSize);
+        reader.Store(ExtUserFile(extUserRecord), extUserRecord, kExtUserSize);
+        reader.Store(UserFile(extUserRecord), extUserRecord, kUserSize);
         return kOk;
     });
 }
@@ -520,29 +523,24 @@ RSI_EXPORT int32_t rsiAddUserMessage(int32_t channel, const uint8_t* userMessage
 }
 
 RSI_EXPORT int32_t rsiRemoveUserMessage(int32_t channel, const uint8_t* id) {
-    return Run("rsiRemoveUserMessage", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || !id || c.Scripted()) return kFail;
-        return reader->Remove(MessageFile(id)) ? kOk : kFail;
+    return ReaderCall("rsiRemoveUserMessage", channel, [&](Call&, const ReaderFolder& reader) {
+        if (!id) return kFail;
+        return reader.Remove(MessageFile(id)) ? kOk : kFail;
     });
 }
 
 RSI_EXPORT int32_t rsiClearUserMessages(int32_t channel) {
-    return Run("rsiClearUserMessages", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || c.Scripted()) return kFail;
-        reader->Clear(kMessages);
+    return ReaderCall("rsiClearUserMessages", channel, [&](Call&, const ReaderFolder& reader) {
+        reader.Clear(kMessages);
         return kOk;
     });
 }
 
 #ifndef RSI_WITHOUT_UPDATE_NVRAM
 RSI_EXPORT int32_t rsiUpdateNVRam(int32_t channel) {
-    return Run("rsiUpdateNVRam", channel, [&](Call& c) {
-        const auto reader = c.Reader();
-        if (!reader || c.Scripted()) return kFail;
+    return ReaderCall("rsiUpdateNVRam", channel, [&](Call& c, const ReaderFolder& reader) {
         if (c.ch->stagedSetup) {
-            reader->Store(kSetupFile, reinterpret_cast<const uint8_t*>(c.ch->stagedSetup->data()), kSetupSize);
+            reader.Store(kSetupFile, reinterpret_cast<const uint8_t*>(c.ch->stagedSetup->data()), kSetupSize);
             c.ch->stagedSetup.reset();
         }
         return kOk;

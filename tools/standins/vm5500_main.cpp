@@ -20,11 +20,5 @@ int main(int argc, char** argv) {
         result.note = std::string("failed: ") + e.what();
     }
     if (result.status != 0) std::fprintf(stderr, "vm5500: %s\n", result.note.c_str());
-    try {
-        standins::AppendRunLine(arguments, result.note);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vm5500: %s\n", e.what());
-        if (result.status == 0) result.status = 1;
-    }
-    return result.status;
+    return standins::FinishRun(arguments, result.note, result.status, 1);
 }

@@ -18,12 +18,6 @@ int main(int argc, char** argv) {
     } else {
         result = standins::CompileFunctionKeys(argv[1]);
     }
-    if (result.status == 2) std::fprintf(stderr, "VM5590: %s\n", result.note.c_str());
-    try {
-        standins::AppendRunLine(arguments, result.note);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "VM5590: %s\n", e.what());
-        if (result.status == 0) result.status = 2;
-    }
-    return result.status;
+    if (result.status != 0) std::fprintf(stderr, "VM5590: %s\n", result.note.c_str());
+    return standins::FinishRun(arguments, result.note, result.status, 2);
 }

@@ -241,4 +241,18 @@ TEST_F(StandIn, UsersAndMessages) {
     EXPECT_NE(RSI(rsiGetUserRecord)(channel, user.data(), back.data()), 0);
 }
 
+TEST_F(StandIn, TheSimulationFolderCanBeNamed) {
+    const std::string other = root.File("elsewhere");
+    handreader::MakeLine(other, "com2");
+    ::setenv("HORALIS_RSI_SIM", other.c_str(), 1);
+    const int32_t com2 = RSI(rsiInstallChannel)(1);
+    const int32_t com2Opened = RSI(rsiOpenDirectChannel)(com2, 1200);
+    const int32_t com1 = RSI(rsiInstallChannel)(0);
+    const int32_t com1Opened = RSI(rsiOpenDirectChannel)(com1, 9600);
+    ::unsetenv("HORALIS_RSI_SIM");
+    EXPECT_EQ(com2Opened, 0);
+    EXPECT_NE(com1Opened, 0);  // the line of the installation's folder is not there
+    EXPECT_NE(root.ReadFile("elsewhere/calls.log").find("rsiOpenDirectChannel"), std::string::npos);
+}
+
 }  // namespace

@@ -168,8 +168,9 @@ int Process::Wait() {
 int Process::WaitServingMessages(const std::function<void()>& processMessages) {
     // A pidfd becomes readable when the child ends, so the poll returns at once then; without one (older
     // kernels) the poll just paces the loop.
+    // Messages are served at least once, also when the child ends before the first look at it.
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    while (!Reap(false)) {
+    for (;;) {
         if (processMessages) processMessages();
         if (Reap(false)) break;
         pollfd pfd{pidfd, POLLIN, 0};

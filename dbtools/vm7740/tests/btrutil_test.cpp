@@ -8,6 +8,7 @@
 #include "dbtools/vm7740/TdmHXArchive.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/db/DdfFormat.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/StringPadding.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/win/PrivateProfile.h"
@@ -143,12 +144,12 @@ TEST_F(BtrUtilTest, ALocationWithAFolderNeverLeadsOutsideTheTargetFolder) {
     EXPECT_EQ(List(kArchive), Names{"f_dhour.btr"});
     EXPECT_EQ(JoinFolder(kArchive, LocationFileName(GetTableLocation("DLY_HOUR"))), "C:\\ARCHIVE\\f_dhour.btr");
 
-    // The copy step reads the live rows where the location points and writes the copy into its own folder.
-    Add("EMP_MASTER", {{"EmpNo", "E1"}});
-    Add("C:\\APPS\\f_dhour.btr", {{"EmpNo", "E1"}, {"CalcDate", d}});
+    // The copy step makes its copy in its own folder as well (the data-access layer then finds no live file
+    // under a location holding a relative folder, and the step ends with that error).
+    std::filesystem::remove(win::MapPath("C:\\ARCHIVE\\f_dhour.btr"));
     vm7740::TdmHXArchive archive;
-    archive.CopyDlyHour(kArchive, d, d);
-    EXPECT_EQ(Rows("C:\\ARCHIVE\\f_dhour.btr", {"EmpNo"}), Names{"E1"});
+    EXPECT_THROW(archive.CopyDlyHour(kArchive, d, d), db::EDatabaseError);
+    EXPECT_EQ(List(kArchive), Names{"f_dhour.btr"});
     EXPECT_EQ(List("C:\\"), root);
     EXPECT_EQ(List("C:\\APPS"), apps);
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dbtools/vm7740/BtrUtil.h"
-#include "platform/db/StringPadding.h"
+#include "dbtools/vm7740/CopyFields.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
@@ -13,8 +13,6 @@
 
 namespace vm7740 {
 namespace {
-
-constexpr const char* kAlias = "Time & Attendance";
 
 const ArchiveCopyStep kAuditTrail{"AUDIT_TRAIL", " 0 - OprDate+OprTime+SerialNo", "OprDate", false};
 const ArchiveCopyStep kClkUndefined{"CLK_UNDEFINED", " 0 - Date+Time+EmpNo", "Date", false};
@@ -26,35 +24,12 @@ const ArchiveCopyStep kDlyCalcPoint{"DLY_CALCPOINT", " 0 - EmpNo+CalcDate+ShiftM
 const ArchiveCopyStep kSchIndividual{"SCH_INDIVIDUAL", " 0 - EmpNo+SchDate+ShiftMode", "SchDate", true};
 const ArchiveCopyStep kSchStandby{"SCH_STANDBY", " 0 - EmpNo+StdDate", "StdDate", true};
 
-// Puts the string-padding option back when a step ends, also after an error.
-class PaddingScope {
-public:
-    explicit PaddingScope(bool switchOn) : previous_(db::StringPaddedSpaces()) {
-        if (switchOn) db::SetStringPaddedSpaces(true);
-    }
-    ~PaddingScope() { db::SetStringPaddedSpaces(previous_); }
-    PaddingScope(const PaddingScope&) = delete;
-    PaddingScope& operator=(const PaddingScope&) = delete;
-
-private:
-    bool previous_;
-};
-
-// The fields a row moves with: every field of the destination, from the source field of the same name.
-std::vector<std::pair<db::TField*, db::TField*>> FieldPairs(db::TtbTable& source, db::TtbTable& destination) {
-    std::vector<std::pair<db::TField*, db::TField*>> pairs;
-    for (int i = 0; i < destination.FieldCount(); ++i)
-        if (db::TField* from = source.FindField(destination.Fields(i)->FieldName()))
-            pairs.emplace_back(from, destination.Fields(i));
-    return pairs;
-}
-
 }  // namespace
 
 TdmHXArchive::TdmHXArchive() : database_(std::make_unique<db::TtbDatabase>()) {
     databaseName_ = "dmHXArchive " + std::to_string(reinterpret_cast<uintptr_t>(this));
     database_->SetDatabaseName(databaseName_);
-    database_->SetAliasName(kAlias);
+    database_->SetAliasName(kDatabaseAlias);
 }
 
 TdmHXArchive::~TdmHXArchive() = default;
@@ -77,6 +52,7 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
     employees.SetIndexName(" 0 - EmpNo");
     employees.SetReadOnly(true);
 
+    TableCloser closer{{&source, &destination, &employees}};
     int inTransaction = 0;
     try {
         source.Open();
@@ -118,12 +94,8 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
         database_->Commit();
     } catch (...) {
         if (database_->InTransaction()) database_->Rollback();
-        for (db::TtbTable* t : {&source, &destination, &employees})
-            if (t->Active()) t->Close();
         throw;
     }
-    for (db::TtbTable* t : {&source, &destination, &employees})
-        if (t->Active()) t->Close();
 }
 
 void TdmHXArchive::CopyAuditTrail(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
@@ -157,19 +129,14 @@ void TdmHXArchive::SetAllLevelsReadOnly(const std::string& folder) {
     accessLevel.SetDatabaseName(databaseName_);
     accessLevel.SetTableName(rtl::TrimRight(JoinFolder(folder, "f_acslvl.btr")));
     accessLevel.SetIndexName(" 0 - ProgramNo");
-    try {
-        accessLevel.Open();
-        for (accessLevel.First(); !accessLevel.Eof(); accessLevel.Next()) {
-            accessLevel.Edit();
-            accessLevel.FieldByName("LevelRed")->SetAsInteger(511);
-            accessLevel.FieldByName("HXLevel")->SetAsInteger(511);
-            accessLevel.Post();
-        }
-    } catch (...) {
-        if (accessLevel.Active()) accessLevel.Close();
-        throw;
+    TableCloser closer{{&accessLevel}};
+    accessLevel.Open();
+    for (accessLevel.First(); !accessLevel.Eof(); accessLevel.Next()) {
+        accessLevel.Edit();
+        accessLevel.FieldByName("LevelRed")->SetAsInteger(511);
+        accessLevel.FieldByName("HXLevel")->SetAsInteger(511);
+        accessLevel.Post();
     }
-    accessLevel.Close();
 }
 
 }  // namespace vm7740

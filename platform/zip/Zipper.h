@@ -63,7 +63,7 @@ public:
     // way the queued files are dropped and the file stays as it was.
     void Save();
     // Writes what is pending, closes the archive and clears FileName. On an exception the archive is closed
-    // all the same and nothing pending is written.
+    // all the same and nothing pending is written. Destroying a Zipper writes nothing: what is pending is dropped.
     void CloseArchive();
 
     // Number of entries: those written plus those queued.

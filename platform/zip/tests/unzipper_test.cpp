@@ -181,6 +181,20 @@ TEST_F(UnZipperTest, AbortKeepsTheEntriesBeforeItAndLeavesTheCurrentTarget) {
     EXPECT_EQ(ListFolder(base), (Names{"1.btr", "2.btr"}));
     EXPECT_EQ(ReadFile(base + "/1.btr"), RecordData(200000, 1));
     EXPECT_EQ(ReadFile(base + "/2.btr"), "old");
+
+    // A handler that starts a second extraction of the same archive is refused; the first one goes on.
+    bool refused = false;
+    u.OnArchiveItemProgress = [&](const std::string&, int percent, bool&) {
+        if (percent != 0 || refused) return;
+        try {
+            u.ExtractFiles("*.*");
+        } catch (const archive::EZipError& e) {
+            refused = e.ErrorCode() == archive::kZipBusy;
+        }
+    };
+    u.ExtractFiles("3.btr");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(ReadFile(base + "/3.btr"), RecordData(200000, 3));
 }
 
 TEST_F(UnZipperTest, OpeningWhatIsNoZipAndWhatAnotherWriterMade) {

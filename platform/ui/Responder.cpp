@@ -157,6 +157,7 @@ TModalResult TScriptedResponder::AnswerBox(const TBoxInfo& box) {
             mismatch +=
                 " buttons " + ButtonsText(box.Buttons) + " instead of " + ButtonsText(*expectation.Buttons) + ";";
         answer = expectation.Answer;
+        if (expectation.WhileShown) expectation.WhileShown();
         if (!mismatch.empty()) Fail("message box [" + box.Caption + "] " + box.Text + " does not match:" + mismatch);
     }
     boxes_.push_back({box, answer, false});

@@ -1,0 +1,27 @@
+// A small installation for report tests and the benchmark: the employee master of the suite and the
+// report work tables as the report definitions read them, with a helper that writes definitions into
+// the data directory and compares dumps with golden files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/testing/TempRoot.h"
+#include "tools/fixture/Installation.h"
+
+namespace report::testing {
+
+// Layouts of the work tables the tests read (rttempl.btr, rttdly.btr, rttcfg.btr) and of a table
+// whose only index does not lead with its link field (empnote.btr).
+const std::vector<db::TableLayout>& ReportTables();
+
+// Lays out an installation with EMP_MASTER and the report tables under the current root.
+std::unique_ptr<fixture::Installation> MakeInstallation();
+
+// Writes a definition file into the data directory; returns its Windows path.
+std::string WriteDefinition(const std::string& fileName, const std::string& text);
+
+// Compares `actual` with the golden file `name` (HORALIS_UPDATE_GOLDEN=1 rewrites it).
+void ExpectGolden(const std::string& name, const std::string& actual);
+
+}  // namespace report::testing

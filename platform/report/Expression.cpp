@@ -72,6 +72,18 @@ const SpecialInfo kSpecials[] = {{"pagenumber", Special::PageNumber},
                                  {"printtime", Special::PrintTime},
                                  {"reporttitle", Special::ReportTitle}};
 
+// Binary operators by code, so that evaluation switches instead of comparing names.
+enum class Bin { And, Or, Eq, Ne, Lt, Le, Gt, Ge, Arithmetic };
+
+Bin BinaryCode(const std::string& name) {
+    static const std::pair<const char*, Bin> kCodes[] = {{"and", Bin::And}, {"or", Bin::Or}, {"=", Bin::Eq},
+                                                         {"<>", Bin::Ne},   {"<", Bin::Lt},  {"<=", Bin::Le},
+                                                         {">", Bin::Gt},    {">=", Bin::Ge}};
+    for (const auto& [text, code] : kCodes)
+        if (name == text) return code;
+    return Bin::Arithmetic;
+}
+
 ExprPtr Node(Expr::Op op) {
     auto node = std::make_unique<Expr>();
     node->op = op;
@@ -94,6 +106,7 @@ private:
     ExprPtr Binary(const std::string& name, ExprPtr left, ExprPtr right) {
         ExprPtr node = Node(Expr::Op::Binary);
         node->name = name;
+        node->slot = static_cast<int>(BinaryCode(name));
         node->args.push_back(std::move(left));
         node->args.push_back(std::move(right));
         return node;
@@ -433,16 +446,19 @@ Value Expr::Evaluate(const EvalContext& c) const {
             return Value::Number(-v.AsNumber());
         }
         case Op::Binary: {
-            if (name == "and") return Value::Bool(args[0]->Evaluate(c).AsBool() && args[1]->Evaluate(c).AsBool());
-            if (name == "or") return Value::Bool(args[0]->Evaluate(c).AsBool() || args[1]->Evaluate(c).AsBool());
+            const auto code = static_cast<Bin>(slot);
+            if (code == Bin::And) return Value::Bool(args[0]->Evaluate(c).AsBool() && args[1]->Evaluate(c).AsBool());
+            if (code == Bin::Or) return Value::Bool(args[0]->Evaluate(c).AsBool() || args[1]->Evaluate(c).AsBool());
             Value a = args[0]->Evaluate(c), b = args[1]->Evaluate(c);
-            if (name == "=") return Value::Bool(Compare(a, b) == 0);
-            if (name == "<>") return Value::Bool(Compare(a, b) != 0);
-            if (name == "<") return Value::Bool(Compare(a, b) < 0);
-            if (name == "<=") return Value::Bool(Compare(a, b) <= 0);
-            if (name == ">") return Value::Bool(Compare(a, b) > 0);
-            if (name == ">=") return Value::Bool(Compare(a, b) >= 0);
-            return Arithmetic(name, a, b);
+            switch (code) {
+                case Bin::Eq: return Value::Bool(Compare(a, b) == 0);
+                case Bin::Ne: return Value::Bool(Compare(a, b) != 0);
+                case Bin::Lt: return Value::Bool(Compare(a, b) < 0);
+                case Bin::Le: return Value::Bool(Compare(a, b) <= 0);
+                case Bin::Gt: return Value::Bool(Compare(a, b) > 0);
+                case Bin::Ge: return Value::Bool(Compare(a, b) >= 0);
+                default: return Arithmetic(name, a, b);
+            }
         }
         case Op::Call:
             return Call(static_cast<Fn>(slot), *this, c);

@@ -230,6 +230,17 @@ std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed
     return rows;
 }
 
+void TableSource::ExpectLookups(int count) {
+    if (!linkIndex_ || copied_) return;
+    int rows = 0;
+    try {
+        rows = table_.RecordCount();
+    } catch (const db::EDatabaseError& error) {
+        Raise("Cannot read table", error);
+    }
+    if (static_cast<int64_t>(count) * 2 >= rows) linkIndex_ = false;
+}
+
 std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, bool first) {
     std::vector<RecordPtr> rows;
     if (!linkIndex_) {

@@ -40,6 +40,9 @@ public:
     std::vector<RecordPtr> Matching(const std::vector<Value>& values, bool first);
     // True when the matches come through an index (else from the copy read once).
     bool IndexedMatches() const { return linkIndex_; }
+    // Told how many lookups a run will make: when they come near the table's row count, one walk
+    // into a copy is cheaper than a key search per lookup, and the copy is used instead.
+    void ExpectLookups(int count);
 
 private:
     RecordPtr ReadRecord();

@@ -1,1 +1,130 @@
-int main() { return 0; }
+// The engine's data pass over 10,000 driving rows with one group and one lookup, against a raw walk of
+// the same rows through the data-access layer in the same run. Prints the ratio of the data pass to the
+// walk (target: at most 4).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "platform/db/TtbTable.h"
+#include "platform/report/BandSequence.h"
+#include "platform/report/TCrpe.h"
+#include "platform/report/tests/ReportFixture.h"
+#include "platform/testing/TempRoot.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr double kTarget = 4.0;
+
+const char* const kDefinition = R"(parameter Report number
+table emp "rttempl.btr" driving where emp.RepId = ?Report
+table em "EMP_MASTER" lookup on EmpNo = emp.EmpNo
+group em.DptNo
+band groupheader 1
+    field em.DptNo at 0 0 width 100
+band detail
+    field emp.EmpNo at 0 0 width 60
+    field trim(em.LstName) & ", " & em.FstName at 60 0 width 200
+band groupfooter 1
+    field count() at 0 0 width 100
+)";
+
+std::string EmpNo(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "E%05d", i);
+    return text;
+}
+
+struct Data {
+    testsupport::TempRoot root;
+    std::string definition;
+    Data() {
+        auto installation = report::testing::MakeInstallation();
+        auto& master = installation->Table("EMP_MASTER");
+        auto& empl = installation->Table("RPT_TIMECARD_EMPL");
+        for (int i = 0; i < kRows; ++i) {
+            master.Text("EmpNo", EmpNo(i)).Text("LstName", "Last" + std::to_string(i % 97))
+                .Text("FstName", "First").Text("DptNo", "D" + std::to_string(i % 20)).Post();
+            empl.Integer("RepId", 1).Text("EmpNo", EmpNo(i)).Post();
+        }
+        empl.Integer("RepId", 2).Text("EmpNo", EmpNo(0)).Post();
+        installation->Commit();
+        definition = report::testing::WriteDefinition("BENCH.rpt", kDefinition);
+    }
+};
+
+Data& TheData() {
+    static Data data;
+    return data;
+}
+
+void RawWalk(benchmark::State& state) {
+    TheData();
+    for (auto _ : state) {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("rttempl.btr");
+        table.SetReadOnly(true);
+        table.Open();
+        table.SetRange({1}, {1});
+        int rows = 0;
+        for (table.First(); !table.Eof(); table.Next()) {
+            benchmark::DoNotOptimize(table.FieldByName("EmpNo")->AsString());
+            ++rows;
+        }
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+}
+
+void DataPass(benchmark::State& state) {
+    const std::string& definition = TheData().definition;
+    for (auto _ : state) {
+        report::TCrpe crpe;
+        crpe.SetReportName(definition);
+        crpe.ParamFields()[0].SetValue("1");
+        crpe.Execute();
+        if (crpe.Sequence()->Instances().size() != kRows + 40) state.SkipWithError("wrong band count");
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    double Time(const std::string& name) const {
+        for (const auto& [key, value] : seconds_)
+            if (key.rfind(name, 0) == 0) return value;
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DataPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double raw = reporter.Time("RawWalk"), pass = reporter.Time("DataPass");
+    if (raw > 0 && pass > 0) {
+        const double ratio = pass / raw;
+        std::printf("data pass of %d rows (one group, one lookup) / raw walk = %.2f (target at most %.2f: %s)\n",
+                    kRows, ratio, kTarget, ratio <= kTarget ? "met" : "missed");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -113,7 +113,8 @@ std::vector<Row> DataPass::MainRows() {
     Scope& scope = scopes_[0];
     std::vector<RecordPtr> driving = scope.sources[0]->SelectedRows();
     for (size_t t = 1; t < scope.sources.size(); ++t)
-        if (scope.spec->tables[t].role != TableRole::Single) scope.sources[t]->ExpectLookups(static_cast<int>(driving.size()));
+        if (scope.spec->tables[t].role != TableRole::Single)
+            scope.sources[t]->ExpectLookups(static_cast<int>(driving.size()));
     std::vector<Row> rows;
     rows.reserve(driving.size());
     for (RecordPtr& record : driving) rows.push_back(Join(scope, std::move(record), nullptr));

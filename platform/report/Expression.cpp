@@ -451,13 +451,20 @@ Value Expr::Evaluate(const EvalContext& c) const {
             if (code == Bin::Or) return Value::Bool(args[0]->Evaluate(c).AsBool() || args[1]->Evaluate(c).AsBool());
             Value a = args[0]->Evaluate(c), b = args[1]->Evaluate(c);
             switch (code) {
-                case Bin::Eq: return Value::Bool(Compare(a, b) == 0);
-                case Bin::Ne: return Value::Bool(Compare(a, b) != 0);
-                case Bin::Lt: return Value::Bool(Compare(a, b) < 0);
-                case Bin::Le: return Value::Bool(Compare(a, b) <= 0);
-                case Bin::Gt: return Value::Bool(Compare(a, b) > 0);
-                case Bin::Ge: return Value::Bool(Compare(a, b) >= 0);
-                default: return Arithmetic(name, a, b);
+                case Bin::Eq:
+                    return Value::Bool(Compare(a, b) == 0);
+                case Bin::Ne:
+                    return Value::Bool(Compare(a, b) != 0);
+                case Bin::Lt:
+                    return Value::Bool(Compare(a, b) < 0);
+                case Bin::Le:
+                    return Value::Bool(Compare(a, b) <= 0);
+                case Bin::Gt:
+                    return Value::Bool(Compare(a, b) > 0);
+                case Bin::Ge:
+                    return Value::Bool(Compare(a, b) >= 0);
+                default:
+                    return Arithmetic(name, a, b);
             }
         }
         case Op::Call:

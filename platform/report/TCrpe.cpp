@@ -7,6 +7,7 @@
 #include "platform/report/DefinitionReader.h"
 #include "platform/report/ECrpeError.h"
 #include "platform/report/Grouping.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTimeParse.h"
@@ -103,6 +104,7 @@ std::vector<TCrpeTable>& TCrpe::Tables() {
 
 void TCrpe::Execute() {
     cancelRequested_ = false;
+    document_.reset();
     sequence_.reset();
     if (!def_) {
         status_ = TCrpeJobStatus::jsFailed;
@@ -113,9 +115,11 @@ void TCrpe::Execute() {
         Run();
         status_ = TCrpeJobStatus::jsCompleted;
     } catch (const Cancelled&) {
+        document_.reset();
         sequence_.reset();
         status_ = TCrpeJobStatus::jsCancelled;
     } catch (...) {
+        document_.reset();
         sequence_.reset();
         status_ = TCrpeJobStatus::jsFailed;
         if (OnExecuteEnd) OnExecuteEnd();
@@ -172,7 +176,7 @@ void TCrpe::Run() {
         if (cancelRequested_) throw Cancelled{};
     };
 
-    auto sequence = std::make_unique<BandSequence>(def_, run);
+    auto sequence = std::make_shared<BandSequence>(def_, run);
     DataPass pass(*def_, folders, run, poll);
     pass.Open();
     std::vector<Row> rows = pass.MainRows();
@@ -191,6 +195,7 @@ void TCrpe::Run() {
     pass.Close();
     if (cancelRequested_) throw Cancelled{};
     sequence_ = std::move(sequence);
+    document_ = std::make_unique<TReportDocument>(sequence_, def_->page.landscape);
 }
 
 }  // namespace report

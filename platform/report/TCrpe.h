@@ -2,7 +2,8 @@
 // report dialog and history window. Setting ReportName reads and checks a definition of our own
 // format (docs/report-definitions.md); the caller then repoints tables, sets parameters and group
 // options, picks the output and calls Execute, which runs the data pass (every table opened
-// read-only and closed again before Execute returns) and builds the band sequence.
+// read-only and closed again before Execute returns), builds the band sequence and lays it out into
+// pages.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 namespace report {
 
 class BandSequence;
+class TReportDocument;
 
 enum class TCrpeJobStatus { jsNotStarted, jsCompleted, jsFailed, jsCancelled };
 enum class TCrpeOutput { toWindow, toPrinter, toExport };
@@ -143,8 +145,9 @@ public:
     // Asks a running Execute to stop at its next look at the message queue.
     void Cancel() { cancelRequested_ = true; }
 
-    // The last completed run's band sequence (null before).
+    // The last completed run's band sequence and its laid-out document (null before).
     const BandSequence* Sequence() const { return sequence_.get(); }
+    TReportDocument* Document() const { return document_.get(); }
     const ReportDefinition* Definition() const { return def_.get(); }
 
     // Called around the run (the report window shows its progress with them).
@@ -164,7 +167,8 @@ private:
     int selected_ = 0;
     TCrpeJobStatus status_ = TCrpeJobStatus::jsNotStarted;
     bool cancelRequested_ = false;
-    std::unique_ptr<BandSequence> sequence_;
+    std::shared_ptr<BandSequence> sequence_;
+    std::unique_ptr<TReportDocument> document_;
 };
 
 }  // namespace report

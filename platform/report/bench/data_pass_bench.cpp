@@ -47,8 +47,11 @@ struct Data {
         auto& master = installation->Table("EMP_MASTER");
         auto& empl = installation->Table("RPT_TIMECARD_EMPL");
         for (int i = 0; i < kRows; ++i) {
-            master.Text("EmpNo", EmpNo(i)).Text("LstName", "Last" + std::to_string(i % 97))
-                .Text("FstName", "First").Text("DptNo", "D" + std::to_string(i % 20)).Post();
+            master.Text("EmpNo", EmpNo(i))
+                .Text("LstName", "Last" + std::to_string(i % 97))
+                .Text("FstName", "First")
+                .Text("DptNo", "D" + std::to_string(i % 20))
+                .Post();
             empl.Integer("RepId", 1).Text("EmpNo", EmpNo(i)).Post();
         }
         empl.Integer("RepId", 2).Text("EmpNo", EmpNo(0)).Post();
@@ -122,8 +125,8 @@ int main(int argc, char** argv) {
     const double raw = reporter.Time("RawWalk"), pass = reporter.Time("DataPass");
     if (raw > 0 && pass > 0) {
         const double ratio = pass / raw;
-        std::printf("data pass of %d rows (one group, one lookup) / raw walk = %.2f (target at most %.2f: %s)\n",
-                    kRows, ratio, kTarget, ratio <= kTarget ? "met" : "missed");
+        std::printf("data pass of %d rows (one group, one lookup) / raw walk = %.2f (target at most %.2f: %s)\n", kRows,
+                    ratio, kTarget, ratio <= kTarget ? "met" : "missed");
     }
     benchmark::Shutdown();
     return 0;

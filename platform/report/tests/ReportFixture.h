@@ -18,6 +18,11 @@ const std::vector<db::TableLayout>& ReportTables();
 // Lays out an installation with EMP_MASTER and the report tables under the current root.
 std::unique_ptr<fixture::Installation> MakeInstallation();
 
+// Writes the tests' rows: eight employees in two departments, two cost centers and two job classes, all
+// in run 7 with two daily rows each; employees 1001 and 1003 in run 8 with one; the configuration rows
+// of both runs; two notes.
+void FillRows(fixture::Installation& installation);
+
 // Writes a definition file into the data directory; returns its Windows path.
 std::string WriteDefinition(const std::string& fileName, const std::string& text);
 

@@ -24,65 +24,13 @@ namespace fs = std::filesystem;
 using testing::ExpectGolden;
 using testing::WriteDefinition;
 
-struct Employee {
-    const char* empNo;
-    const char* last;
-    const char* first;
-    const char* dpt;
-    const char* cst;
-    const char* job;
-};
-const Employee kEmployees[] = {
-    {"1001", "Adams", "Ann", "D1", "C1", "J1"}, {"1002", "Baker", "Bob", "D1", "C2", "J1"},
-    {"1003", "Clark", "Cy", "D2", "C1", "J2"},  {"1004", "Davis", "Di", "D2", "C2", "J2"},
-    {"1005", "Evans", "Eve", "D1", "C1", "J2"}, {"1006", "Fox", "Fay", "D2", "C1", "J1"},
-    {"1007", "Gray", "Gus", "D1", "C2", "J2"},  {"1008", "Hill", "Hal", "D2", "C2", "J1"},
-};
-
-int Day(int year, int month, int day) { return static_cast<int>(rtl::EncodeDate(year, month, day)); }
-
-void FillInstallation(fixture::Installation& installation) {
-    auto& master = installation.Table("EMP_MASTER");
-    for (const Employee& e : kEmployees)
-        master.Text("EmpNo", e.empNo)
-            .Text("LstName", e.last)
-            .Text("FstName", e.first)
-            .Text("DptNo", e.dpt)
-            .Text("CstCenter", e.cst)
-            .Text("JobClass", e.job)
-            .Post();
-    auto& empl = installation.Table("RPT_TIMECARD_EMPL");
-    auto& daily = installation.Table("RPT_TIMECARD_DAILY");
-    for (const Employee& e : kEmployees) {
-        empl.Integer("RepId", 7).Text("EmpNo", e.empNo).Post();
-        const int n = std::atoi(e.empNo) % 10;
-        daily.Integer("RepId", 7)
-            .Text("EmpNo", e.empNo)
-            .Day("Date", Day(2026, 12, 1))
-            .Integer("Hours", 480 + n * 15)
-            .Post();
-        daily.Integer("RepId", 7).Text("EmpNo", e.empNo).Day("Date", Day(2026, 12, 2)).Integer("Hours", 450).Post();
-    }
-    empl.Integer("RepId", 8).Text("EmpNo", "1001").Post();
-    empl.Integer("RepId", 8).Text("EmpNo", "1003").Post();
-    daily.Integer("RepId", 8).Text("EmpNo", "1001").Day("Date", Day(2026, 12, 3)).Integer("Hours", 300).Post();
-    daily.Integer("RepId", 8).Text("EmpNo", "1003").Day("Date", Day(2026, 12, 3)).Integer("Hours", 75).Post();
-    auto& config = installation.Table("RPT_TIMECARD_CONFIG");
-    config.Integer("RepId", 7).Integer("Group1", 2).Integer("SectPunches", 1).Post();
-    config.Integer("RepId", 8).Integer("Group1", 1).Integer("SectPunches", 0).Post();
-    auto& notes = installation.Table("EMP_NOTE");
-    notes.Text("EmpNo", "1006").Text("Note", "Part time").Post();
-    notes.Text("EmpNo", "1003").Text("Note", "Night shift").Post();
-    installation.Commit();
-}
-
 // One installation for the runs that only read.
 class ReportRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         root_ = new testsupport::TempRoot;
         auto installation = testing::MakeInstallation();
-        FillInstallation(*installation);
+        testing::FillRows(*installation);
     }
     static void TearDownTestSuite() {
         delete root_;
@@ -258,7 +206,7 @@ class ReportFiles : public testsupport::RootTest {
 protected:
     void SetUp() override {
         auto installation = testing::MakeInstallation();
-        FillInstallation(*installation);
+        testing::FillRows(*installation);
     }
 };
 

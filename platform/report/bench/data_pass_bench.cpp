@@ -1,9 +1,13 @@
 // The engine's data pass over 10,000 driving rows with one group and one lookup, against a raw walk of
 // the same rows through the data-access layer in the same run. Prints the ratio of the data pass to the
-// walk (target: at most 4).
+// walk (target: at most 4); then the layout of that report into pages and the painting of every page to
+// PDF, each as a ratio to the data pass.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,6 +15,8 @@
 
 #include "platform/db/TtbTable.h"
 #include "platform/report/BandSequence.h"
+#include "platform/report/Painter.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/testing/TempRoot.h"
@@ -94,6 +100,37 @@ void DataPass(benchmark::State& state) {
     }
 }
 
+// The laid-out document of one run, made once.
+report::TCrpe& LaidOut() {
+    static report::TCrpe crpe;
+    if (!crpe.Document()) {
+        crpe.SetReportName(TheData().definition);
+        crpe.ParamFields()[0].SetValue("1");
+        crpe.Execute();
+    }
+    return crpe;
+}
+
+void Layout(benchmark::State& state) {
+    report::TReportDocument& document = *LaidOut().Document();
+    for (auto _ : state) {
+        document.Layout(false);
+        benchmark::DoNotOptimize(document.Pages().size());
+    }
+}
+
+void PaintPdf(benchmark::State& state) {
+    report::TReportDocument& document = *LaidOut().Document();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(document.PageWidth(), document.PageHeight()), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        report::PaintDocument(document, writer);
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -115,6 +152,8 @@ private:
 
 BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(DataPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(PaintPdf)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -128,6 +167,10 @@ int main(int argc, char** argv) {
         std::printf("data pass of %d rows (one group, one lookup) / raw walk = %.2f (target at most %.2f: %s)\n", kRows,
                     ratio, kTarget, ratio <= kTarget ? "met" : "missed");
     }
+    const double layout = reporter.Time("Layout"), paint = reporter.Time("PaintPdf");
+    if (pass > 0 && layout > 0)
+        std::printf("layout of %zu pages / data pass = %.2f\n", LaidOut().Document()->Pages().size(), layout / pass);
+    if (pass > 0 && paint > 0) std::printf("painting every page to PDF / data pass = %.2f\n", paint / pass);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/report/DefinitionReader.h"
 #include "platform/report/ECrpeError.h"
@@ -150,6 +152,20 @@ TEST_F(Definitions, EachFaultNamesFileLineAndReason) {
         EXPECT_EQ(crpe.ReportName(), "");
         EXPECT_EQ(crpe.Definition(), nullptr);
     }
+}
+
+TEST_F(Definitions, TheExampleOfTheFormatNoteReads) {
+    std::ifstream in(std::string(HORALIS_REPORT_GOLDEN) + "/../../../../docs/report-definitions.md");
+    std::ostringstream note;
+    note << in.rdbuf();
+    const std::string text = note.str();
+    const size_t begin = text.find("```\n", text.find("## Example"));
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = text.find("```", begin + 4);
+    std::unique_ptr<ReportDefinition> def = ReadDefinitionText(text.substr(begin + 4, end - begin - 4), "example");
+    EXPECT_EQ(def->main.tables.size(), 4u);
+    EXPECT_EQ(def->subreports.size(), 1u);
+    EXPECT_EQ(def->groups.size(), 1u);
 }
 
 TEST_F(Definitions, LocationsGiveTheFolderOfTheTable) {

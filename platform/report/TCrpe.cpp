@@ -31,13 +31,13 @@ void CollectSelectionParameters(const ReportScope& scope, std::vector<int>& inde
 
 }  // namespace
 
-TCrpe::TCrpe() = default;
+TCrpe::TCrpe() { Clear(); }
 TCrpe::~TCrpe() = default;
 
 void TCrpe::Clear() {
     reportName_.clear();
     def_.reset();
-    tables_.clear();
+    tables_.assign(1, {});  // no report: an empty main report
     params_.clear();
     groupOptions_.clear();
     selected_ = 0;
@@ -59,7 +59,7 @@ void TCrpe::SetReportName(const std::string& name) {
         }
         return tables;
     };
-    tables_.push_back(tablesOf(def->main));
+    tables_[0] = tablesOf(def->main);
     for (const ReportScope& sub : def->subreports) tables_.push_back(tablesOf(sub));
     for (const ParameterSpec& spec : def->parameters) {
         TCrpeParamField field;
@@ -93,14 +93,7 @@ void TCrpe::SelectSubreport(int index) {
     selected_ = index;
 }
 
-std::vector<TCrpeTable>& TCrpe::Tables() {
-    static std::vector<TCrpeTable> none;
-    if (tables_.empty()) {
-        none.clear();
-        return none;
-    }
-    return tables_[selected_];
-}
+std::vector<TCrpeTable>& TCrpe::Tables() { return tables_[selected_]; }
 
 void TCrpe::Execute() {
     cancelRequested_ = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FormatDateTime.h"
@@ -20,6 +21,18 @@ bool ReadNumber(const std::string& text, double& number) {
 }
 
 bool Numeric(Value::Kind kind) { return kind != Value::Kind::Text && kind != Value::Kind::Null; }
+
+std::string_view TrimmedView(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return std::string_view(text).substr(begin, end - begin);
+}
+
+int CompareTexts(const std::string& a, const std::string& b) {
+    const int c = TrimmedView(a).compare(TrimmedView(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -83,10 +96,7 @@ int Compare(const Value& a, const Value& b) {
         double x = a.AsNumber(), y = b.AsNumber();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if (a.kind() == Value::Kind::Text && b.kind() == Value::Kind::Text) {
-        int c = rtl::Trim(a.AsText()).compare(rtl::Trim(b.AsText()));
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    if (a.kind() == Value::Kind::Text && b.kind() == Value::Kind::Text) return CompareTexts(a.TextRef(), b.TextRef());
     // A number against a text: by number when the text reads as one.
     double x = 0, y = 0;
     const Value& text = a.kind() == Value::Kind::Text ? a : b;
@@ -95,8 +105,7 @@ int Compare(const Value& a, const Value& b) {
         if (b.kind() != Value::Kind::Text) y = b.AsNumber();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    int c = rtl::Trim(a.AsText()).compare(rtl::Trim(b.AsText()));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CompareTexts(a.AsText(), b.AsText());
 }
 
 }  // namespace report

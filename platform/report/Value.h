@@ -28,6 +28,8 @@ public:
     // The default text: whole numbers without decimals, others as FloatToStr; dates in the short date
     // format, times in the long time format; "True"/"False"; nothing as "".
     std::string AsText() const;
+    // The text of a Text value without a copy ("" for other kinds).
+    const std::string& TextRef() const { return text_; }
     // Through a number mask (numbers) or a date format (dates and times); other kinds as AsText.
     std::string Format(const std::string& mask) const;
 

@@ -15,6 +15,8 @@
 
 #include "platform/db/TtbTable.h"
 #include "platform/report/BandSequence.h"
+#include "platform/report/DataPass.h"
+#include "platform/report/Grouping.h"
 #include "platform/report/Painter.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
@@ -89,7 +91,28 @@ void RawWalk(benchmark::State& state) {
     }
 }
 
+// The data pass as Execute runs it, without the layout: tables opened, rows read and joined, grouped,
+// the band sequence built, tables closed.
 void DataPass(benchmark::State& state) {
+    report::TCrpe crpe;
+    crpe.SetReportName(TheData().definition);
+    const report::ReportDefinition& def = *crpe.Definition();
+    std::shared_ptr<const report::ReportDefinition> shared(&def, [](const report::ReportDefinition*) {});
+    report::RunValues run;
+    run.parameters.push_back(report::Value::Number(1));
+    const std::vector<std::vector<std::string>> folders = {{"", ""}};
+    for (auto _ : state) {
+        report::BandSequence sequence(shared, run);
+        report::DataPass pass(def, folders, run, [] {});
+        pass.Open();
+        sequence.Build(report::GroupRows(pass.MainRows(), def, {false}, run), pass, {false});
+        pass.Close();
+        if (sequence.Instances().size() != kRows + 40) state.SkipWithError("wrong band count");
+    }
+}
+
+// Execute as a whole: the data pass and the layout.
+void Execute(benchmark::State& state) {
     const std::string& definition = TheData().definition;
     for (auto _ : state) {
         report::TCrpe crpe;
@@ -152,6 +175,7 @@ private:
 
 BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(DataPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Execute)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PaintPdf)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

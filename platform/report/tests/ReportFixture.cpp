@@ -108,6 +108,21 @@ std::unique_ptr<fixture::Installation> MakeInstallation() {
     return std::make_unique<fixture::Installation>(options);
 }
 
+testsupport::TempRoot* SharedInstallation::root_ = nullptr;
+
+SharedInstallation::SharedInstallation() : clock_(rtl::EncodeDate(2026, 12, 14) + rtl::EncodeTime(17, 5, 0, 0)) {}
+
+void SharedInstallation::SetUpTestSuite() {
+    root_ = new testsupport::TempRoot;
+    auto installation = MakeInstallation();
+    FillRows(*installation);
+}
+
+void SharedInstallation::TearDownTestSuite() {
+    delete root_;
+    root_ = nullptr;
+}
+
 std::string WriteDefinition(const std::string& fileName, const std::string& text) {
     const std::string path = std::string(fixture::kDataDirectory) + "\\" + fileName;
     std::ofstream out(win::MapPath(path), std::ios::binary);

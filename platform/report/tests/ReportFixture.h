@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/Installation.h"
 
@@ -25,6 +26,21 @@ void FillRows(fixture::Installation& installation);
 
 // Writes a definition file into the data directory; returns its Windows path.
 std::string WriteDefinition(const std::string& fileName, const std::string& text);
+
+// Tests that only read share one installation with the tests' rows per test program; the print date
+// and time are fixed at 2026-12-14 17:05.
+class SharedInstallation : public ::testing::Test {
+protected:
+    SharedInstallation();
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static testsupport::TempRoot& Root() { return *root_; }
+
+private:
+    rtl::ManualClock clock_;
+    rtl::ClockOverride clockOverride_{clock_};
+    static testsupport::TempRoot* root_;
+};
 
 // Compares `actual` with the golden file `name` (HORALIS_UPDATE_GOLDEN=1 rewrites it).
 void ExpectGolden(const std::string& name, const std::string& actual);

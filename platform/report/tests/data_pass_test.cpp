@@ -25,18 +25,8 @@ using testing::ExpectGolden;
 using testing::WriteDefinition;
 
 // One installation for the runs that only read.
-class ReportRun : public ::testing::Test {
+class ReportRun : public testing::SharedInstallation {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new testsupport::TempRoot;
-        auto installation = testing::MakeInstallation();
-        testing::FillRows(*installation);
-    }
-    static void TearDownTestSuite() {
-        delete root_;
-        root_ = nullptr;
-    }
-
     // Loads a definition, sets the parameter "Report" and runs it.
     static std::string Run(TCrpe& crpe, const std::string& file, const std::string& text, int report) {
         crpe.SetReportName(WriteDefinition(file, text));
@@ -46,12 +36,7 @@ protected:
         EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
         return crpe.Sequence() ? crpe.Sequence()->Dump() : std::string();
     }
-
-    rtl::ManualClock clock_{rtl::EncodeDate(2026, 12, 14) + rtl::EncodeTime(17, 5, 0, 0)};
-    rtl::ClockOverride clockOverride_{clock_};
-    static testsupport::TempRoot* root_;
 };
-testsupport::TempRoot* ReportRun::root_ = nullptr;
 
 const char* const kEmployeesOfRun = R"(# The employees of one run, with two lookups.
 title "Employees of a run"

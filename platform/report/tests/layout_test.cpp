@@ -27,17 +27,8 @@ namespace fs = std::filesystem;
 using testing::ExpectGolden;
 using testing::WriteDefinition;
 
-class ReportLayout : public ::testing::Test {
+class ReportLayout : public testing::SharedInstallation {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new testsupport::TempRoot;
-        auto installation = testing::MakeInstallation();
-        testing::FillRows(*installation);
-    }
-    static void TearDownTestSuite() {
-        delete root_;
-        root_ = nullptr;
-    }
     static TReportDocument& Run(TCrpe& crpe, const std::string& file, const std::string& text, int report = 7) {
         crpe.SetReportName(WriteDefinition(file, text));
         crpe.ParamFields()[0].SetValue(std::to_string(report));
@@ -45,11 +36,7 @@ protected:
         EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
         return *crpe.Document();
     }
-    rtl::ManualClock clock_{rtl::EncodeDate(2026, 12, 14) + rtl::EncodeTime(17, 5, 0, 0)};
-    rtl::ClockOverride clockOverride_{clock_};
-    static testsupport::TempRoot* root_;
 };
-testsupport::TempRoot* ReportLayout::root_ = nullptr;
 
 // A small page, so that a department's employees and their days run over several pages.
 const char* const kGroupsOnPages = R"(title "Hours by department"
@@ -104,12 +91,12 @@ TEST_F(ReportLayout, TheSameReportInLandscapeWithoutReadingAgain) {
     const std::string portrait = document.Dump();
     // The tables are gone: a new layout must not read them.
     for (const char* file : {"rttempl.btr", "rttdly.btr"})
-        fs::rename(root_->File(std::string("drive_c/APPS/HORALIS/") + file),
-                   root_->File(std::string("drive_c/APPS/HORALIS/") + file + ".away"));
+        fs::rename(Root().File(std::string("drive_c/APPS/HORALIS/") + file),
+                   Root().File(std::string("drive_c/APPS/HORALIS/") + file + ".away"));
     document.Layout(true);
     for (const char* file : {"rttempl.btr", "rttdly.btr"})
-        fs::rename(root_->File(std::string("drive_c/APPS/HORALIS/") + file + ".away"),
-                   root_->File(std::string("drive_c/APPS/HORALIS/") + file));
+        fs::rename(Root().File(std::string("drive_c/APPS/HORALIS/") + file + ".away"),
+                   Root().File(std::string("drive_c/APPS/HORALIS/") + file));
     EXPECT_TRUE(document.Landscape());
     EXPECT_DOUBLE_EQ(document.PageWidth(), 260);
     ExpectGolden("pages_landscape.txt", document.Dump());
@@ -162,7 +149,7 @@ std::string RunTool(const std::string& command) {
 TEST_F(ReportLayout, AThreePageReportPaintedToPdfReadsBackInTheOrderOfItsDump) {
     TCrpe crpe;
     TReportDocument& document = Run(crpe, "PAGES.rpt", kGroupsOnPages);
-    const std::string pdf = root_->File("pages.pdf");
+    const std::string pdf = Root().File("pages.pdf");
     {
         QPdfWriter writer(QString::fromStdString(pdf));
         writer.setPageSize(QPageSize(QSizeF(document.PageWidth(), document.PageHeight()), QPageSize::Point));

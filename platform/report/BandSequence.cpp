@@ -33,6 +33,7 @@ const char* KindLabel(BandKind kind) {
 BandSequence::BandSequence(std::shared_ptr<const ReportDefinition> def, RunValues run)
     : def_(std::move(def)), run_(std::move(run)) {
     emptyRow_.resize(def_->main.tables.size());
+    noRows_.assign(def_->groups.size() + 1, {0, 0});
 }
 
 const Band& BandSequence::BandOf(const BandInstance& instance) const {
@@ -143,8 +144,9 @@ std::shared_ptr<InstanceContext> BandSequence::MainContext(int row, int level) c
     context->context.run = &run_;
     context->context.row = row >= 0 ? &main_.rows[row] : &emptyRow_;
     context->totals.rows = &main_.rows;
-    context->totals.ranges =
-        row >= 0 ? main_.ranges[row] : std::vector<std::pair<int, int>>(def_->groups.size() + 1, {0, 0});
+    const std::vector<std::pair<int, int>>& ranges = row >= 0 ? main_.ranges[row] : noRows_;
+    context->totals.ranges = ranges.data();
+    context->totals.levels = static_cast<int>(ranges.size());
     context->totals.defaultLevel = level;
     context->totals.cache = &cache_;
     context->context.totals = &context->totals;
@@ -181,7 +183,9 @@ void BandSequence::EmitSubreports(const Band& band, std::shared_ptr<const Instan
             c->context.row = &subRows[row];
             c->context.parent = &context->context;
             c->totals.rows = &subRows;
-            c->totals.ranges = {{0, n}};
+            c->instanceRange = {0, n};
+            c->totals.ranges = &c->instanceRange;
+            c->totals.levels = 1;
             c->totals.cache = &cache_;
             c->context.totals = &c->totals;
             return c;

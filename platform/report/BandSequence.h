@@ -28,6 +28,7 @@ class DataPass;
 struct InstanceContext {
     EvalContext context;
     TotalsFrame totals;
+    std::pair<int, int> instanceRange;  // a subreport instance's rows (its frame's one level)
     std::shared_ptr<const InstanceContext> parent;
 };
 
@@ -84,6 +85,7 @@ private:
     GroupedRows main_;
     std::deque<std::vector<Row>> subRows_;  // rows of every subreport instance (stable addresses)
     Row emptyRow_;
+    std::vector<std::pair<int, int>> noRows_;  // the ranges of an empty report
     mutable std::map<std::tuple<const void*, const void*, int, int>, Value> cache_;
     std::vector<bool> repeat_;
     std::vector<BandInstance> instances_;

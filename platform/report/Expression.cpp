@@ -365,7 +365,7 @@ Value EvaluateTotal(const Expr& e, const EvalContext& c) {
     const TotalsFrame* frame = c.totals;
     if (!frame || !frame->rows) return Value();
     int level = e.level >= 0 ? e.level : frame->defaultLevel;
-    if (level >= static_cast<int>(frame->ranges.size())) level = static_cast<int>(frame->ranges.size()) - 1;
+    if (level >= frame->levels) level = frame->levels - 1;
     if (level < 0) return Value();
     const auto [begin, end] = frame->ranges[level];
     const auto key = std::make_tuple(static_cast<const void*>(&e), static_cast<const void*>(frame->rows), begin, end);

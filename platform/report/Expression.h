@@ -44,7 +44,8 @@ struct RunValues {
 // subreport instance, n: the current group n); the cache keeps each total of one range.
 struct TotalsFrame {
     const std::vector<Row>* rows = nullptr;
-    std::vector<std::pair<int, int>> ranges;
+    const std::pair<int, int>* ranges = nullptr;  // `levels` entries, owned by whoever made the frame
+    int levels = 0;
     int defaultLevel = 0;
     std::map<std::tuple<const void*, const void*, int, int>, Value>* cache = nullptr;  // (total, rows, begin, end)
 };

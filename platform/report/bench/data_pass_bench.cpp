@@ -159,7 +159,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     double Time(const std::string& name) const {
         for (const auto& [key, value] : seconds_)

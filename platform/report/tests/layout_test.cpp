@@ -7,6 +7,7 @@
 
 #include <QPageSize>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,15 +75,31 @@ end
 
 TEST_F(ReportLayout, NewPagePerGroupWithHeadersRepeatedOnContinuationPages) {
     TCrpe crpe;
-    crpe.GroupOptions();
-    TReportDocument& document = Run(crpe, "PAGES.rpt", kGroupsOnPages);
-    ExpectGolden("pages_groups.txt", document.Dump());
-    // Every page says which of how many it is.
-    const int pages = static_cast<int>(document.Pages().size());
-    ASSERT_GE(pages, 3);
-    for (int p = 1; p <= pages; ++p)
-        EXPECT_NE(document.Dump().find("Page " + std::to_string(p) + " of " + std::to_string(pages)),
-                  std::string::npos);
+    ExpectGolden("pages_groups.txt", Run(crpe, "PAGES.rpt", kGroupsOnPages).Dump());
+}
+
+// Sixteen daily rows, seven to a page.
+const char* const kThreePages = R"(title "Daily hours"
+page size 200 140 margins 10 10 10 10
+font "Liberation Sans" size 9
+parameter Report number
+table d "rttdly.btr" driving where d.RepId = ?Report
+band pageheader height 14
+    field reporttitle at 0 0 width 100 bold
+    field printdate at 100 0 width 80 format "mm/dd/yyyy" align right
+band detail height 12
+    field d.EmpNo at 0 0 width 50
+    field d.Date at 50 0 width 70 format "mm/dd/yyyy"
+    field d.Hours div 60 & ":" & formatfloat("00", d.Hours mod 60) at 120 0 width 40 align right
+band pagefooter height 12
+    field "Page " & pagenumber & " of " & pagecount at 0 0 width 180 align center
+)";
+
+TEST_F(ReportLayout, PageNumberAndCountOnEveryPage) {
+    TCrpe crpe;
+    TReportDocument& document = Run(crpe, "DAILY.rpt", kThreePages);
+    ExpectGolden("pages_three.txt", document.Dump());
+    ASSERT_EQ(document.Pages().size(), 3u);
 }
 
 TEST_F(ReportLayout, TheSameReportInLandscapeWithoutReadingAgain) {
@@ -148,7 +165,8 @@ std::string RunTool(const std::string& command) {
 
 TEST_F(ReportLayout, AThreePageReportPaintedToPdfReadsBackInTheOrderOfItsDump) {
     TCrpe crpe;
-    TReportDocument& document = Run(crpe, "PAGES.rpt", kGroupsOnPages);
+    TReportDocument& document = Run(crpe, "DAILY.rpt", kThreePages);
+    ASSERT_EQ(document.Pages().size(), 3u);
     const std::string pdf = Root().File("pages.pdf");
     {
         QPdfWriter writer(QString::fromStdString(pdf));
@@ -180,7 +198,8 @@ TEST_F(ReportLayout, AThreePageReportPaintedToPdfReadsBackInTheOrderOfItsDump) {
             at = found + part.size();
         }
     }
-    EXPECT_EQ(RunTool("pdfinfo '" + pdf + "' | grep Pages").find(std::to_string(pages)) != std::string::npos, true);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3) << "one form feed per page";
     // The pages as pictures, to be looked at.
     if (const char* shots = std::getenv("HORALIS_SCREENSHOTS")) {
         fs::create_directories(shots);

@@ -1,5 +1,6 @@
 #include "platform/report/DefinitionReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -210,8 +211,9 @@ private:
             } else
                 throw Fault("unknown page attribute '" + word + "'");
         }
-        double width = page.landscape ? page.height : page.width;
-        double height = page.landscape ? page.width : page.height;
+        const double shortSide = std::min(page.width, page.height), longSide = std::max(page.width, page.height);
+        const double width = page.landscape ? longSide : shortSide;
+        const double height = page.landscape ? shortSide : longSide;
         if (page.marginLeft + page.marginRight >= width || page.marginTop + page.marginBottom >= height)
             throw Fault("margins leave no room on the page");
     }

@@ -96,8 +96,10 @@ class Layouter {
 public:
     Layouter(const BandSequence& sequence, bool landscape) : s_(sequence), def_(sequence.Definition()) {
         const PageSpec& page = def_.page;
-        width_ = landscape ? page.height : page.width;
-        height_ = landscape ? page.width : page.height;
+        // Portrait pages stand on their short side, landscape pages lie on their long side.
+        const double shortSide = std::min(page.width, page.height), longSide = std::max(page.width, page.height);
+        width_ = landscape ? longSide : shortSide;
+        height_ = landscape ? shortSide : longSide;
         const auto& instances = s_.Instances();
         const BandInstance* first = instances.empty() ? nullptr : &instances.front();
         headerHeight_ = PageBandHeight(BandKind::PageHeader, first);

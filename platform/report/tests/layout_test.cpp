@@ -41,7 +41,7 @@ protected:
 
 // A small page, so that a department's employees and their days run over several pages.
 const char* const kGroupsOnPages = R"(title "Hours by department"
-page size 300 260 margins 10 10 10 10
+page size 240 260 margins 10 10 10 10
 font "Liberation Sans" size 9
 parameter Report number
 table emp "rttempl.btr" driving where emp.RepId = ?Report
@@ -50,7 +50,7 @@ group em.DptNo newpage repeat
 group em.CstCenter repeat
 group em.JobClass
 band pageheader height 14
-    field reporttitle at 0 0 width 280 bold
+    field reporttitle at 0 0 width 220 bold
 band groupheader 1 height 12
     field "Department " & em.DptNo at 0 0 width 200 bold
 band groupheader 2 height 12
@@ -61,10 +61,10 @@ band detail height 12
     field emp.EmpNo at 30 0 width 40
     field em.LstName at 80 0 width 100
 band groupfooter 1 height 14
-    line at 0 0 width 280
+    line at 0 0 width 220
     field "Employees: " & count() at 0 2 width 200
 band pagefooter height 12
-    field "Page " & pagenumber & " of " & pagecount at 0 0 width 280 align center
+    field "Page " & pagenumber & " of " & pagecount at 0 0 width 220 align center
 subreport Daily in detail
     table d "rttdly.btr" driving on RepId = emp.RepId, EmpNo = emp.EmpNo
     band detail height 12
@@ -80,7 +80,7 @@ TEST_F(ReportLayout, NewPagePerGroupWithHeadersRepeatedOnContinuationPages) {
 
 // Sixteen daily rows, seven to a page.
 const char* const kThreePages = R"(title "Daily hours"
-page size 200 140 margins 10 10 10 10
+page size 140 200 landscape margins 10 10 10 10
 font "Liberation Sans" size 9
 parameter Report number
 table d "rttdly.btr" driving where d.RepId = ?Report
@@ -116,6 +116,7 @@ TEST_F(ReportLayout, TheSameReportInLandscapeWithoutReadingAgain) {
                    Root().File(std::string("drive_c/APPS/HORALIS/") + file));
     EXPECT_TRUE(document.Landscape());
     EXPECT_DOUBLE_EQ(document.PageWidth(), 260);
+    EXPECT_DOUBLE_EQ(document.PageHeight(), 240);
     ExpectGolden("pages_landscape.txt", document.Dump());
     document.Layout(false);
     EXPECT_EQ(document.Dump(), portrait);
@@ -123,7 +124,7 @@ TEST_F(ReportLayout, TheSameReportInLandscapeWithoutReadingAgain) {
 
 // A note taller than a page is split between two of its lines; the band after it does not fit in
 // what is left and moves whole to the next page; a text wider than its box grows its band.
-const char* const kLongBands = R"(page size 200 150 margins 10 10 10 10
+const char* const kLongBands = R"(page size 150 200 landscape margins 10 10 10 10
 font "Liberation Sans" size 10
 parameter Report number
 table emp "rttempl.btr" driving where emp.RepId = ?Report

@@ -34,33 +34,15 @@ RecordPtr DataPass::Summarise(const TableSpec& spec, const std::vector<RecordPtr
     EvalContext context;
     context.run = &run_;
     for (const SummaryValue& value : spec.values) {
-        double sum = 0;
-        int count = 0;
-        Value best;
+        Accumulator accumulator(value.aggregate);
         for (const RecordPtr& row : rows) {
-            if (!value.expr) {
-                ++count;
-                continue;
-            }
             context.self = row.get();
-            Value v = value.expr->Evaluate(context);
-            if (v.IsNull()) continue;
-            ++count;
-            sum += v.AsNumber();
-            if (best.IsNull() || (value.aggregate == Aggregate::Minimum ? Compare(v, best) < 0 : Compare(v, best) > 0))
-                best = v;
+            if (value.expr)
+                accumulator.Add(value.expr->Evaluate(context));
+            else
+                accumulator.AddRow();
         }
-        switch (value.aggregate) {
-            case Aggregate::Sum:
-                record->values.push_back(Value::Number(sum));
-                break;
-            case Aggregate::Count:
-                record->values.push_back(Value::Number(count));
-                break;
-            default:
-                record->values.push_back(best);
-                break;
-        }
+        record->values.push_back(accumulator.Result());
     }
     return record;
 }

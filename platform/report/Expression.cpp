@@ -373,40 +373,40 @@ Value EvaluateTotal(const Expr& e, const EvalContext& c) {
         auto it = frame->cache->find(key);
         if (it != frame->cache->end()) return it->second;
     }
-    const auto aggregate = static_cast<Aggregate>(e.slot);
+    Accumulator accumulator(static_cast<Aggregate>(e.slot));
     EvalContext rowContext = c;
-    double sum = 0;
-    int count = 0;
-    Value best;
     for (int i = begin; i < end; ++i) {
         rowContext.row = &(*frame->rows)[i];
-        if (e.args.empty()) {
-            ++count;
-            continue;
-        }
-        Value v = e.args[0]->Evaluate(rowContext);
-        if (v.IsNull()) continue;
-        ++count;
-        sum += v.AsNumber();
-        if (best.IsNull() || (aggregate == Aggregate::Minimum ? Compare(v, best) < 0 : Compare(v, best) > 0)) best = v;
+        if (e.args.empty())
+            accumulator.AddRow();
+        else
+            accumulator.Add(e.args[0]->Evaluate(rowContext));
     }
-    Value result;
-    switch (aggregate) {
-        case Aggregate::Sum:
-            result = Value::Number(sum);
-            break;
-        case Aggregate::Count:
-            result = Value::Number(count);
-            break;
-        default:
-            result = best;
-            break;
-    }
+    const Value result = accumulator.Result();
     if (frame->cache) (*frame->cache)[key] = result;
     return result;
 }
 
 }  // namespace
+
+void Accumulator::Add(const Value& value) {
+    if (value.IsNull()) return;
+    ++count_;
+    sum_ += value.AsNumber();
+    if (best_.IsNull() || (aggregate_ == Aggregate::Minimum ? Compare(value, best_) < 0 : Compare(value, best_) > 0))
+        best_ = value;
+}
+
+Value Accumulator::Result() const {
+    switch (aggregate_) {
+        case Aggregate::Sum:
+            return Value::Number(sum_);
+        case Aggregate::Count:
+            return Value::Number(count_);
+        default:
+            return best_;
+    }
+}
 
 Value Expr::Evaluate(const EvalContext& c) const {
     switch (op) {

@@ -32,6 +32,22 @@ using Row = std::vector<RecordPtr>;
 enum class Special { PageNumber, PageCount, PrintDate, PrintTime, ReportTitle };
 enum class Aggregate { Sum, Count, Minimum, Maximum };
 
+// Sum, count, minimum or maximum of values, one at a time. Nothing values are not counted; count()
+// without an expression counts rows through AddRow.
+class Accumulator {
+public:
+    explicit Accumulator(Aggregate aggregate) : aggregate_(aggregate) {}
+    void AddRow() { ++count_; }
+    void Add(const Value& value);
+    Value Result() const;
+
+private:
+    Aggregate aggregate_;
+    double sum_ = 0;
+    int count_ = 0;
+    Value best_;
+};
+
 // The values fixed for a run.
 struct RunValues {
     std::vector<Value> parameters;

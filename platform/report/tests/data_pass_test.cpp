@@ -249,6 +249,20 @@ TEST_F(ReportFiles, FailuresLeaveTheJobFailed) {
     EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsFailed);
     EXPECT_EQ(crpe.Sequence(), nullptr);
     EXPECT_TRUE(OpenTableFiles().empty());
+
+    // An expression that fails while the report runs names the definition and the band's line.
+    crpe.SetReportName(WriteDefinition("DIV.rpt",
+                                       "table emp \"rttempl.btr\" driving\nband detail\n"
+                                       "    field emp.RepId div (emp.RepId - 7) at 0 0\n"));
+    try {
+        crpe.Execute();
+        FAIL() << "no error";
+    } catch (const ECrpeError& error) {
+        EXPECT_EQ(error.Number(), TCrpeErrorNumber::ceEvaluation);
+        EXPECT_EQ(std::string(error.what()), "C:\\APPS\\HORALIS\\DIV.rpt, line 2: division by zero");
+    }
+    EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsFailed);
+    EXPECT_TRUE(OpenTableFiles().empty());
 }
 
 TEST_F(ReportFiles, CancelFromTheMessageProcessingOfTheDataPass) {

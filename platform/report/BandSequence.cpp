@@ -227,7 +227,8 @@ void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<boo
             }
         for (int level = breakLevel; level <= groups; ++level) {
             const GroupSpec& group = def_->groups[level - 1];
-            if (group.newPage) {
+            // A new page comes between groups: the report's first group starts where the report does.
+            if (group.newPage && i > 0) {
                 bool newPage = true;
                 if (group.newPageWhen) {
                     EvalContext context;

@@ -51,6 +51,8 @@ group em.CstCenter repeat
 group em.JobClass
 band pageheader height 14
     field reporttitle at 0 0 width 220 bold
+band reportheader height 12
+    text "Run of the week" at 0 0 width 220
 band groupheader 1 height 12
     field "Department " & em.DptNo at 0 0 width 200 bold
 band groupheader 2 height 12

@@ -73,23 +73,29 @@ Data& TheData() {
     return data;
 }
 
-void RawWalk(benchmark::State& state) {
+// A walk through the data-access layer over the rows of one run in `table`, reading one text field.
+void Walk(benchmark::State& state, const char* table, const char* field, bool range) {
     TheData();
     for (auto _ : state) {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("rttempl.btr");
-        table.SetReadOnly(true);
-        table.Open();
-        table.SetRange({1}, {1});
+        db::TtbTable walk;
+        walk.SetDatabaseName("Time & Attendance");
+        walk.SetTableName(table);
+        walk.SetReadOnly(true);
+        walk.Open();
+        if (range) walk.SetRange({1}, {1});
         int rows = 0;
-        for (table.First(); !table.Eof(); table.Next()) {
-            benchmark::DoNotOptimize(table.FieldByName("EmpNo")->AsString());
+        for (walk.First(); !walk.Eof(); walk.Next()) {
+            benchmark::DoNotOptimize(walk.FieldByName(field)->AsString());
             ++rows;
         }
         if (rows != kRows) state.SkipWithError("wrong row count");
     }
 }
+
+// The driving rows, as a program would walk them.
+void RawWalk(benchmark::State& state) { Walk(state, "rttempl.btr", "EmpNo", true); }
+// The lookup table's rows (wide employee records), which the data pass reads once; for comparison.
+void LookupTableWalk(benchmark::State& state) { Walk(state, "EMP_MASTER", "LstName", false); }
 
 // The data pass as Execute runs it, without the layout: tables opened, rows read and joined, grouped,
 // the band sequence built, tables closed.
@@ -174,6 +180,7 @@ private:
 }  // namespace
 
 BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(LookupTableWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(DataPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Execute)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -191,6 +198,8 @@ int main(int argc, char** argv) {
         std::printf("data pass of %d rows (one group, one lookup) / raw walk = %.2f (target at most %.2f: %s)\n", kRows,
                     ratio, kTarget, ratio <= kTarget ? "met" : "missed");
     }
+    if (const double lookup = reporter.Time("LookupTableWalk"); raw > 0 && lookup > 0)
+        std::printf("walk of the lookup table / raw walk = %.2f\n", lookup / raw);
     const double layout = reporter.Time("Layout"), paint = reporter.Time("PaintPdf");
     if (pass > 0 && layout > 0)
         std::printf("layout of %zu pages / data pass = %.2f\n", LaidOut().Document()->Pages().size(), layout / pass);

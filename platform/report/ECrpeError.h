@@ -10,7 +10,7 @@
 namespace report {
 
 enum class TCrpeErrorNumber {
-    ceNoReport = 501,    // Execute without a report file name
+    ceNoReport = 501,    // Execute without a report file name, or a subreport that does not exist
     ceDefinition = 502,  // the definition file is missing, unreadable or wrong
     ceTable = 503,       // a table cannot be opened or read, or lacks a field the report reads
     ceParameter = 504,   // a parameter without a value, or with a value of the wrong kind

@@ -71,7 +71,14 @@ Row DataPass::Join(Scope& scope, RecordPtr driving, const EvalContext* parent) {
             continue;
         }
         std::vector<Value> values;
+        values.reserve(spec.links.size());
         for (const LinkTerm& link : spec.links) values.push_back(link.value->Evaluate(context));
+        TableSource& source = *scope.sources[t];
+        if (spec.role == TableRole::Lookup && !source.IndexedMatches()) {
+            // The copy is itself a map from link values to rows.
+            row[t] = source.FirstMatch(values);
+            continue;
+        }
         const std::string key = LinkKey(values);
         auto& cache = scope.caches[t];
         if (auto it = cache.find(key); it != cache.end()) {
@@ -80,10 +87,9 @@ Row DataPass::Join(Scope& scope, RecordPtr driving, const EvalContext* parent) {
         }
         RecordPtr record;
         if (spec.role == TableRole::Lookup) {
-            std::vector<RecordPtr> rows = scope.sources[t]->Matching(values, true);
-            if (!rows.empty()) record = rows.front();
+            record = source.FirstMatch(values);
         } else {
-            record = Summarise(spec, scope.sources[t]->Matching(values, false));
+            record = Summarise(spec, source.Matching(values, false));
         }
         cache.emplace(key, record);
         row[t] = std::move(record);

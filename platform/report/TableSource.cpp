@@ -230,6 +230,29 @@ std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed
     return rows;
 }
 
+void TableSource::MakeCopy() {
+    if (copied_) return;
+    copied_ = true;
+    std::vector<RecordPtr> rows = SelectedRows();
+    copy_.reserve(rows.size());
+    std::vector<Value> key;
+    for (RecordPtr& record : rows) {
+        key.clear();
+        for (const LinkTerm& link : spec_.links) key.push_back(record->values[link.slot]);
+        copy_[LinkKey(key)].push_back(std::move(record));
+    }
+}
+
+RecordPtr TableSource::FirstMatch(const std::vector<Value>& values) {
+    if (linkIndex_) {
+        std::vector<RecordPtr> rows = Matching(values, true);
+        return rows.empty() ? nullptr : rows.front();
+    }
+    MakeCopy();
+    auto it = copy_.find(LinkKey(values));
+    return it == copy_.end() ? nullptr : it->second.front();
+}
+
 void TableSource::ExpectLookups(int count) {
     if (!linkIndex_ || copied_) return;
     int rows = 0;
@@ -244,14 +267,7 @@ void TableSource::ExpectLookups(int count) {
 std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, bool first) {
     std::vector<RecordPtr> rows;
     if (!linkIndex_) {
-        if (!copied_) {
-            copied_ = true;
-            for (RecordPtr& record : SelectedRows()) {
-                std::vector<Value> key;
-                for (const LinkTerm& link : spec_.links) key.push_back(record->values[link.slot]);
-                copy_[LinkKey(key)].push_back(std::move(record));
-            }
-        }
+        MakeCopy();
         auto it = copy_.find(LinkKey(values));
         if (it == copy_.end()) return rows;
         if (first) return {it->second.front()};

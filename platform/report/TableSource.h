@@ -38,6 +38,8 @@ public:
     std::vector<RecordPtr> SelectedRows(const std::vector<Value>& fixed = {});
     // The selected rows whose link fields equal `values` (in link order); `first` stops at the first.
     std::vector<RecordPtr> Matching(const std::vector<Value>& values, bool first);
+    // The first of them, or null.
+    RecordPtr FirstMatch(const std::vector<Value>& values);
     // True when the matches come through an index (else from the copy read once).
     bool IndexedMatches() const { return linkIndex_; }
     // Told how many lookups a run will make: when they come near the table's row count, one walk
@@ -45,6 +47,7 @@ public:
     void ExpectLookups(int count);
 
 private:
+    void MakeCopy();
     RecordPtr ReadRecord();
     bool Selected(const Record& record) const;
     // Chooses the index and its fixed leading values for a selection with these link values.

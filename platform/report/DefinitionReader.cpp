@@ -491,7 +491,6 @@ private:
         def_->subreports.push_back(std::move(scope));
         def_->main.bands[found].subreports.push_back(static_cast<int>(def_->subreports.size()) - 1);
         current_ = &def_->subreports.back();
-        subreportLine_ = lineNo_;
     }
 
     void End() {
@@ -509,7 +508,6 @@ private:
     std::map<std::string, std::vector<Token>> formulas_;
     std::set<std::string> expanding_;
     int lineNo_ = 0;
-    int subreportLine_ = 0;
 };
 
 void Resolver::ResolveField(const std::string& alias, const std::string& field, Expr& node) {

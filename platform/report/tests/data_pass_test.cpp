@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/db/Dictionary.h"
@@ -88,6 +89,46 @@ TEST_F(ReportRun, ReadsATableRepointedToAnotherFolder) {
     crpe.ParamFields()[0].SetValue("8");
     crpe.Execute();
     ExpectGolden("employees_repointed.txt", crpe.Sequence()->Dump());
+}
+
+// Selections over the key fields and others, with number and text parameters: the equality terms on
+// the leading index fields become a range, the rest is tested row by row, and the results agree.
+TEST_F(ReportRun, SelectionsWithNumberTextAndDateParameters) {
+    const char* const definition = R"(parameter Report number
+parameter Emp text
+parameter From date
+table d "rttdly.btr" driving where %s
+band detail
+    field d.RepId & "/" & d.EmpNo & "/" & formatdatetime("mm-dd", d.Date) at 0 0 width 200
+)";
+    struct Case {
+        const char* where;
+        const char* report;
+        const char* emp;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // RepId and EmpNo lead the index: a range; the text parameter matches after trimming.
+        {"d.RepId = ?Report and d.EmpNo = ?Emp", "8", "  1003 ", "Detail: 8/1003/12-03\n"},
+        {"?Emp = d.EmpNo and ?Report = d.RepId", "8.0", "1003", "Detail: 8/1003/12-03\n"},
+        // Only the second index field fixed: no range, every row tested.
+        {"d.EmpNo = ?Emp", "7", "1001", "Detail: 7/1001/12-01\nDetail: 7/1001/12-02\nDetail: 8/1001/12-03\n"},
+        // A range on RepId and a date comparison tested row by row.
+        {"d.RepId = ?Report and d.Date < ?From and d.Hours > 570", "7", "",
+         "Detail: 7/1007/12-01\nDetail: 7/1008/12-01\n"},
+        {"d.RepId = ?Report and d.EmpNo = ?Emp", "9", "1001", ""},
+    };
+    for (const Case& c : cases) {
+        char text[1024];
+        std::snprintf(text, sizeof text, definition, c.where);
+        TCrpe crpe;
+        crpe.SetReportName(WriteDefinition("SELECT.rpt", text));
+        crpe.ParamFields()[0].SetValue(c.report);
+        crpe.ParamFields()[1].SetValue(c.emp);
+        crpe.ParamFields()[2].SetValue("12/2/2026");
+        crpe.Execute();
+        EXPECT_EQ(crpe.Sequence()->Dump(), c.expected) << c.where;
+    }
 }
 
 const char* const kTimeDistribution = R"(title "Time distribution"

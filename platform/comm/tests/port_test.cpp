@@ -102,6 +102,23 @@ TEST_F(PseudoTerminalTest, AComPortHeldByOneProcessIsRefusedToAnotherAtOnce) {
     EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(PseudoTerminalTest, ALineThatStaysBlockedRaisesAfterFiveSecondsOnTheClock) {
+    rtl::ManualClock clock(0, 0);
+    rtl::ClockOverride useClock(clock);
+    TComPort port;
+    port.Open();
+    // Nobody reads the other side: the line fills up and then takes nothing.
+    try {
+        port.PutString(std::string(1 << 20, 'x'));
+        FAIL() << "a blocked line took everything";
+    } catch (const EComError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Unable to write to Com 1 (" + pty.SlavePath() + "): the line takes no more data");
+    }
+    EXPECT_GE(clock.TickCount(), 5000u);
+    EXPECT_LT(clock.TickCount(), 5100u);
+}
+
 // A peer that answers every write with the bytes in upper case, and counts the line's opening and closing.
 class UpperCasePeer : public TLinePeer {
 public:

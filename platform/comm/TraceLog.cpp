@@ -96,6 +96,8 @@ void TTraceLog::Trace(TDirection direction, std::string_view bytes) {
 
 void TTraceLog::Log(const std::string& text) { Write(logFd_, text); }
 
+const char* TTraceLog::ControlName(unsigned char byte) { return byte < 32 ? kControlNames[byte] : ""; }
+
 std::string TTraceLog::Printable(std::string_view bytes) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string text;

@@ -40,6 +40,8 @@ public:
     // One byte run in the trace's notation: printable characters as they are, "<" as <3C>, control
     // characters by name (<STX>, <CR>), every other byte as <xx> in hexadecimal.
     static std::string Printable(std::string_view bytes);
+    // The name of a control character (0 to 31) in that notation, without brackets: "STX", "RS".
+    static const char* ControlName(unsigned char byte);
 
 private:
     void Reopen();

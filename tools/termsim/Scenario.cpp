@@ -3,13 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/comm/TraceLog.h"
+
 namespace termsim {
 
 namespace {
-
-const char* const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-                                       "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-                                       "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -41,7 +39,7 @@ std::string Unescape(std::string_view text) {
             const std::string_view name = text.substr(i + 1, close - i - 1);
             int code = -1;
             for (int c = 0; c < 32; ++c)
-                if (name == kControlNames[c]) code = c;
+                if (name == comm::TTraceLog::ControlName(static_cast<unsigned char>(c))) code = c;
             if (code < 0 && name.size() == 2 && HexDigit(name[0]) >= 0 && HexDigit(name[1]) >= 0)
                 code = HexDigit(name[0]) * 16 + HexDigit(name[1]);
             if (code >= 0) {

@@ -2,30 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "tools/termsim/CmiEngine.h"
+#include "tools/termsim/tests/Frames.h"
 
 namespace termsim {
 namespace {
 
-const char SOH = 0x01, STX = 0x02, ETX = 0x03, EOT = 0x04, ACK = 0x06, NAK = 0x15, GS = 0x1D, RS = 0x1E, US = 0x1F;
+using namespace frames;
 
-char AddressChar(int address) { return static_cast<char>('0' + address); }
-
-char Xor40(const std::string& bytes) {
-    unsigned char x = 0;
-    for (const char c : bytes) x ^= static_cast<unsigned char>(c);
-    return static_cast<char>(x | 0x40);
-}
-
-std::string SelectFrame(int a) { return std::string{EOT, '0', AddressChar(a), 'S', ETX}; }
-std::string PollFrame(int a) { return std::string{EOT, '0', AddressChar(a), 'P', ETX}; }
-std::string DataFrame(int a, const std::string& command) {
-    const std::string body = std::string{SOH, '0', AddressChar(a), STX, '\\', 'J', AddressChar(a), GS} + command + RS;
-    return body + Xor40(body) + ETX;
-}
-std::string MessageFrame(int a, const std::string& message) {
-    const std::string body = std::string{SOH, '0', AddressChar(a), STX, '\\', 'J', AddressChar(a), GS} + message;
-    return body + Xor40(body) + ETX;
-}
+std::string SelectFrame(int a) { return CmiSelect(a); }
+std::string PollFrame(int a) { return CmiPoll(a); }
+std::string DataFrame(int a, const std::string& command) { return CmiData(a, command); }
+std::string MessageFrame(int a, const std::string& message) { return CmiMessage(a, message); }
+char Xor40(const std::string& bytes) { return CmiCheck(bytes); }
 const std::string kAck{ACK, ETX};
 const std::string kNak{NAK, ETX};
 const std::string kEtx(1, ETX);

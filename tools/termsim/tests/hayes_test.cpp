@@ -3,6 +3,7 @@
 
 #include "tools/termsim/HayesEngine.h"
 #include "tools/termsim/KronosEngine.h"
+#include "tools/termsim/tests/Frames.h"
 
 namespace termsim {
 namespace {
@@ -47,20 +48,8 @@ TEST(HayesModem, DataModePassesTheLineToTheAttachedClockUntilEscapedOrHungUp) {
     modem.AddNumber("5551234").engine = std::move(clock);
     modem.Receive("ATE0\r");
     EXPECT_EQ(modem.Receive("ATDT5551234\r"), Result("CONNECT 9600"));
-    // STX "A06" "000001" check ETX, and the status request STX "B010=3" ETX.
-    std::string body = "A06000001";
-    int sum = 0;
-    for (const char c : body) sum += c;
-    sum %= 256;
-    const std::string selectFrame =
-        "\x02" + body + static_cast<char>(48 + sum / 16) + static_cast<char>(48 + sum % 16) + "\x03";
-    EXPECT_EQ(modem.Receive(selectFrame), "");
-    const std::string reply = modem.Receive(
-        "\x02"
-        "B010=3\x03");
-    EXPECT_EQ(reply.substr(0, 12),
-              "\x02"
-              "B0800000000");
+    EXPECT_EQ(modem.Receive(frames::KronosSelect(1)), "");
+    EXPECT_EQ(modem.Receive(frames::Kronos('B', "0")), frames::Kronos('B', "00000000"));
     EXPECT_EQ(modem.Receive("~~~+++"), Result("OK"));
     EXPECT_FALSE(modem.InDataMode());
     EXPECT_EQ(modem.Receive("ATH0\r"), Result("OK"));

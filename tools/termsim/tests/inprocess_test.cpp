@@ -7,6 +7,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/termsim/KronosEngine.h"
+#include "tools/termsim/tests/Frames.h"
 
 namespace termsim {
 namespace {
@@ -26,14 +27,8 @@ std::pair<uint32_t, bool> StatusExchange(const std::string& clockLines) {
     port.OnTriggerTimer = [&](int) { timedOut = true; };
     const int reply = port.AddTimerTrigger();
     const uint64_t blocking = comm::BlockingPollCount();
-    // Select clock 1: S = 456 mod 256 = 200, so the check is chr(48 + 12) chr(48 + 8).
-    port.PutString(
-        "\x02"
-        "A06000001"
-        "<8\x03");
-    port.PutString(
-        "\x02"
-        "B010=3\x03");
+    port.PutString(frames::KronosSelect(1));
+    port.PutString(frames::Kronos('B', "0"));
     port.SetTimerTrigger(reply, 90, true);
     while (!timedOut && (received.empty() || received.back() != '\x03')) comm::WaitForEvent(50);
     port.SetTimerTrigger(reply, 90, false);

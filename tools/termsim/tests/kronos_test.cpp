@@ -2,28 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "tools/termsim/KronosEngine.h"
+#include "tools/termsim/tests/Frames.h"
 
 namespace termsim {
 namespace {
 
-const char STX = 0x02;
-const char ETX = 0x03;
-const char SUB = 0x1A;
+using frames::ETX;
+using frames::STX;
+using frames::SUB;
 
-// STX, function, two length digits, data, check high and low (48 + S div 16, 48 + S mod 16), ETX.
-std::string Frame(char function, const std::string& data) {
-    std::string body = std::string(1, function) + static_cast<char>('0' + data.size() / 10) +
-                       static_cast<char>('0' + data.size() % 10) + data;
-    int sum = 0;
-    for (const char c : body) sum += static_cast<unsigned char>(c);
-    sum %= 256;
-    return STX + body + static_cast<char>(48 + sum / 16) + static_cast<char>(48 + sum % 16) + ETX;
-}
-
-std::string Select(int address) {
-    std::string digits = std::to_string(address);
-    return Frame('A', std::string(6 - digits.size(), '0') + digits);
-}
+std::string Frame(char function, const std::string& data) { return frames::Kronos(function, data); }
+std::string Select(int address) { return frames::KronosSelect(address); }
 
 const std::string kStatus = Frame('B', "0");
 const std::string kFirst = Frame('B', "2");

@@ -14,11 +14,12 @@
 #include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/IniFile.h"
+#include "tools/termsim/tests/Frames.h"
 
 namespace termsim {
 namespace {
 
-const char STX = 0x02, ETX = 0x03, SOH = 0x01, EOT = 0x04, ACK = 0x06, GS = 0x1D, RS = 0x1E;
+using namespace frames;
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,14 +28,7 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-std::string KronosFrame(char function, const std::string& data) {
-    std::string body = std::string(1, function) + static_cast<char>('0' + data.size() / 10) +
-                       static_cast<char>('0' + data.size() % 10) + data;
-    int sum = 0;
-    for (const char c : body) sum += static_cast<unsigned char>(c);
-    sum %= 256;
-    return STX + body + static_cast<char>(48 + sum / 16) + static_cast<char>(48 + sum % 16) + ETX;
-}
+std::string KronosFrame(char function, const std::string& data) { return frames::Kronos(function, data); }
 
 // A simulator program started on a link in the test's installation, with Com1 pointing at the link.
 class SimulatorTest : public testsupport::RootTest {

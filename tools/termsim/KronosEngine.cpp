@@ -193,7 +193,7 @@ std::string TKronosEngine::Handle(std::string_view frame) {
         Note("in", Address(clock.address), "unknown", raw);
         return "";
     }
-    const char* const kinds[] = {"status", "?", "first", "next", "again"};
+    const char* const kinds[] = {"status", "unknown", "first", "next", "again"};
     const int kind = data[0] - '0';
     Note("in", Address(clock.address), kind >= 0 && kind <= 4 ? kinds[kind] : "unknown", data);
     if (clock.faults.silent || clock.mute) return "";

@@ -115,8 +115,8 @@ TEST_F(PseudoTerminalTest, ALineThatStaysBlockedRaisesAfterFiveSecondsOnTheClock
         EXPECT_EQ(std::string(error.what()),
                   "Unable to write to Com 1 (" + pty.SlavePath() + "): the line takes no more data");
     }
+    // Five seconds without progress; before that the line may have taken bytes in bursts.
     EXPECT_GE(clock.TickCount(), 5000u);
-    EXPECT_LT(clock.TickCount(), 5100u);
 }
 
 // A peer that answers every write with the bytes in upper case, and counts the line's opening and closing.

@@ -24,15 +24,9 @@ int AddressOf(char c) { return c - '0'; }
 
 TCmiEngine::TCmiEngine(const Scenario& scenario) {
     for (const ScenarioSection& section : scenario.Sections()) {
-        if (section.kind.empty()) {
-            if (!section.lines.empty()) scenario.Fail(section.lines.front(), "entries belong to a [terminal n]");
-            continue;
-        }
-        if (section.kind != "terminal")
-            scenario.Fail(section.lines.empty() ? ScenarioLine{} : section.lines.front(),
-                          "unknown section [" + section.kind + "]");
-        const ScenarioLine header{0, {"terminal", section.name}, section.name};
-        CmiTerminal& terminal = AddTerminal(scenario.Number(header, 1));
+        scenario.CheckSection(section, "terminal", false);
+        if (section.kind.empty()) continue;
+        CmiTerminal& terminal = AddTerminal(scenario.SectionNumber(section));
         CmiFaults& faults = terminal.faults;
         for (const ScenarioLine& line : section.lines) {
             const std::string& key = line.words[0];

@@ -16,13 +16,8 @@ std::string Upper(std::string text) {
 
 THayesEngine::THayesEngine(const Scenario& scenario, const std::string& folder) {
     for (const ScenarioSection& section : scenario.Sections()) {
-        if (section.kind.empty()) {
-            if (!section.lines.empty()) scenario.Fail(section.lines.front(), "entries belong to a [number …]");
-            continue;
-        }
-        if (section.kind != "number")
-            scenario.Fail(section.lines.empty() ? ScenarioLine{} : section.lines.front(),
-                          "unknown section [" + section.kind + "]");
+        scenario.CheckSection(section, "number", false);
+        if (section.kind.empty()) continue;
         HayesNumber& number = AddNumber(section.name);
         for (const ScenarioLine& line : section.lines) {
             const std::string& key = line.words[0];

@@ -28,14 +28,8 @@ std::string Argument(const std::string& command) {
 
 TKronosEngine::TKronosEngine(const Scenario& scenario) {
     for (const ScenarioSection& section : scenario.Sections()) {
-        KronosClock* clock = nullptr;
-        if (section.kind == "clock") {
-            const ScenarioLine header{0, {"clock", section.name}, section.name};
-            clock = &AddClock(scenario.Number(header, 1));
-        } else if (!section.kind.empty()) {
-            scenario.Fail(section.lines.empty() ? ScenarioLine{} : section.lines.front(),
-                          "unknown section [" + section.kind + "]");
-        }
+        scenario.CheckSection(section, "clock", true);
+        KronosClock* clock = section.kind.empty() ? nullptr : &AddClock(scenario.SectionNumber(section));
         for (const ScenarioLine& line : section.lines) {
             const std::string& key = line.words[0];
             if (!clock) {

@@ -75,6 +75,7 @@ Scenario Scenario::Parse(std::string_view text, const std::string& origin) {
             if (line.back() != ']') scenario.Fail(ScenarioLine{number, {line}, ""}, "a section header ends with ]");
             std::istringstream header(line.substr(1, line.size() - 2));
             ScenarioSection section;
+            section.line = number;
             header >> section.kind;
             std::getline(header >> std::ws, section.name);
             scenario.sections_.push_back(section);
@@ -112,6 +113,20 @@ int Scenario::Number(const ScenarioLine& line, size_t index) const {
     } catch (const std::exception&) {
     }
     Fail(line, "\"" + line.words[index] + "\" is not a number");
+}
+
+void Scenario::CheckSection(const ScenarioSection& section, const std::string& kind, bool globalSettings) const {
+    const ScenarioLine header{section.line, {"[" + section.kind + "]"}, ""};
+    if (section.kind.empty()) {
+        if (!globalSettings && !section.lines.empty())
+            Fail(section.lines.front(), "entries belong to a [" + kind + " …] section");
+    } else if (section.kind != kind) {
+        Fail(header, "unknown section [" + section.kind + "]");
+    }
+}
+
+int Scenario::SectionNumber(const ScenarioSection& section) const {
+    return Number(ScenarioLine{section.line, {"[" + section.kind + "]", section.name}, section.name}, 1);
 }
 
 }  // namespace termsim

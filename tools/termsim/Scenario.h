@@ -29,6 +29,7 @@ struct ScenarioLine {
 struct ScenarioSection {
     std::string kind;  // "" for the global section
     std::string name;
+    int line = 0;  // line number of the header
     std::vector<ScenarioLine> lines;
 };
 
@@ -45,6 +46,11 @@ public:
     [[noreturn]] void Fail(const ScenarioLine& line, const std::string& what) const;
     // A whole number, or Fail.
     int Number(const ScenarioLine& line, size_t index) const;
+    // Raises unless the section is the global one or of `kind`; entries in the global section raise unless
+    // the simulator takes global settings.
+    void CheckSection(const ScenarioSection& section, const std::string& kind, bool globalSettings) const;
+    // The section's name as a number ("[clock 5]" gives 5); raises naming the header's line.
+    int SectionNumber(const ScenarioSection& section) const;
 
 private:
     std::string origin_;

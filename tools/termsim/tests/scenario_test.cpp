@@ -27,10 +27,10 @@ TEST(Scenario, MistakesNameTheFileAndTheLine) {
     const struct {
         const char* text;
         const char* message;
-    } cases[] = {{"[clock x]\n", "clocks.scn, line 0: \"x\" is not a number"},
+    } cases[] = {{"# clocks\n[clock x]\n", "clocks.scn, line 2: \"x\" is not a number"},
                  {"[clock 1]\nfault sometimes\n", "clocks.scn, line 2: unknown fault sometimes"},
                  {"speed 3\n", "clocks.scn, line 1: unknown setting speed"},
-                 {"[terminal 1]\n", "clocks.scn, line 0: unknown section [terminal]"}};
+                 {"[terminal 1]\n", "clocks.scn, line 1: unknown section [terminal]"}};
     for (const auto& c : cases) {
         try {
             TKronosEngine engine(Scenario::Parse(c.text, "clocks.scn"));
@@ -40,6 +40,12 @@ TEST(Scenario, MistakesNameTheFileAndTheLine) {
         }
     }
     EXPECT_THROW(TCmiEngine(Scenario::Parse("[terminal 0]\npunch 1 000123\n")), EScenarioError);
+    try {
+        TCmiEngine engine(Scenario::Parse("punch 1 000123 2603051407\n", "cmi.scn"));
+        ADD_FAILURE() << "a punch outside a terminal";
+    } catch (const EScenarioError& error) {
+        EXPECT_EQ(std::string(error.what()), "cmi.scn, line 1: entries belong to a [terminal …] section");
+    }
     EXPECT_THROW(THayesEngine(Scenario::Parse("[number 1]\nattach telex x.scn\n"), ""), EScenarioError);
     EXPECT_THROW(Scenario::Load("/no/such/scenario"), EScenarioError);
 }

@@ -28,9 +28,7 @@ Tdm* instance = nullptr;
 std::string TwoDigits(int number) { return (number >= 0 && number < 10 ? "0" : "") + rtl::IntToStr(number); }
 
 // One leading "0" dropped from a text longer than one character.
-std::string DropOneZero(const std::string& text) {
-    return text.size() > 1 && text[0] == '0' ? text.substr(1) : text;
-}
+std::string DropOneZero(const std::string& text) { return text.size() > 1 && text[0] == '0' ? text.substr(1) : text; }
 
 }  // namespace
 
@@ -68,12 +66,9 @@ Tdm::Tdm() {
     tblRelayDet.SetMasterFields("SCHED_ID");
     tblRelayDet.OnNewRecord = [this](db::TtbTable& t) { tblRelayDetNewRecord(t); };
     // The bell rows' masks are checked as they are typed and must be whole when a field is left.
-    const auto required = [](const char* field, const char* mask) {
-        return db::TPictureMask{field, mask, true, true};
-    };
-    tblRelayDet.PictureMasks = {
-        required("DUR", db::kDurationMask), required("HOL", "##:##"), required("DURATION", "#[#][#]"),
-        required("HOUR", "#[#]"), required("MINUTE", "#[#]")};
+    const auto required = [](const char* field, const char* mask) { return db::TPictureMask{field, mask, true, true}; };
+    tblRelayDet.PictureMasks = {required("DUR", db::kDurationMask), required("HOL", "##:##"),
+                                required("DURATION", "#[#][#]"), required("HOUR", "#[#]"), required("MINUTE", "#[#]")};
     for (const char* day : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"})
         tblRelayDet.PictureMasks.push_back(required(day, db::kTimeOfDayMask));
     dtsRelayDet.SetDataSet(&tblRelayDet);
@@ -94,8 +89,7 @@ Tdm::Tdm() {
     tblBIO_EMP_MESSAGE.SetIndexName(" 0 - EMPNO");
 
     // The pages enable the sources they show.
-    for (db::TDataSource* source : {&dtsLocations, &dtsTerminals, &dtsRelays, &dtsRelayDet})
-        source->SetEnabled(false);
+    for (db::TDataSource* source : {&dtsLocations, &dtsTerminals, &dtsRelays, &dtsRelayDet}) source->SetEnabled(false);
     OnCreate();
 }
 
@@ -136,8 +130,9 @@ void Tdm::OnDestroy() {
     try {
         tblTerm2.Close();
         tblIpInfo.Close();
-        for (db::TtbTable* table : {&tblEmpTermAsgn, &tblEmpHndTmpl, &tblTerminals, &tblLocations, &tblRelayDet,
-                                    &tblRelays, &tblRelaysSrch, &tblRelayDetSrch, &tblLocSrch, &tblTermSrch, &tblEmpMast})
+        for (db::TtbTable* table :
+             {&tblEmpTermAsgn, &tblEmpHndTmpl, &tblTerminals, &tblLocations, &tblRelayDet, &tblRelays, &tblRelaysSrch,
+              &tblRelayDetSrch, &tblLocSrch, &tblTermSrch, &tblEmpMast})
             if (table->Active()) table->Close();
         if (dbsTandA.Connected()) dbsTandA.Close();
     } catch (const rtl::Exception&) {
@@ -184,15 +179,15 @@ void Tdm::OnNewTermRec(db::TtbTable& t) {
     const TRsiPasswords passwords = HandPunchDefaultPasswords();
     for (int i = 0; i < 5; ++i)
         t.FieldByName("RSI_MODE" + std::to_string(i + 1))->SetAsString(passwords[static_cast<size_t>(i)]);
-    for (const char* field :
-         {"RSI_DOOR_ALARM", "RSI_AUXIN_ALARM", "RSI_INVALIDACC_ALARM", "RSI_TAMPER_ALARM", "RSI_PWRFAIL_ALARM",
-          "RSI_STATUS_FLAG", "RSI_AUX_DURESS_FLAG", "RSI_12HOUR_FLAG"})
+    for (const char* field : {"RSI_DOOR_ALARM", "RSI_AUXIN_ALARM", "RSI_INVALIDACC_ALARM", "RSI_TAMPER_ALARM",
+                              "RSI_PWRFAIL_ALARM", "RSI_STATUS_FLAG", "RSI_AUX_DURESS_FLAG", "RSI_12HOUR_FLAG"})
         t.FieldByName(field)->SetAsBoolean(false);
-    for (const char* field : {"RSI_AUX_FLAG", "RSI_PRINT_FLAG", "RSI_BEEPER_FLAG"}) t.FieldByName(field)->SetAsBoolean(true);
+    for (const char* field : {"RSI_AUX_FLAG", "RSI_PRINT_FLAG", "RSI_BEEPER_FLAG"})
+        t.FieldByName(field)->SetAsBoolean(true);
     const std::pair<const char*, int> numbers[] = {
-        {"RSI_ACCOUNT_MODE", 0}, {"RSI_UNLOCK_TZ", 61},     {"RSI_AUX_TIMEOUT", 5},    {"RSI_LOCK_TIME", 5},
-        {"RSI_SHUNT_TIME", 10},  {"RSI_NETWORK_BAUD", 2},   {"RSI_PRINT_BAUD", 2},     {"RSI_AUX_TZ", 61},
-        {"RSI_DURESS_CHAR", 42}, {"RSI_FACILITY_CODE", 50}, {"RSI_OP_MODE", 2},        {"RSI_OUTPUT_MODE", 0},
+        {"RSI_ACCOUNT_MODE", 0}, {"RSI_UNLOCK_TZ", 61},     {"RSI_AUX_TIMEOUT", 5},       {"RSI_LOCK_TIME", 5},
+        {"RSI_SHUNT_TIME", 10},  {"RSI_NETWORK_BAUD", 2},   {"RSI_PRINT_BAUD", 2},        {"RSI_AUX_TZ", 61},
+        {"RSI_DURESS_CHAR", 42}, {"RSI_FACILITY_CODE", 50}, {"RSI_OP_MODE", 2},           {"RSI_OUTPUT_MODE", 0},
         {"RSI_IDLEN", 11},       {"RSI_NUM_TRIES", 6},      {"RSI_REJECT_THRESHOLD", 125}};
     for (const auto& [field, value] : numbers) t.FieldByName(field)->SetAsInteger(value);
 }

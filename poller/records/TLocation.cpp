@@ -12,7 +12,7 @@
 namespace poller {
 namespace {
 
-db::TtbTable* DmTable(db::TtbTable Tdm::* member) {
+db::TtbTable* DmTable(db::TtbTable Tdm::*member) {
     Tdm* dm = Tdm::Instance();
     return dm ? &(dm->*member) : nullptr;
 }

@@ -19,17 +19,21 @@ struct SetupColumn {
     const char* column;
     size_t offset;
     Kind kind;
-    bool TTerminal::* flag;
-    uint8_t TTerminal::* byte;
-    uint16_t TTerminal::* word;
+    bool TTerminal::*flag;
+    uint8_t TTerminal::*byte;
+    uint16_t TTerminal::*word;
 };
 
-constexpr SetupColumn F(const char* c, size_t o, bool TTerminal::* m) { return {c, o, Kind::Flag32, m, nullptr, nullptr}; }
-constexpr SetupColumn B32(const char* c, size_t o, uint8_t TTerminal::* m) {
+constexpr SetupColumn F(const char* c, size_t o, bool TTerminal::*m) {
+    return {c, o, Kind::Flag32, m, nullptr, nullptr};
+}
+constexpr SetupColumn B32(const char* c, size_t o, uint8_t TTerminal::*m) {
     return {c, o, Kind::Number8In32, nullptr, m, nullptr};
 }
-constexpr SetupColumn B8(const char* c, size_t o, uint8_t TTerminal::* m) { return {c, o, Kind::Number8, nullptr, m, nullptr}; }
-constexpr SetupColumn W16(const char* c, size_t o, uint16_t TTerminal::* m) {
+constexpr SetupColumn B8(const char* c, size_t o, uint8_t TTerminal::*m) {
+    return {c, o, Kind::Number8, nullptr, m, nullptr};
+}
+constexpr SetupColumn W16(const char* c, size_t o, uint16_t TTerminal::*m) {
     return {c, o, Kind::Number16, nullptr, nullptr, m};
 }
 
@@ -64,7 +68,7 @@ const SetupColumn kSetupColumns[] = {
 
 std::string ModeColumn(int i) { return "RSI_MODE" + std::to_string(i + 1); }
 
-db::TtbTable* DmTable(db::TtbTable Tdm::* member) {
+db::TtbTable* DmTable(db::TtbTable Tdm::*member) {
     Tdm* dm = Tdm::Instance();
     return dm ? &(dm->*member) : nullptr;
 }

@@ -74,8 +74,7 @@ public:
 
     // Hand-reader fields.
     std::array<std::string, 5> Mode;  // RSI_MODE1 to RSI_MODE5, at most 10 characters
-    bool DoorAlarm = false, AuxInAlarm = false, InvalidAccessAlarm = false, TamperAlarm = false,
-         PowerFailAlarm = false;
+    bool DoorAlarm = false, AuxInAlarm = false, InvalidAccessAlarm = false, TamperAlarm = false, PowerFailAlarm = false;
     uint8_t AccountMode = 0;
     uint8_t UnlockTimeZone = 61;
     bool AuxFlag = true, PrintFlag = true, StatusFlag = false, BeeperFlag = true, AuxDuressFlag = false,

@@ -9,7 +9,9 @@ PollerTest::PollerTest() {
     fixture::InstallationOptions options;
     for (const db::TableLayout* table : fixture::Catalogue::Instance().SectionTables("poller"))
         options.tables.push_back(*table);
-    for (const char* name : {"EMP_MASTER", "SCH_INDIVIDUAL", "SCH_AUTO", "SYS_CONFIG"})
+    for (const char* name :
+         {"EMP_MASTER", "SCH_INDIVIDUAL", "SCH_AUTO", "SYS_CONFIG", "PAY_CLASS", "PAY_CODE", "DEPARTMENT", "CST_CENTER",
+          "JOB_CLASS", "LOCK IN SCHEDULE", "DLY_HOUR", "ACCRUAL_PAYCODES", "ACCRUAL_DETAIL"})
         options.tables.push_back(fixture::Catalogue::Instance().Table(name));
     installation_ = std::make_unique<fixture::Installation>(options);
 }
@@ -44,9 +46,10 @@ void PollerTest::AddTerminal(int seqId, int locId, const std::string& termAddr, 
 }
 
 void PollerTest::AddEmployee(const std::string& empNo, const std::string& badge, const std::string& lastName,
-                             int actInact, double baseRate) {
+                             int actInact, double baseRate, const std::string& payClass) {
     Table("EMP_MASTER")
         .Text("EmpNo", empNo)
+        .Text("PayClass", payClass)
         .Text("BagId", badge)
         .Text("LstName", lastName)
         .Text("FstName", "First" + empNo)

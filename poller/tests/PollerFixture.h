@@ -29,7 +29,7 @@ protected:
     void AddLocation(int locId, const std::string& name, int termType = 0);
     void AddTerminal(int seqId, int locId, const std::string& termAddr, const std::string& termName = "");
     void AddEmployee(const std::string& empNo, const std::string& badge, const std::string& lastName = "Last",
-                     int actInact = 0, double baseRate = 0);
+                     int actInact = 0, double baseRate = 0, const std::string& payClass = "");
 
     ui::TGTestResponder responder;
     std::unique_ptr<fixture::Installation> installation_;

@@ -1,0 +1,20 @@
+#include "poller/records/TEmployeeMessageList.h"
+
+#include "platform/rtl/StringUtils.h"
+#include "poller/records/ReferenceList.h"
+
+namespace poller {
+
+void TEmployeeMessageList::Load() {
+    TExtList<TEmployeeMessage>::Load();
+    LoadTableRows<TEmployeeMessage>(*this, "BIO_EMP_MESSAGE", " 0 - EMPNO");
+}
+
+TEmployeeMessage* TEmployeeMessageList::FindByEmpNo(const std::string& empNo) const {
+    const std::string wanted = rtl::Trim(empNo);
+    for (const auto& message : items_)
+        if (rtl::Trim(message->EmpNo) == wanted) return message.get();
+    return nullptr;
+}
+
+}  // namespace poller

@@ -1,0 +1,32 @@
+#include "poller/records/TPayCodeList.h"
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StringUtils.h"
+#include "poller/records/ReferenceList.h"
+
+namespace poller {
+
+bool TPayCode::Load(db::TtbTable& t) {
+    PayCode = t.FieldByName("PayCode")->AsString().substr(0, 3);
+    KeyPayCode = t.FieldByName("KeyPayCode")->AsInteger();
+    HourType = t.FieldByName("HourType")->AsString();
+    return true;
+}
+
+std::string TPayCode::KeyPayCodeText() const { return rtl::IntToStr(KeyPayCode); }
+
+std::string TPayCode::HourTypeText() const { return rtl::Trim(HourType); }
+
+void TPayCodeList::Load() {
+    TExtList<TPayCode>::Load();
+    LoadTableRows<TPayCode>(*this, "PAY_CODE", " 1 - PayCode");
+}
+
+TPayCode* TPayCodeList::Find(const std::string& payCode) const {
+    const std::string wanted = rtl::Trim(payCode);
+    for (const auto& item : items_)
+        if (rtl::Trim(item->PayCode) == wanted) return item.get();
+    return nullptr;
+}
+
+}  // namespace poller

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/StringUtils.h"
 
 namespace poller {
 
@@ -29,6 +31,15 @@ void LoadTableRows(TList& list, const char* tableName, const char* indexName) {
             record->Load(table);
         list.Add(std::move(record));
     }
+}
+
+// The first item whose text (textOf(item)), trimmed, is the trimmed argument; null when none.
+template <class TList, class TextOf>
+auto FindTrimmed(const TList& list, const std::string& text, TextOf textOf) -> decltype(list.Items(0)) {
+    const std::string wanted = rtl::Trim(text);
+    for (const auto& item : list)
+        if (rtl::Trim(textOf(*item)) == wanted) return item.get();
+    return nullptr;
 }
 
 }  // namespace poller

@@ -33,10 +33,7 @@ void TEmployeeList::Load() {
 }
 
 TEmployee* TEmployeeList::FindByEmpNo(const std::string& empNo) const {
-    const std::string wanted = rtl::Trim(empNo);
-    for (const auto& employee : items_)
-        if (rtl::Trim(employee->EmpNo()) == wanted) return employee.get();
-    return nullptr;
+    return FindTrimmed(*this, empNo, [](const TEmployee& e) { return e.EmpNo(); });
 }
 
 void TEmployeeList::FillStrings(std::vector<std::string>& strings) const {

@@ -11,10 +11,7 @@ void TEmployeeMessageList::Load() {
 }
 
 TEmployeeMessage* TEmployeeMessageList::FindByEmpNo(const std::string& empNo) const {
-    const std::string wanted = rtl::Trim(empNo);
-    for (const auto& message : items_)
-        if (rtl::Trim(message->EmpNo) == wanted) return message.get();
-    return nullptr;
+    return FindTrimmed(*this, empNo, [](const TEmployeeMessage& m) { return m.EmpNo; });
 }
 
 }  // namespace poller

@@ -79,10 +79,7 @@ void TPayClassList::Load() {
 }
 
 TPayClass* TPayClassList::Find(const std::string& payClass) const {
-    const std::string wanted = rtl::Trim(payClass);
-    for (const auto& item : items_)
-        if (rtl::Trim(item->PayClass) == wanted) return item.get();
-    return nullptr;
+    return FindTrimmed(*this, payClass, [](const TPayClass& c) { return c.PayClass; });
 }
 
 }  // namespace poller

@@ -23,10 +23,7 @@ void TPayCodeList::Load() {
 }
 
 TPayCode* TPayCodeList::Find(const std::string& payCode) const {
-    const std::string wanted = rtl::Trim(payCode);
-    for (const auto& item : items_)
-        if (rtl::Trim(item->PayCode) == wanted) return item.get();
-    return nullptr;
+    return FindTrimmed(*this, payCode, [](const TPayCode& c) { return c.PayCode; });
 }
 
 }  // namespace poller

@@ -202,19 +202,6 @@ std::vector<TableCheck> Checklist() {
     return t;
 }
 
-db::TableLayout LayoutOf(const db::TableDef& def) {
-    db::TableLayout layout;
-    layout.name = def.name;
-    layout.location = def.location;
-    for (const db::FieldDef& f : def.fields) layout.fields.push_back({f.name, f.type, f.size, f.offset, f.decimals});
-    for (const db::IndexDef& i : def.indexes) {
-        db::IndexLayout index{i.number, {}};
-        for (const db::SegmentDef& s : i.segments) index.segments.push_back({def.fields[s.field].name, s.flags});
-        layout.indexes.push_back(index);
-    }
-    return layout;
-}
-
 class PollerTablesTest : public testsupport::RootTest {};
 
 TEST_F(PollerTablesTest, DictionaryHoldsTheThirteenTablesAsPublished) {
@@ -232,7 +219,7 @@ TEST_F(PollerTablesTest, DictionaryHoldsTheThirteenTablesAsPublished) {
     for (const TableCheck& check : checklist) {
         const db::TableDef* def = dictionary.FindTable(check.name);
         ASSERT_NE(def, nullptr) << check.name;
-        fixture::testing::ExpectTableMatches(check, LayoutOf(*def));
+        fixture::testing::ExpectTableMatches(check, fixture::testing::LayoutOf(*def));
     }
 }
 

@@ -2,6 +2,7 @@
 // conversions, the lookups through the data module's search tables, and the rows they write.
 #include <gtest/gtest.h>
 
+#include "platform/comm/ModemDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/controls/ListBox.h"
@@ -19,6 +20,16 @@ namespace {
 
 class RecordsTest : public testing::PollerTest {
 protected:
+    void Assign(int termSeqNo, const std::string& empNo) {
+        Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", termSeqNo).Text("EMPNO", empNo).Post();
+    }
+    // The first terminal of the location, loaded with the location.
+    TTerminal& FirstTerminal(TLocation& location, int locId) {
+        EXPECT_TRUE(location.FindByLocId(locId));
+        location.LoadTerminals();
+        return location.Terminals(0);
+    }
+
     // The assignments of a terminal as stored, in key order.
     std::vector<std::string> Assignments(int seqId) {
         std::vector<std::string> list;
@@ -170,16 +181,14 @@ TEST_F(RecordsTest, AnInvalidTerminalAddressStopsTheLoad) {
 TEST_F(RecordsTest, EmployeesOfATerminalAreFoundOrMarkedUnknown) {
     AddEmployee("E1", "000000011", "Adams");
     AddEmployee("E2", "000000022", "Baker", 1);
-    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 7).Text("EMPNO", "E2").Post();
-    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 7).Text("EMPNO", "E9").Post();
-    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 8).Text("EMPNO", "E1").Post();
+    Assign(7, "E2");
+    Assign(7, "E9");
+    Assign(8, "E1");
     AddLocation(1, "One");
     AddTerminal(7, 1, "01");
     Open();
     TLocation location;
-    ASSERT_TRUE(location.FindByLocId(1));
-    location.LoadTerminals();
-    TTerminal& terminal = location.Terminals(0);
+    TTerminal& terminal = FirstTerminal(location, 1);
     terminal.LoadEmployees(dm->tblEmpTermAsgn);
     ASSERT_EQ(terminal.EmployeeCount(), 2);
     EXPECT_EQ(terminal.Employees(0).LstName(), "Baker");
@@ -210,16 +219,14 @@ TEST_F(RecordsTest, EmployeesOfATerminalAreFoundOrMarkedUnknown) {
 TEST_F(RecordsTest, SavingEmployeesAppendsOnlyTheMissingAssignments) {
     AddEmployee("E1", "1");
     AddEmployee("E2", "2");
-    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 7).Text("EMPNO", "E1").Post();
-    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 7).Text("EMPNO", "E5").Post();
-    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 8).Text("EMPNO", "E2").Post();
+    Assign(7, "E1");
+    Assign(7, "E5");
+    Assign(8, "E2");
     AddLocation(1, "One");
     AddTerminal(7, 1, "01");
     Open();
     TLocation location;
-    ASSERT_TRUE(location.FindByLocId(1));
-    location.LoadTerminals();
-    TTerminal& terminal = location.Terminals(0);
+    TTerminal& terminal = FirstTerminal(location, 1);
     for (const char* empNo : {"E1", "E2", ""}) {
         auto employee = std::make_unique<TEmployee>();
         employee->SetEmpNo(empNo);
@@ -242,9 +249,7 @@ TEST_F(RecordsTest, SetupDataGoesBothWaysAndStoresEveryReaderColumn) {
     dm->tblTerminals.Post();
     const int seqId = dm->tblTerminals.FieldByName("SEQ_ID")->AsInteger();
     TLocation location;
-    ASSERT_TRUE(location.FindByLocId(1));
-    location.LoadTerminals();
-    TTerminal& terminal = location.Terminals(0);
+    TTerminal& terminal = FirstTerminal(location, 1);
 
     // The caller's other bytes stay as they were.
     TRsiSetupRecord record;
@@ -327,6 +332,8 @@ TEST_F(RecordsTest, ApplicationValuesAreWrittenAtOnce) {
     location.LoadTerminals();
     location.Terminals(0).SetAppName("menu.hpm");
     location.Terminals(0).SetHasApp(true);
+    // Written at once, in no transaction of the record's own.
+    EXPECT_FALSE(dm->dbsTandA.InTransaction());
     EXPECT_EQ(dm->tblTerm2.RecordCount(), 1);
     TLocation again;
     ASSERT_TRUE(again.FindByLocId(1));
@@ -356,6 +363,23 @@ TEST_F(RecordsTest, DaylightSavingAndNewModemAreWrittenToTheRow) {
     EXPECT_EQ(again.DstStartDate(), rtl::EncodeDate(2026, 3, 8));
     EXPECT_NEAR(again.DstStartTime(), 1.0 / 24, 1e-9);
     EXPECT_FALSE(again.KronosDstAhead());
+}
+
+TEST_F(RecordsTest, ModemDataComesFromTheModemDatabaseEntryOfTheLocation) {
+    Table("BIO_SYS_CONFIG").Integer("LOC_ID", 1).Text("LOCATION", "Dial").Text("MODEMNAME", "Office Modem").Post();
+    Open();
+    comm::TModemData written;
+    written.Name = "Office Modem";
+    written.InitCmd = "ATZ^M";
+    written.DialCmd = "ATDT";
+    comm::TModemDatabase().WriteModem(written);
+    TLocation location;
+    ASSERT_TRUE(location.FindByLocId(1));
+    comm::TModemData data;
+    location.GetModemData(data);
+    EXPECT_EQ(data.InitCmd, "ATZ^M");
+    EXPECT_EQ(data.DialCmd, "ATDT");
+    EXPECT_EQ(data.OkMsg, "OK");
 }
 
 TEST_F(RecordsTest, EmployeeFoundByTrimmedNumberAndSupervisorWrittenBack) {

@@ -83,7 +83,8 @@ void LoadHours(benchmark::State& state) {
 
 // The same rows through the same index: each employee's rows from the week's start to the employee's last.
 void RawHoursWalk(benchmark::State& state) {
-    std::unique_ptr<db::TtbTable> hours(OpenTable("DLY_HOUR", "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass"));
+    std::unique_ptr<db::TtbTable> hours(
+        OpenTable("DLY_HOUR", "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass"));
     const double weekStart = rtl::Date() - rtl::DayOfWeek(rtl::Date()) + 1;
     int64_t minutes = 0;
     for (auto _ : state) {
@@ -92,7 +93,8 @@ void RawHoursWalk(benchmark::State& state) {
             hours->FindNearest({empNo, weekStart, "", "", "", ""});
             for (; !hours->Eof(); hours->Next()) {
                 if (rtl::Trim(hours->FieldByName("EmpNo")->AsString()) != empNo) break;
-                if (hours->FieldByName("CalcDate")->AsDateTime() >= weekStart && !hours->FieldByName("PayCode")->AsString().empty())
+                if (hours->FieldByName("CalcDate")->AsDateTime() >= weekStart &&
+                    !hours->FieldByName("PayCode")->AsString().empty())
                     minutes += hours->FieldByName("ZoneHour")->AsInteger();
             }
         }
@@ -124,7 +126,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.iterations > 0) seconds_.emplace_back(run.benchmark_name(), run.real_accumulated_time / run.iterations);
+            if (run.iterations > 0)
+                seconds_.emplace_back(run.benchmark_name(), run.real_accumulated_time / run.iterations);
     }
     double Seconds(const std::string& prefix) const {
         for (const auto& [name, seconds] : seconds_)
@@ -141,14 +144,16 @@ private:
 int main(int argc, char** argv) {
     testsupport::TempRoot root;
     firstDay = static_cast<int>(rtl::EncodeDate(2026, 1, 4));  // a Sunday
-    rtl::ManualClock clock(firstDay + kDays - 1 + 0.5);        // the year's last day of hours
+    rtl::ManualClock clock(firstDay + kDays - 2 + 0.5);        // the last Saturday: a whole week of hours
     rtl::ClockOverride useClock(clock);
     std::printf("Building %d employees x %d days of hours and %d balances...\n", kEmployees, kDays, kBalances);
     BuildInstallation();
 
     benchmark::RegisterBenchmark("LoadHours", LoadHours)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("RawHoursWalk", RawHoursWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("LoadBenefitBalances", LoadBenefitBalances)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("LoadBenefitBalances", LoadBenefitBalances)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("RawBalanceWalk", RawBalanceWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -162,9 +167,10 @@ int main(int argc, char** argv) {
     }
     const double balances = reporter.Seconds("LoadBenefitBalances"), rawBalances = reporter.Seconds("RawBalanceWalk");
     if (balances > 0 && rawBalances > 0)
-        std::printf("LoadBenefitBalances / raw walk of ACCRUAL_DETAIL = %.2f (no target: every employee is compared "
-                    "with every balance row)\n",
-                    balances / rawBalances);
+        std::printf(
+            "LoadBenefitBalances / raw walk of ACCRUAL_DETAIL = %.2f (no target: every employee is compared "
+            "with every balance row)\n",
+            balances / rawBalances);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,7 +10,7 @@ namespace {
 
 // Days from 1 March of year 0 of the proleptic Gregorian calendar: the usual shift of the year to start
 // in March puts the leap day last, so every month but February has a fixed offset.
-int64_t DaysFromCivil(int64_t year, int month, int day) {
+constexpr int64_t DaysFromCivil(int64_t year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
     const int64_t era = (year >= 0 ? year : year - 399) / 400;
     const int64_t yearOfEra = year - era * 400;
@@ -30,9 +30,9 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-const int64_t kDayZero = DaysFromCivil(kFirstDayNumberYear, 1, 1);
+constexpr int64_t kDayZero = DaysFromCivil(kFirstDayNumberYear, 1, 1);
 // 30 December 1899, day 0 of TDateTime.
-const int64_t kDateTimeZero = DaysFromCivil(1899, 12, 30);
+constexpr int64_t kDateTimeZero = DaysFromCivil(1899, 12, 30);
 
 }  // namespace
 

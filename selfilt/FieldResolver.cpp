@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DayNumbers.h"
+#include "platform/rtl/StringUtils.h"
 
 namespace selfilt {
 
@@ -23,11 +24,6 @@ int ReadRun(const std::string& picture, const std::string& text, char c) {
         digits = true;
     }
     return digits ? value : -1;
-}
-
-std::string TrimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 const std::string& SingleParameterText(const char* name, const ParameterListPtr& params, std::string& text) {
@@ -69,7 +65,7 @@ ExpressionPtr FieldResolver::operator()(const std::string& name, ParameterListPt
         return std::make_unique<TIntegerLiteral>(text.empty() ? 0 : rtl::StrToInt(text));
     }
     if (name == "ASDATE") {
-        text = TrimRight(SingleParameterText("ASDATE", params, text));
+        text = rtl::TrimRight(SingleParameterText("ASDATE", params, text));
         if (text.empty()) return std::make_unique<TFloatLiteral>(0.0);
         return std::make_unique<TFloatLiteral>(
             PictureDateToDayNumber("mm/dd/yyyy", text, 1950, currentYear_, currentMonth_));

@@ -12,17 +12,14 @@
 #include "selfilt/FieldResolver.h"
 #include "selfilt/Parser.h"
 #include "selfilt/TfrmExpression.h"
+#include "selfilt/UserTables.h"
 
 namespace selfilt {
 
 namespace {
 
-constexpr const char* kDatabase = "Time & Attendance";
-
 void OpenReadOnly(db::TtbTable& table, const char* name) {
-    table.SetDatabaseName(kDatabase);
-    table.SetTableName(name);
-    table.SetReadOnly(true);
+    PrepareUserTable(table, name);
     table.Open();
 }
 
@@ -47,7 +44,7 @@ void ProcessPendingMessages() {
 
 UserFields LoadUserDefinedNames() {
     db::TtbTable table;
-    OpenReadOnly(table, "USER_DEFINED_NAMES");
+    OpenReadOnly(table, kUserDefinedNames);
     table.First();
     UserFields names;
     if (!table.IsEmpty()) names = ReadFields(table);
@@ -57,7 +54,7 @@ UserFields LoadUserDefinedNames() {
 
 void LoadUserDefinedFields(UserFieldCache& cache) {
     db::TtbTable table;
-    OpenReadOnly(table, "USER_DEFINED_FIELDS");
+    OpenReadOnly(table, kUserDefinedFields);
     db::TField* empNo = table.FieldByName("EMPLOYEE NUMBER");
     for (table.First(); !table.Eof(); table.Next()) cache.Insert(empNo->AsString().substr(0, 10), ReadFields(table));
     table.Close();

@@ -13,12 +13,12 @@
 #include "platform/ui/controls/ListBox.h"
 #include "platform/win/Registry.h"
 #include "selfilt/FilterHistory.h"
+#include "selfilt/UserTables.h"
 
 namespace selfilt {
 
 namespace {
 
-constexpr const char* kDatabase = "Time & Attendance";
 constexpr int kFieldCount = 10;
 
 std::string ToCrLf(const QString& text) {
@@ -44,12 +44,6 @@ std::string QuotedValue(const std::string& value) {
         if (c == '\'') quoted += '\'';
     }
     return quoted + "'";
-}
-
-void OpenReadOnly(db::TtbTable& table, const char* name) {
-    table.SetDatabaseName(kDatabase);
-    table.SetTableName(name);
-    table.SetReadOnly(true);
 }
 
 }  // namespace
@@ -118,8 +112,8 @@ TfrmExpression::TfrmExpression(QWidget* owner) : ui::TForm(owner) {
         button->setDefault(false);
     }
 
-    OpenReadOnly(tbUserDefinedNames, "USER_DEFINED_NAMES");
-    OpenReadOnly(tbUserDefinedFields, "USER_DEFINED_FIELDS");
+    PrepareUserTable(tbUserDefinedNames, kUserDefinedNames);
+    PrepareUserTable(tbUserDefinedFields, kUserDefinedFields);
 
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel("User Defined Field:", this), 0, 0);

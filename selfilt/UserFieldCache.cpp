@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/rtl/StringUtils.h"
+
 namespace selfilt {
 
 namespace {
 
 constexpr size_t kEmpNoLength = 10;
 constexpr size_t kMaxValueLength = 255;
-
-std::string TrimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
 
 unsigned char Fold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
@@ -24,7 +21,7 @@ bool UserFieldCache::KeyLess::operator()(const std::string& a, const std::string
     });
 }
 
-std::string UserFieldCache::Key(const std::string& empNo) { return TrimRight(empNo.substr(0, kEmpNoLength)); }
+std::string UserFieldCache::Key(const std::string& empNo) { return rtl::TrimRight(empNo.substr(0, kEmpNoLength)); }
 
 bool UserFieldCache::Insert(const std::string& empNo, const UserFields& values) {
     UserFields record;
@@ -40,7 +37,7 @@ const UserFields* UserFieldCache::Find(const std::string& empNo) const {
 std::string UserFieldCache::FieldValue(const std::string& empNo, int n) const {
     if (empNo.empty() || n < 1 || n > kUserFieldCount) return "";
     const UserFields* record = Find(empNo);
-    return record ? TrimRight((*record)[n - 1]) : "";
+    return record ? rtl::TrimRight((*record)[n - 1]) : "";
 }
 
 }  // namespace selfilt

@@ -147,7 +147,9 @@ TEST_F(SelfiltDllTest, SelectsThroughTheExportsWithAndWithoutTheHostsHooks) {
         EXPECT_EQ(Select(lib, c.empNo, filter), c.result);
         EXPECT_EQ(shownErrors, c.debugText ? Strings{"Error: Invalid filter string"} : Strings{});
         EXPECT_EQ(debugTexts, c.debugText ? Strings{c.debugText} : Strings{});
-        if (c.result.rfind("-2", 0) != 0) EXPECT_EQ(lib.LastError(), "");
+        if (c.result.rfind("-2", 0) != 0) {
+            EXPECT_EQ(lib.LastError(), "");
+        }
     }
 
     // Without hooks: the box and the debug text go to standard error (no display), and nothing blocks.

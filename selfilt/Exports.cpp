@@ -18,11 +18,6 @@ std::string lastError;
 // The library's UI layer keeps out of what the host owns, from the moment the library is loaded.
 __attribute__((constructor)) void LibraryLoaded() { ui::SetGuestCopy(true); }
 
-__attribute__((destructor)) void LibraryUnloaded() {
-    selfilt::FilterLibrary::Instance().Unload();
-    selfilt::FilterLibrary::Instance().SetHooks({});
-}
-
 // Runs one call: an exception becomes the failure result and the last error.
 template <typename Result, typename Call>
 Result Guarded(Result failure, Call&& call) {
@@ -56,7 +51,10 @@ int32_t IsEmployeeSelected32(const char* empNo, const char* filter) {
 }
 
 uint8_t ShowFilterDlg(char* buffer, int32_t size) {
-    if (!buffer || size < 1) return 0;
+    if (!buffer || size < 1) {
+        lastError.clear();
+        return 0;
+    }
     return Guarded<uint8_t>(2, [&]() -> uint8_t {
         selfilt::FilterLibrary& library = selfilt::FilterLibrary::Instance();
         library.EnsureLoaded();

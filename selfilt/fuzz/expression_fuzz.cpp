@@ -4,6 +4,7 @@
 // conversion error; anything else, a crash or a sanitizer report fails the run.
 //
 //   selfilt_fuzz [--seed N] [--runs N]
+// With clang, SELFILT_LIBFUZZER builds a libFuzzer target of the same checks instead (selfilt_libfuzzer).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -233,6 +234,15 @@ std::string Mutate(std::mt19937& random, const std::vector<std::string>& pool) {
 
 }  // namespace
 
+#ifdef SELFILT_LIBFUZZER
+// Built with clang's -fsanitize=fuzzer: libFuzzer drives the inputs (the corpus above is a good seed).
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Outcomes outcomes;
+    std::string input(reinterpret_cast<const char*>(data), std::min(size, kMaxInput));
+    if (!RunOne(input, outcomes)) std::abort();
+    return 0;
+}
+#else
 int main(int argc, char** argv) {
     unsigned seed = 1;
     long runs = 10000;
@@ -257,3 +267,4 @@ int main(int argc, char** argv) {
                 outcomes.arithmeticErrors, outcomes.conversionErrors);
     return 0;
 }
+#endif

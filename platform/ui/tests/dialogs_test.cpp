@@ -2,10 +2,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/ColorDialog.h"
@@ -75,6 +79,58 @@ TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) 
 
     EXPECT_EQ(6, form.activations);
     EXPECT_EQ(5u, responder.Modals().size());
+}
+
+TEST_F(DialogTest, FileDialogFiltersIgnoreCaseAndSavedNamesGetTheDefaultExtension) {
+    QTemporaryDir folder;
+    for (const char* name : {"demo.cmi", "SHOP.CMI", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TOpenDialog open;
+    open.Filter = "CMI files (*.cmi)|*.CMI";
+    open.InitialDir = folder.path().toStdString();
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    open.SetUp(dialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // The model lists the folder in the background and says when it has.
+    const QModelIndex dir = model->index(folder.path());
+    if (model->rowCount(dir) == 0) {
+        QEventLoop loop;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QStringList listed;
+    for (int row = 0; row < model->rowCount(dir); ++row) {
+        const QModelIndex index = model->index(row, 0, dir);
+        if (model->flags(index) & Qt::ItemIsEnabled) listed << model->fileName(index);
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"SHOP.CMI", "demo.cmi"}));
+
+    TGTestResponder responder;
+    std::vector<std::string> answers{"/data/new", "/data/old.cmi"};
+    responder.AnswerModalAs<TSaveDialog>("TSaveDialog", [&answers](TSaveDialog& dlg) {
+        dlg.FileName = answers.front();
+        answers.erase(answers.begin());
+        return mrOk;
+    });
+    responder.AnswerModalAs<TOpenDialog>("TOpenDialog", [](TOpenDialog& dlg) {
+        dlg.FileName = "/data/plain";
+        return mrOk;
+    });
+    TSaveDialog save;
+    save.DefaultExt = "CMI";
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, "/data/new.CMI");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, "/data/old.cmi");
+    open.DefaultExt = "CMI";
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "/data/plain");
 }
 
 TEST_F(DialogTest, PrintDialogsChooseThePrinter) {

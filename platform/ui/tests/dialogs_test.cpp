@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -95,21 +96,26 @@ TEST_F(DialogTest, FileDialogFiltersIgnoreCaseAndSavedNamesGetTheDefaultExtensio
     open.SetUp(dialog);
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
-    // The model lists the folder in the background and says when it has.
+    // The model lists the folder in the background, a batch of rows at a time.
     const QModelIndex dir = model->index(folder.path());
-    if (model->rowCount(dir) == 0) {
+    auto listedNames = [&] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(dir); ++row) {
+            const QModelIndex index = model->index(row, 0, dir);
+            if (model->flags(index) & Qt::ItemIsEnabled) names << model->fileName(index);
+        }
+        return names;
+    };
+    QStringList listed = listedNames();
+    for (QDeadlineTimer deadline(10000); listed.size() < 2 && !deadline.hasExpired(); listed = listedNames()) {
         QEventLoop loop;
         QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    QStringList listed;
-    for (int row = 0; row < model->rowCount(dir); ++row) {
-        const QModelIndex index = model->index(row, 0, dir);
-        if (model->flags(index) & Qt::ItemIsEnabled) listed << model->fileName(index);
-    }
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{"SHOP.CMI", "demo.cmi"}));
+    EXPECT_EQ(listed.join(",").toStdString(), "SHOP.CMI,demo.cmi");
 
     TGTestResponder responder;
     std::vector<std::string> answers{"/data/new", "/data/old.cmi"};

@@ -10,6 +10,7 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& caption, const std::stri
     : ui::TAboutBox(owner), labelText_(labelText) {
     SetClassName("TfrmAbout");
     SetCaption(caption);
+    lblVersion->setObjectName("Label1");
     lblVersion->setText(QString::fromStdString(labelText));
 }
 

@@ -279,63 +279,42 @@ bool ParsePrompt(const std::string& r, CmiSettings& s) {
     }
 }
 
+// The validation tables a file can hold: the entry length an unreadable one counts as, and the settings a
+// table record sets (the supervisors' table sets no length: the supervisor is badged in).
+struct TableFields {
+    int number;
+    int defaultLength;
+    std::string CmiSettings::*count;
+    std::string CmiSettings::*length;
+};
+constexpr TableFields kTables[] = {
+    {1, 9, &CmiSettings::maxJobs, &CmiSettings::jobLen},
+    {2, 10, &CmiSettings::maxDepts, &CmiSettings::deptLen},
+    {3, 9, &CmiSettings::maxCCs, &CmiSettings::ccLen},
+    {4, 3, &CmiSettings::maxPayCodes, &CmiSettings::payCodeLen},
+    {31, 3, &CmiSettings::maxSuper, nullptr},
+    {32, 3, &CmiSettings::maxEmps, &CmiSettings::badgeLen},
+};
+
 bool ParseTable(const std::string& r, CmiSettings& s) {
     const char kind = r.size() > 1 ? r[1] : '\0';
     if (kind < 'A' || kind > 'F') return false;
     if (kind != 'B') return true;
     if (r.size() < 4) return false;
-    int table = 0;
-    if (!rtl::TryStrToInt(rtl::Copy(r, 3, 2), table)) return false;
-    int defaultLength = 0;
-    switch (table) {
-        case 1:
-        case 3:
-            defaultLength = 9;
-            break;
-        case 2:
-            defaultLength = 10;
-            break;
-        case 4:
-        case 31:
-        case 32:
-            defaultLength = 3;
-            break;
-        default:
-            return false;
-    }
+    int number = 0;
+    if (!rtl::TryStrToInt(rtl::Copy(r, 3, 2), number)) return false;
+    const auto* table = std::find_if(std::begin(kTables), std::end(kTables),
+                                     [number](const TableFields& fields) { return fields.number == number; });
+    if (table == std::end(kTables)) return false;
     if (r.size() < 12) return true;
-    const int length = Number(rtl::Copy(r, 10, 2), defaultLength);
+    const int length = Number(rtl::Copy(r, 10, 2), table->defaultLength);
     // A length of 0 cannot divide the size; a negative one cannot stand in a prompt.
     if (length < 1 || length > 99) return false;
-    const int divisor = table == 32 ? length + 3 : length;
+    // An employee's entry holds three characters more than the badge.
+    const int divisor = number == 32 ? length + 3 : length;
     const int size = Number(rtl::Copy(r, 5, 5), 2 * divisor);
-    const std::string count = rtl::IntToStr(size / divisor);
-    const std::string entry = rtl::IntToStr(length);
-    switch (table) {
-        case 1:
-            s.maxJobs = count;
-            s.jobLen = entry;
-            break;
-        case 2:
-            s.maxDepts = count;
-            s.deptLen = entry;
-            break;
-        case 3:
-            s.maxCCs = count;
-            s.ccLen = entry;
-            break;
-        case 4:
-            s.maxPayCodes = count;
-            s.payCodeLen = entry;
-            break;
-        case 31:
-            s.maxSuper = count;
-            break;
-        default:
-            s.maxEmps = count;
-            s.badgeLen = entry;
-            break;
-    }
+    s.*table->count = rtl::IntToStr(size / divisor);
+    if (table->length) s.*table->length = rtl::IntToStr(length);
     return true;
 }
 

@@ -132,6 +132,18 @@ TEST_F(CmiDeskTest, SaveAsWritesTheDefaultsFile) {
     EXPECT_EQ(root.ReadFile("new.CMI"), cmi::testing::GoldenBytes("defaults.cmi"));
 }
 
+TEST_F(CmiDeskTest, AFailedSaveIsReportedWithTheFileAndTheEditorStays) {
+    Open();
+    const std::string path = root.File("no folder/shop.CMI");
+    AnswerFile("TSaveDialog", path);
+    responder.ExpectBox(ui::mrOk);
+    form->mniSaveAs->Click();
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_NE(responder.Boxes()[0].Box.Text.find(path), std::string::npos) << responder.Boxes()[0].Box.Text;
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Settings(), FormDefaults());
+}
+
 TEST_F(CmiDeskTest, OpenReadsOverTheDefaultsSoARestrictionDoesNotStay) {
     Open();
     AnswerFile("TOpenDialog", cmi::testing::GoldenPath("case_r.cmi"));

@@ -219,6 +219,8 @@ bool TBinaryOp::ReadBoolean() const {
             return left != right_->ReadBoolean();
         }
         default:
+            // An arithmetic operator's value read as a Boolean (BOOLEAN(1 + 1)): the ordinary reading error.
+            if (Kind() != ValueKind::Boolean) CannotRead(Kind(), "boolean");
             InternalError(13);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
+#include "selfilt/BuiltinFunctions.h"
 #include "selfilt/FieldNames.h"
 #include "selfilt/FieldResolver.h"
 #include "selfilt/Parser.h"
@@ -34,6 +35,16 @@ void WriteLine(const std::string& text) {
     const std::string line = text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+// IF (filter, TRUE, FALSE) around a filter parsed on its own: the filter is one complete expression, so no
+// text of it can close the condition or add to it.
+ExpressionPtr SelectionOf(ExpressionPtr filter) {
+    auto params = std::make_unique<TParameterList>();
+    params->Add(std::move(filter));
+    params->Add(std::make_unique<TBooleanLiteral>(true));
+    params->Add(std::make_unique<TBooleanLiteral>(false));
+    return MakeBuiltinFunction("IF", params);
 }
 
 }  // namespace
@@ -94,10 +105,10 @@ int FilterLibrary::IsEmployeeSelected(const std::string& empNo, const std::strin
     int result = 0;
     if (!empNo.empty()) {
         currentEmployee_ = empNo;
-        const std::string wrapped = "IF (" + ReplaceFieldNames(filter, names_) + ", TRUE, FALSE)";
         try {
             ProcessPendingMessages();
-            ExpressionPtr tree = ParseExpression(wrapped, FieldResolver(cache_, empNo, loadYear_, loadMonth_));
+            ExpressionPtr tree = SelectionOf(
+                ParseExpression(ReplaceFieldNames(filter, names_), FieldResolver(cache_, empNo, loadYear_, loadMonth_)));
             result = tree->ReadBoolean() ? 1 : 0;
             tree.reset();
             ProcessPendingMessages();

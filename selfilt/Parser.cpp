@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 
 #include "platform/rtl/Conversions.h"
 #include "selfilt/BuiltinFunctions.h"
+
+#include <algorithm>
 
 namespace selfilt {
 
@@ -157,28 +160,59 @@ public:
     }
 
 private:
+    // Parsing recurses once per bracket, sign or parameter list, and reading and freeing a tree once per
+    // node on its longest path; both are bounded so that no text can exhaust the stack.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) {
+            if (++parser_.nesting_ > kMaxNesting) throw EExpression(TooDeep());
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    static std::string TooDeep() {
+        return "Expression too deeply nested (more than " + std::to_string(kMaxNesting) + " brackets or " +
+               std::to_string(kMaxDepth) + " operators in a row)";
+    }
+
+    // Records the depth of the node just built; every builder sets it before returning its node.
+    void SetDepth(int depth) {
+        if (depth > kMaxDepth) throw EExpression(TooDeep());
+        depth_ = depth;
+    }
+
     void SkipBlanks() {
         while (IsBlank(*p_)) ++p_;
     }
     bool AtStop() const { return *p_ == 0 || *p_ == ')' || *p_ == ','; }
 
-    ExpressionPtr Tighter(int level) { return level == 4 ? Factor() : Level(level + 1); }
-
+    // Operators of `level` or tighter over factors, each level left-associative (precedence climbing: a
+    // bracket costs one call of this and one of Factor, whatever the number of levels).
     ExpressionPtr Level(int level) {
-        ExpressionPtr result = Tighter(level);
+        ExpressionPtr result = Factor();
+        int depth = depth_;
         for (;;) {
             SkipBlanks();
             if (AtStop()) break;
             const unsigned char* q = p_;
             TOperator op;
-            if (!ReadOperator(q, op) || LevelOf(op) != level) break;
+            if (!ReadOperator(q, op) || LevelOf(op) < level) break;
             p_ = q;
-            ExpressionPtr right = Tighter(level);
-            if (level == 1)
+            const int opLevel = LevelOf(op);
+            ExpressionPtr right = opLevel == 4 ? Factor() : Level(opLevel + 1);
+            depth = std::max(depth, depth_) + 1;
+            SetDepth(depth);
+            if (opLevel == 1)
                 result = std::make_unique<TRelationalOp>(op, std::move(result), std::move(right));
             else
                 result = std::make_unique<TBinaryOp>(op, std::move(result), std::move(right));
         }
+        SetDepth(depth);
         return result;
     }
 
@@ -190,13 +224,16 @@ private:
             p_ = q;
             if (op != opNot && op != opPlus && op != opMinus)
                 throw EExpression(std::string(OperatorName(op)) + " not allowed here");
+            Nesting nesting(*this);
             ExpressionPtr operand = Factor();
+            SetDepth(depth_ + 1);
             return std::make_unique<TUnaryOp>(op, std::move(operand));
         }
         const unsigned char c = *p_;
         if (c == '$') return HexNumber();
         if (c == '\'') return StringLiteral();
         if (c == '(') {
+            Nesting nesting(*this);
             ++p_;
             ExpressionPtr inner = Level(1);
             if (!inner) throw EExpression("invalid sub-expression");
@@ -229,6 +266,7 @@ private:
             }
         }
         if (digits == 0 || significant > 8) throw EExpression("Invalid char in hex number");
+        SetDepth(1);
         return std::make_unique<TIntegerLiteral>(static_cast<int32_t>(value));
     }
 
@@ -248,6 +286,7 @@ private:
             text += static_cast<char>(*p_++);
             if (text.size() > kMaxStringLength) throw EExpression("String too long");
         }
+        SetDepth(1);
         return std::make_unique<TStringLiteral>(std::move(text));
     }
 
@@ -279,6 +318,7 @@ private:
                 break;
             }
         }
+        SetDepth(1);
         if (!dot && !exponent) return std::make_unique<TIntegerLiteral>(rtl::StrToInt(text));
         return std::make_unique<TFloatLiteral>(ConvertFloat(text));
     }
@@ -286,15 +326,19 @@ private:
     ExpressionPtr Identifier() {
         std::string name;
         while (IsWordChar(*p_)) name += ToUpper(*p_++);
+        SetDepth(1);
         if (name == "TRUE") return std::make_unique<TBooleanLiteral>(true);
         if (name == "FALSE") return std::make_unique<TBooleanLiteral>(false);
         SkipBlanks();
         ParameterListPtr params;
+        int depth = 1;
         if (*p_ == '(') {
+            Nesting nesting(*this);
             ++p_;
             params = std::make_unique<TParameterList>();
             for (;;) {
                 params->Add(Level(1));
+                depth = std::max(depth, depth_ + 1);
                 SkipBlanks();
                 if (*p_ != ',') break;
                 ++p_;
@@ -302,6 +346,7 @@ private:
             if (*p_ != ')') throw EExpression("Incorrectly formed parameters");
             ++p_;
         }
+        SetDepth(depth);
         ExpressionPtr node = MakeBuiltinFunction(name, params);
         if (!node && resolver_) node = resolver_(name, std::move(params));
         if (!node) throw EExpression("Unknown Identifier " + name);
@@ -310,6 +355,8 @@ private:
 
     const unsigned char* p_;
     const IdentifierResolver& resolver_;
+    int nesting_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -18,6 +18,12 @@ namespace selfilt {
 // list is freed with the argument.
 using IdentifierResolver = std::function<ExpressionPtr(const std::string& name, ParameterListPtr params)>;
 
+// Bounds that keep any text from exhausting the stack while it is parsed, read or freed: brackets, signs
+// and parameter lists nested more than kMaxNesting deep, or more than kMaxDepth operators on one path of
+// the tree (a chain of 10,000 ORs), are an EExpression "Expression too deeply nested ...".
+inline constexpr int kMaxNesting = 2048;
+inline constexpr int kMaxDepth = 10000;
+
 // The tree of text, owned by the caller. Raises EExpression on a syntax error (and rtl::EConvertError for
 // an integer literal beyond 32 bits or a float literal beyond the range of a double), after freeing what
 // it built. The resolver may be empty. Reading stops at the first NUL.

@@ -24,8 +24,8 @@ namespace {
 
 using namespace selfilt;
 
-// Deep nesting recurses once per level; inputs stay short enough for any stack.
-constexpr size_t kMaxInput = 400;
+// Long enough for nesting and chains beyond the parser's bounds (kMaxNesting, kMaxDepth).
+constexpr size_t kMaxInput = 24000;
 
 const char* const kCorpus[] = {
     "1 + 2",
@@ -227,6 +227,15 @@ std::string Mutate(std::mt19937& random, const std::vector<std::string>& pool) {
                 text.insert(at, std::string(1 + random() % 6, "(('-N$"[random() % 6]));
                 break;
         }
+    }
+    // Now and then a run of one token: brackets, signs or operators nested or chained past the parser's bounds.
+    if (random() % 64 == 0) {
+        static const char* const kRuns[] = {"(", "NOT ", "-", "ABS(", "1 + ", "TRUE OR ", ")"};
+        const std::string unit = kRuns[random() % std::size(kRuns)];
+        const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+        std::string run;
+        for (unsigned n = 1 + random() % 12000; n > 0 && run.size() < kMaxInput; --n) run += unit;
+        text.insert(at, run);
     }
     if (text.size() > kMaxInput) text.resize(kMaxInput);
     return text;

@@ -284,6 +284,32 @@ TEST(ExpressionTest, SyntaxAndLiterals) {
     for (const Case& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
 }
 
+// Deep and long texts parse, read and free without exhausting the stack; beyond the bounds, a clear error.
+TEST(ExpressionTest, NestingAndChainsAreBounded) {
+    auto repeat = [](const std::string& text, int times) {
+        std::string result;
+        for (int i = 0; i < times; ++i) result += text;
+        return result;
+    };
+    const std::string tooDeep = "EExpression:Expression too deeply nested (more than " + std::to_string(kMaxNesting) +
+                                " brackets or " + std::to_string(kMaxDepth) + " operators in a row)";
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {std::string(2000, '(') + "1" + std::string(2000, ')'), "Integer:1"},
+        {std::string(kMaxNesting, '(') + "1" + std::string(kMaxNesting, ')'), "Integer:1"},
+        {std::string(kMaxNesting + 1, '(') + "1" + std::string(kMaxNesting + 1, ')'), tooDeep},
+        {repeat("NOT ", kMaxNesting - 1) + "TRUE", "Boolean:FALSE"},
+        {repeat("NOT ", 1000000) + "TRUE", tooDeep},
+        {repeat("1 + ", kMaxDepth - 1) + "1", "Integer:" + std::to_string(kMaxDepth)},
+        {repeat("1 + ", kMaxDepth) + "1", tooDeep},
+        {repeat("ABS(", kMaxNesting + 1) + "1" + std::string(kMaxNesting + 1, ')'), tooDeep},
+        {std::string(50000, '('), tooDeep},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text.substr(0, 40);
+}
+
 TEST(ExpressionTest, ReadingStopsAtTheFirstNul) {
     const std::string text("1 + 2\0garbage", 13);
     EXPECT_EQ(Read(*ParseExpression(text)), "Integer:3");
@@ -326,9 +352,10 @@ TEST(ExpressionTest, NodesRefuseOperatorsOfAnotherClass) {
     EXPECT_EQ(message([&] { TBinaryOp(TOperator::opEq, lit(1), lit(2)); }), "opEq is not a simple binary operator");
     EXPECT_EQ(message([&] { TBinaryOp(TOperator::opNot, lit(1), lit(2)); }), "opNot is not a simple binary operator");
     EXPECT_EQ(message([&] { TRelationalOp(TOperator::opPlus, lit(1), lit(2)); }), "opPlus is not relational operator");
-    // Readings that the typing rule keeps the parser from reaching.
+    // An arithmetic value read as a Boolean (BOOLEAN(1 + 1)) is an ordinary reading error; a reading that the
+    // typing rule keeps the parser from reaching stays internal.
     EXPECT_EQ(message([&] { TBinaryOp(TOperator::opPlus, lit(1), lit(2)).ReadBoolean(); }),
-              "Internal parser error. Code 13");
+              "Cannot read Integer as boolean");
     EXPECT_EQ(message([&] { TUnaryOp(TOperator::opNot, std::make_unique<TFloatLiteral>(1)).ReadInteger(); }),
               "Internal parser error. Code 6");
     EXPECT_EQ(message([&] { TUnaryOp(TOperator::opMinus, lit(1)).ReadBoolean(); }), "Cannot read Integer as boolean");

@@ -50,6 +50,11 @@ TEST(FieldNamesTest, BracketedDisplayNamesBecomeFieldNames) {
         {"[Department][Dept]", "FIELD3FIELD1"},
         {"[Dept Code] <> [Nope] + [Dept]", "FIELD6 <> [Nope] + FIELD1"},
         {"[A.B] = 'x'", "[A.B] = 'x'"},  // "." is outside the reference's characters
+        // Quoted texts are compared as typed, doubled quotes included.
+        {"[Department] = '[Department]'", "FIELD3 = '[Department]'"},
+        {"'it''s [Dept]' = [Dept]", "'it''s [Dept]' = FIELD1"},
+        {"[Dept] = '' + [Dept]", "FIELD1 = '' + FIELD1"},
+        {"[Dept] = '[Dept]", "FIELD1 = '[Dept]"},
         {"[] = ''", "FIELD5 = ''"},      // the first empty name
         {"[Language", "[Language"},
         {"no references", "no references"},
@@ -104,6 +109,7 @@ protected:
         AddFields("1003", {"B", "7", "", "13/01/1998", "", "", "", "", "", ""});
         AddFields("1004", {"", "", "", "01/01/  49", "", "", "", "", "", ""});
         AddFields("1005", {"", "", "", "01/01/  50", "", "", "", "", "", ""});
+        AddFields("1006", {"[Department]", "", "", "", "", "", "", "", "", ""});
         AddFields("E1", {"upper", "", "", "", "", "", "", "", "", ""});
         AddFields("e1", {"lower", "", "", "", "", "", "", "", "", ""});
         Commit();
@@ -123,6 +129,18 @@ protected:
     Strings boxes;
     Strings debug;
 };
+
+std::string Repeat(const std::string& text, int times) {
+    std::string result;
+    result.reserve(text.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+std::string TooDeep() {
+    return "ERROR: Expression too deeply nested (more than " + std::to_string(kMaxNesting) + " brackets or " +
+           std::to_string(kMaxDepth) + " operators in a row)";
+}
 
 TEST_F(FilterLibraryTest, AnswersForEveryKindOfFilter) {
     InstallCompany();
@@ -176,6 +194,19 @@ TEST_F(FilterLibraryTest, AnswersForEveryKindOfFilter) {
         {"1001", "'A'", "-1", "ERROR: No condition to evaulate"},
         {"1001", "1 DIV 0 = 0", "fail: Division by zero", ""},
         {"1001", "99999999999 > 1", "fail: '99999999999' is not a valid integer value", ""},
+        // A bracketed name inside quotes is the typed text, not a field.
+        {"1006", "[Dept] = '[Department]'", "1", ""},
+        {"1001", "[Department] = '[Department]'", "0", ""},
+        // The filter is one whole expression: text that would close the library's condition is an error.
+        {"1001", "TRUE, 1, 2) + IF(TRUE", "-1", "ERROR: , not appropriate"},
+        {"1001", "FIELD1 = 'A')", "-1", "ERROR: ) not appropriate"},
+        {"1001", "BOOLEAN(1 + 1)", "-1", "ERROR: Cannot read Integer as boolean"},
+        // Depth and length: deep and long filters are evaluated; beyond the bounds, a clear error.
+        {"1001", std::string(2000, '(') + "FIELD1 = 'A'" + std::string(2000, ')'), "1", ""},
+        {"1001", Repeat("(FIELD1 = 'B') OR ", 5556) + "(FIELD1 = 'A')", "1", ""},
+        {"1001", std::string(kMaxNesting + 1, '(') + "TRUE" + std::string(kMaxNesting + 1, ')'), "-1", TooDeep()},
+        {"1001", Repeat("NOT ", 1000000) + "TRUE", "-1", TooDeep()},
+        {"1001", Repeat("1 + ", kMaxDepth + 1) + "1 = 1", "-1", TooDeep()},
         // Duplicate keys: the first row read stays, whatever the case.
         {"e1", "FIELD1 = 'upper'", "1", ""},
         {"E1", "FIELD1 = 'upper'", "1", ""},
@@ -222,7 +253,7 @@ TEST_F(FilterLibraryTest, TheLoadStepReadsNamesAndCacheOnceAndAFailureIsRetried)
     EXPECT_EQ(Select("1001", "FIELD1 = 'A'"), "1");
     EXPECT_TRUE(library.Loaded());
     EXPECT_EQ(library.Names()[2], "Department");
-    EXPECT_EQ(library.Cache().Size(), 6u);
+    EXPECT_EQ(library.Cache().Size(), 7u);
 
     // Later changes of the tables are not seen until the library is loaded again.
     std::filesystem::remove(fields);

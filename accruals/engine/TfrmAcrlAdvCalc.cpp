@@ -9,6 +9,7 @@
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
 
 namespace accruals {
@@ -189,10 +190,11 @@ void TfrmAcrlAdvCalc::StepForward() {
     s.periodStart = s.currentDate;
     SelectRuleForDays(DaysEmployed(s.currentDate));
     const int n = AwardDays();
+    // Whole years from a 29 February start keep to its day (29 February or 1 March) every year.
     if (n != 0)
-        s.currentDate = IntervalStart(n, s.currentDate, s.currentDate);
+        s.currentDate = LeapDayIntervalStart(n, s.currentDate, s.currentDate, startDate_);
     else if (!IsDateRule())
-        s.currentDate = IntervalStart(360, s.currentDate, s.currentDate);
+        s.currentDate = LeapDayIntervalStart(360, s.currentDate, s.currentDate, startDate_);
     else {
         const TDateTime ruleDate = Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime();
         // A 29 February rule date is 1 March in a common year: that day counts as the rule's day.
@@ -307,11 +309,11 @@ void TfrmAcrlAdvCalc::StartRepeats() {
     repeatCount_ = 0;
     TDateTime since = s.currentDate;
     if (!IsDateRule()) repeatCount_ = CountAwardsSince(FirstUserDateAward(), since);
-    repeatDate_ = IntervalStart(360, since, anniversary_);
+    repeatDate_ = LeapDayIntervalStart(360, since, anniversary_, anniversary_);
     // A walk that had reached the current date would have started the count again on the way.
     if (repeatCount_ > 0 && !(repeatDate_ > s.currentDate)) {
         repeatCount_ = 0;
-        repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+        repeatDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
     }
 }
 
@@ -393,8 +395,12 @@ void TfrmAcrlAdvCalc::NextPeriod() {
         s.periodStart = s.currentDate;
         const int n = AwardDays();
         const TDateTime reference = RuleReferenceDate();
-        s.currentDate = IntervalDate(strategy_, n, s.currentDate, reference, nextDate_, 0);
-        nextDate_ = IntervalDate(strategy_, n, s.currentDate, reference, nextDate_, 0);
+        const auto boundary = [&](TDateTime date) {
+            return strategy_ == "START" ? LeapDayIntervalStart(n, date, reference, reference)
+                                        : IntervalDate(strategy_, n, date, reference, nextDate_, 0);
+        };
+        s.currentDate = boundary(s.currentDate);
+        nextDate_ = boundary(s.currentDate);
     }
     EnsureAdvanced(before, s.currentDate);
 }
@@ -414,12 +420,12 @@ void TfrmAcrlAdvCalc::RestartForRule() {
         const int n = AwardDays();
         while ((unit == "Years" && span - days > 5) || (days < span && unit != "Years")) {
             const TDateTime before = anniversary;
-            anniversary = IntervalStart(n, anniversary, startDate_);
+            anniversary = LeapDayIntervalStart(n, anniversary, startDate_, startDate_);
             EnsureAdvanced(before, anniversary);
             days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
         }
         if (days - span > 5 || strategy_ == "END") {
-            anniversary = IntervalStart(n, anniversary, startDate_);
+            anniversary = LeapDayIntervalStart(n, anniversary, startDate_, startDate_);
             if (strategy_ == "END") anniversary -= 1;
         }
     } else {
@@ -428,7 +434,7 @@ void TfrmAcrlAdvCalc::RestartForRule() {
         anniversary = startDate_;
         while (days < span) {
             const TDateTime before = anniversary;
-            anniversary = IntervalStart(360, anniversary, startDate_);
+            anniversary = LeapDayIntervalStart(360, anniversary, startDate_, startDate_);
             EnsureAdvanced(before, anniversary);
             days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
         }
@@ -456,9 +462,9 @@ void TfrmAcrlAdvCalc::Calculate() {
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
     InitDates();
     if (!IsDateRule() && strategy_ == "END" && !resumed_)
-        s.currentDate = IntervalStart(AwardDays(), s.currentDate, anniversary_) - 1;
+        s.currentDate = LeapDayIntervalStart(AwardDays(), s.currentDate, anniversary_, anniversary_) - 1;
     else if (IsDateRule())
-        nextDate_ = IntervalStart(360, s.currentDate, anniversary_);
+        nextDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
     lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
     if (ctx_.window.FromDateToDate()) FromRunBonusDue();
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
@@ -497,7 +503,7 @@ void TfrmAcrlAdvCalc::Calculate() {
         if (RuleText("RULERepeat") == "Time" && !(repeatDate_ > s.currentDate) && !IsDateRule()) {
             repeatCount_ = 0;
             s.currentDate = AlignToDayOfMonth(s.currentDate, repeatDate_);
-            repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+            repeatDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
         }
         ctx_.window.ProcessMessages();
     }
@@ -610,17 +616,27 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         return;
     }
     // Option 1: the bonus is dated on the day the employee reached the rule.
+    const TDateTime bonusDate = IntervalStart(
+        IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
+    // A bonus that the history before a "&From" or resumed run's first date already holds is not due again.
+    if (bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate)) {
+        lastBonusDate_ = bonusDate;
+        s.bonusDue = false;
+        return;
+    }
+    const std::string qualify = steps_.Who() + " Employee worked (Interval hours) " + AcrlAccrualSteps::Num(worked) +
+                                " of " + AcrlAccrualSteps::Num(required) + " hours to qualify.";
+    // Forfeited in a period below the hours to qualify: no bonus, and it stays due for a later period.
+    if (s.forfeitBonus && worked < required) {
+        s.bonusDue = true;
+        steps_.Log('I', 13400, qualify + " No award is made on " + rtl::DateToStr(s.currentDate) + ".");
+        return;
+    }
     const double keptBalance = s.awarded;
     const TDateTime keptDate = s.currentDate;
     s.awarded = s.oldAwarded + RuleValue("RULEOneTimeBonus");
-    const TDateTime bonusDate = IntervalStart(
-        IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
-    // The same date again, or a bonus that the history before a "&From" run's first date already holds.
-    const bool held = bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate);
-    if (bonusDate == lastBonusDate_ || held) {
+    if (bonusDate == lastBonusDate_) {
         s.awarded = keptBalance;
-        lastBonusDate_ = bonusDate;
-        if (held) s.bonusDue = false;
         return;
     }
     lastBonusDate_ = bonusDate;
@@ -634,9 +650,10 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
     s.currentDate = keptDate;
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
-    steps_.Log('I', 13400,
-               steps_.Who() + " Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
-                   " hours of One time bonus on " + DateToText(bonusDate) + ".");
+    // The line names the award's date, on which the bonus is granted, not the date of its row.
+    const std::string award = "Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
+                              " hours of One time bonus on " + rtl::DateToStr(s.currentDate) + ".";
+    steps_.Log('I', 13400, s.forfeitBonus ? qualify + award : steps_.Who() + " " + award);
     s.bonusDue = false;
 }
 

@@ -37,6 +37,7 @@ struct DriverSetup {
     int hourDays = 120;
     bool withRules = true;     // false: the policy setup is incomplete
     double vacAwardEvery = 1;  // 0: VAC's award period has no length, its engine stops with an error
+    bool emptyPolicy = false;  // also a time-employed policy "EMPTY" without pay codes
 };
 
 // Lays the installation out under the current root.
@@ -54,6 +55,13 @@ inline void InstallDriverFixture(const std::vector<DriverEmployee>& employees, c
         .Text("POLDupePayCode1", "VAC")
         .Text("POLDupePayCode2", "SIC")
         .Post();
+    if (setup.emptyPolicy)
+        inst.Table("ACCRUAL_POLICY")
+            .Text("POLPolicyName", "EMPTY")
+            .Text("POLWorkedType", "AdvancedCalc")
+            .Day("POLEffectiveDate", Serial(2000, 1, 1))
+            .Day("POLTerminationDate", Serial(2099, 12, 31))
+            .Post();
     int order = 0;
     for (const char* payCode : {"SIC", "VAC"}) {
         const bool noInterval = std::string(payCode) == "SIC";

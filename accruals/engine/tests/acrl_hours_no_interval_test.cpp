@@ -200,5 +200,96 @@ TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
     EXPECT_EQ(Balance("E1", "VAC"), "13.00");
 }
 
+// A carry-over "For Each Rule": the pay code has no month and day of its own, its rule's extension row gives
+// them; the walk meets the rule's date like any other carry-over date.
+TEST_F(NoIntervalTest, AGlobalCarryOverForEachRuleCutsOnTheRulesDate) {
+    Install();
+    AddPolicy(Day(2021, 1, 1));
+    AddPayCode("VAC", PayCodeSetup{});
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    rule.scriptFile = "No Interval";
+    AddRule("VAC", rule);
+    AddEmployee("E1", Day(2021, 3, 1));
+    Table("ACCRUAL_NEW_FEATURES")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Integer("NEWTypeOfEntry", 2)
+        .Boolean("NEWLogFeature2", false)
+        .Post();
+    Table("ACCRUAL_NEW_FEATURES")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Integer("NEWTypeOfEntry", 2)
+        .Boolean("NEWLogFeature2", true)
+        .Text("NEWStrFeature1", "40 Hours")
+        .Text("NEWStrFeature2", "Date")
+        .Text("NEWStrFeature3", "04/15")
+        .Number("NEWFltFeature1", 10)
+        .Post();
+    // 1 March 2021 is a Monday.
+    Hours("E1", "REG", Day(2021, 3, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 9));
+    Commit();
+    SetToday(Day(2021, 5, 1));
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunNoInt("E1", "VAC");
+        Rows cuts;
+        for (const std::string& row : History("E1", "VAC"))
+            if (row.find("Global carryover") != std::string::npos) cuts.push_back(row);
+        EXPECT_EQ(cuts, (Rows{"4/15/2021 SYSADD Global carryover update by system. 64.00>10.00"})) << run;
+        EXPECT_EQ(Logged("Awarded hours reduced"), (Rows{"I34000 #E1 VAC Awarded hours reduced to 10 hours."})) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "26.00") << run;
+    }
+}
+
+// A pay code without a carry-over setting gets its "For All Rules" extension row from the walk's first look.
+TEST_F(NoIntervalTest, AWalkWritesTheMissingCarryOverTypeRow) {
+    Setup();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 3));
+    RunNoInt("E1", "VAC");
+    db::TtbTable& features = host.Component(AcrlComponent::tblNewFeatures);
+    features.SetFilter("");
+    ASSERT_TRUE(features.FindKey({kPolicy, "VAC", 2}));
+    EXPECT_TRUE(features.FieldByName("NEWLogFeature2")->AsBoolean());
+}
+
+// A "&From" run from a day after the first award leaves what the full run left: the one-time bonus of that
+// first award is not granted again.
+TEST_F(NoIntervalTest, AFromRunGrantsNoSecondBonus) {
+    Install();
+    AddPolicy(Day(2021, 1, 1));
+    AddPayCode("VAC", PayCodeSetup{});
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    rule.hoursAwarded = 2;
+    rule.oneTimeBonus = 1;
+    rule.scriptFile = "No Interval";
+    AddRule("VAC", rule);
+    AddEmployee("E1", Day(2021, 3, 1));
+    // 1 March 2021 is a Monday; on 24 March 2 of the 8 hours are taken.
+    Hours("E1", "REG", Day(2021, 3, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 3));
+    Hours("E1", "REG", Day(2021, 3, 22), {8, 8, 6, 8, 8, 0, 0});
+    Hours("E1", "REG", Day(2021, 3, 29), Repeat({8, 8, 8, 8, 8, 0, 0}, 2));
+    HoursRow("E1", "VAC", Day(2021, 3, 24), 2);
+    Commit();
+    SetToday(Day(2021, 4, 12));
+    RunNoInt("E1", "VAC");
+    const Rows full = History("E1", "VAC");
+    EXPECT_EQ(Balance("E1", "VAC"), "13.00");
+    window.fromDate = true;
+    window.startingDate = Day(2021, 3, 15);
+    for (int run = 1; run <= 2; ++run) {
+        RunNoInt("E1", "VAC");
+        EXPECT_EQ(History("E1", "VAC"), full) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "13.00") << run;
+    }
+    int bonuses = 0;
+    for (const std::string& row : full) bonuses += row.find("system.*") != std::string::npos;
+    EXPECT_EQ(bonuses, 1);
+}
+
 }  // namespace
 }  // namespace accruals::testing

@@ -213,14 +213,14 @@ void TfrmAcrlAdvCalc::StepForward() {
 void TfrmAcrlAdvCalc::InitDates() {
     AccrualState& s = state_;
     resumed_ = false;
-    if (!ctx_.window.FromDateToDate() && ResumeFromHistory()) {
+    if (!fromRun_ && ResumeFromHistory()) {
         lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
         return;
     }
     s.currentDate = startDate_;
     s.periodStart = s.currentDate;
     TDateTime limit = s.effectiveDate;
-    if (ctx_.window.FromDateToDate()) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
+    if (fromRun_) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
     while (s.currentDate < limit) StepForward();
     SelectRuleForDays(DaysEmployed(s.currentDate));
     if (s.periodStart < limit) s.periodStart = limit;
@@ -228,8 +228,23 @@ void TfrmAcrlAdvCalc::InitDates() {
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
 }
 
+bool TfrmAcrlAdvCalc::HasRepeatedRule() {
+    db::TtbTable& rules = Rules(ctx_.host);
+    OpenIfClosed(rules);
+    bool repeated = false;
+    for (rules.First(); !rules.Eof() && !repeated; rules.Next())
+        repeated = RuleText("RULERepeat") == "Time" && !IsDateRule();
+    rules.First();
+    return repeated;
+}
+
 bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     AccrualState& s = state_;
+    // The awards of a repeated rule count from a repeat date that the walk carries from its first period on
+    // (a rule change does not move it) and that no history row records: counted again from the rows, the
+    // cycle would start at the resumed award and grant awards the full walk does not. Such a pay code is
+    // walked from its start (so is a "&From" run of it, see Calculate).
+    if (HasRepeatedRule()) return false;
     const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
@@ -460,20 +475,23 @@ void TfrmAcrlAdvCalc::Calculate() {
     lib.FilterPayCodeRules(s.policy, s.payCode);
     ctx_.window.ShowCurrentPayCode(s.payCode);
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
+    // A "&From" run starts at the window's date, except for a pay code with a repeated rule: the repeat count
+    // at that date is known only to a walk from the start, so the whole pay code is walked again.
+    fromRun_ = ctx_.window.FromDateToDate() && !HasRepeatedRule();
     InitDates();
     if (!IsDateRule() && strategy_ == "END" && !resumed_)
         s.currentDate = LeapDayIntervalStart(AwardDays(), s.currentDate, anniversary_, anniversary_) - 1;
     else if (IsDateRule())
         nextDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
     lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
-    if (ctx_.window.FromDateToDate()) FromRunBonusDue();
+    if (fromRun_) FromRunBonusDue();
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
     StartRepeats();
     // The balance before the walk: from the history in a "&From" or resumed run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
-    const bool fromHistory = ctx_.window.FromDateToDate() || resumed_;
+    const bool fromHistory = fromRun_ || resumed_;
     replayStart_ = fromHistory ? replayedThrough_ : 0;
     if (fromHistory)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);

@@ -425,8 +425,10 @@ struct ResumeCase {
     std::vector<TimeRule> rules;
     PayCodeSetup payCode;
     int hireDate, firstRun, laterRun;
-    std::string repeatTimes;  // RULETime of the first rule's repeat row; empty: none
+    std::string repeatTimes;  // RULETime of the repeat row of repeatRule; empty: none
     int bonusOption = 1;
+    std::string repeatRule = "0 Months";
+    int effectiveDate = Day(2024, 1, 1);
 };
 
 void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
@@ -444,13 +446,13 @@ protected:
 
 TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
     const ResumeCase& c = GetParam();
-    Setup(c.payCode, c.hireDate);
+    Setup(c.payCode, c.hireDate, c.effectiveDate);
     for (const TimeRule& rule : c.rules) AddTimeRule(rule);
     if (!c.repeatTimes.empty())
         Table("ACCRUAL_RULE_REP")
             .Text("POLPolicyName", kPolicy)
             .Text("POLPaycode", "VAC")
-            .Text("RULEInterval", "0 Months")
+            .Text("RULEInterval", c.repeatRule)
             .Integer("RULETime", std::stoi(c.repeatTimes))
             .Post();
     if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
@@ -477,13 +479,13 @@ TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
 // A "&From" run from a date inside the walk rewrites the rows from there and leaves what the full run left.
 TEST_P(TimeEmployedResumeTest, AFromRunLeavesWhatTheFullRunLeft) {
     const ResumeCase& c = GetParam();
-    Setup(c.payCode, c.hireDate);
+    Setup(c.payCode, c.hireDate, c.effectiveDate);
     for (const TimeRule& rule : c.rules) AddTimeRule(rule);
     if (!c.repeatTimes.empty())
         Table("ACCRUAL_RULE_REP")
             .Text("POLPolicyName", kPolicy)
             .Text("POLPaycode", "VAC")
-            .Text("RULEInterval", "0 Months")
+            .Text("RULEInterval", c.repeatRule)
             .Integer("RULETime", std::stoi(c.repeatTimes))
             .Post();
     if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
@@ -539,6 +541,11 @@ TimeRule Repeated(TimeRule r) {
     return r;
 }
 
+TimeRule Capped(TimeRule r, double maxCarryOver) {
+    r.maxCarryOver = maxCarryOver;
+    return r;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Walks, TimeEmployedResumeTest,
     ::testing::Values(
@@ -582,6 +589,18 @@ INSTANTIATE_TEST_SUITE_P(
                    Day(2025, 2, 20),
                    Day(2026, 3, 3),
                    "2"},
+        // A salaried employee years past hire: the rule from five years awards three times a year from its
+        // repeat date, and the balance is cut to the maximum carry-over before each award.
+        ResumeCase{"RepeatedRuleYearsPastHire",
+                   {Capped(Monthly(3, "Months", 6.67), 80), Capped(Repeated(Monthly(5, "Years", 10)), 80)},
+                   {},
+                   Day(2014, 3, 28),
+                   Day(2026, 7, 20),
+                   Day(2026, 12, 14),
+                   "3",
+                   1,
+                   "5 Years",
+                   Day(2010, 1, 1)},
         ResumeCase{"DateRules",
                    {YearlyOn(Day(2000, 7, 1), 0, 40), YearlyOn(Day(2000, 7, 1), 3, 60)},
                    {},

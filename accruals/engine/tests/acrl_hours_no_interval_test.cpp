@@ -11,16 +11,21 @@ class NoIntervalTest : public AcrlEngineTest {
 protected:
     // 40 hours worked earn 8 hours, a one-time bonus of 2; 1 January 2024 is a Monday.
     void Setup(bool hoursType = true, double hoursAwarded = 8) {
-        Install();
-        AddPolicy(Day(2024, 1, 1));
-        AddPayCode("VAC", PayCodeSetup{}, hoursType);
         RuleSetup rule;
         rule.hoursWorked = 40;
         rule.hoursAwarded = hoursAwarded;
         rule.oneTimeBonus = 2;
+        Base(Day(2024, 1, 1), Day(2024, 1, 1), rule, hoursType);
+    }
+    // The policy effective on `effective`, its pay code VAC with the single rule `rule` marked "No Interval",
+    // and E1 hired on `hired`.
+    void Base(int effective, int hired, RuleSetup rule, bool hoursType = true) {
+        Install();
+        AddPolicy(effective);
+        AddPayCode("VAC", PayCodeSetup{}, hoursType);
         rule.scriptFile = "No Interval";
         AddRule("VAC", rule);
-        AddEmployee("E1", Day(2024, 1, 1));
+        AddEmployee("E1", hired);
     }
 };
 
@@ -179,14 +184,9 @@ TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysFromTheBalanceAfterThe
 // "&From" with a starting date before the policy's effective date starts at the effective date; the
 // balance before it comes from the history.
 TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
-    Install();
-    AddPolicy(Day(2024, 1, 8));
-    AddPayCode("VAC", PayCodeSetup{});
     RuleSetup rule;
     rule.hoursWorked = 16;
-    rule.scriptFile = "No Interval";
-    AddRule("VAC", rule);
-    AddEmployee("E1", Day(2024, 1, 1));
+    Base(Day(2024, 1, 8), Day(2024, 1, 1), rule);
     HandEdit("E1", Day(2024, 1, 3), "VAC", kManualSetComment, 0, 5);
     Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
     Commit();
@@ -203,30 +203,10 @@ TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
 // A carry-over "For Each Rule": the pay code has no month and day of its own, its rule's extension row gives
 // them; the walk meets the rule's date like any other carry-over date.
 TEST_F(NoIntervalTest, AGlobalCarryOverForEachRuleCutsOnTheRulesDate) {
-    Install();
-    AddPolicy(Day(2021, 1, 1));
-    AddPayCode("VAC", PayCodeSetup{});
     RuleSetup rule;
     rule.hoursWorked = 40;
-    rule.scriptFile = "No Interval";
-    AddRule("VAC", rule);
-    AddEmployee("E1", Day(2021, 3, 1));
-    Table("ACCRUAL_NEW_FEATURES")
-        .Text("POLPolicyName", kPolicy)
-        .Text("POLPaycode", "VAC")
-        .Integer("NEWTypeOfEntry", 2)
-        .Boolean("NEWLogFeature2", false)
-        .Post();
-    Table("ACCRUAL_NEW_FEATURES")
-        .Text("POLPolicyName", kPolicy)
-        .Text("POLPaycode", "VAC")
-        .Integer("NEWTypeOfEntry", 2)
-        .Boolean("NEWLogFeature2", true)
-        .Text("NEWStrFeature1", "40 Hours")
-        .Text("NEWStrFeature2", "Date")
-        .Text("NEWStrFeature3", "04/15")
-        .Number("NEWFltFeature1", 10)
-        .Post();
+    Base(Day(2021, 1, 1), Day(2021, 3, 1), rule);
+    AddRuleCarryOver("VAC", "40 Hours", "04/15", 10);
     // 1 March 2021 is a Monday.
     Hours("E1", "REG", Day(2021, 3, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 9));
     Commit();
@@ -259,16 +239,11 @@ TEST_F(NoIntervalTest, AWalkWritesTheMissingCarryOverTypeRow) {
 // A "&From" run from a day after the first award leaves what the full run left: the one-time bonus of that
 // first award is not granted again.
 TEST_F(NoIntervalTest, AFromRunGrantsNoSecondBonus) {
-    Install();
-    AddPolicy(Day(2021, 1, 1));
-    AddPayCode("VAC", PayCodeSetup{});
     RuleSetup rule;
     rule.hoursWorked = 40;
     rule.hoursAwarded = 2;
     rule.oneTimeBonus = 1;
-    rule.scriptFile = "No Interval";
-    AddRule("VAC", rule);
-    AddEmployee("E1", Day(2021, 3, 1));
+    Base(Day(2021, 1, 1), Day(2021, 3, 1), rule);
     // 1 March 2021 is a Monday; on 24 March 2 of the 8 hours are taken.
     Hours("E1", "REG", Day(2021, 3, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 3));
     Hours("E1", "REG", Day(2021, 3, 22), {8, 8, 6, 8, 8, 0, 0});

@@ -8,14 +8,16 @@ namespace {
 
 using AdminPasswordTest = testsupport::RootTest;
 
-TEST_F(AdminPasswordTest, DefaultsToTheInstallationPasswordUntilOneIsStored) {
+TEST_F(AdminPasswordTest, DefaultsToTheInstallationPasswordUntilOneIsStored)
+{
     EXPECT_TRUE(accruals::IsAdminPassword("2831"));
     EXPECT_FALSE(accruals::IsAdminPassword("2832"));
     EXPECT_FALSE(accruals::IsAdminPassword(""));
     EXPECT_FALSE(accruals::IsAdminPassword("28311"));
 }
 
-TEST_F(AdminPasswordTest, StoredPasswordReplacesTheDefaultAndIsNeverKeptInTheClear) {
+TEST_F(AdminPasswordTest, StoredPasswordReplacesTheDefaultAndIsNeverKeptInTheClear)
+{
     accruals::SetAdminPassword("s3cret");
     EXPECT_TRUE(accruals::IsAdminPassword("s3cret"));
     EXPECT_FALSE(accruals::IsAdminPassword("2831"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -144,6 +145,23 @@ inline std::vector<std::map<std::string, std::string>> Rows(const std::string& t
         rows.push_back(row);
     }
     t.Close();
+    return rows;
+}
+
+// Every row of a table, all its fields joined with "|", sorted: two installations compare row for row.
+inline std::vector<std::string> SortedRows(const std::string& table) {
+    db::TtbTable t;
+    t.SetDatabaseName("Time & Attendance");
+    t.SetTableName(table);
+    t.Open();
+    std::vector<std::string> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        std::string row;
+        for (int i = 0; i < t.FieldCount(); ++i) row += t.Fields(i)->AsString() + "|";
+        rows.push_back(row);
+    }
+    t.Close();
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 

@@ -244,7 +244,7 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     // (a rule change does not move it) and that no history row records: counted again from the rows, the
     // cycle would start at the resumed award and grant awards the full walk does not. Such a pay code is
     // walked from its start (so is a "&From" run of it, see Calculate).
-    if (HasRepeatedRule()) return false;
+    if (repeatedRule_) return false;
     const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
@@ -477,7 +477,8 @@ void TfrmAcrlAdvCalc::Calculate() {
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
     // A "&From" run starts at the window's date, except for a pay code with a repeated rule: the repeat count
     // at that date is known only to a walk from the start, so the whole pay code is walked again.
-    fromRun_ = ctx_.window.FromDateToDate() && !HasRepeatedRule();
+    repeatedRule_ = HasRepeatedRule();
+    fromRun_ = ctx_.window.FromDateToDate() && !repeatedRule_;
     InitDates();
     if (!IsDateRule() && strategy_ == "END" && !resumed_)
         s.currentDate = LeapDayIntervalStart(AwardDays(), s.currentDate, anniversary_, anniversary_) - 1;

@@ -122,6 +122,7 @@ private:
     TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
     bool resumed_ = false;       // the start was taken from the history
     bool fromRun_ = false;       // a "&From" run that starts at the window's date
+    bool repeatedRule_ = false;  // a "User Date" rule of the pay code repeats
     bool carryOverTypeRead_ = false, forAllRules_ = true;
     std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule
     int bonusOption_ = 1, timeEmployedOption_ = 1;

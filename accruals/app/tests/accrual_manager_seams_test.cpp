@@ -23,6 +23,7 @@
 #include "accruals/app/TfrmChecksettings.h"
 #include "accruals/app/TfrmEmpHist.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlOptions.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/TfrmAddRule.h"
 #include "platform/db/TField.h"
@@ -292,11 +293,53 @@ TEST_F(AccrualManagerTest, AReadOnlyInstanceStaysReadOnlyThroughItsActivations) 
         EXPECT_TRUE(frame->btnPickEmployee->isEnabled());
     };
     expectReadOnly("after start");
+    EXPECT_EQ(frame->toolTip().toStdString(), "Read only: your access rights allow viewing the accrual data only.");
     responder.AnswerModal("TfrmAcrlLogs", ui::mrCancel);
     frame->btnViewLogs->click();
     expectReadOnly("after a dialog");
     frame->DoActivate();
     expectReadOnly("after an activation");
+}
+
+// The writer flag held by a live instance elsewhere: read-only, and the window says why. Once that holder
+// has died without releasing the flag, the next start takes it over, logs it and tells the user once.
+TEST_F(AccrualManagerTest, AFlagHeldElsewhereIsSaidAndADeadHoldersFlagIsTakenOver) {
+    Install(fixture::kDemoAdmin);
+    const auto semaphore = [] {
+        for (auto& row : Rows("ACCRUAL_OPTIONS", {"OPTName", "OPTValue"}))
+            if (row["OPTName"] == "SEMAPHORE") return row["OPTValue"];
+        return std::string();
+    };
+    {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("ACCRUAL_OPTIONS");
+        table.SetIndexName(" 1 - OPTName");
+        AcrlOptions elsewhere(table);
+        elsewhere.LoadOptions(true, nullptr, [](bool) {});
+        ASSERT_TRUE(elsewhere.WriterHolder());
+        Start();
+        EXPECT_TRUE(frame->IsReadOnlyCaption()) << frame->Caption();
+        EXPECT_EQ(frame->toolTip().toStdString(),
+                  "Read only: another instance of the accrual manager holds the accrual writer flag.");
+        frame.reset();
+        program.reset();
+    }  // the holder dies without releasing the flag
+    EXPECT_EQ(semaphore(), "1");
+
+    const std::string taken =
+        "The accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\") was left set by an instance that ended "
+        "abnormally; this instance took it over.";
+    responder.ExpectBox(ui::mrOk).WithText(taken);
+    Start();
+    EXPECT_FALSE(frame->IsReadOnlyCaption()) << frame->Caption();
+    EXPECT_EQ(frame->toolTip().toStdString(), "");
+    EXPECT_TRUE(program->options.WriterHolder());
+    frame->DoActivate();  // told once, not on every activation
+    EXPECT_EQ(CountContaining(LogEntries(root), "W12404 " + taken), 1);
+    ui::TCloseAction action = ui::caFree;
+    frame->FormClose(action);
+    EXPECT_EQ(semaphore(), "0");
 }
 
 // A user restricted to two departments calculates the employees of those departments only.

@@ -191,10 +191,14 @@ TEST_F(SupportPagesTest, TheBalancesShowTheCurrentEmployeeOnlyAndARowIsEditedThr
 }
 
 TEST_F(SupportPagesTest, AnInstanceThatFoundTheWriterFlagSetIsReadOnlyAndCannotOpenTheSupportPage) {
-    testing::AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
-        testing::Set(t, "OPTName", kOptSemaphore);
-        t.FieldByName("OPTValue")->SetAsInteger(1);
-    });
+    // A live instance elsewhere holds the flag.
+    db::TtbTable table;
+    table.SetDatabaseName("Time & Attendance");
+    table.SetTableName("ACCRUAL_OPTIONS");
+    table.SetIndexName(" 1 - OPTName");
+    AcrlOptions elsewhere(table);
+    elsewhere.LoadOptions(true, nullptr, [](bool) {});
+    ASSERT_TRUE(elsewhere.WriterHolder());
     AcrlOptions options(dm->tbAcrlOptions);
     options.LoadOptions(
         false, [] { return false; }, [this](bool writable) { frame->SetWritable(writable); });

@@ -370,6 +370,29 @@ TEST_F(AccrualManagerTest, ARestrictedUsersCalculationStaysInsideTheWorkingSet) 
     EXPECT_EQ(ShownBalances(), StoredBalances(CurrentEmployee()));
 }
 
+// The demo's first recalculation tells a sensible story: the hours-worked policies count from where the
+// demo's hours begin and every employee starts from the balances carried in, so the run warns about a few
+// short weeks at most and no balance falls below a day's hours.
+TEST_F(AccrualManagerTest, TheDemosFirstRecalculationEndsWithFewWarningsAndBelievableBalances) {
+    Install(fixture::kDemoAdmin);
+    Start();
+    ASSERT_FALSE(frame->IsReadOnlyCaption()) << frame->Caption();
+    responder.ExpectBox(ui::mrOk);
+    frame->RecalculateAccruals1->Click();
+    ASSERT_FALSE(responder.Boxes().empty());
+    EXPECT_NE(responder.Boxes().back().Box.Text.find("No errors were reported."), std::string::npos);
+    int warnings = 0, errors = 0;
+    for (const std::string& entry : LogEntries(root)) {
+        warnings += entry[0] == 'W';
+        errors += entry[0] == 'E';
+    }
+    EXPECT_EQ(errors, 0);
+    EXPECT_LE(warnings, 24) << "at most a short week per employee";
+    auto balances = Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode", "ADETHours"});
+    EXPECT_GT(balances.size(), 24u);
+    for (auto& row : balances) EXPECT_GE(std::stod(row["ADETHours"]), -8) << row["EmpNo"] << " " << row["ADETPaycode"];
+}
+
 // The settings checker, run from the menu of the started program, decides the recalculation commands; the
 // activation after it sets the accrual log's prefix back.
 TEST_F(AccrualManagerTest, TheSettingsCheckerEnablesRecalculationInTheRunningProgram) {

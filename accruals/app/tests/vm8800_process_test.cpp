@@ -45,13 +45,14 @@ protected:
             setup);
     }
 
-    std::unique_ptr<QProcess> Start(const QStringList& arguments) const {
+    // display false: an interactive start too finds no display.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, bool display = true) const {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
             env.remove(variable);
         // An interactive instance needs a platform: the offscreen one stands for the display.
-        if (!arguments.contains("RECALC")) env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!arguments.contains("RECALC") && display) env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
         env.remove("HORALIS_RESPONDER");
         process->setProcessEnvironment(env);
@@ -71,7 +72,7 @@ protected:
         ended.errors = process.readAllStandardError().toStdString();
         return ended;
     }
-    Ended Run(const QStringList& arguments) const { return Wait(*Start(arguments)); }
+    Ended Run(const QStringList& arguments, bool display = true) const { return Wait(*Start(arguments, display)); }
 
     // "SEMAPHORE" of ACCRUAL_OPTIONS, "" when the row is missing.
     static std::string Semaphore() {
@@ -362,6 +363,14 @@ TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     }
     EXPECT_TRUE(LogLines(root).empty());
     EXPECT_EQ(Semaphore(), "");
+
+    // An interactive start without a display has nothing to show its window on: it says so and ends.
+    const Ended headless = Run({"P"}, false);
+    EXPECT_EQ(headless.exitCode, kExitRefused);
+    EXPECT_EQ(headless.errors,
+              "VM8800: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+              "interactive start needs one\n");
+    EXPECT_TRUE(LogLines(root).empty());
 }
 
 TEST_F(Vm8800Test, TheSuiteMenuStartsItWithPAndClosesItAsAnyWindow) {

@@ -311,13 +311,8 @@ TEST_F(AccrualManagerTest, AFlagHeldElsewhereIsSaidAndADeadHoldersFlagIsTakenOve
         return std::string();
     };
     {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("ACCRUAL_OPTIONS");
-        table.SetIndexName(" 1 - OPTName");
-        AcrlOptions elsewhere(table);
-        elsewhere.LoadOptions(true, nullptr, [](bool) {});
-        ASSERT_TRUE(elsewhere.WriterHolder());
+        LiveWriterElsewhere elsewhere;
+        ASSERT_TRUE(elsewhere.options.WriterHolder());
         Start();
         EXPECT_TRUE(frame->IsReadOnlyCaption()) << frame->Caption();
         EXPECT_EQ(frame->toolTip().toStdString(),

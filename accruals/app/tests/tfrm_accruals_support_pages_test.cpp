@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "accruals/app/TfrmAccruals.h"
+#include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/app/tests/DemoEdits.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlOptions.h"
@@ -191,14 +192,8 @@ TEST_F(SupportPagesTest, TheBalancesShowTheCurrentEmployeeOnlyAndARowIsEditedThr
 }
 
 TEST_F(SupportPagesTest, AnInstanceThatFoundTheWriterFlagSetIsReadOnlyAndCannotOpenTheSupportPage) {
-    // A live instance elsewhere holds the flag.
-    db::TtbTable table;
-    table.SetDatabaseName("Time & Attendance");
-    table.SetTableName("ACCRUAL_OPTIONS");
-    table.SetIndexName(" 1 - OPTName");
-    AcrlOptions elsewhere(table);
-    elsewhere.LoadOptions(true, nullptr, [](bool) {});
-    ASSERT_TRUE(elsewhere.WriterHolder());
+    testing::LiveWriterElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.options.WriterHolder());
     AcrlOptions options(dm->tbAcrlOptions);
     options.LoadOptions(
         false, [] { return false; }, [this](bool writable) { frame->SetWritable(writable); });

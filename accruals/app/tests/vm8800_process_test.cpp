@@ -181,13 +181,8 @@ TEST_F(Vm8800Test, RecalcCalculatesLogsReleasesTheFlagAndSchedulesTheNextRun) {
 TEST_F(Vm8800Test, ALiveWriterKeepsTheRunFromWritingADeadOneLosesTheFlag) {
     Install();
     {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("ACCRUAL_OPTIONS");
-        table.SetIndexName(" 1 - OPTName");
-        AcrlOptions holder(table);
-        holder.LoadOptions(true, nullptr, [](bool) {});
-        ASSERT_TRUE(holder.WriterHolder());
+        LiveWriterElsewhere holder;
+        ASSERT_TRUE(holder.options.WriterHolder());
 
         const Ended ended = Run({"P", "RECALC"});
         EXPECT_EQ(ended.exitCode, kExitWriterBusy) << ended.errors;

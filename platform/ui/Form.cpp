@@ -71,6 +71,17 @@ void TForm::BindModalResult(QAbstractButton* button, TModalResult result) {
     Connect(button, &QAbstractButton::clicked, this, [this, result] { SetModalResult(result); });
 }
 
+namespace {
+std::function<bool()>& ClockDrivenIdleHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+}  // namespace
+
+void SetClockDrivenIdle(std::function<bool()> advance) { ClockDrivenIdleHook() = std::move(advance); }
+
+static std::function<bool()> ClockDrivenIdle() { return ClockDrivenIdleHook(); }
+
 TModalResult TForm::ShowModal() {
     if (inModal_ || isVisible()) throw rtl::Exception("Cannot make a visible window modal");
     TApplication& app = Application();
@@ -90,6 +101,8 @@ TModalResult TForm::ShowModal() {
         TScriptedResponder* responder = CurrentResponder();
         if (IsGuestCopy()) {
             RunModalLoop();
+        } else if (drivesItself_ && (!responder || !responder->HasModalAnswer(ClassName()))) {
+            RunSelfDrivenLoop();
         } else if (responder) {
             TModalResult answer = responder->AnswerModal(ClassName(), Caption(), *this);
             if (answer == mrNone) answer = modalResult_;
@@ -125,6 +138,33 @@ TModalResult TForm::RunModalLoop() {
         }
         if (modalResult_ != mrNone && TryEndModal()) break;
         loop.exec(QEventLoop::DialogExec);
+    }
+    app.UnregisterLoop(&loop);
+    modalLoop_ = nullptr;
+    return modalResult_;
+}
+
+TModalResult TForm::RunSelfDrivenLoop() {
+    const std::function<bool()> advance = ClockDrivenIdle();
+    if (!advance) return RunModalLoop();
+    TApplication& app = Application();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    app.RegisterLoop(&loop);
+    for (;;) {
+        if (app.Terminated()) {
+            modalResult_ = mrCancel;
+            break;
+        }
+        if (modalResult_ != mrNone && TryEndModal()) break;
+        loop.processEvents(QEventLoop::AllEvents);
+        if (modalResult_ != mrNone) continue;
+        if (!ClockDrivenIdle()()) {
+            // No timer is armed and nothing else can end the run.
+            ReportUnanswered(Caption(), ClassName());
+            modalResult_ = mrCancel;
+            break;
+        }
     }
     app.UnregisterLoop(&loop);
     modalLoop_ = nullptr;

@@ -325,6 +325,12 @@ TField* TtbTable::FindField(const std::string& name) const {
     return nullptr;
 }
 
+const TPictureMask* TtbTable::FindPictureMask(const std::string& fieldName) const {
+    for (const TPictureMask& mask : PictureMasks)
+        if (win::SameName(mask.FieldName, fieldName)) return &mask;
+    return nullptr;
+}
+
 TField* TtbTable::FieldByName(const std::string& name) const {
     TField* f = FindField(name);
     if (!f)

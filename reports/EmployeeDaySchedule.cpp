@@ -74,6 +74,7 @@ void TEmployeeDaySchedule::SetEmployee(const std::string& empNo) {
     reasons_.clear();
     found_flags_ = {};
     evaluated_ = false;
+    rows_ = DayRows{};
 
     const std::string number = rtl::Trim(empNo);
     if (!LocateByField(dm_.tbTableEMP_MASTER, number, "EmpNo")) throw rtl::Exception("Undefined employee: " + number);
@@ -84,6 +85,7 @@ void TEmployeeDaySchedule::SetEmployee(const std::string& empNo) {
 void TEmployeeDaySchedule::SetDate(rtl::TDateTime date) {
     if (empNo_.empty()) return;
     day_ = std::floor(date);
+    rows_ = DayRows{};  // a day set again is read again
 }
 
 void TEmployeeDaySchedule::Calculate(int shift) {
@@ -113,31 +115,53 @@ void TEmployeeDaySchedule::LoadPayClass() {
         holidays_[n - 1] = std::floor(classes.FieldByName("Holiday" + std::to_string(n))->AsDateTime());
 }
 
-void TEmployeeDaySchedule::LoadPunches() {
-    punches_.clear();
-    ForEachOfDay(dm_.tbTableDLY_PUNCH, empNo_, day_, shift_, [&](db::TtbTable& t) {
+TScheduleRow TScheduleRow::Read(db::TtbTable& row) {
+    TScheduleRow r;
+    // A template row need not carry a pay code or day modes.
+    const db::TField* payCode = row.FindField("PayCode");
+    const db::TField* startMode = row.FindField("StdStartMode");
+    const db::TField* endMode = row.FindField("StdEndMode");
+    r.payCode = payCode ? rtl::Trim(payCode->AsString()) : "";
+    r.startTime = Int(row, "StdStartTime");
+    r.endTime = Int(row, "StdEndTime");
+    r.startMode = startMode ? startMode->AsInteger() : 1;
+    r.endMode = endMode ? endMode->AsInteger() : 1;
+    r.breakNo = Int(row, "BreakNo");
+    const char* const names[5][2] = {{"LunchStart1", "LunchEnd1"},
+                                     {"LunchStart2", "LunchEnd2"},
+                                     {"BreakStart1", "BreakEnd1"},
+                                     {"BreakStart2", "BreakEnd2"},
+                                     {"BreakStart3", "BreakEnd3"}};
+    for (int w = 0; w < 5; ++w) r.windows[w] = {Int(row, names[w][0]), Int(row, names[w][1])};
+    return r;
+}
+
+TEmployeeDaySchedule::DayRows& TEmployeeDaySchedule::CurrentDayRows() {
+    if (rows_.empNo == empNo_ && rows_.day == day_) return rows_;
+    rows_ = DayRows{};
+    // Rows of a shift other than 0 and 1 belong to no shift the report knows.
+    const auto shiftOf = [](db::TtbTable& t) { return Int(t, "ShiftMode"); };
+    ForEachOfDay(dm_.tbTableDLY_PUNCH, empNo_, day_, -1, [&](db::TtbTable& t) {
+        const int shift = shiftOf(t);
+        if (shift != 0 && shift != 1) return true;
         const int pap = Int(t, "Pap");
-        punches_.push_back({Text(t, "ExceptCode"), Int(t, "ActlTime"), t.FieldByName("ActlDate")->AsDateTime(),
-                            pap == 1 || pap == 3, Text(t, "Reason")});
+        rows_.punches[shift].push_back({Text(t, "ExceptCode"), Int(t, "ActlTime"),
+                                        t.FieldByName("ActlDate")->AsDateTime(), pap == 1 || pap == 3,
+                                        Text(t, "Reason")});
         return true;
     });
-}
-
-void TEmployeeDaySchedule::LoadHours() {
-    hours_.clear();
-    ForEachOfDay(dm_.tbTableDLY_HOUR, empNo_, day_, shift_, [&](db::TtbTable& t) {
-        hours_.push_back({Text(t, "PayCode"), ConvertHours(Int(t, "ZoneHour"), hoursFormat_), Text(t, "CostCenter"),
-                          Text(t, "Department"), Text(t, "JobClass"), Int(t, "ZoneCode"),
-                          t.FieldByName("ZoneWage")->AsFloat()});
+    ForEachOfDay(dm_.tbTableDLY_HOUR, empNo_, day_, -1, [&](db::TtbTable& t) {
+        const int shift = shiftOf(t);
+        if (shift != 0 && shift != 1) return true;
+        rows_.hours[shift].push_back({Text(t, "PayCode"), ConvertHours(Int(t, "ZoneHour"), hoursFormat_),
+                                      Text(t, "CostCenter"), Text(t, "Department"), Text(t, "JobClass"),
+                                      Int(t, "ZoneCode"), t.FieldByName("ZoneWage")->AsFloat()});
         return true;
     });
-}
-
-void TEmployeeDaySchedule::LoadReasons() {
-    reasons_.clear();
-    ForEachOfDay(dm_.tbTableDLY_ADD, empNo_, day_, shift_, [&](db::TtbTable& t) {
+    ForEachOfDay(dm_.tbTableDLY_ADD, empNo_, day_, -1, [&](db::TtbTable& t) {
+        const int shift = shiftOf(t);
         const std::string reason = Text(t, "Reason");
-        if (reason.empty()) return true;
+        if (reason.empty() || (shift != 0 && shift != 1)) return true;
         TReasonsInfo entry{reason, rkHoursAddition, 0, 0, ""};
         if (Int(t, "Addtype") != 0) {
             entry.kind = rkDollarAddition;
@@ -148,9 +172,32 @@ void TEmployeeDaySchedule::LoadReasons() {
         } else {
             entry.detail = "Absence";
         }
-        reasons_.push_back(entry);
+        rows_.additions[shift].push_back(entry);
         return true;
     });
+    ForEachOfDay(dm_.tbTableSCH_INDIVIDUAL, empNo_, day_, -1, [&](db::TtbTable& t) {
+        const int shift = shiftOf(t);
+        if (shift == 0 || shift == 1) rows_.individual[shift].push_back(TScheduleRow::Read(t));
+        return true;
+    });
+    rows_.empNo = empNo_;
+    rows_.day = day_;
+    return rows_;
+}
+
+void TEmployeeDaySchedule::LoadPunches() {
+    punches_.clear();
+    if (shift_ == 0 || shift_ == 1) punches_ = CurrentDayRows().punches[shift_];
+}
+
+void TEmployeeDaySchedule::LoadHours() {
+    hours_.clear();
+    if (shift_ == 0 || shift_ == 1) hours_ = CurrentDayRows().hours[shift_];
+}
+
+void TEmployeeDaySchedule::LoadReasons() {
+    reasons_.clear();
+    if (shift_ == 0 || shift_ == 1) reasons_ = CurrentDayRows().additions[shift_];
     // A punch with a reason opens an entry; the punch after it closes the entry with its time, and its own
     // reason is not read.
     bool open = false;

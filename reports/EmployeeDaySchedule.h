@@ -76,6 +76,16 @@ struct TAuditInfo {
 };
 using TAuditList = std::vector<TAuditInfo>;
 
+// The schedule fields of a SCH_INDIVIDUAL or SCH_TEMPLATE row that the day uses.
+struct TScheduleRow {
+    std::string payCode;
+    int startTime = 0, endTime = 0;
+    int startMode = 0, endMode = 0;
+    int breakNo = 0;
+    std::array<std::array<int, 2>, 5> windows{};  // lunch 1, lunch 2, break 1, break 2, break 3
+    static TScheduleRow Read(db::TtbTable& row);
+};
+
 // Length rounded to a unit: whole units, one more when the rest reaches point; a negative length counts
 // from the next day. A unit of 0 or less leaves the length as it is.
 int RoundLength(int length, int unit, int point);
@@ -105,7 +115,8 @@ public:
     void LoadSchedule();
     void LoadTemplate(int number);
     // The slots of a SCH_INDIVIDUAL or SCH_TEMPLATE row.
-    void LoadBreaks(db::TtbTable& row);
+    void LoadBreaks(db::TtbTable& row) { LoadBreaks(TScheduleRow::Read(row)); }
+    void LoadBreaks(const TScheduleRow& row);
     void SetSlot(int start, int end, int slot, int breakNo);
 
     const std::string& EmployeeNumber() const { return empNo_; }
@@ -169,6 +180,19 @@ private:
     db::TtbTable& LocateEmployee();
     int WeekdayNumber() const;  // 1 Monday to 7 Sunday
 
+    // The rows of the current day, both shifts, read once per day: a day's two shifts are calculated one
+    // after the other, and each range read costs as much as the rows it brings.
+    struct DayRows {
+        std::string empNo;
+        rtl::TDateTime day = -1;
+        std::array<std::vector<TPunchInfo>, 2> punches;
+        std::array<std::vector<THoursInfo>, 2> hours;
+        std::array<std::vector<TReasonsInfo>, 2> additions;
+        std::array<std::vector<TScheduleRow>, 2> individual;
+        int prepaid = -1;  // -1: not read yet
+    };
+    DayRows& CurrentDayRows();
+
     // Exception checks.
     bool Want(int index) const { return enabled_[index] && !found_flags_[index]; }
     void Found(int index) { found_flags_[index] = true; }
@@ -206,6 +230,8 @@ private:
     std::vector<TPunchInfo> punches_;
     std::vector<THoursInfo> hours_;
     std::vector<TReasonsInfo> reasons_;
+
+    DayRows rows_;
 
     std::array<bool, kExceptionCount + 1> enabled_{};
     std::array<bool, kExceptionCount + 1> found_flags_{};

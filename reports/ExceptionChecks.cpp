@@ -191,12 +191,16 @@ bool TEmployeeDaySchedule::StandBy() {
 }
 
 bool TEmployeeDaySchedule::Prepaid() {
-    bool prepaid = false;
-    ForEachOfDay(dm_.tbTableSCH_ADVANCE, empNo_, day_, -1, [&](db::TtbTable& row) {
-        prepaid = row.FieldByName("PayMode")->AsInteger() == 1;
-        return !prepaid;
-    });
-    return prepaid;
+    DayRows& rows = CurrentDayRows();  // advances are by day: both shifts share the answer
+    if (rows.prepaid < 0) {
+        bool prepaid = false;
+        ForEachOfDay(dm_.tbTableSCH_ADVANCE, empNo_, day_, -1, [&](db::TtbTable& row) {
+            prepaid = row.FieldByName("PayMode")->AsInteger() == 1;
+            return !prepaid;
+        });
+        rows.prepaid = prepaid;
+    }
+    return rows.prepaid == 1;
 }
 
 void TEmployeeDaySchedule::LoadAuditTrail(TAuditList& list) {

@@ -66,7 +66,7 @@ int TEmployeeDaySchedule::WeekdayNumber() const {
 void TEmployeeDaySchedule::LoadSchedule() {
     // Every shift starts from no schedule, so that nothing of the previous shift or day is judged again.
     ClearSchedule();
-    if (empNo_.empty() || day_ == 0 || shift_ < 0) return;
+    if (empNo_.empty() || day_ == 0 || shift_ < 0 || shift_ > 1) return;
 
     if (TryIndividualSchedule()) return;
     if (shift_ != 0) return;
@@ -99,19 +99,16 @@ void TEmployeeDaySchedule::LoadSchedule() {
 }
 
 bool TEmployeeDaySchedule::TryIndividualSchedule() {
-    bool found = false;
-    ForEachOfDay(dm_.tbTableSCH_INDIVIDUAL, empNo_, day_, shift_, [&](db::TtbTable& row) {
-        payCode_ = Text(row, "PayCode");
-        if (payCode_.empty()) return false;
-        found = true;
-        startTime_ = Int(row, "StdStartTime");
-        endTime_ = Int(row, "StdEndTime");
-        startOffset_ = Int(row, "StdStartMode") - 1;
-        endOffset_ = Int(row, "StdEndMode") - 1;
-        LoadBreaks(row);
-        return false;
-    });
-    if (!found) return false;
+    const std::vector<TScheduleRow>& rows = CurrentDayRows().individual[shift_];
+    if (rows.empty()) return false;
+    const TScheduleRow& row = rows.front();
+    payCode_ = row.payCode;
+    if (payCode_.empty()) return false;
+    startTime_ = row.startTime;
+    endTime_ = row.endTime;
+    startOffset_ = row.startMode - 1;
+    endOffset_ = row.endMode - 1;
+    LoadBreaks(row);
     found_ = true;
     if (!AnySlotInUse()) DefaultSlots();
     return true;
@@ -185,17 +182,11 @@ void TEmployeeDaySchedule::LoadTemplate(int number) {
     LoadBreaks(row);
 }
 
-void TEmployeeDaySchedule::LoadBreaks(db::TtbTable& row) {
+void TEmployeeDaySchedule::LoadBreaks(const TScheduleRow& row) {
     ResetSlots();
-    const int breakNo = Int(row, "BreakNo");
-    for (int n = 1; n <= 2; ++n) {
-        const int start = Int(row, "LunchStart" + std::to_string(n)), end = Int(row, "LunchEnd" + std::to_string(n));
-        if (start != end) SetSlot(start, end, n - 1, breakNo);
-    }
-    for (int n = 1; n <= 3; ++n) {
-        const int start = Int(row, "BreakStart" + std::to_string(n)), end = Int(row, "BreakEnd" + std::to_string(n));
-        if (start != end) SetSlot(start, end, n + 1, breakNo);
-    }
+    // Lunch windows 1 and 2 are slots 0 and 1, break windows 1 to 3 slots 2 to 4.
+    for (int w = 0; w < 5; ++w)
+        if (row.windows[w][0] != row.windows[w][1]) SetSlot(row.windows[w][0], row.windows[w][1], w, row.breakNo);
 }
 
 void TEmployeeDaySchedule::SetSlot(int start, int end, int slot, int breakNo) {

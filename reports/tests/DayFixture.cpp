@@ -90,6 +90,15 @@ void DayTest::Individual(const std::string& payCode, int start, int end, int bre
     t.Post();
 }
 
+void DayTest::BreakWindowSchedule() {
+    Rule(1, {{0, 0, 0}, {15, 60, 2}});
+    Windows windows;
+    windows.break1[0] = 600, windows.break1[1] = 615;
+    Employee().Post();
+    PayClass().Post();
+    Individual("REG", 480, 960, 1, windows);
+}
+
 TEmployeeDaySchedule& DayTest::Load(int shift) {
     if (!dm) {
         Start();

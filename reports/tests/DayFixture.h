@@ -44,6 +44,10 @@ protected:
     void Individual(const std::string& payCode, int start, int end, int breakNo, const Windows& windows = {},
                     int shift = 0, rtl::TDateTime date = 0, int endMode = 1);
 
+    // The employee and pay class, and an individual schedule 08:00-16:00 on the day whose one window is a
+    // 15-minute break 10:00-10:15 to be taken from 60 worked minutes (break rule 1).
+    void BreakWindowSchedule();
+
     // Commits, starts the data module and loads the day's shift with every exception enabled.
     TEmployeeDaySchedule& Load(int shift = 0);
     // Loads and evaluates; the codes found, in index order, joined by blanks.

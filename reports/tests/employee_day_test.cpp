@@ -221,12 +221,7 @@ TEST_F(EmployeeDayTest, WithoutDefaultTemplatesAScheduleWithoutWindowsKeepsItsPa
 }
 
 TEST_F(EmployeeDayTest, ADayWithoutScheduleAfterAScheduledDayHasNone) {
-    Rule(1, {{0, 0, 0}, {15, 60, 2}});
-    Windows windows;
-    windows.break1[0] = 600, windows.break1[1] = 615;
-    Employee().Post();
-    PayClass().Post();
-    Individual("REG", 480, 960, 1, windows);
+    BreakWindowSchedule();
     for (rtl::TDateTime date : {day, day + 1}) {
         Punch(1, 480, "", 0, 0, "", date);
         Punch(2, 960, "", 0, 0, "", date);

@@ -97,12 +97,7 @@ TEST_F(ExceptionTest, WithoutAScheduleStartOrEndLateAndEarlyAreNotJudged) {
 }
 
 TEST_F(ExceptionTest, ThreePunchesAreAMissingPunchWithoutPairTests) {
-    Rule(1, {{0, 0, 0}, {15, 60, 2}});
-    Windows windows;
-    windows.break1[0] = 600, windows.break1[1] = 615;
-    Employee().Post();
-    PayClass().Post();
-    Individual("REG", 480, 960, 1, windows);
+    BreakWindowSchedule();
     Punch(1, 480);
     Punch(2, 720, "ELO");
     Punch(3, 960);

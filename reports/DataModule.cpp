@@ -66,7 +66,7 @@ bool LocateByField(db::TtbTable& table, const std::string& value, const std::str
     return found;
 }
 
-TDM::TDM(ErrorHandler onError) : onError_(std::move(onError)) {
+TDM::TDM(ErrorHandler onError) : tbSessionHXCardReport(db::Sessions(kSessionName)), onError_(std::move(onError)) {
     tbDatabaseHXCardReport.SetSessionName(kSessionName);
     tbDatabaseHXCardReport.SetDatabaseName(kDatabaseName);
     tbDatabaseHXCardReport.SetAliasName(kAlias);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/db/TtbDatabase.h"
+#include "platform/db/TtbSession.h"
 #include "platform/db/TtbTable.h"
 
 namespace win {
@@ -63,6 +64,8 @@ public:
     static constexpr const char* kDatabaseName = "HXCardReport";
     static constexpr const char* kLockFileName = "rttwork.lck";
 
+    // The session every component names (sessions are process-wide and outlive the module).
+    db::TtbSession& tbSessionHXCardReport;
     db::TtbDatabase tbDatabaseHXCardReport;
 
     db::TtbTable tbTableEMP_MASTER, tbTableDLY_PUNCH, tbTableDLY_HOUR, tbTableDLY_ADD, tbTableSCH_INDIVIDUAL,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/win/Paths.h"
@@ -128,7 +129,12 @@ TEST_F(ProfileStoreTest, ADeleteThatFailsLeavesTheProfileWhole) {
     otherSets.FieldByName("RepId")->SetAsInteger(500);
     otherSets.Post();
 
-    EXPECT_ANY_THROW(DeleteProfile(*dm, a));
+    try {
+        DeleteProfile(*dm, a);
+        ADD_FAILURE() << "the delete went through";
+    } catch (const db::EBtrieveError& error) {
+        EXPECT_NE(error.Message().find("Btrieve Status 85"), std::string::npos) << error.Message();
+    }
     EXPECT_FALSE(dm->tbDatabaseHXCardReport.InTransaction());
     other.Rollback();
     otherSets.Close();

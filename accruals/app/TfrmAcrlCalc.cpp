@@ -19,6 +19,7 @@
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlOptions.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
@@ -294,6 +295,8 @@ void TfrmAcrlCalc::btnGoClick() {
 
 void TfrmAcrlCalc::DoAccrualCalculations() {
     AcrlLibHost& host = run_.Host();
+    // The run's many log lines go to a file kept open, under one reading of the "LOG" switch.
+    AcrlLogWriter::RunScope logRun(run_.Module().Log());
     btnClose->hide();
     btnStop->show();
     host.AddLogEntry('I', 11000, "Starting accrual calculations.");

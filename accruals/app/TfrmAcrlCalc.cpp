@@ -25,6 +25,7 @@
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
+#include "platform/db/EngineApi.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -322,7 +323,9 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         if (selected && hired) {
             host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
             {
-                // The employee's rows commit together; the engines join this transaction.
+                // The employee's rows commit together; the engines join this transaction. The files the
+                // calculation only reads keep their shared lock until the employee is done.
+                db::ReadHold reads;
                 PayCodeTransaction transaction(history);
                 ProcessEmployee();
                 transaction.Commit();

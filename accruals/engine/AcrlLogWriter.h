@@ -74,8 +74,8 @@ private:
     std::function<bool()> loggingOn_;
     std::string prefix_;
     bool inRun_ = false;
-    int loggingKnown_ = -1;   // inside a run: the switch's answer (0 off, 1 on), -1 not asked yet
-    std::string openName_;    // the Windows name of the open file
+    int loggingKnown_ = -1;  // inside a run: the switch's answer (0 off, 1 on), -1 not asked yet
+    std::string openName_;   // the Windows name of the open file
     std::FILE* out_ = nullptr;
 };
 

@@ -8,6 +8,8 @@
 //   code, reading the fields the engines read.
 // Prints the ratio driver / scan with "met" or "missed" against 10, and the driver's time scaled to 1,000
 // employees against 30 seconds.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -53,9 +55,18 @@ double Median(std::vector<double> values) {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// The process's processor time (user and system) so far: the rest of a run's time is spent waiting, mostly
+// for the disk to confirm the commits.
+double ProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // One recalculation of every employee; returns its seconds (the driver's loop only, without the program's
 // start) and counts the rows it read.
-double DriverRun(int& calculated) {
+double DriverRun(int& calculated, double& processor) {
     accruals::AccrualProgram program;
     accruals::TfrmAccruals frame(program);
     frame.SetUnattendedRun(true);
@@ -65,8 +76,10 @@ double DriverRun(int& calculated) {
     program.Lib().EnsureAccrualEmpTable();
     program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
     const auto start = Clock::now();
+    const double processorStart = ProcessorSeconds();
     accruals::TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
     const double seconds = Seconds(start);
+    processor = ProcessorSeconds() - processorStart;
     calculated = static_cast<int>(accruals::testing::Rows("ACCRUAL_PREVIOUS", {"EmpNo"}).size());
     return seconds;
 }
@@ -131,13 +144,15 @@ int main(int argc, char** argv) {
     const fs::path copy = root.File("data.copy");
     fs::copy(data, copy, fs::copy_options::recursive);
 
-    std::vector<double> driver, scan;
+    std::vector<double> driver, driverProcessor, scan;
     long long rows = 0;
     int calculated = 0;
     for (int r = 0; r < repeats; ++r) {
         Restore(copy, data);
         scan.push_back(ScanRun(employees, rows));
-        driver.push_back(DriverRun(calculated));
+        double processor = 0;
+        driver.push_back(DriverRun(calculated, processor));
+        driverProcessor.push_back(processor);
     }
     const double driverSeconds = Median(driver), scanSeconds = Median(scan);
     const double ratio = driverSeconds / scanSeconds;
@@ -146,6 +161,8 @@ int main(int argc, char** argv) {
                 employees, rows, kPayCodes, calculated, repeats);
     std::printf("driver (every employee, as the unattended run): median %.3f s, %.2f ms per employee\n", driverSeconds,
                 driverSeconds * 1000 / employees);
+    std::printf("  of which processor time (user and system): median %.3f s; the rest waits, mostly on commits\n",
+                Median(driverProcessor));
     std::printf("raw scan of the same rows:                      median %.3f s, %.3f ms per employee\n", scanSeconds,
                 scanSeconds * 1000 / employees);
     std::printf("ratio driver / scan: %.1f (goal: within %.0f: %s)\n", ratio, kRatioGoal,

@@ -78,15 +78,6 @@ bool FolderExists(const std::string& path) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void SyncFolder(const std::string& path) {
-    const std::string folder = FolderOf(path);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Builds the empty database in `temp`.
 int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
     sqlite3* db = nullptr;
@@ -123,6 +114,15 @@ int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
 }
 
 }  // namespace
+
+void SyncFolder(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 int16_t StatusFromSqlite(int rc) {
     switch (rc & 0xFF) {

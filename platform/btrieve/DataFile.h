@@ -68,6 +68,8 @@ public:
     DataFile& operator=(const DataFile&) = delete;
 
     const FileSpec& Spec() const { return spec_; }
+    // The SQLite connection of an open file (a whole-file copy reads the database through it).
+    sqlite3* Connection() const { return db_; }
     const SharedState& Shared() const { return shared_; }
     bool ReadOnlyFile() const { return readOnlyFile_; }
 
@@ -132,5 +134,8 @@ private:
 
 // The status for an SQLite result code.
 int16_t StatusFromSqlite(int rc);
+
+// Flushes the folder holding `path`, so that a rename into it survives a crash.
+void SyncFolder(const std::string& path);
 
 }  // namespace btrieve

@@ -16,12 +16,13 @@
 #include "platform/win/Paths.h"
 
 namespace btrieve {
-namespace {
 
 std::mutex& EngineMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+namespace {
 
 // The path in the key buffer: up to the first zero byte, blanks around it removed.
 std::string PathFromKey(const void* keyBuffer, uint8_t keyLength) {

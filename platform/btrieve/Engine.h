@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/btrieve/OpenFile.h"
 
 namespace btrieve {
+
+// Serialises every call into the engine's process-wide state (open files, locks, transactions).
+std::mutex& EngineMutex();
 
 // BTRCALL for an explicit client. Calls are serialised: the engine is safe to call from any thread.
 int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,

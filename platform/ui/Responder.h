@@ -39,6 +39,8 @@ struct TBoxExpectation {
     std::optional<std::string> Caption;
     std::optional<TMsgDlgType> Type;
     std::optional<std::vector<TModalResult>> Buttons;
+    // Runs while the box stands, before it is answered (what other programs do meanwhile).
+    std::function<void()> WhileShown;
 
     TBoxExpectation& WithText(std::string text) {
         Text = std::move(text);
@@ -54,6 +56,10 @@ struct TBoxExpectation {
     }
     TBoxExpectation& WithButtons(std::vector<TModalResult> buttons) {
         Buttons = std::move(buttons);
+        return *this;
+    }
+    TBoxExpectation& Meanwhile(std::function<void()> action) {
+        WhileShown = std::move(action);
         return *this;
     }
 };

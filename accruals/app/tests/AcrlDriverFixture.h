@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,6 +38,7 @@ struct DriverSetup {
     int hourDays = 120;
     bool withRules = true;     // false: the policy setup is incomplete
     double vacAwardEvery = 1;  // 0: VAC's award period has no length, its engine stops with an error
+    bool emptyPolicy = false;  // also a time-employed policy "EMPTY" without pay codes
 };
 
 // Lays the installation out under the current root.
@@ -54,6 +56,13 @@ inline void InstallDriverFixture(const std::vector<DriverEmployee>& employees, c
         .Text("POLDupePayCode1", "VAC")
         .Text("POLDupePayCode2", "SIC")
         .Post();
+    if (setup.emptyPolicy)
+        inst.Table("ACCRUAL_POLICY")
+            .Text("POLPolicyName", "EMPTY")
+            .Text("POLWorkedType", "AdvancedCalc")
+            .Day("POLEffectiveDate", Serial(2000, 1, 1))
+            .Day("POLTerminationDate", Serial(2099, 12, 31))
+            .Post();
     int order = 0;
     for (const char* payCode : {"SIC", "VAC"}) {
         const bool noInterval = std::string(payCode) == "SIC";
@@ -136,6 +145,23 @@ inline std::vector<std::map<std::string, std::string>> Rows(const std::string& t
         rows.push_back(row);
     }
     t.Close();
+    return rows;
+}
+
+// Every row of a table, all its fields joined with "|", sorted: two installations compare row for row.
+inline std::vector<std::string> SortedRows(const std::string& table) {
+    db::TtbTable t;
+    t.SetDatabaseName("Time & Attendance");
+    t.SetTableName(table);
+    t.Open();
+    std::vector<std::string> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        std::string row;
+        for (int i = 0; i < t.FieldCount(); ++i) row += t.Fields(i)->AsString() + "|";
+        rows.push_back(row);
+    }
+    t.Close();
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 

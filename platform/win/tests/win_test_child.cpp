@@ -7,8 +7,12 @@
 //   front TITLE               brings the window titled TITLE to the front (exit 0, 1 when not found)
 //   echo FILE ARGS...         writes ARGS to FILE, one a line
 //   exit N                    ends with exit code N
+//   cwd FILE                  writes its current folder to FILE (relative to that folder)
+//   signal N                  ends by signal N
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -30,6 +34,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "exit" && argc > 2) return std::atoi(argv[2]);
+    if (mode == "signal" && argc > 2) {
+        std::signal(std::atoi(argv[2]), SIG_DFL);
+        std::raise(std::atoi(argv[2]));
+        return 1;
+    }
+    if (mode == "cwd" && argc > 2) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        file.write(QDir::currentPath().toLocal8Bit());
+        return 0;
+    }
     if (mode == "echo" && argc > 2) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::WriteOnly)) return 1;

@@ -1,0 +1,21 @@
+// File-system helpers shared by the archive components.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace archive {
+
+// The Linux folder of a BaseDirectory value ("" is the current folder).
+std::string MapFolder(const std::string& folder);
+
+// The archive's Linux path for a FileName value.
+std::string MapArchivePath(const std::string& fileName);
+
+// The part of a stored name after its last "/", "\" or ":".
+std::string_view BareName(std::string_view storedName);
+
+// "Cannot write D:\x.zip: reason" style message naming the archive.
+std::string ArchiveMessage(const std::string& what, const std::string& fileName, const std::string& reason);
+
+}  // namespace archive

@@ -88,6 +88,7 @@ TCrpePreview::TCrpePreview(TCrpe& engine, QWidget* parent) : QWidget(parent), en
     ToolBar->AddControl(cbZoom);
     ToolBar->AddSeparator();
     btnPrint = ToolBar->AddButton(QStringLiteral("Print"), QStringLiteral("Print the report"));
+    btnExport = ToolBar->AddButton(QStringLiteral("Export"), QStringLiteral("Export the report"));
     btnClose = ToolBar->AddButton(QStringLiteral("Close"), QStringLiteral("Close the preview"));
     layout->addWidget(ToolBar);
 
@@ -108,6 +109,7 @@ TCrpePreview::TCrpePreview(TCrpe& engine, QWidget* parent) : QWidget(parent), en
     btnNext->OnClick = [this] { ShowPage(page_ + 1); };
     btnLast->OnClick = [this] { ShowPage(PageCount() - 1); };
     btnPrint->OnClick = [this] { PrintClick(); };
+    btnExport->OnClick = [this] { ExportClick(); };
     btnClose->OnClick = [this] { CloseClick(); };
     connect(cbZoom, &QComboBox::activated, this, &TCrpePreview::ZoomChosen);
 
@@ -201,13 +203,21 @@ void TCrpePreview::resizeEvent(QResizeEvent* event) {
     UpdateView();
 }
 
-void TCrpePreview::PrintClick() {
+void TCrpePreview::Guarded(const std::function<void()>& action) {
     // The preview's errors stay in the preview: the box shows the engine's text and the window stays.
     try {
-        engine_.PrintFromWindow();
+        action();
     } catch (const std::exception& error) {
         ui::MessageDlg(error.what(), ui::mtError, {ui::mbOK});
     }
+}
+
+void TCrpePreview::PrintClick() {
+    Guarded([this] { engine_.PrintFromWindow(); });
+}
+
+void TCrpePreview::ExportClick() {
+    Guarded([this] { engine_.ExportFromWindow(); });
 }
 
 void TCrpePreview::CloseClick() {

@@ -1,5 +1,5 @@
 // The engine's preview window: a tool bar (first, previous, next and last page, "Page n of m", zoom,
-// Print, Close) over the current page drawn on a grey background at the chosen zoom, scrolled with the
+// Print, Export, Close) over the current page drawn on a grey background at the chosen zoom, scrolled with the
 // mouse wheel and the keys. The pane lives in a parent widget (a report window's panel), which it
 // fills and follows, or in a top-level form of its own. The buttons' errors are shown in an error box
 // with the engine's text; the preview stays open.
@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 #include "platform/report/TCrpe.h"
 #include "platform/ui/Form.h"
@@ -39,6 +40,7 @@ public:
     QLabel* lblPage = nullptr;
     QComboBox* cbZoom = nullptr;
     ui::ToolButton* btnPrint = nullptr;
+    ui::ToolButton* btnExport = nullptr;
     ui::ToolButton* btnClose = nullptr;
 
     int PageIndex() const { return page_; }  // 0-based
@@ -62,6 +64,9 @@ protected:
 private:
     void UpdateView();
     void PrintClick();
+    void ExportClick();
+    // Runs a button's action; its error is shown in an error box and goes no further.
+    void Guarded(const std::function<void()>& action);
     void CloseClick();
     void ZoomChosen(int index);
 

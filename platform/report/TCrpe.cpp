@@ -7,6 +7,7 @@
 #include "platform/report/DataPass.h"
 #include "platform/report/DefinitionReader.h"
 #include "platform/report/ECrpeError.h"
+#include "platform/report/Export.h"
 #include "platform/report/Grouping.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/PrinterOutput.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/win/Paths.h"
@@ -119,6 +121,7 @@ void TCrpe::Execute() {
     try {
         Run();
         if (Output == TCrpeOutput::toPrinter) PrintDocument(Printer);
+        if (Output == TCrpeOutput::toExport) ExportDocument(ExportOptions);
     } catch (const Cancelled&) {
         document_.reset();
         sequence_.reset();
@@ -229,6 +232,29 @@ void TCrpe::PrintDocument(const TCrpePrinter& printer) {
         const TReportDocument turned(sequence_, landscape);
         PrintReport(turned, printer, Title());
     }
+}
+
+void TCrpe::ExportDocument(const TCrpeExportOptions& options) {
+    if (!document_ || !sequence_)
+        throw ECrpeError(TCrpeErrorNumber::ceOutput, "There is no report to export; execute the report first");
+    CheckExportDestination(options);
+    const std::string content = ExportContent(*sequence_, *document_, Title(), options);
+    DeliverExport(content, Title(), options);
+}
+
+bool TCrpe::ExportFromWindow() {
+    TCrpeExportOptions options = ExportOptions;
+    if (options.Destination == TCrpeExportDestination::toFile && options.FileName.empty()) {
+        ui::TSaveDialog dialog;
+        const std::string extension = ExportExtension(options);
+        dialog.Title = "Export";
+        dialog.DefaultExt = extension.substr(1);
+        dialog.Filter = ExportFormatName(options) + " files *" + extension + "|*" + extension + "|All files *.*|*.*";
+        if (!dialog.Execute()) return false;
+        options.FileName = dialog.FileName;
+    }
+    ExportDocument(options);
+    return true;
 }
 
 bool TCrpe::PrintFromWindow() {

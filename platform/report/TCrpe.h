@@ -198,6 +198,13 @@ public:
     // painted again (collated 1..n, 1..n; else 1, 1, 2, 2), an orientation other than the layout's laid
     // out again. Raises ECrpeError naming the printer for one that is not installed or 0 copies.
     void PrintDocument(const TCrpePrinter& printer);
+    // Exports the last run with the given settings (format, destination). Raises ECrpeError for a format
+    // or destination that is not supported, a mail without a recipient or with a line break in a header
+    // value (all before anything is written or started), and for a failed write or start.
+    void ExportDocument(const TCrpeExportOptions& options);
+    // The preview's Export: the engine's export settings; a disk file without a name is asked for with
+    // the save dialog. False when the dialog was cancelled.
+    bool ExportFromWindow();
     // The preview's Print: the engine's printer settings when they name a printer, else the print
     // dialog's printer and copies. False when the dialog was cancelled.
     bool PrintFromWindow();

@@ -20,7 +20,4 @@ protected:
     void TearDown() override;
 };
 
-// Runs a shell command and returns what it wrote to standard output.
-std::string RunTool(const std::string& command);
-
 }  // namespace report::testing

@@ -54,14 +54,18 @@ const ExcelCase kExcel[] = {
     {TCrpeExcelVersion::Excel5, "excel5.xls", "biff 50\n"},
 };
 
+TCrpeExportOptions Excel(TCrpeExcelVersion version) {
+    TCrpeExportOptions options;
+    options.FileType = Type::ExcelXLS;
+    options.ExcelVersion = version;
+    return options;
+}
+
 TEST_F(ExportTest, ExcelVersionsReadBackWithXlrd) {
     if (!HaveXlrd()) GTEST_SKIP() << "python3-xlrd is not installed";
     for (const ExcelCase& c : kExcel) {
         SCOPED_TRACE(c.file);
-        TCrpeExportOptions options;
-        options.FileType = Type::ExcelXLS;
-        options.ExcelVersion = c.version;
-        ExportTo(options, Folder() + "/" + c.file);
+        ExportTo(Excel(c.version), Folder() + "/" + c.file);
         const std::string read = ReadXls(Folder() + "/" + c.file);
         ASSERT_EQ(read.rfind(c.biff, 0), 0u) << read;
         ExpectGolden("export_xlrd.txt", read.substr(std::string(c.biff).size()));
@@ -72,10 +76,7 @@ TEST_F(ExportTest, EverySpreadsheetTypeConvertsToCsvWithSsconvert) {
     if (!Have("ssconvert")) GTEST_SKIP() << "ssconvert is not installed";
     for (const ExcelCase& c : kExcel) {
         SCOPED_TRACE(c.file);
-        TCrpeExportOptions options;
-        options.FileType = Type::ExcelXLS;
-        options.ExcelVersion = c.version;
-        ExportTo(options, Folder() + "/" + c.file);
+        ExportTo(Excel(c.version), Folder() + "/" + c.file);
         ExpectGolden("export_ssconvert_xls.csv", ToCsv(Folder() + "/" + c.file));
     }
     for (auto [type, file] : {std::pair{Type::LotusWK1, "lotus.wk1"}, std::pair{Type::LotusWKS, "lotus.wks"}}) {
@@ -109,10 +110,7 @@ TEST_F(ExportTest, LongTextsAndCharactersOutsideTheCodePageInEachFamily) {
     if (HaveXlrd()) {
         for (const ExcelCase& c : kExcel) {
             SCOPED_TRACE(c.file);
-            TCrpeExportOptions options;
-            options.FileType = Type::ExcelXLS;
-            options.ExcelVersion = c.version;
-            ExportTo(options, Folder() + "/texts_" + c.file);
+            ExportTo(Excel(c.version), Folder() + "/texts_" + c.file);
             const std::string read = ReadXls(Folder() + "/texts_" + c.file);
             EXPECT_EQ(read, std::string(c.biff) + "text:" + expectedLong.substr(0, 255) + " | text:Café € ? ?\n");
         }

@@ -2,10 +2,12 @@
 // top-level window and one in a form's panel, closing it every way, page navigation and zoom.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -262,6 +264,29 @@ TEST_F(PreviewTest, NavigationAndPageWidthZoomForPortraitAndLandscape) {
         emit preview.cbZoom->activated(2);
         EXPECT_NEAR(preview.PageRect().width(), document.PageWidth() * preview.logicalDpiY() / 72.0, 1);
     }
+}
+
+TEST_F(PreviewTest, AWindowOwnedByAModalFormCanBeUsedWhileTheFormRuns) {
+    // The owner runs application-modal, as the accrual report dialog does; the preview it owns takes
+    // clicks, a preview of no owner is blocked.
+    auto dialog = ui::Create<ui::TForm>();
+    dialog->SetCaption("Report Selection");
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), dialog.get());
+    RecordingEngine owned(kPortraitPages, dialog.get());
+    owned.crpe.Execute();
+    RecordingEngine free(kPortraitPages);
+    free.crpe.Execute();
+    for (RecordingEngine* engine : {&owned, &free}) {
+        // Through the window system, where a modal window blocks the others.
+        QWidget* button = engine->crpe.Preview()->btnNext;
+        QWidget* window = button->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    }
+    EXPECT_EQ(owned.crpe.Preview()->PageIndex(), 1);
+    EXPECT_EQ(free.crpe.Preview()->PageIndex(), 0);
+    dialog->hide();
 }
 
 TEST_F(PreviewTest, APercentageZoomGetsItsOwnEntry) {

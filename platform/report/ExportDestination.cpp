@@ -117,11 +117,11 @@ std::string MimeMessage(const TCrpeExportOptions& options, const std::string& ti
     const std::string boundary =
         "=_horalis_" + QString::number(QRandomGenerator::global()->generate64(), 16).toStdString();
     std::string message;
-    if (auto to = Addresses(options.MailTo); !to.empty()) message += "To: " + JoinAddresses(to) + "\n";
-    if (auto cc = Addresses(options.MailCC); !cc.empty()) message += "Cc: " + JoinAddresses(cc) + "\n";
+    if (auto to = Addresses(options.To); !to.empty()) message += "To: " + JoinAddresses(to) + "\n";
+    if (auto cc = Addresses(options.CC); !cc.empty()) message += "Cc: " + JoinAddresses(cc) + "\n";
     if (options.Destination == Destination::toVIM)
-        if (auto bcc = Addresses(options.MailBCC); !bcc.empty()) message += "Bcc: " + JoinAddresses(bcc) + "\n";
-    message += "Subject: " + HeaderText(options.MailSubject) + "\n";
+        if (auto bcc = Addresses(options.BCC); !bcc.empty()) message += "Bcc: " + JoinAddresses(bcc) + "\n";
+    message += "Subject: " + HeaderText(options.Subject) + "\n";
     message += "MIME-Version: 1.0\n";
     message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\n\n";
     message += "--" + boundary + "\n";
@@ -180,11 +180,10 @@ void CheckExportDestination(const TCrpeExportOptions& options) {
     if (options.Destination == Destination::toExchangeFolder) Fail("Export destination not supported: Exchange folder");
     if (!IsMail(options)) return;
     const bool vim = options.Destination == Destination::toVIM;
-    if (Addresses(options.MailTo).empty() && Addresses(options.MailCC).empty() &&
-        (!vim || Addresses(options.MailBCC).empty()))
+    if (Addresses(options.To).empty() && Addresses(options.CC).empty() && (!vim || Addresses(options.BCC).empty()))
         Fail("Mail cannot be sent: no recipient");
     const std::pair<const char*, const std::string*> headers[] = {
-        {"To", &options.MailTo}, {"CC", &options.MailCC}, {"BCC", &options.MailBCC}, {"subject", &options.MailSubject}};
+        {"To", &options.To}, {"CC", &options.CC}, {"BCC", &options.BCC}, {"subject", &options.Subject}};
     for (const auto& [name, value] : headers)
         if (value->find_first_of("\r\n") != std::string::npos)
             Fail(std::string("Mail cannot be sent: the ") + name + " holds a line break");

@@ -121,10 +121,11 @@ struct TCrpeExportOptions {
     TCrpeExcelVersion ExcelVersion = TCrpeExcelVersion::Excel5;
     bool UseReportDateFormat = false;
     bool UseReportNumberFormat = false;
-    std::string AppName;
-    // Mail and Exchange destinations.
-    std::string MailTo, MailCC, MailBCC, MailSubject;
-    std::string ExchangeProfile, ExchangeFolder, ExchangePassword;
+    std::string AppName;  // the application destination's program
+    // Mail: address lists (";" or "," between addresses; BCC for VIM mail only) and the subject.
+    std::string To, CC, BCC, Subject;
+    // Exchange folder (a destination that is refused); the password is never logged, written or shown.
+    std::string Profile, Folder, Password;
 };
 
 class TCrpe {

@@ -142,10 +142,10 @@ TEST_F(DestinationTest, MailCarriesHeadersAndTheFileAsAnAttachment) {
         SCOPED_TRACE(c.bcc);
         TCrpeExportOptions& options = crpe.ExportOptions;
         options.Destination = c.kind;
-        options.MailTo = "payroll@example.com; hr@example.com";
-        options.MailCC = " lead@example.com ";
-        options.MailBCC = "boss@example.com,audit@example.com";
-        options.MailSubject = "Hours of week 50 – final";
+        options.To = "payroll@example.com; hr@example.com";
+        options.CC = " lead@example.com ";
+        options.BCC = "boss@example.com,audit@example.com";
+        options.Subject = "Hours of week 50 – final";
         options.FileName.clear();
         const size_t before = RunsOf("sendmail").size();
         crpe.Execute();
@@ -183,7 +183,7 @@ TEST_F(DestinationTest, MailCarriesHeadersAndTheFileAsAnAttachment) {
 TEST_F(DestinationTest, AnAttachmentTitledLikeAPathStaysInItsPrivateFolder) {
     crpe.SetReportTitle("../../x");
     crpe.ExportOptions.Destination = TCrpeExportDestination::toMAPI;
-    crpe.ExportOptions.MailTo = "payroll@example.com";
+    crpe.ExportOptions.To = "payroll@example.com";
     crpe.Execute();
     const Mail mail = ParseMail(ReadBytes((fs::path(RunLog()).parent_path() / RunsOf("sendmail").back()[3]).string()));
     EXPECT_NE(mail.body.find("filename=\"______x.csv\""), std::string::npos) << mail.body;
@@ -194,7 +194,7 @@ TEST_F(DestinationTest, AnAttachmentTitledLikeAPathStaysInItsPrivateFolder) {
 
 TEST_F(DestinationTest, MailFailuresAndRefusals) {
     crpe.ExportOptions.Destination = TCrpeExportDestination::toVIM;
-    crpe.ExportOptions.MailTo = "payroll@example.com";
+    crpe.ExportOptions.To = "payroll@example.com";
     struct Case {
         const char* name;
         std::string sendmail;
@@ -216,10 +216,10 @@ TEST_F(DestinationTest, MailFailuresAndRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetSendmail(c.sendmail);
-        crpe.ExportOptions.MailTo = c.to;
-        crpe.ExportOptions.MailCC = c.cc;
-        crpe.ExportOptions.MailBCC = c.bcc;
-        crpe.ExportOptions.MailSubject = c.subject;
+        crpe.ExportOptions.To = c.to;
+        crpe.ExportOptions.CC = c.cc;
+        crpe.ExportOptions.BCC = c.bcc;
+        crpe.ExportOptions.Subject = c.subject;
         const size_t before = RunsOf("sendmail").size();
         try {
             crpe.Execute();

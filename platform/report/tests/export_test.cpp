@@ -154,7 +154,7 @@ TEST_F(ExportTest, RefusedFormatsAndDestinationsWriteNothing) {
         TCrpeExportOptions options;
         options.FileType = c.type;
         options.Destination = c.destination;
-        options.ExchangePassword = "secret";
+        options.Password = "secret";
         const std::string file = Folder() + "/refused" + ExportExtension(options);
         try {
             ExportTo(options, file);

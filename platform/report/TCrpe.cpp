@@ -158,10 +158,14 @@ void TCrpe::ShowWindow() {
         preview_ = pane;
         pane->FillParent();
         pane->show();
-        // The window that holds the panel is active already: showing is the first activation, and each
-        // later activation of that window activates the preview again.
-        if (auto* host = qobject_cast<ui::TForm*>(WindowParent->window()))
-            QObject::connect(host, &ui::TForm::Activated, pane, [this] { Fire(OnWindowActivate); });
+        // The form that holds the panel (the nearest, also inside a frame window) is active already:
+        // showing is the first activation, and each later activation of that form activates the preview
+        // again.
+        for (QWidget* widget = WindowParent; widget; widget = widget->parentWidget())
+            if (auto* host = qobject_cast<ui::TForm*>(widget)) {
+                QObject::connect(host, &ui::TForm::Activated, pane, [this] { Fire(OnWindowActivate); });
+                break;
+            }
         Fire(OnWindowActivate);
         return;
     }

@@ -121,6 +121,7 @@ void TPrinter::OpenDevice(QPrinter& printer) {
 
 void TPrinter::BeginDoc() {
     job_ = TPrintJob();
+    job_.PrinterName = ChosenPrinter();
     painted_ = false;
     QPrinter& printer = QtPrinter();
     OpenDevice(printer);

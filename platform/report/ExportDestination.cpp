@@ -150,7 +150,12 @@ void SendMail(const std::string& content, const std::string& title, const TCrpeE
     win::ProgramStart start;
     start.program = program;
     start.arguments = {"-t", "-i"};
-    start.input = MimeMessage(options, title, fs::path(path).filename().string(), content);
+    // A name given in the profile can hold anything; in the part's headers it must not end its quotes or
+    // its line.
+    std::string shown = fs::path(path).filename().string();
+    for (char& c : shown)
+        if (c == '"' || c == '\\' || c == '\r' || c == '\n') c = '_';
+    start.input = MimeMessage(options, title, shown, content);
     win::ProcessError error;
     const int status = win::CreateProcess(start, win::ProcessWait::Blocking, {}, &error);
     if (status < 0) Fail("Mail cannot be sent: no mail program " + program);

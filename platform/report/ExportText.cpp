@@ -108,6 +108,7 @@ std::string WriteAsciiText(const BandSequence& sequence) { return Joined(BodyLin
 std::string WriteTabSeparatedText(const BandSequence& sequence) { return Joined(BodyLines(sequence, true)); }
 
 std::string WritePaginatedText(const BandSequence& sequence, int linesPerPage) {
+    linesPerPage = std::max(1, linesPerPage);  // a stored 0 or less still gives pages
     const auto body = BodyLines(sequence, false);
     const auto& instances = sequence.Instances();
     const BandInstance* first = instances.empty() ? nullptr : &instances.front();

@@ -190,6 +190,13 @@ TEST_F(DestinationTest, AnAttachmentTitledLikeAPathStaysInItsPrivateFolder) {
     EXPECT_FALSE(fs::exists(fs::path(temporary_).parent_path() / "x.csv"));
     EXPECT_FALSE(fs::exists(fs::path(temporary_).parent_path().parent_path() / "x.csv"));
     // TearDown finds the temporary folder empty: the private folder is gone.
+
+    // A file name of the profile is where the file goes; in the message its quotes cannot end the name.
+    crpe.ExportOptions.FileName = Folder() + "/say \"hi\".csv";
+    crpe.Execute();
+    EXPECT_TRUE(fs::exists(Folder() + "/say \"hi\".csv"));
+    const Mail named = ParseMail(ReadBytes((fs::path(RunLog()).parent_path() / RunsOf("sendmail").back()[3]).string()));
+    EXPECT_NE(named.body.find("filename=\"say _hi_.csv\"\n"), std::string::npos) << named.body;
 }
 
 TEST_F(DestinationTest, MailFailuresAndRefusals) {

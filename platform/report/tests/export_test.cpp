@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/report/ECrpeError.h"
@@ -71,6 +72,12 @@ TEST_F(ExportTest, EveryWrittenFormatMatchesItsGoldenFile) {
         EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
         EXPECT_EQ(crpe.Window(), nullptr);
     }
+    // Lines per page of 0 or less count as 1: every page holds its header, one body line and its footer.
+    TCrpeExportOptions none;
+    none.FileType = Type::PaginatedText;
+    none.LinesPerPage = 0;
+    const std::string paginated = ExportTo(none, Folder() + "/none.txt");
+    EXPECT_EQ(std::count(paginated.begin(), paginated.end(), '\f'), 6);
     // Word for Windows is the same RTF under its ".doc" name.
     TCrpeExportOptions word;
     word.FileType = Type::WordForWindows;

@@ -103,6 +103,8 @@ TCrpePreview::TCrpePreview(TCrpe& engine, QWidget* parent) : QWidget(parent), en
     // The zoom follows the visible area, whose size is settled after the pane's own.
     scroll_->viewport()->installEventFilter(this);
     layout->addWidget(scroll_, 1);
+    // The keys scroll the page.
+    setFocusProxy(scroll_);
 
     btnFirst->OnClick = [this] { ShowPage(0); };
     btnPrevious->OnClick = [this] { ShowPage(page_ - 1); };

@@ -158,6 +158,7 @@ void TCrpe::ShowWindow() {
         preview_ = pane;
         pane->FillParent();
         pane->show();
+        pane->setFocus();
         // The form that holds the panel (the nearest, also inside a frame window) is active already:
         // showing is the first activation, and each later activation of that form activates the preview
         // again.
@@ -194,6 +195,7 @@ void TCrpe::ShowWindow() {
     };
     if (WindowState == TCrpeWindowState::wsMaximized) form->setWindowState(Qt::WindowMaximized);
     form->Show();
+    form->Pane()->setFocus();
 }
 
 void TCrpe::CloseWindow() {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
@@ -253,6 +254,16 @@ TEST_F(PreviewTest, NavigationAndPageWidthZoomForPortraitAndLandscape) {
         EXPECT_NEAR(page.width(), viewWidth - 24, 1);
         EXPECT_NEAR(page.height(), page.width() * document.PageHeight() / document.PageWidth(), 1);
         EXPECT_EQ(page.width() > page.height(), landscape);
+
+        // The keys scroll a page taller than the view.
+        QScrollBar* bar = preview.ScrollArea()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+        QTest::keyClick(preview.ScrollArea(), Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0);
+        QTest::keyClick(preview.ScrollArea(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(preview.ScrollArea(), Qt::Key_PageUp);
+        EXPECT_EQ(bar->value(), 0);
 
         // Whole page fits the view; 100 % is the page's size in points at the screen's resolution.
         preview.cbZoom->setCurrentIndex(1);

@@ -94,8 +94,7 @@ void AcrlLogWriter::AddEntry(char kind, int code, const std::string& text) {
         const rtl::TDateTime moment = rtl::Now();
         std::FILE* out = Stream(LogFileName(moment), moment);
         if (!out) return Lost();
-        const std::string line = FormatLine(moment, kind, code, text) + "
-";
+        const std::string line = FormatLine(moment, kind, code, text) + "\r\n";
         if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) Lost();
         if (!inRun_) CloseStream();
     } catch (...) {

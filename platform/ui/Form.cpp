@@ -216,6 +216,7 @@ void TForm::DoActivate() {
     active_ = true;
     FormActivate();
     if (OnActivate) OnActivate();
+    emit Activated();
 }
 
 void TForm::DoDeactivate() {

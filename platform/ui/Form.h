@@ -96,6 +96,11 @@ public:
     // form's OnShow and its OnActivate).
     void ShowAsMainForm();
 
+signals:
+    // After the activation hooks; for widgets that live in the form and follow its activation (a report
+    // preview in a panel).
+    void Activated();
+
 protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}

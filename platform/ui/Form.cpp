@@ -87,7 +87,10 @@ TModalResult TForm::ShowModal() {
         app.ActivateForm(*this);
 
         TScriptedResponder* responder = CurrentResponder();
-        if (responder) {
+        if (modalResult_ != mrNone && TryEndModal()) {
+            // The form closed itself while it was shown (a progress dialog whose work ran in its first
+            // activation): nobody has anything left to answer.
+        } else if (responder) {
             TModalResult answer = responder->AnswerModal(ClassName(), Caption(), *this);
             if (answer == mrNone) answer = modalResult_;
             if (answer == mrNone) answer = mrCancel;

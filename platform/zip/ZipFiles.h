@@ -1,6 +1,8 @@
 // File-system helpers shared by the archive components.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,8 @@ std::string_view BareName(std::string_view storedName);
 
 // "Cannot write D:\x.zip: reason" style message naming the archive.
 std::string ArchiveMessage(const std::string& what, const std::string& fileName, const std::string& reason);
+
+// The CRC-32 of a file's contents, as a zip entry records it; nullopt when the file cannot be read.
+std::optional<std::uint32_t> FileCrc(const std::string& linuxPath);
 
 }  // namespace archive

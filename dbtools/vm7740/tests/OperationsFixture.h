@@ -2,7 +2,11 @@
 // a fixed clock, and readers of zips and the backup log.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -16,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/Processes.h"
 #include "platform/zip/UnZipper.h"
 #include "platform/zip/Zipper.h"
 
@@ -104,6 +109,30 @@ protected:
     }
     static std::string Ini(const std::string& file, const std::string& section, const std::string& key) {
         return win::TIniFile(file).ReadString(section, key, "<none>");
+    }
+
+    // Starts the operations' helper process with the arguments (the last one its ready pipe) and waits for
+    // its "ready"; null when it did not get ready within a minute.
+    std::unique_ptr<win::Process> StartChild(const std::string& arguments) {
+        const std::string fifo = root.File("ready.fifo");
+        ::unlink(fifo.c_str());
+        if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
+        auto child = win::Process::Create("\"" HORALIS_VM7740_OPERATIONS_CHILD "\" " + arguments + " " + fifo);
+        if (!child) return nullptr;
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        pollfd p{fd, POLLIN, 0};
+        char line[16] = {};
+        const bool ready = ::poll(&p, 1, 60000) == 1 && ::read(fd, line, sizeof line) > 0;
+        ::close(fd);
+        if (!ready) {
+            ::kill(child->Pid(), SIGKILL);
+            return nullptr;
+        }
+        return child;
+    }
+    static void Kill(win::Process& child, int signal = SIGKILL) {
+        ::kill(child.Pid(), signal);
+        child.Wait();
     }
 
     rtl::ManualClock clock{rtl::EncodeDate(2024, 7, 4) + rtl::EncodeTime(9, 5, 0, 0)};

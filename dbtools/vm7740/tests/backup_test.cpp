@@ -62,7 +62,7 @@ TEST_F(BackupTest, InteractiveBackupZipsTheTablesDictionaryAndPunchCopyUnderBare
     EXPECT_EQ(LogLines(), (Names{Stamped(kSeparator), Stamped("Started auto backup"), Stamped("Auto backup completed")}));
     // Nothing of the private copies is left beside the data.
     for (const auto& e : fs::directory_iterator(win::MapPath("C:\\BKDATA")))
-        EXPECT_FALSE(fs::is_directory(e.path())) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind(".vm7740-stage-", 0), 0u) << e.path();
 }
 
 TEST_F(BackupTest, UnattendedBackupLogsEveryFileAndAMissingFolderIsNotCompleted) {

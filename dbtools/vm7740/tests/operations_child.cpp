@@ -3,7 +3,7 @@
 //
 //   operations_child open FILE FIFO       holds FILE open through the engine until killed
 //   operations_child hold FILE FIFO       holds FILE under the share-deny hold until killed
-//   operations_child write FIFO LOG       commits three DLY_HOUR rows at a time, appending the table's row
+//   operations_child write LOG FIFO       commits three DLY_HOUR rows at a time, appending the table's row
 //                                         count to LOG after each commit, until SIGTERM
 //   operations_child journal FILE         begins a change of FILE's first row and kills itself mid-way
 #include <fcntl.h>
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         hours.SetDatabaseName("Time & Attendance");
         hours.SetTableName("DLY_HOUR");
         hours.Open();
-        const int log = ::open(argv[3], O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        const int log = ::open(argv[2], O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         int rows = hours.RecordCount();
         for (int round = 0; !stop; ++round) {
             hours.Database()->StartTransaction();
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             rows += 3;
             const std::string line = std::to_string(rows) + "\n";
             if (::write(log, line.data(), line.size()) < 0) return 3;
-            if (round == 0) Ready(argv[2]);
+            if (round == 0) Ready(argv[3]);
         }
         return 0;
     }

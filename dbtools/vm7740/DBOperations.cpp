@@ -37,8 +37,8 @@ const std::vector<std::string> kArchiveFixedEntries = {
     "qrvterm.btr",  "f_schaut.btr", "qrvtpoll.btr", "qrvvtass.btr", "qrvvtent.btr", "f_schtmp.btr", "qrvprjt.btr",
     "f_ptotal.btr", "*.ddf",        "*.rpt",        "bioasch.btr",  "bioaschd.btr", "schbckup.btr", "VM7710.EXE"};
 
-const std::vector<std::string> kArchiveCopyTables = {"AUDIT_TRAIL", "DLY_PUNCH",      "CLK_UNDEFINED",
-                                                     "DLY_FLAG",    "DLY_ADD",        "DLY_CALCPOINT",
+const std::vector<std::string> kArchiveCopyTables = {"AUDIT_TRAIL",    "DLY_PUNCH",   "CLK_UNDEFINED",
+                                                     "DLY_FLAG",       "DLY_ADD",     "DLY_CALCPOINT",
                                                      "SCH_INDIVIDUAL", "SCH_STANDBY", "DLY_HOUR"};
 
 namespace {
@@ -271,9 +271,8 @@ void TDBOperations::HXUnZipperProcessItemFailure(const std::string& item, archiv
     ItemFailure(item, process, errorClass, code, unzipper_ ? unzipper_->FileName() : std::string(), false);
 }
 
-void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType process,
-                                archive::TErrorClass errorClass, int code, const std::string& zipFileName,
-                                bool zipper) {
+void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass,
+                                int code, const std::string& zipFileName, bool zipper) {
     ++itemFailures_;
     if (zipper && Unattended) {
         if (log_) log_->Add("File " + item + " not added to backup.");
@@ -289,7 +288,8 @@ void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType p
     }
     if (noDuplicateWarnings_) return;
     const std::string text = std::string(process == archive::TProcessType::ptAdd ? "Cannot Add" : "Cannot Move") +
-                             item + ". Would create a duplicate file name." + "Ignore Future future duplicate warnings?";
+                             item + ". Would create a duplicate file name." +
+                             "Ignore Future future duplicate warnings?";
     if (ui::MessageDlg(text, ui::mtWarning, {ui::mbYes, ui::mbNo}) == ui::mrYes) noDuplicateWarnings_ = true;
 }
 
@@ -298,8 +298,8 @@ void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDir
     for (const std::string& name : MatchingFiles(live, mask)) {
         const int error = CopyLiveFile(live + "/" + name, stage.File(name), KindOfLiveFile(name));
         // Reported as the zip layer reports a file it cannot open; the next file follows.
-        if (error) HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem,
-                                              error);
+        if (error)
+            HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, error);
     }
     zipper_->SetBaseDirectory(stage.Path());
     zipper_->AddFiles(mask);
@@ -346,8 +346,8 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     }
     if (View) {
         View->SetCaption("Backup Horalis Database");
-        View->SetOverallRange(1, CountFiles(JoinFolder(dataDirectory, "*.ddf")) +
-                                     CountFiles(JoinFolder(dataDirectory, "*.btr")));
+        View->SetOverallRange(
+            1, CountFiles(JoinFolder(dataDirectory, "*.ddf")) + CountFiles(JoinFolder(dataDirectory, "*.btr")));
     }
     zipper_ = NewComponent<archive::Zipper>(this, true);
     zipper_->AutoSave = false;

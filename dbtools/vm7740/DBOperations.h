@@ -120,8 +120,8 @@ public:
 
 private:
     void ItemProgress(const std::string& item, int percent, bool& abort, const char* verb, bool zipper);
-    void ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass,
-                     int code, const std::string& zipFileName, bool zipper);
+    void ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass, int code,
+                     const std::string& zipFileName, bool zipper);
     std::string UnattendedBackupPath(const std::string& folder, const std::string& name, const std::string& comment);
     void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask);
     bool ArchiveCopiesHeld(const std::string& zipPath, const std::vector<std::string>& copies,

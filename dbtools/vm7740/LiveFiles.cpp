@@ -29,12 +29,17 @@ constexpr uint32_t kHoldPause = 100;
 
 int StatusToErrno(int16_t status) {
     switch (status) {
-        case 0: return 0;
-        case 12: return ENOENT;
-        case 18: return ENOSPC;
+        case 0:
+            return 0;
+        case 12:
+            return ENOENT;
+        case 18:
+            return ENOSPC;
         case 85:
-        case 88: return EBUSY;
-        default: return EIO;
+        case 88:
+            return EBUSY;
+        default:
+            return EIO;
     }
 }
 

@@ -59,7 +59,8 @@ TEST_F(BackupTest, InteractiveBackupZipsTheTablesDictionaryAndPunchCopyUnderBare
     EXPECT_EQ(view.caption, "Backup Horalis Database");
     EXPECT_EQ(view.overallMax, 3);
     EXPECT_EQ(view.labels.back(), "Finished   ");
-    EXPECT_EQ(LogLines(), (Names{Stamped(kSeparator), Stamped("Started auto backup"), Stamped("Auto backup completed")}));
+    EXPECT_EQ(LogLines(),
+              (Names{Stamped(kSeparator), Stamped("Started auto backup"), Stamped("Auto backup completed")}));
     // Nothing of the private copies is left beside the data.
     for (const auto& e : fs::directory_iterator(win::MapPath("C:\\BKDATA")))
         EXPECT_NE(e.path().filename().string().rfind(".vm7740-stage-", 0), 0u) << e.path();
@@ -68,10 +69,10 @@ TEST_F(BackupTest, InteractiveBackupZipsTheTablesDictionaryAndPunchCopyUnderBare
 TEST_F(BackupTest, UnattendedBackupLogsEveryFileAndAMissingFolderIsNotCompleted) {
     ops.Unattended = true;
     ASSERT_TRUE(Backup());
-    EXPECT_EQ(LogLines(), (Names{Stamped(kSeparator), Stamped("Started auto backup"),
-                                 Stamped("f_dhour.btr backup completed."), Stamped("f_empmst.btr backup completed."),
-                                 Stamped("FILE.DDF backup completed."), Stamped("vmpoll.bak backup completed."),
-                                 Stamped("Auto backup completed")}));
+    EXPECT_EQ(LogLines(),
+              (Names{Stamped(kSeparator), Stamped("Started auto backup"), Stamped("f_dhour.btr backup completed."),
+                     Stamped("f_empmst.btr backup completed."), Stamped("FILE.DDF backup completed."),
+                     Stamped("vmpoll.bak backup completed."), Stamped("Auto backup completed")}));
 
     fs::remove(win::MapPath("C:\\Horalis\\AutoBackup.log"));
     ops.SetOperation(vm7740::opBackup, "Backup", nullptr, "C:\\NOWHERE");
@@ -85,8 +86,9 @@ TEST_F(BackupTest, AnExistingZipIsKeptOnNoAndReplacedByAnUnattendedRunOfTheSameM
     {
         ui::TGTestResponder responder;
         responder.ExpectBox(ui::mrYes);
-        responder.ExpectBox(ui::mrNo).WithText("Backup file C:\\BACKUPS\\Backup.zip\n\ralready exists. Overwite "
-                                               "existing backup file?");
+        responder.ExpectBox(ui::mrNo).WithText(
+            "Backup file C:\\BACKUPS\\Backup.zip\n\ralready exists. Overwite "
+            "existing backup file?");
         EXPECT_FALSE(Backup());
     }
     EXPECT_EQ(Read("C:\\BACKUPS\\Backup.zip"), "old");
@@ -123,7 +125,8 @@ TEST_F(BackupTest, AnUnattendedRunKeepsAnotherRunsZipOfTheSameName) {
         clock.SetNow(p.second);
         ASSERT_TRUE(Backup(p.name));
         EXPECT_EQ(Read(std::string("C:\\BACKUPS\\") + p.name + ".zip"), first);
-        EXPECT_NE(Comment(std::string("C:\\BACKUPS\\") + p.name + "_2.zip"), Comment(std::string("C:\\BACKUPS\\") + p.name + ".zip"));
+        EXPECT_NE(Comment(std::string("C:\\BACKUPS\\") + p.name + "_2.zip"),
+                  Comment(std::string("C:\\BACKUPS\\") + p.name + ".zip"));
     }
 }
 
@@ -171,10 +174,9 @@ TEST_F(BackupTest, ItemFailuresAreShownOrLoggedAndADuplicateWarningIsSilencedByY
     ops.Unattended = false;
     {
         ui::TGTestResponder responder;
-        responder.ExpectBox(ui::mrYes)
-            .WithCaption("Warning")
-            .WithText("Cannot Addf_dhour.btr. Would create a duplicate file name.Ignore Future future duplicate "
-                      "warnings?");
+        responder.ExpectBox(ui::mrYes).WithCaption("Warning").WithText(
+            "Cannot Addf_dhour.btr. Would create a duplicate file name.Ignore Future future duplicate "
+            "warnings?");
         ops.HXZipperProcessItemFailure("f_dhour.btr", archive::TProcessType::ptAdd, archive::TErrorClass::ecOwn,
                                        archive::kZipDuplicateName);
         ops.HXZipperProcessItemFailure("f_dhour.btr", archive::TProcessType::ptAdd, archive::TErrorClass::ecOwn,

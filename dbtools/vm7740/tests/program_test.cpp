@@ -1,0 +1,67 @@
+// VM7740 as a process on a small installation: the unattended backup started without a display.
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+
+#include "OperationsFixture.h"
+#include "platform/win/TopLevelWindows.h"
+
+namespace vm7740test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public Vm7740Test {
+protected:
+    void SetUp() override {
+        Vm7740Test::SetUp();
+        fs::create_directories(win::MapPath("C:\\BACKUPS"));
+        win::TIniFile("HORALIS.INI").WriteString("Scheduled Backup", "BackupLocation", "C:\\BACKUPS");
+    }
+    // Runs VM7740 with the arguments as a scheduler would: no display variables at all.
+    static int RunUnattended(const std::string& arguments) {
+        const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+        ::unsetenv("QT_QPA_PLATFORM");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        auto child = win::Process::Create("\"" HORALIS_VM7740 "\" " + arguments);
+        if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+        return child ? child->Wait() : -1;
+    }
+    static std::string LogTail() {
+        std::ifstream in(win::MapPath("C:\\Horalis\\AutoBackup.log"));
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        if (!last.empty() && last.back() == '\r') last.pop_back();
+        return last;
+    }
+};
+
+TEST_F(ProgramTest, RunBackupMakesOneZipLogsItAndEndsWithZero) {
+    EXPECT_EQ(RunUnattended("RUNBACKUP"), 0);
+    const Names zips = List("C:\\BACKUPS");
+    ASSERT_EQ(zips.size(), 1u);
+    EXPECT_EQ(zips[0].substr(zips[0].size() - 4), ".zip");
+    EXPECT_NE(LogTail().find("Auto backup completed"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AnEmptyBackupLocationEndsWithTwoWithoutWaiting) {
+    win::TIniFile("HORALIS.INI").WriteString("Scheduled Backup", "BackupLocation", "");
+    EXPECT_EQ(RunUnattended("RUNBACKUP"), 2);
+    EXPECT_NE(LogTail().find("Auto backup not completed"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheSuitesMainProgramRunningRefusesTheBackup) {
+    auto menu = win::Process::Create("\"" HORALIS_VM1000 "\"");
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < 500 && !win::FindWindow("AfxFrameorView", "Horalis"); ++i) QThread::msleep(20);
+    ASSERT_TRUE(win::FindWindow("AfxFrameorView", "Horalis"));
+    EXPECT_EQ(RunUnattended("RUNBACKUP"), 1);
+    win::PostMessage(win::FindWindow("AfxFrameorView", "Horalis"), win::WM_CLOSE, 0, 0);
+    menu->Wait();
+    EXPECT_TRUE(List("C:\\BACKUPS").empty());
+    EXPECT_NE(LogTail().find("Auto backup not completed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vm7740test

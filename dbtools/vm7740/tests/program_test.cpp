@@ -63,5 +63,31 @@ TEST_F(ProgramTest, TheSuitesMainProgramRunningRefusesTheBackup) {
     EXPECT_NE(LogTail().find("Auto backup not completed"), std::string::npos);
 }
 
+// Waits for a window of another process to be published.
+win::HWND WaitForWindow(const char* className, const char* title) {
+    win::HWND hwnd = 0;
+    for (int i = 0; i < 500 && !(hwnd = win::FindWindow(className, title)); ++i) QThread::msleep(20);
+    return hwnd;
+}
+
+TEST_F(ProgramTest, LowerCaseRunbackupStartsTheWindowAndBacksNothingUp) {
+    auto program = win::Process::Create("\"" HORALIS_VM7740 "\" runbackup");
+    ASSERT_TRUE(program);
+    const win::HWND main = WaitForWindow("TfrmMain", "Database Maintenance");
+    ASSERT_TRUE(main);
+    win::PostMessage(main, win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(program->Wait(), 0);
+    EXPECT_TRUE(List("C:\\BACKUPS").empty());
+}
+
+TEST_F(ProgramTest, AnUnattendedRunClosesAutoProcessAndBacksUp) {
+    auto autoProcess = win::Process::Create("\"" HORALIS_AUTOPROCESS "\"");
+    ASSERT_TRUE(autoProcess);
+    ASSERT_TRUE(WaitForWindow(nullptr, "Auto Process"));
+    EXPECT_EQ(RunUnattended("RUNBACKUP"), 0);
+    autoProcess->Wait();  // it ends on the close request
+    EXPECT_EQ(List("C:\\BACKUPS").size(), 1u);
+}
+
 }  // namespace
 }  // namespace vm7740test

@@ -27,11 +27,9 @@ void TBackupLog::Add(const std::string& text) {
     }
 }
 
-void LogBackupNotRun(const std::string& reason) {
+void LogBackupNotRun() {
     TBackupLog log;
     log.Add(kBackupLogSeparator);
-    log.Add(kBackupStarted);
-    if (!reason.empty()) log.Add(reason);
     log.Add(kBackupNotCompleted);
 }
 

@@ -29,7 +29,8 @@ private:
     bool failed_ = false;
 };
 
-// Appends the lines of a run that did not get to back up: the separator, the start and the end given.
-void LogBackupNotRun(const std::string& reason);
+// Appends the lines of a run that was refused before its backup started: the separator and "Auto backup not
+// completed" (the reason goes to standard error).
+void LogBackupNotRun();
 
 }  // namespace vm7740

@@ -126,7 +126,6 @@ private:
     void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask);
     bool ArchiveCopiesHeld(const std::string& zipPath, const std::vector<std::string>& copies,
                            const std::string& folder);
-    void Step();
 
     TdmHXArchive& archive_;
     TdmMerge& merge_;

@@ -26,7 +26,7 @@ int RunMaintenanceProgram(bool unattended) {
     try {
         app.CreateForm(frmMain);
     } catch (const EProgramEnd& end) {
-        if (unattended) LogBackupNotRun("Auto Process is running and was not shut down");
+        if (unattended) LogBackupNotRun();
         return end.ExitCode();
     }
     TfrmDBOperation* frmDBOperation = nullptr;
@@ -35,7 +35,7 @@ int RunMaintenanceProgram(bool unattended) {
 
     if (SuiteMainProgramRuns()) {
         ui::ShowMessage("This module cannot be executed when Horalis is running");
-        if (unattended) LogBackupNotRun("This module cannot be executed when Horalis is running");
+        if (unattended) LogBackupNotRun();
         return kExitRefused;
     }
     if (unattended) {

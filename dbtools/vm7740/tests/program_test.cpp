@@ -89,5 +89,43 @@ TEST_F(ProgramTest, AnUnattendedRunClosesAutoProcessAndBacksUp) {
     EXPECT_EQ(List("C:\\BACKUPS").size(), 1u);
 }
 
+// An interactive start answers the "Auto Process" question through a responder file: No ends the program at
+// once with 1, Yes asks the window to close and the program runs.
+TEST_F(ProgramTest, TheAutoProcessQuestionEndsOrClosesAutoProcess) {
+    const struct {
+        const char* answer;
+        int status;
+    } cases[] = {{"mrNo", 1}, {"mrYes", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto autoProcess = win::Process::Create("\"" HORALIS_AUTOPROCESS "\"");
+        ASSERT_TRUE(autoProcess);
+        ASSERT_TRUE(WaitForWindow(nullptr, "Auto Process"));
+        const std::string script = root.File(std::string(c.answer) + ".responder");
+        std::ofstream(script) << "box\t" << c.answer << "\tAuto Process module is currently running. In order for "
+                              << "this module to work properly, it must be shut down.  Shut down now? (If you do not "
+                              << "shut down Auto Process, this application will exit)\n";
+        ::setenv("HORALIS_RESPONDER", script.c_str(), 1);
+        auto program = win::Process::Create("\"" HORALIS_VM7740 "\"");
+        ::unsetenv("HORALIS_RESPONDER");
+        ASSERT_TRUE(program);
+        if (c.status == 0) {
+            autoProcess->Wait();  // closed on the program's request
+            const win::HWND main = WaitForWindow("TfrmMain", "Database Maintenance");
+            ASSERT_TRUE(main);
+            win::PostMessage(main, win::WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(program->Wait(), c.status);
+        if (c.status != 0) {
+            EXPECT_TRUE(win::FindWindow(nullptr, "Auto Process")) << "left running";
+            win::PostMessage(win::FindWindow(nullptr, "Auto Process"), win::WM_CLOSE, 0, 0);
+            autoProcess->Wait();
+        }
+        std::ifstream shown(script + ".out");
+        std::string record((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+        EXPECT_NE(record.find("Auto Process module is currently running"), std::string::npos) << record;
+    }
+}
+
 }  // namespace
 }  // namespace vm7740test

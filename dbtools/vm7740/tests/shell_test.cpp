@@ -117,6 +117,68 @@ TEST_F(ShellTest, UnarchiveSendsTheRestoredFilesToTheTrashAndPutsTheKeysBack) {
     EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
 }
 
+TEST_F(ShellTest, UnarchiveUndoesARestoredArchive) {
+    Write("C:\\APPS\\HORALIS\\VM6600.rpt", "report");
+    Write("C:\\APPS\\HORALIS\\VM7710.EXE", "main program");
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
+    auto main = ui::Create<TfrmMain>();
+    ops.MainButtons = main.get();
+    ops.SetArchiveRange(d, d);
+    ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
+    ops.Run();
+    ASSERT_TRUE(ops.Succeeded());
+    fs::create_directories(win::MapPath("C:\\RESTORED"));
+    ops.SetRestoreFolder("C:\\RESTORED");
+    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
+    ops.Run();
+    ASSERT_TRUE(ops.Succeeded());
+    // In the running program Merge stays and Unarchive waits for the next start.
+    EXPECT_EQ(main->CommandState(), (TCommandState{false, false, false, true, false}));
+    EXPECT_FALSE(main->Backup1->Enabled());
+    EXPECT_FALSE(main->Archive1->Enabled());
+    main.reset();
+    main = ui::Create<TfrmMain>();
+    ops.MainButtons = main.get();
+    EXPECT_EQ(main->CommandState(), (TCommandState{false, false, false, false, true}));
+    const Names restored = List("C:\\RESTORED");
+
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrYes).WithText("Are you sure you want to send these " + std::to_string(restored.size()) +
+                                            " items to the Recycle Bin?");
+    main->btnRestoreArchive->click();
+    Names trashed = Trash();
+    Names expected = restored;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(trashed, expected);
+    for (const char* kind : {"f_empmst.btr", "FILE.DDF", "VM6600.rpt", "VM7710.EXE"})
+        EXPECT_NE(std::find(trashed.begin(), trashed.end(), kind), trashed.end()) << kind;
+    EXPECT_FALSE(Exists("C:\\RESTORED"));
+    EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
+    EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Data"), "0");
+    EXPECT_EQ(Ini("HORALIS.INI", "Archive Stauts", "IsArchived"), "0");
+    EXPECT_EQ(main->CommandState(), All(true));
+    EXPECT_TRUE(main->Backup1->Enabled());
+    EXPECT_TRUE(main->Archive1->Enabled());
+}
+
+TEST_F(ShellTest, AutoProcessIsFoundByItsTitleWithoutTrailingBlanks) {
+    std::vector<win::UINT> received;
+    const win::HWND other = win::PublishWindow("TForm", "Auto Process 2", [&](const win::Message&) {});
+    ui::TGTestResponder responder;
+    EXPECT_TRUE(vm7740::CloseAutoProcess()) << "no question for another title";
+    const win::HWND autoProcess =
+        win::PublishWindow("TForm", "Auto Process  ", [&](const win::Message& m) { received.push_back(m.message); });
+    responder.ExpectBox(ui::mrNo).WithType(ui::mtConfirmation);
+    EXPECT_FALSE(vm7740::CloseAutoProcess());
+    responder.ExpectBox(ui::mrYes);
+    EXPECT_TRUE(vm7740::CloseAutoProcess());
+    for (int i = 0; i < 100 && received.empty(); ++i) ui::Application().ProcessMessages();
+    EXPECT_EQ(received, std::vector<win::UINT>{win::WM_CLOSE});
+    win::WithdrawWindow(autoProcess);
+    win::WithdrawWindow(other);
+}
+
 TEST_F(ShellTest, UnarchiveKeepsAFolderWithOtherFilesAndANoDeletesNothing) {
     Restored({"notes.txt"});
     auto main = ui::Create<TfrmMain>();
@@ -165,7 +227,9 @@ TEST_F(ShellTest, AStaleFlagNeverEmptiesTheLiveDataAndIsCleared) {
             responder.ExpectBox(ui::mrOk).WithText(" is not a restored archive folder. No files were deleted.");
         main->btnRestoreArchiveClick();
         EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
-        if (!*data) EXPECT_EQ(List("C:\\RESTORED").size(), 4u);
+        if (!*data) {
+            EXPECT_EQ(List("C:\\RESTORED").size(), 4u);
+        }
     }
 }
 

@@ -18,16 +18,29 @@ protected:
         fs::create_directories(win::MapPath("C:\\BACKUPS"));
         win::TIniFile("HORALIS.INI").WriteString("Scheduled Backup", "BackupLocation", "C:\\BACKUPS");
     }
-    // Runs VM7740 with the arguments as a scheduler would: no display variables at all.
-    static int RunUnattended(const std::string& arguments) {
+    // Runs VM7740 with the arguments as a scheduler would: no display variables at all. Its standard error
+    // lands in `errors`.
+    int RunUnattended(const std::string& arguments) {
         const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
         ::unsetenv("QT_QPA_PLATFORM");
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        const std::string errorFile = root.File("stderr.txt");
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        const int file = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(file, 2);  // the child inherits it
         auto child = win::Process::Create("\"" HORALIS_VM7740 "\" " + arguments);
+        ::dup2(saved, 2);
+        ::close(saved);
+        ::close(file);
         if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-        return child ? child->Wait() : -1;
+        const int status = child ? child->Wait() : -1;
+        std::ifstream in(errorFile);
+        errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return status;
     }
+    std::string errors;
     static std::string LogTail() {
         std::ifstream in(win::MapPath("C:\\Horalis\\AutoBackup.log"));
         std::string line, last;
@@ -39,6 +52,7 @@ protected:
 
 TEST_F(ProgramTest, RunBackupMakesOneZipLogsItAndEndsWithZero) {
     EXPECT_EQ(RunUnattended("RUNBACKUP"), 0);
+    EXPECT_EQ(errors, "");
     const Names zips = List("C:\\BACKUPS");
     ASSERT_EQ(zips.size(), 1u);
     EXPECT_EQ(zips[0].substr(zips[0].size() - 4), ".zip");
@@ -48,6 +62,7 @@ TEST_F(ProgramTest, RunBackupMakesOneZipLogsItAndEndsWithZero) {
 TEST_F(ProgramTest, AnEmptyBackupLocationEndsWithTwoWithoutWaiting) {
     win::TIniFile("HORALIS.INI").WriteString("Scheduled Backup", "BackupLocation", "");
     EXPECT_EQ(RunUnattended("RUNBACKUP"), 2);
+    EXPECT_EQ(errors, "Database Maintenance: ERROR: INVALID DIRECTORY SPECIFIED: \n");
     EXPECT_NE(LogTail().find("Auto backup not completed"), std::string::npos);
 }
 
@@ -57,6 +72,7 @@ TEST_F(ProgramTest, TheSuitesMainProgramRunningRefusesTheBackup) {
     for (int i = 0; i < 500 && !win::FindWindow("AfxFrameorView", "Horalis"); ++i) QThread::msleep(20);
     ASSERT_TRUE(win::FindWindow("AfxFrameorView", "Horalis"));
     EXPECT_EQ(RunUnattended("RUNBACKUP"), 1);
+    EXPECT_EQ(errors, "Database Maintenance: This module cannot be executed when Horalis is running\n");
     win::PostMessage(win::FindWindow("AfxFrameorView", "Horalis"), win::WM_CLOSE, 0, 0);
     menu->Wait();
     EXPECT_TRUE(List("C:\\BACKUPS").empty());

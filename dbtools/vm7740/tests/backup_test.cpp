@@ -49,6 +49,10 @@ protected:
 };
 
 TEST_F(BackupTest, InteractiveBackupZipsTheTablesDictionaryAndPunchCopyUnderBareNames) {
+    // Private copies a killed run left behind go; those of a running process stay.
+    const std::string data = win::MapPath("C:\\BKDATA");
+    fs::create_directories(data + "/.vm7740-stage-999999999/x");
+    fs::create_directories(data + "/.vm7740-stage-1");
     ui::TGTestResponder responder;
     responder.ExpectBox(ui::mrYes).WithText(
         "Backing up the Horalis database can take a long time. Are you sure you want to backup Horalis database "
@@ -61,9 +65,11 @@ TEST_F(BackupTest, InteractiveBackupZipsTheTablesDictionaryAndPunchCopyUnderBare
     EXPECT_EQ(view.labels.back(), "Finished   ");
     EXPECT_EQ(LogLines(),
               (Names{Stamped(kSeparator), Stamped("Started auto backup"), Stamped("Auto backup completed")}));
-    // Nothing of the private copies is left beside the data.
-    for (const auto& e : fs::directory_iterator(win::MapPath("C:\\BKDATA")))
-        EXPECT_NE(e.path().filename().string().rfind(".vm7740-stage-", 0), 0u) << e.path();
+    // Nothing of this run's or the killed run's private copies is left beside the data.
+    Names left;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().rfind(".vm7740-stage-", 0) == 0) left.push_back(e.path().filename());
+    EXPECT_EQ(left, Names{".vm7740-stage-1"});
 }
 
 TEST_F(BackupTest, UnattendedBackupLogsEveryFileAndAMissingFolderIsNotCompleted) {

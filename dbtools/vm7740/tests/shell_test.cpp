@@ -82,6 +82,7 @@ TEST_F(ShellTest, StartStateFollowsRestoredDataAndAnInvalidDataDirectoryOffersEv
         auto main = ui::Create<TfrmMain>();
         EXPECT_EQ(main->CommandState(), c.state);
         EXPECT_EQ(main->Backup1->Enabled(), c.state.backup);
+        EXPECT_EQ(main->Restore1->Enabled(), c.state.restore);
         EXPECT_EQ(main->Archive1->Enabled(), c.state.archive);
         if (std::string(c.flag) == "0") ui::SaveScreenshot(*main, "vm7740_TfrmMain_normal");
         if (std::string(c.flag) == "1") ui::SaveScreenshot(*main, "vm7740_TfrmMain_restored");

@@ -160,6 +160,19 @@ TEST_F(BackupTest, AFailedWriteShowsTheErrorInteractivelyAndEndsTheUnattendedRun
     EXPECT_FALSE(Exists("C:\\BACKUPS\\Backup.zip"));
 }
 
+TEST_F(BackupTest, ACancelStopsTheZipWithItsAbortErrorAndOffersClose) {
+    Write("C:\\BACKUPS\\Backup.zip", "old");
+    view.onMessages = [&] { ops.btnCancelClick(); };
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrYes);
+    responder.ExpectBox(ui::mrYes);
+    responder.ExpectBox(ui::mrOk).WithText(archive::ErrorText(archive::kZipUserAbort) + ".");
+    ops.SetOperation(vm7740::opBackup, "Backup", nullptr, kBackups);
+    EXPECT_FALSE(ops.Run()) << "the dialog stays open until Close";
+    EXPECT_FALSE(view.cancelShown);
+    EXPECT_EQ(Read("C:\\BACKUPS\\Backup.zip"), "old") << "the old backup stays whole";
+}
+
 TEST_F(BackupTest, ItemFailuresAreShownOrLoggedAndADuplicateWarningIsSilencedByYes) {
     // A file the backup cannot take: the punch copy is a link to nothing.
     fs::remove(win::MapPath("C:\\BKDATA\\vmpoll.bak"));

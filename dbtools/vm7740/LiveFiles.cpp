@@ -18,6 +18,7 @@
 #include "platform/win/ExclusiveFile.h"
 #include "platform/win/FindFile.h"
 #include "platform/win/Paths.h"
+#include "platform/zip/ZipFiles.h"
 
 namespace vm7740 {
 namespace {
@@ -130,20 +131,7 @@ LiveFileKind KindOfLiveFile(const std::string& name) {
 }
 
 std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* d = ::readdir(dir)) {
-            const std::string name = d->d_name;
-            if (name == "." || name == ".." || !win::MatchesMask(name, mask)) continue;
-            struct stat st;
-            if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-            names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return win::NameOrderLess(a, b); });
-    return names;
+    return archive::FolderFiles(folder, mask);
 }
 
 std::string ExistingName(const std::string& folder, const std::string& name) {

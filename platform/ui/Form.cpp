@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormPublication.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/GuestCopy.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/Responder.h"
 
@@ -90,6 +91,8 @@ TModalResult TForm::ShowModal() {
         if (modalResult_ != mrNone && TryEndModal()) {
             // The form closed itself while it was shown (a progress dialog whose work ran in its first
             // activation): nobody has anything left to answer.
+        } else if (IsGuestCopy()) {
+            RunModalLoop();
         } else if (responder) {
             TModalResult answer = responder->AnswerModal(ClassName(), Caption(), *this);
             if (answer == mrNone) answer = modalResult_;
@@ -266,6 +269,7 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (IsGuestCopy()) return;  // the host's windows only are published
     if (!publication_) publication_ = std::make_unique<TFormPublication>(*this);
     publication_->Update();
 }

@@ -57,7 +57,8 @@ public:
     void SetCancelButton(QAbstractButton* button);
 
     // Shows the form modally and returns its modal result; through the modal seam (scripted responder,
-    // no display, or a real modal loop).
+    // no display, or a real modal loop). A form that sets its modal result while it is being shown (in
+    // FormShow or its first activation) closes with it before anybody is asked.
     TModalResult ShowModal();
     bool InModalRun() const { return inModal_; }
     // Shows the form modeless and makes it the active form.

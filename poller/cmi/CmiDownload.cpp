@@ -1,0 +1,258 @@
+// The CMI download (operation 5) of one terminal that answered its select: lock, display, bells, lock-in
+// schedules, employees, the validation tables of cost centers, departments, jobs, pay codes and supervisors as
+// the download boxes ask, time, unlock. A download that ends with the terminal still locked leaves
+// "DOWNLOAD ERROR" on its display.
+#include <QLabel>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "poller/cmi/TCmi.h"
+#include "poller/com/fCom.h"
+#include "poller/data/Tdm.h"
+#include "poller/records/TCostCenterList.h"
+#include "poller/records/TDepartmentList.h"
+#include "poller/records/TEmployeeList.h"
+#include "poller/records/TJobClassList.h"
+#include "poller/records/TLockInScheduleList.h"
+#include "poller/records/TPayCodeList.h"
+#include "poller/records/TScheduleAuto.h"
+#include "poller/records/TScheduleIndividual.h"
+#include "poller/records/TTerminal.h"
+#include "shared/TermUtils.h"
+
+namespace poller {
+
+using namespace cmi;
+
+namespace {
+
+std::string ZeroPadded(const std::string& text, int width) { return shared::PadString(text, width, '0', shared::kPadLeft); }
+
+std::string ZeroPadded(int value, int width) { return ZeroPadded(rtl::IntToStr(value), width); }
+
+}  // namespace
+
+struct TCmi::TCodeTable {
+    const char* number;       // "03"
+    TValidationTable width;   // whose width pads the entries
+    bool padded;              // entries padded on the left with "0" to the width
+    const char* heading;      // "DOWNLOADING COSTCENTERS"
+    const char* unsupported;  // "COSTCENTER"
+    const char* plural;       // " COST CENTERS"
+};
+
+void TCmi::Download() {
+    ReadValidationWidths();
+    if (!CmiCommand("L")) {
+        Log("FAILED TO LOCK TERMINAL");
+        return;
+    }
+    bool unlocked = false;
+    try {
+        CmiCommand("D00Downloading Data");
+        unlocked = DownloadSteps();
+    } catch (...) {
+        CmiCommand("D00DOWNLOAD ERROR");
+        throw;
+    }
+    // The terminal stays locked; the message also clears a Cancel, so the next terminal is served.
+    if (!unlocked) CmiCommand("D00DOWNLOAD ERROR");
+}
+
+bool TCmi::DownloadSteps() {
+    const TDownloadBoxes boxes = dialog_.Host().DownloadBoxes();
+    if (boxes.RelaySchedule && (!DownloadBells() || dialog_.Cancelled())) return false;
+    if (boxes.LockinSchedule && !DownloadLockIns()) return false;
+    if (boxes.Employees && (!DownloadEmployees(boxes.LockinSchedule) || dialog_.Cancelled())) return false;
+
+    static const TCodeTable costCenters{"03", vtCostCenters, true, "DOWNLOADING COSTCENTERS", "COSTCENTER",
+                                        " COST CENTERS"};
+    static const TCodeTable departments{"02", vtDepartments, true, "DOWNLOADING DEPARTMENTS", "DEPARTMENT",
+                                        " DEPARTMENTS"};
+    static const TCodeTable jobs{"01", vtJobs, true, "DOWNLOADING JOBS", "JOBS", " JOBS"};
+    static const TCodeTable payCodes{"04", vtPayCodes, true, "DOWNLOADING PAYCODES", "PAYCODE", " PAYCODES"};
+    static const TCodeTable supervisors{"31", vtSupervisors, false, "DOWNLOADING SUPERVISORS", "SUPERVISOR",
+                                        " SUPERVISORS"};
+    if (boxes.CostCenters && (!DownloadCodes(costCenters,
+                                             [] {
+                                                 TCostCenterList list;
+                                                 list.Load();
+                                                 std::vector<std::string> codes;
+                                                 for (const auto& item : list) codes.push_back(item->CostCenter);
+                                                 return codes;
+                                             }) ||
+                              dialog_.Cancelled()))
+        return false;
+    if (boxes.Departments && (!DownloadCodes(departments,
+                                             [] {
+                                                 TDepartmentList list;
+                                                 list.Load();
+                                                 std::vector<std::string> codes;
+                                                 for (const auto& item : list) codes.push_back(item->DeptNo);
+                                                 return codes;
+                                             }) ||
+                              dialog_.Cancelled()))
+        return false;
+    if (boxes.JobClass && (!DownloadCodes(jobs,
+                                          [] {
+                                              TJobClassList list;
+                                              list.Load();
+                                              std::vector<std::string> codes;
+                                              for (const auto& item : list) codes.push_back(item->JobClass);
+                                              return codes;
+                                          }) ||
+                           dialog_.Cancelled()))
+        return false;
+    if (boxes.PayCodes && (!DownloadCodes(payCodes,
+                                          [] {
+                                              TPayCodeList list;
+                                              list.Load();
+                                              std::vector<std::string> codes;
+                                              for (const auto& item : list) codes.push_back(item->KeyPayCodeText());
+                                              return codes;
+                                          }) ||
+                           dialog_.Cancelled()))
+        return false;
+    if (boxes.Supervisors && !DownloadCodes(supervisors, [] {
+            TSupervisorList list;
+            list.Load();
+            std::vector<std::string> badges;
+            for (const auto& item : list) badges.push_back(item->Badge());
+            return badges;
+        }))
+        return false;
+
+    if (!CmiCommand("T")) {
+        Log("FAILED TO SYNC TIME");
+        return false;
+    }
+    if (!CmiCommand("O050")) {
+        Log("FAILED TO UNLOCK TERMINAL");
+        return false;
+    }
+    return true;
+}
+
+bool TCmi::SendStatusRequest() { return CmiCommand("S05") && CollectStatus(); }
+
+bool TCmi::DownloadBells() {
+    Log("DOWNLOADING BELL SCHEDULE");
+    if (!CmiCommand("6D11")) return false;
+    std::string bells;
+    terminal_->RelaySchedule().TodayBellText(bells);
+    if (bells.empty()) {
+        Log("NO BELLS DEFINED");
+        return true;
+    }
+    if (!CmiCommand("6C110" + bells) || !SendStatusRequest() || !CheckStatus()) return false;
+    Log("SUCCESSFULLY DOWNLOADED TODAY'S BELL SCHEDULE");
+    return true;
+}
+
+bool TCmi::DownloadLockIns() {
+    Log("DOWNLOADING LOCKIN SCHEDULES");
+    if (!CmiCommand("0E")) {
+        Log("FAILED TO DELETE OLD SCHEDULE DATA BLOCK");
+        return false;
+    }
+    const TLockInScheduleList* list = dialog_.Download().LockInList();
+    const int count = list ? list->Count() : 0;
+    // The window count includes the whole day, which every list has.
+    const int windows = list ? list->WindowCount() : 1;
+    const std::string yesterday = rtl::FormatDateTime("yymmdd", rtl::Date() - 1);
+    if (!CmiCommand("0B" + ZeroPadded(count + 4 * windows + 9, 5) + yesterday + "02   ")) {
+        Log("FAILED TO INITIALIZE SCHEDULE DATA BLOCK");
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!CmiCommand("0C" + ZeroPadded(i + 1, 3) + list->Items(i)->WindowText())) {
+            Log("FAILED TO LOAD SCHEDULE");
+            return false;
+        }
+    if (!CmiCommand("0C" + ZeroPadded(count + 1, 3) + "000144002879")) {
+        Log("FAILED TO LOAD SCHEDULE");
+        return false;
+    }
+    if (!SendStatusRequest()) return false;
+    if (!CheckStatus()) {
+        Log("SCHEDULE FILE MAY BE FULL");
+        return false;
+    }
+    Log("SUCCESSFULLY DOWNLOADED LOCKIN SCHEDULES");
+    return true;
+}
+
+int TCmi::LockInNumber(const TEmployee& employee) const {
+    const TLockInScheduleList* list = dialog_.Download().LockInList();
+    const int count = list ? list->Count() : 0;
+    std::string name;
+    bool scheduled = false;
+    if (Tdm* dm = Tdm::Instance()) {
+        const rtl::TDateTime today = rtl::Date();
+        if (std::unique_ptr<TScheduleIndividual> day = dm->FindIndividualSchedule(employee, today)) {
+            name = day->LockInScheduleName();
+            scheduled = true;
+        } else if (std::unique_ptr<TScheduleAuto> automatic = dm->FindAutoSchedule(employee, today)) {
+            name = automatic->LockInScheduleName();
+            scheduled = true;
+        }
+    }
+    if (scheduled) {
+        // A name the list does not hold gets the whole-day schedule after the listed ones.
+        const int index = list ? list->IndexOfName(name) : -1;
+        return index >= 0 ? index + 1 : count + 1;
+    }
+    return employee.DefaultTemplate() > 0 ? count + 1 : 0;
+}
+
+bool TCmi::DownloadEmployees(bool lockIns) {
+    Log("DOWNLOADING EMPLOYEES");
+    if (!lockIns && !CmiCommand("0E")) return false;
+    if (!CmiCommand("9D32")) return false;
+    if (widths_[vtEmployees] == -1) {
+        Log("EMPLOYEE VALIDATION NOT SUPPORTED BY " + terminal_->AppName());
+        return false;
+    }
+    const int count = terminal_->EmployeeCount();
+    for (int i = 0; i < count; ++i) {
+        const TEmployee& employee = terminal_->Employees(i);
+        const std::string schedule = lockIns ? ZeroPadded(LockInNumber(employee), 3) : std::string("000");
+        if (!CmiCommand("9C32" + employee.Badge() + schedule + "1000")) return false;
+        ShowCounter(count - i);
+    }
+    if (!SendStatusRequest()) return false;
+    if (!CheckStatus()) {
+        Log("VALIDATION TABLE MAY BE FULL");
+        return false;
+    }
+    Log("SUCCESSFULLY DOWNLOADED " + rtl::IntToStr(count) + " EMPLOYEES");
+    return true;
+}
+
+bool TCmi::DownloadCodes(const TCodeTable& table, const std::function<std::vector<std::string>()>& load) {
+    Log(table.heading);
+    const int width = widths_[table.width];
+    if (width == -1) {
+        Log(std::string(table.unsupported) + " VALIDATION NOT SUPPORTED BY " + terminal_->AppName());
+        return false;
+    }
+    const std::vector<std::string> entries = load();
+    if (!CmiCommand(std::string("9D") + table.number)) return false;
+    const int count = static_cast<int>(entries.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string& entry = entries[static_cast<size_t>(i)];
+        if (!CmiCommand(std::string("9C") + table.number + (table.padded ? ZeroPadded(entry, width) : entry)))
+            return false;
+        if (!SendStatusRequest()) return false;
+        if (!CheckStatus()) {
+            Log("VALIDATION TABLE MAY BE FULL");
+            return false;
+        }
+        ShowCounter(count - i);
+    }
+    Log("SUCCESSFULLY DOWNLOADED " + rtl::IntToStr(count) + table.plural);
+    return true;
+}
+
+}  // namespace poller

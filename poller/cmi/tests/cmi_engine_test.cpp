@@ -1,15 +1,19 @@
 // The CMI driver against the simulator's engine in process, under the test clock: a terminal that never
 // answers its selects, and Cancel pressed while a poll request, a set-time command or a download command
-// waits for its reply.
+// waits for its reply; the golden application files arriving as the records they hold.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 
 #include "platform/comm/LinePeer.h"
+#include "platform/comm/TraceLog.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/controls/Timer.h"
 #include "platform/win/IniFile.h"
 #include "poller/cmi/tests/CmiFixture.h"
+#include "shared/cmi/CmiRecordText.h"
+#include "shared/cmi/tests/CmiGoldenFiles.h"
 #include "tools/termsim/CmiEngine.h"
 
 namespace poller::testing {
@@ -127,6 +131,35 @@ TEST_F(CmiEngineTest, CancelDuringADownloadLeavesTheErrorAndServesTheNextTermina
     EXPECT_EQ(second.commands.front(), "L");
     EXPECT_EQ(second.commands.back(), "O050");
     EXPECT_FALSE(form->Cancelled());
+}
+
+TEST_F(CmiEngineTest, GoldenApplicationFilesArriveAsTheRecordsTheyHold) {
+    const std::vector<::cmi::testing::GoldenFile> files = ::cmi::testing::GoldenFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        engine.AddTerminal(static_cast<int>(i));
+        WriteProgramFile(files[i].name, ::cmi::testing::GoldenBytes(files[i].name));
+        AddCmiTerminal(static_cast<int>(i + 1), "0" + std::to_string(i), 1, false, files[i].name);
+    }
+    const rtl::TDateTime before = rtl::Now();
+    Run(10);
+    const rtl::TDateTime after = rtl::Now();
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].name);
+        EXPECT_TRUE(HasApp(static_cast<int>(i + 1)));
+        const std::vector<std::string> records =
+            ::cmi::RecordTexts(::cmi::SplitLines(::cmi::testing::GoldenBytes(files[i].name)));
+        const std::vector<std::string>& commands = engine.FindTerminal(static_cast<int>(i))->commands;
+        ASSERT_EQ(commands.size(), records.size());
+        for (size_t n = 0; n < records.size(); ++n) {
+            if (records[n] == "T") {
+                // The clock as the workstation had it while the file went.
+                EXPECT_GE(commands[n], "T00" + rtl::FormatDateTime("yymmddhhnnss", before));
+                EXPECT_LE(commands[n], "T00" + rtl::FormatDateTime("yymmddhhnnss", after));
+            } else {
+                EXPECT_EQ(commands[n], records[n]) << comm::TTraceLog::Printable(records[n]);
+            }
+        }
+    }
 }
 
 }  // namespace

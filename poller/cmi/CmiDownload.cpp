@@ -27,7 +27,9 @@ using namespace cmi;
 
 namespace {
 
-std::string ZeroPadded(const std::string& text, int width) { return shared::PadString(text, width, '0', shared::kPadLeft); }
+std::string ZeroPadded(const std::string& text, int width) {
+    return shared::PadString(text, width, '0', shared::kPadLeft);
+}
 
 std::string ZeroPadded(int value, int width) { return ZeroPadded(rtl::IntToStr(value), width); }
 
@@ -66,53 +68,45 @@ bool TCmi::DownloadSteps() {
     if (boxes.LockinSchedule && !DownloadLockIns()) return false;
     if (boxes.Employees && (!DownloadEmployees(boxes.LockinSchedule) || dialog_.Cancelled())) return false;
 
-    static const TCodeTable costCenters{"03", vtCostCenters, true, "DOWNLOADING COSTCENTERS", "COSTCENTER",
-                                        " COST CENTERS"};
-    static const TCodeTable departments{"02", vtDepartments, true, "DOWNLOADING DEPARTMENTS", "DEPARTMENT",
-                                        " DEPARTMENTS"};
+    static const TCodeTable costCenters{"03",         vtCostCenters,  true, "DOWNLOADING COSTCENTERS",
+                                        "COSTCENTER", " COST CENTERS"};
+    static const TCodeTable departments{"02",         vtDepartments, true, "DOWNLOADING DEPARTMENTS",
+                                        "DEPARTMENT", " DEPARTMENTS"};
     static const TCodeTable jobs{"01", vtJobs, true, "DOWNLOADING JOBS", "JOBS", " JOBS"};
     static const TCodeTable payCodes{"04", vtPayCodes, true, "DOWNLOADING PAYCODES", "PAYCODE", " PAYCODES"};
-    static const TCodeTable supervisors{"31", vtSupervisors, false, "DOWNLOADING SUPERVISORS", "SUPERVISOR",
-                                        " SUPERVISORS"};
-    if (boxes.CostCenters && (!DownloadCodes(costCenters,
-                                             [] {
-                                                 TCostCenterList list;
-                                                 list.Load();
-                                                 std::vector<std::string> codes;
-                                                 for (const auto& item : list) codes.push_back(item->CostCenter);
-                                                 return codes;
-                                             }) ||
-                              dialog_.Cancelled()))
+    static const TCodeTable supervisors{"31",         vtSupervisors, false, "DOWNLOADING SUPERVISORS",
+                                        "SUPERVISOR", " SUPERVISORS"};
+    if (boxes.CostCenters && (!DownloadCodes(costCenters, [] {
+            TCostCenterList list;
+            list.Load();
+            std::vector<std::string> codes;
+            for (const auto& item : list) codes.push_back(item->CostCenter);
+            return codes;
+        }) || dialog_.Cancelled()))
         return false;
-    if (boxes.Departments && (!DownloadCodes(departments,
-                                             [] {
-                                                 TDepartmentList list;
-                                                 list.Load();
-                                                 std::vector<std::string> codes;
-                                                 for (const auto& item : list) codes.push_back(item->DeptNo);
-                                                 return codes;
-                                             }) ||
-                              dialog_.Cancelled()))
+    if (boxes.Departments && (!DownloadCodes(departments, [] {
+            TDepartmentList list;
+            list.Load();
+            std::vector<std::string> codes;
+            for (const auto& item : list) codes.push_back(item->DeptNo);
+            return codes;
+        }) || dialog_.Cancelled()))
         return false;
-    if (boxes.JobClass && (!DownloadCodes(jobs,
-                                          [] {
-                                              TJobClassList list;
-                                              list.Load();
-                                              std::vector<std::string> codes;
-                                              for (const auto& item : list) codes.push_back(item->JobClass);
-                                              return codes;
-                                          }) ||
-                           dialog_.Cancelled()))
+    if (boxes.JobClass && (!DownloadCodes(jobs, [] {
+            TJobClassList list;
+            list.Load();
+            std::vector<std::string> codes;
+            for (const auto& item : list) codes.push_back(item->JobClass);
+            return codes;
+        }) || dialog_.Cancelled()))
         return false;
-    if (boxes.PayCodes && (!DownloadCodes(payCodes,
-                                          [] {
-                                              TPayCodeList list;
-                                              list.Load();
-                                              std::vector<std::string> codes;
-                                              for (const auto& item : list) codes.push_back(item->KeyPayCodeText());
-                                              return codes;
-                                          }) ||
-                           dialog_.Cancelled()))
+    if (boxes.PayCodes && (!DownloadCodes(payCodes, [] {
+            TPayCodeList list;
+            list.Load();
+            std::vector<std::string> codes;
+            for (const auto& item : list) codes.push_back(item->KeyPayCodeText());
+            return codes;
+        }) || dialog_.Cancelled()))
         return false;
     if (boxes.Supervisors && !DownloadCodes(supervisors, [] {
             TSupervisorList list;

@@ -42,14 +42,29 @@ std::optional<std::string> PunchRecord(const std::string& message, int termType,
     const int type = rtl::StrToIntDef(message.substr(2, 3), -1);
     const char* code = nullptr;
     switch (type) {
-        case 1: code = "07"; break;
-        case 2: code = "06"; break;
-        case 3: code = "05"; break;
-        case 4: code = "01"; break;
-        case 5: code = "04"; break;
-        case 6: code = "03"; break;
-        case 50: code = "00"; break;
-        default: return std::nullopt;
+        case 1:
+            code = "07";
+            break;
+        case 2:
+            code = "06";
+            break;
+        case 3:
+            code = "05";
+            break;
+        case 4:
+            code = "01";
+            break;
+        case 5:
+            code = "04";
+            break;
+        case 6:
+            code = "03";
+            break;
+        case 50:
+            code = "00";
+            break;
+        default:
+            return std::nullopt;
     }
 
     std::string record(64, ' ');
@@ -122,11 +137,9 @@ rtl::TDateTime ZoneTime(rtl::TDateTime now, double offset, bool negative) {
 
 std::optional<std::string> TerminalCommand(const std::string& command, const std::string& companyName,
                                            rtl::TDateTime terminalTime) {
-    if (command.empty() || std::string("0123456789BDLOST").find(command[0]) == std::string::npos)
-        return std::nullopt;
+    if (command.empty() || std::string("0123456789BDLOST").find(command[0]) == std::string::npos) return std::nullopt;
     if (command == "T") return "T00" + rtl::FormatDateTime("yymmddhhnnss", terminalTime);
-    if (command.size() >= 21 && command.compare(0, 5, "8C050") == 0 &&
-        command.find_first_not_of(' ', 5) >= 21) {
+    if (command.size() >= 21 && command.compare(0, 5, "8C050") == 0 && command.find_first_not_of(' ', 5) >= 21) {
         std::string name = companyName.substr(0, 16);
         name.resize(16, ' ');
         return command.substr(0, 5) + name + command.substr(21);
@@ -141,13 +154,26 @@ TValidationWidths ValidationWidths(const std::vector<std::string>& lines) {
         if (text.size() <= 10 || text.compare(0, 2, "9B") != 0) continue;
         int index = -1;
         switch (rtl::StrToIntDef(text.substr(2, 2), -1)) {
-            case 1: index = vtJobs; break;
-            case 2: index = vtDepartments; break;
-            case 3: index = vtCostCenters; break;
-            case 4: index = vtPayCodes; break;
-            case 31: index = vtSupervisors; break;
-            case 32: index = vtEmployees; break;
-            default: break;
+            case 1:
+                index = vtJobs;
+                break;
+            case 2:
+                index = vtDepartments;
+                break;
+            case 3:
+                index = vtCostCenters;
+                break;
+            case 4:
+                index = vtPayCodes;
+                break;
+            case 31:
+                index = vtSupervisors;
+                break;
+            case 32:
+                index = vtEmployees;
+                break;
+            default:
+                break;
         }
         if (index >= 0) widths[static_cast<size_t>(index)] = rtl::StrToIntDef(text.substr(9, 2), -1);
     }

@@ -20,11 +20,11 @@ protected:
     bool StartSimulator(const std::string& scenario) {
         root.WriteFile("cmi.scn", scenario);
         const std::string link = root.File("com1");
-        simulator_.start(QString::fromStdString(std::string(HORALIS_TERMSIM_BIN) + "/cmi-sim"),
-                         {"--link", QString::fromStdString(link), "--scenario",
-                          QString::fromStdString(root.File("cmi.scn")), "--transcript",
-                          QString::fromStdString(root.File("transcript.txt")), "--state",
-                          QString::fromStdString(root.File("state.txt"))});
+        simulator_.start(
+            QString::fromStdString(std::string(HORALIS_TERMSIM_BIN) + "/cmi-sim"),
+            {"--link", QString::fromStdString(link), "--scenario", QString::fromStdString(root.File("cmi.scn")),
+             "--transcript", QString::fromStdString(root.File("transcript.txt")), "--state",
+             QString::fromStdString(root.File("state.txt"))});
         if (!simulator_.waitForStarted(5000)) {
             ADD_FAILURE() << "cmi-sim did not start";
             return false;

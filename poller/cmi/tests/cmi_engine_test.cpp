@@ -75,7 +75,8 @@ TEST_F(CmiEngineTest, ATerminalThatNeverAnswersItsElevenSelects) {
     engine.AddTerminal(1).faults.ignoredSelects = 11;
     AddCmiTerminal(1, "01");
     Run(1);
-    EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"TERMINAL 01: Door 01", "TERMINAL 01: THE TERMINAL IS NOT RESPONDING"}));
+    EXPECT_EQ(TerminalLines(),
+              (std::vector<std::string>{"TERMINAL 01: Door 01", "TERMINAL 01: THE TERMINAL IS NOT RESPONDING"}));
     EXPECT_EQ(Count("select"), 11);
     EXPECT_EQ(Count("poll"), 0);
     // Each select waits its 125 steps of 1 ms and pauses 1 ms; the port closes with a pause of 500 ms.
@@ -89,7 +90,12 @@ TEST_F(CmiEngineTest, CancelDuringAPollRequestLetsThePollGoOn) {
     terminal.messages.push_back(termsim::TCmiEngine::PunchMessage(1, "000123457", "2603051408", {"42"}));
     AddCmiTerminal(1, "00");
     int polls = 0;
-    peer.pressCancel = [&polls](const std::string& bytes) { return bytes == "\x04" "00P\x03" && ++polls == 1; };
+    peer.pressCancel = [&polls](const std::string& bytes) {
+        return bytes ==
+                   "\x04"
+                   "00P\x03" &&
+               ++polls == 1;
+    };
     Run(1);
     EXPECT_EQ(TerminalLines().back(), "TERMINAL 00: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=2)");
     // The cancelled request was refused with a NAK and the message offered again.

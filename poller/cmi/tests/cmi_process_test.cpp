@@ -19,28 +19,36 @@ int AccessRows() {
 }
 
 TEST_F(CmiProcessTest, PollAcknowledgesAndWritesEachMessageOnce) {
-    ASSERT_TRUE(StartSimulator("[terminal 0]\n"
-                               "punch 1 000123456 2603051407 0042\n"
-                               "message AX<RS>ignored\n"
-                               "punch 4 123 9912312359 1 2 3\n"
-                               "fault bad-check-message 1\n"
-                               "[terminal 1]\n"
-                               "punch 50 000777 2603051410\n"));
+    ASSERT_TRUE(
+        StartSimulator("[terminal 0]\n"
+                       "punch 1 000123456 2603051407 0042\n"
+                       "message AX<RS>ignored\n"
+                       "punch 4 123 9912312359 1 2 3\n"
+                       "fault bad-check-message 1\n"
+                       "[terminal 1]\n"
+                       "punch 50 000777 2603051410\n"));
     AddCmiLocation();
     AddCmiTerminal(1, "00");
     AddCmiTerminal(2, "01", 0);
     Run(1);
-    EXPECT_EQ(TerminalLines(),
-              (std::vector<std::string>{
-                  "TERMINAL 00: Door 00",
-                  "TERMINAL 00: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)",
-                  "TERMINAL 01: Door 01",
-                  "TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=1), (VMPOLL TXNS=3)",
-              }));
-    const std::string records = "080000123456202603051407" "07" "        42" + std::string(28, ' ') + "\r\n" +
-                                "080000000123199912312359" "01" "         1         2         3" +
-                                std::string(8, ' ') + "\r\n" + "080000000777202603051410" "50" +
-                                std::string(38, ' ') + "\r\n";
+    EXPECT_EQ(TerminalLines(), (std::vector<std::string>{
+                                   "TERMINAL 00: Door 00",
+                                   "TERMINAL 00: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)",
+                                   "TERMINAL 01: Door 01",
+                                   "TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=1), (VMPOLL TXNS=3)",
+                               }));
+    const std::string records =
+        "080000123456202603051407"
+        "07"
+        "        42" +
+        std::string(28, ' ') + "\r\n" +
+        "080000000123199912312359"
+        "01"
+        "         1         2         3" +
+        std::string(8, ' ') + "\r\n" +
+        "080000000777202603051410"
+        "50" +
+        std::string(38, ' ') + "\r\n";
     EXPECT_EQ(PunchFile("vmpoll.dat"), records);
     EXPECT_EQ(PunchFile("vmpoll.bak"), records);
     EXPECT_EQ(form->GetTotalCount(), 3);
@@ -52,9 +60,10 @@ TEST_F(CmiProcessTest, PollAcknowledgesAndWritesEachMessageOnce) {
 }
 
 TEST_F(CmiProcessTest, AnUnknownPunchTypeFailsThePollAfterItsAcknowledgement) {
-    ASSERT_TRUE(StartSimulator("[terminal 0]\n"
-                               "punch 7 000123456 2603051407 1\n"
-                               "punch 1 000123456 2603051408 1\n"));
+    ASSERT_TRUE(
+        StartSimulator("[terminal 0]\n"
+                       "punch 7 000123456 2603051407 1\n"
+                       "punch 1 000123456 2603051408 1\n"));
     AddCmiLocation();
     AddCmiTerminal(1, "00");
     Run(1);
@@ -70,39 +79,45 @@ TEST_F(CmiProcessTest, NoTransactionDataAndTerminalsWithoutAnApplication) {
     AddCmiTerminal(1, "00");
     AddCmiTerminal(2, "01", 1, false);
     Run(1);
-    EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"TERMINAL 00: Door 00",
-                                                         "TERMINAL 00: NO TRANSACTION DATA AVAILABLE.",
-                                                         "TERMINAL 01: Door 01",
-                                                         "TERMINAL 01: MUST FIRST DOWNLOAD APPLICATION."}));
+    EXPECT_EQ(TerminalLines(),
+              (std::vector<std::string>{"TERMINAL 00: Door 00", "TERMINAL 00: NO TRANSACTION DATA AVAILABLE.",
+                                        "TERMINAL 01: Door 01", "TERMINAL 01: MUST FIRST DOWNLOAD APPLICATION."}));
     EXPECT_EQ(Transcript().find("in 01 select"), std::string::npos);
     EXPECT_EQ(StateValue("terminal 01 queued "), "1");
 }
 
 TEST_F(CmiProcessTest, ProgramDownloadOverQueuedPunches) {
     // Two punches wait in the terminal; they come back as status replies of the "S05" after "L".
-    ASSERT_TRUE(StartSimulator("[terminal 0]\n"
-                               "punch 1 000123456 2603051407 5\n"
-                               "punch 50 000123457 2603051408\n"));
-    WriteProgramFile("demo.CMI", "\"L\"\r\n"
-                                 "; a line that is no record\r\n"
-                                 "\"S05\"\r\n"
-                                 "\"9B32001560900050 \"\r\n"
-                                 "\"8C050                09BD051I    \"\r\n"
-                                 "\"O050\r\n");
+    ASSERT_TRUE(
+        StartSimulator("[terminal 0]\n"
+                       "punch 1 000123456 2603051407 5\n"
+                       "punch 50 000123457 2603051408\n"));
+    WriteProgramFile("demo.CMI",
+                     "\"L\"\r\n"
+                     "; a line that is no record\r\n"
+                     "\"S05\"\r\n"
+                     "\"9B32001560900050 \"\r\n"
+                     "\"8C050                09BD051I    \"\r\n"
+                     "\"O050\r\n");
     AddCmiLocation();
     AddCmiTerminal(1, "00", 1, false, "DEMO.cmi");
     Run(10);
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"TERMINAL 00: Door 00", "TERMINAL 00: DOWNLOADING DEMO.cmi",
                                                          "TERMINAL 00: SUCCESSFULLY DOWNLOADED DEMO.cmi"}));
     EXPECT_TRUE(HasApp(1));
-    const std::string records = "080000123456202603051407" "07" "         5" + std::string(28, ' ') + "\r\n" +
-                                "080000123457202603051408" "00" + std::string(38, ' ') + "\r\n";
+    const std::string records =
+        "080000123456202603051407"
+        "07"
+        "         5" +
+        std::string(28, ' ') + "\r\n" +
+        "080000123457202603051408"
+        "00" +
+        std::string(38, ' ') + "\r\n";
     EXPECT_EQ(PunchFile("vmpoll.dat"), records);
     EXPECT_EQ(PunchFile("vmpoll.bak"), records);
     EXPECT_EQ(form->GetTotalCount(), 2);
     EXPECT_EQ(State("terminal 00 command "),
-              (std::vector<std::string>{"L", "S05", "9B32001560900050 ", "8C050Horalis Test    09BD051I    ",
-                                        "O050"}));
+              (std::vector<std::string>{"L", "S05", "9B32001560900050 ", "8C050Horalis Test    09BD051I    ", "O050"}));
     EXPECT_EQ(StateValue("terminal 00 queued "), "0");
 }
 

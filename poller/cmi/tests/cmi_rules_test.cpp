@@ -16,10 +16,14 @@ const std::string us(1, US);
 
 TEST(CmiFrames, DataFrameCheckAndAddresses) {
     const std::string frame = DataFrame(AddressChar(0), CommandData("L"));
-    EXPECT_EQ(frame, std::string("\x01" "00\x02\\J0\x1DL\x1E" "j\x03"));
+    EXPECT_EQ(frame, std::string("\x01"
+                                 "00\x02\\J0\x1DL\x1E"
+                                 "j\x03"));
     EXPECT_EQ(frame[frame.size() - 2], 0x6A);
-    EXPECT_EQ(SelectFrame(AddressChar(9)), std::string("\x04" "09S\x03"));
-    EXPECT_EQ(PollFrame(AddressChar(10)), std::string("\x04" "0:P\x03"));
+    EXPECT_EQ(SelectFrame(AddressChar(9)), std::string("\x04"
+                                                       "09S\x03"));
+    EXPECT_EQ(PollFrame(AddressChar(10)), std::string("\x04"
+                                                      "0:P\x03"));
     EXPECT_EQ(AddressChar(31), 'O');
     for (int address : {32, -1}) {
         try {
@@ -33,7 +37,10 @@ TEST(CmiFrames, DataFrameCheckAndAddresses) {
 
 TEST(CmiFrames, AcceptedMessages) {
     // A terminal's frame: SOH "0" A STX "\" "J" A GS message check ETX.
-    std::string body = std::string("\x01" "03\x02\\J3\x1D") + "1P00100123";
+    std::string body = std::string(
+                           "\x01"
+                           "03\x02\\J3\x1D") +
+                       "1P00100123";
     const std::string good = body + FrameCheck(body) + ETX;
     EXPECT_EQ(AcceptedMessage(good), "1P00100123");
     std::string bad = good;
@@ -42,7 +49,10 @@ TEST(CmiFrames, AcceptedMessages) {
     EXPECT_FALSE(AcceptedMessage(std::string(1, ETX)));
     EXPECT_FALSE(AcceptedMessage(std::string{ACK, ETX}));
     // Without a GS the frame is taken with an empty message.
-    const std::string plain = std::string("\x01" "03\x02") + "xy";
+    const std::string plain = std::string(
+                                  "\x01"
+                                  "03\x02") +
+                              "xy";
     EXPECT_EQ(AcceptedMessage(plain + FrameCheck(plain) + ETX), "");
 }
 
@@ -67,45 +77,122 @@ TEST(CmiMessages, PunchRecordTable) {
     const std::string blank10(10, ' ');
     const Case cases[] = {
         {"job", Punch("001", "000123456", "2603051407", {"0042"}), 1,
-         "080000123456202603051407" "07" "        42" + blank10 + blank10, false},
+         "080000123456202603051407"
+         "07"
+         "        42" +
+             blank10 + blank10,
+         false},
         {"department", Punch("002", "123456789", "9912312359", {"7"}), 1,
-         "080123456789199912312359" "06" "         7" + blank10 + blank10, false},
+         "080123456789199912312359"
+         "06"
+         "         7" +
+             blank10 + blank10,
+         false},
         {"cost center, all zeros", Punch("003", "1", "0001010000", {"0000"}), 1,
-         "080000000001200001010000" "05" "         0" + blank10 + blank10, false},
-        {"combined, 12-character badge keeps its last 10", Punch("004", "ABCDEFGHIJKL", "9401010101",
-                                                                 {"1", "002", "12345678901"}),
-         1, "08CDEFGHIJKL209401010101" "01" "         1" "         2" "1234567890", false},
+         "080000000001200001010000"
+         "05"
+         "         0" +
+             blank10 + blank10,
+         false},
+        {"combined, 12-character badge keeps its last 10",
+         Punch("004", "ABCDEFGHIJKL", "9401010101", {"1", "002", "12345678901"}), 1,
+         "08CDEFGHIJKL209401010101"
+         "01"
+         "         1"
+         "         2"
+         "1234567890",
+         false},
         {"second date-time", Punch("005", "5", "9501020304", {"260305", "1407"}), 1,
-         "080000000005199501020304" "04" "  20260305      1407" + std::string(10, ' '), false},
+         "080000000005199501020304"
+         "04"
+         "  20260305      1407" +
+             std::string(10, ' '),
+         false},
         {"hours entry", Punch("006", "6", "2603051407", {"REGX", "951231", "0830"}), 1,
-         "080000000006202603051407" "03" "       REG      0830  19951231", false},
-        {"punch", Punch("050", "777", "2603051410"), 1, "080000000777202603051410" "00" + std::string(30, ' '),
+         "080000000006202603051407"
+         "03"
+         "       REG      0830  19951231",
+         false},
+        {"punch", Punch("050", "777", "2603051410"), 1,
+         "080000000777202603051410"
+         "00" +
+             std::string(30, ' '),
          false},
         // Access control: the codes begin with "5"; only type 50 is also an access row.
         {"access job", Punch("001", "1", "2603051407", {"9"}), 0,
-         "080000000001202603051407" "57" "         9" + blank10 + blank10, false},
+         "080000000001202603051407"
+         "57"
+         "         9" +
+             blank10 + blank10,
+         false},
         {"access department", Punch("002", "1", "2603051407", {"9"}), 0,
-         "080000000001202603051407" "56" "         9" + blank10 + blank10, false},
+         "080000000001202603051407"
+         "56"
+         "         9" +
+             blank10 + blank10,
+         false},
         {"access cost center", Punch("003", "1", "2603051407", {"9"}), 0,
-         "080000000001202603051407" "55" "         9" + blank10 + blank10, false},
+         "080000000001202603051407"
+         "55"
+         "         9" +
+             blank10 + blank10,
+         false},
         {"access combined", Punch("004", "1", "2603051407", {"9", "8", "7"}), 0,
-         "080000000001202603051407" "51" "         9" "         8" "         7", false},
+         "080000000001202603051407"
+         "51"
+         "         9"
+         "         8"
+         "         7",
+         false},
         {"access second date", Punch("005", "1", "2603051407", {"260305", "1407"}), 0,
-         "080000000001202603051407" "54" "  20260305      1407" + blank10, false},
+         "080000000001202603051407"
+         "54"
+         "  20260305      1407" +
+             blank10,
+         false},
         {"access hours", Punch("006", "1", "2603051407", {"ABC", "260305", "0100"}), 0,
-         "080000000001202603051407" "53" "       ABC      0100  20260305", false},
+         "080000000001202603051407"
+         "53"
+         "       ABC      0100  20260305",
+         false},
         {"access punch", Punch("050", "1", "2603051407"), 0,
-         "080000000001202603051407" "50" + std::string(30, ' '), true},
+         "080000000001202603051407"
+         "50" +
+             std::string(30, ' '),
+         true},
         // Short values leave blanks; a one-digit year is not written.
         {"short date", Punch("050", "1", "2"), 1, "080000000001" + std::string(12, ' ') + "00" + std::string(30, ' '),
          false},
         {"short date-time", Punch("050", "1", "26030"), 1,
-         "0800000000012026030     " "00" + std::string(30, ' '), false},
+         "0800000000012026030     "
+         "00" +
+             std::string(30, ' '),
+         false},
         {"short type-6 fields", Punch("006", "1", "2603051407", {"A", "26", "1"}), 1,
-         "080000000001202603051407" "03" "       A        1     2026    ", false},
+         "080000000001202603051407"
+         "03"
+         "       A        1     2026    ",
+         false},
         // The "S…" field in the middle joins the value before it.
-        {"S field folded", "1P00100" "42" + rs + "F1" "0012" + rs + "SX" "9" + rs + "F2" "5" + us + "2603051407", 1,
-         "080000000042202603051407" "07" "    12^SX9" + blank10 + blank10, false},
+        {"S field folded",
+         "1P00100"
+         "42" +
+             rs +
+             "F1"
+             "0012" +
+             rs +
+             "SX"
+             "9" +
+             rs +
+             "F2"
+             "5" +
+             us + "2603051407",
+         1,
+         "080000000042202603051407"
+         "07"
+         "    12^SX9" +
+             blank10 + blank10,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,11 +246,8 @@ TEST(CmiCommands, TerminalCommands) {
 
 TEST(CmiCommands, ValidationWidthsAndStatus) {
     const TValidationWidths widths = ValidationWidths({
-        "\"9B01000720900050 \"",
-        "\"9B02000701000050 \"\r",
-        "\"9B04000270300050 \"",
-        "\"9B31000180900050 \"",
-        "9B03000540900050 ",     // not quoted: no record
+        "\"9B01000720900050 \"", "\"9B02000701000050 \"\r", "\"9B04000270300050 \"", "\"9B31000180900050 \"",
+        "9B03000540900050 ",      // not quoted: no record
         "\"9B05000540700050 \"",  // another table
         "\"9B32001560900050 \"",
         "\"9B32002400X00050 \"",  // a later record of the table, its width no number

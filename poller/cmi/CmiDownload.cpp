@@ -3,6 +3,7 @@
 // the download boxes ask, time, unlock. A download that ends with the terminal still locked leaves
 // "DOWNLOAD ERROR" on its display.
 #include <QLabel>
+#include <functional>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
@@ -42,7 +43,59 @@ struct TCmi::TCodeTable {
     const char* heading;      // "DOWNLOADING COSTCENTERS"
     const char* unsupported;  // "COSTCENTER"
     const char* plural;       // " COST CENTERS"
+    std::function<std::vector<std::string>()> load;
 };
+
+namespace {
+
+// The texts of a freshly loaded list's items.
+template <class TList, class TextOf>
+std::function<std::vector<std::string>()> ListTexts(TextOf textOf) {
+    return [textOf] {
+        TList list;
+        list.Load();
+        std::vector<std::string> texts;
+        for (const auto& item : list) texts.push_back(textOf(*item));
+        return texts;
+    };
+}
+
+const TCmi::TCodeTable kCostCenters{
+    "03",
+    vtCostCenters,
+    true,
+    "DOWNLOADING COSTCENTERS",
+    "COSTCENTER",
+    " COST CENTERS",
+    ListTexts<TCostCenterList>([](const TCostCenter& item) { return item.CostCenter; })};
+const TCmi::TCodeTable kDepartments{"02",
+                                    vtDepartments,
+                                    true,
+                                    "DOWNLOADING DEPARTMENTS",
+                                    "DEPARTMENT",
+                                    " DEPARTMENTS",
+                                    ListTexts<TDepartmentList>([](const TDepartment& item) { return item.DeptNo; })};
+const TCmi::TCodeTable kJobs{
+    "01", vtJobs, true, "DOWNLOADING JOBS", "JOBS", " JOBS", ListTexts<TJobClassList>([](const TJobClass& item) {
+        return item.JobClass;
+    })};
+const TCmi::TCodeTable kPayCodes{"04",
+                                 vtPayCodes,
+                                 true,
+                                 "DOWNLOADING PAYCODES",
+                                 "PAYCODE",
+                                 " PAYCODES",
+                                 ListTexts<TPayCodeList>([](const TPayCode& item) { return item.KeyPayCodeText(); })};
+// Supervisors' badges go as held, not padded.
+const TCmi::TCodeTable kSupervisors{"31",
+                                    vtSupervisors,
+                                    false,
+                                    "DOWNLOADING SUPERVISORS",
+                                    "SUPERVISOR",
+                                    " SUPERVISORS",
+                                    ListTexts<TSupervisorList>([](const TEmployee& item) { return item.Badge(); })};
+
+}  // namespace
 
 void TCmi::Download() {
     ReadValidationWidths();
@@ -68,54 +121,16 @@ bool TCmi::DownloadSteps() {
     if (boxes.LockinSchedule && !DownloadLockIns()) return false;
     if (boxes.Employees && (!DownloadEmployees(boxes.LockinSchedule) || dialog_.Cancelled())) return false;
 
-    static const TCodeTable costCenters{"03",         vtCostCenters,  true, "DOWNLOADING COSTCENTERS",
-                                        "COSTCENTER", " COST CENTERS"};
-    static const TCodeTable departments{"02",         vtDepartments, true, "DOWNLOADING DEPARTMENTS",
-                                        "DEPARTMENT", " DEPARTMENTS"};
-    static const TCodeTable jobs{"01", vtJobs, true, "DOWNLOADING JOBS", "JOBS", " JOBS"};
-    static const TCodeTable payCodes{"04", vtPayCodes, true, "DOWNLOADING PAYCODES", "PAYCODE", " PAYCODES"};
-    static const TCodeTable supervisors{"31",         vtSupervisors, false, "DOWNLOADING SUPERVISORS",
-                                        "SUPERVISOR", " SUPERVISORS"};
-    if (boxes.CostCenters && (!DownloadCodes(costCenters, [] {
-            TCostCenterList list;
-            list.Load();
-            std::vector<std::string> codes;
-            for (const auto& item : list) codes.push_back(item->CostCenter);
-            return codes;
-        }) || dialog_.Cancelled()))
-        return false;
-    if (boxes.Departments && (!DownloadCodes(departments, [] {
-            TDepartmentList list;
-            list.Load();
-            std::vector<std::string> codes;
-            for (const auto& item : list) codes.push_back(item->DeptNo);
-            return codes;
-        }) || dialog_.Cancelled()))
-        return false;
-    if (boxes.JobClass && (!DownloadCodes(jobs, [] {
-            TJobClassList list;
-            list.Load();
-            std::vector<std::string> codes;
-            for (const auto& item : list) codes.push_back(item->JobClass);
-            return codes;
-        }) || dialog_.Cancelled()))
-        return false;
-    if (boxes.PayCodes && (!DownloadCodes(payCodes, [] {
-            TPayCodeList list;
-            list.Load();
-            std::vector<std::string> codes;
-            for (const auto& item : list) codes.push_back(item->KeyPayCodeText());
-            return codes;
-        }) || dialog_.Cancelled()))
-        return false;
-    if (boxes.Supervisors && !DownloadCodes(supervisors, [] {
-            TSupervisorList list;
-            list.Load();
-            std::vector<std::string> badges;
-            for (const auto& item : list) badges.push_back(item->Badge());
-            return badges;
-        }))
-        return false;
+    // The code tables in their order; each but the supervisors' ends the download when cancelled.
+    const std::pair<bool, const TCodeTable&> tables[] = {
+        {boxes.CostCenters, kCostCenters}, {boxes.Departments, kDepartments}, {boxes.JobClass, kJobs},
+        {boxes.PayCodes, kPayCodes},       {boxes.Supervisors, kSupervisors},
+    };
+    for (const auto& [checked, table] : tables) {
+        if (!checked) continue;
+        if (!DownloadCodes(table)) return false;
+        if (&table != &kSupervisors && dialog_.Cancelled()) return false;
+    }
 
     if (!CmiCommand("T")) {
         Log("FAILED TO SYNC TIME");
@@ -224,14 +239,14 @@ bool TCmi::DownloadEmployees(bool lockIns) {
     return true;
 }
 
-bool TCmi::DownloadCodes(const TCodeTable& table, const std::function<std::vector<std::string>()>& load) {
+bool TCmi::DownloadCodes(const TCodeTable& table) {
     Log(table.heading);
     const int width = widths_[table.width];
     if (width == -1) {
         Log(std::string(table.unsupported) + " VALIDATION NOT SUPPORTED BY " + terminal_->AppName());
         return false;
     }
-    const std::vector<std::string> entries = load();
+    const std::vector<std::string> entries = table.load();
     if (!CmiCommand(std::string("9D") + table.number)) return false;
     const int count = static_cast<int>(entries.size());
     for (int i = 0; i < count; ++i) {

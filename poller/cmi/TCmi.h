@@ -10,7 +10,6 @@
 // a poll request tries again.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +38,8 @@ public:
     ~TCmi() override;
 
     void Execute() override;
+    // One validation table of codes of the download (CmiDownload.cpp).
+    struct TCodeTable;
     // The dialog's operation over the location's selected terminals; the port is closed on every way out.
     void Execute(TLocation& location);
 
@@ -81,9 +82,8 @@ private:
     bool DownloadLockIns();
     bool DownloadEmployees(bool lockIns);
     int LockInNumber(const TEmployee& employee) const;
-    struct TCodeTable;
-    // The entries are loaded once the table's width is known.
-    bool DownloadCodes(const TCodeTable& table, const std::function<std::vector<std::string>()>& load);
+    // The table's entries are loaded once its width is known.
+    bool DownloadCodes(const TCodeTable& table);
     bool SendStatusRequest();
 
     TfrmCom& dialog_;

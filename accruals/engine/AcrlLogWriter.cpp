@@ -28,22 +28,37 @@ std::string AcrlLogWriter::FormatLine(rtl::TDateTime moment, char kind, int code
 
 void AcrlLogWriter::AddEntry(char kind, int code, const std::string& text) {
     try {
-        if (loggingOn_ && !loggingOn_()) return;
+        bool on = true;
+        try {
+            on = !loggingOn_ || loggingOn_();
+        } catch (...) {
+            // The switch's table cannot be read (the very failure being logged, perhaps): log.
+        }
+        if (!on) return;
         const rtl::TDateTime moment = rtl::Now();
         const std::string path = win::MapPath(LogFileName(moment));
         std::error_code ec;
         if (!fs::exists(path, ec)) {
             // The folder is never created here: without it the entry is lost.
-            if (!fs::is_directory(fs::path(path).parent_path(), ec)) return;
+            if (!fs::is_directory(fs::path(path).parent_path(), ec)) return Lost();
             std::ofstream(path, std::ios::binary | std::ios::app);
             Sweep(moment);
         }
         std::ofstream out(path, std::ios::binary | std::ios::app);
-        if (!out) return;
+        if (!out) return Lost();
         out << FormatLine(moment, kind, code, text) << "\r\n";
+        out.flush();
+        if (!out) Lost();
     } catch (...) {
         // Logging never interrupts its caller.
     }
+}
+
+void AcrlLogWriter::Lost() {
+    // Before the alias has been read there is no folder to name.
+    if (lostReported_ || !onLost_ || folder_.empty()) return;
+    lostReported_ = true;
+    onLost_(LogFolder());
 }
 
 // Deletes this prefix's files whose time stamp lies more than 30 days before the moment; files that cannot

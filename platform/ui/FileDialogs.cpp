@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ui {
 
@@ -20,14 +21,16 @@ std::string TOpenDialog::QtFilter(const std::string& filter) {
     return entries.join(QLatin1String(";;")).toStdString();
 }
 
-TModalResult TOpenDialog::RunDialog() {
-    QFileDialog dialog(DialogParent(), QString::fromStdString(Title));
+void TOpenDialog::SetUp(QFileDialog& dialog) const {
+    if (!Title.empty()) dialog.setWindowTitle(QString::fromStdString(Title));
     dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (Saving())
         dialog.setFileMode(QFileDialog::AnyFile);
     else
         dialog.setFileMode((Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!(Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Patterns match names without regard to case, as on the suite's home platform ("*.CMI" lists x.cmi).
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     const QStringList filters = QString::fromStdString(QtFilter(Filter)).split(QLatin1String(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -36,10 +39,25 @@ TModalResult TOpenDialog::RunDialog() {
     if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(InitialDir));
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
     if (!FileName.empty()) dialog.selectFile(QString::fromStdString(FileName));
+}
+
+void TOpenDialog::Confirmed() {
+    // A name saved without an extension gets the default one, also when the answer was scripted.
+    if (!Saving() || DefaultExt.empty()) return;
+    for (std::string& file : Files)
+        if (!file.empty() && QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += "." + DefaultExt;
+    if (!FileName.empty() && QFileInfo(QString::fromStdString(FileName)).suffix().isEmpty())
+        FileName += "." + DefaultExt;
+}
+
+TModalResult TOpenDialog::RunDialog() {
+    QFileDialog dialog(DialogParent());
+    SetUp(dialog);
     if (dialog.exec() != QDialog::Accepted) return mrCancel;
     Files.clear();
     for (const QString& file : dialog.selectedFiles()) Files.push_back(file.toStdString());
     FileName = Files.empty() ? std::string() : Files.front();
+    const QStringList filters = dialog.nameFilters();
     FilterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return mrOk;
 }

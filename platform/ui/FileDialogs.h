@@ -7,6 +7,8 @@
 
 #include "platform/ui/CommonDialog.h"
 
+class QFileDialog;
+
 namespace ui {
 
 constexpr unsigned ofOverwritePrompt = 0x1;
@@ -35,9 +37,13 @@ public:
 
     // The filter in Qt's form: "Text (*.txt);;All (*.*)".
     static std::string QtFilter(const std::string& filter);
+    // Sets a Qt file dialog up as the real dialog is shown: title, mode, filters (matched without regard to
+    // case), folder, default extension and file name.
+    void SetUp(QFileDialog& dialog) const;
 
 protected:
     TModalResult RunDialog() override;
+    void Confirmed() override;
     virtual bool Saving() const { return false; }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormPublication.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/GuestCopy.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/Responder.h"
 
@@ -87,7 +88,9 @@ TModalResult TForm::ShowModal() {
         app.ActivateForm(*this);
 
         TScriptedResponder* responder = CurrentResponder();
-        if (responder) {
+        if (IsGuestCopy()) {
+            RunModalLoop();
+        } else if (responder) {
             TModalResult answer = responder->AnswerModal(ClassName(), Caption(), *this);
             if (answer == mrNone) answer = modalResult_;
             if (answer == mrNone) answer = mrCancel;
@@ -263,6 +266,7 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (IsGuestCopy()) return;  // the host's windows only are published
     if (!publication_) publication_ = std::make_unique<TFormPublication>(*this);
     publication_->Update();
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/GuestCopy.h"
 
 namespace ui {
 
@@ -209,7 +210,7 @@ void TScriptedResponder::Record(const std::string& line) {
 }
 
 TScriptedResponder* CurrentResponder() {
-    if (installed) return installed;
+    if (installed || IsGuestCopy()) return installed;
     static bool loaded = false;
     static std::unique_ptr<TScriptedResponder> fromFile;
     if (!loaded) {

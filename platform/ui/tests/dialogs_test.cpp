@@ -2,10 +2,15 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/ColorDialog.h"
@@ -75,6 +80,63 @@ TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) 
 
     EXPECT_EQ(6, form.activations);
     EXPECT_EQ(5u, responder.Modals().size());
+}
+
+TEST_F(DialogTest, FileDialogFiltersIgnoreCaseAndSavedNamesGetTheDefaultExtension) {
+    QTemporaryDir folder;
+    for (const char* name : {"demo.cmi", "SHOP.CMI", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TOpenDialog open;
+    open.Filter = "CMI files (*.cmi)|*.CMI";
+    open.InitialDir = folder.path().toStdString();
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    open.SetUp(dialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // The model lists the folder in the background, a batch of rows at a time.
+    const QModelIndex dir = model->index(folder.path());
+    auto listedNames = [&] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(dir); ++row) {
+            const QModelIndex index = model->index(row, 0, dir);
+            if (model->flags(index) & Qt::ItemIsEnabled) names << model->fileName(index);
+        }
+        return names;
+    };
+    QStringList listed = listedNames();
+    for (QDeadlineTimer deadline(10000); listed.size() < 2 && !deadline.hasExpired(); listed = listedNames()) {
+        QEventLoop loop;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    listed.sort();
+    EXPECT_EQ(listed.join(",").toStdString(), "SHOP.CMI,demo.cmi");
+
+    TGTestResponder responder;
+    std::vector<std::string> answers{"/data/new", "/data/old.cmi"};
+    responder.AnswerModalAs<TSaveDialog>("TSaveDialog", [&answers](TSaveDialog& dlg) {
+        dlg.FileName = answers.front();
+        answers.erase(answers.begin());
+        return mrOk;
+    });
+    responder.AnswerModalAs<TOpenDialog>("TOpenDialog", [](TOpenDialog& dlg) {
+        dlg.FileName = "/data/plain";
+        return mrOk;
+    });
+    TSaveDialog save;
+    save.DefaultExt = "CMI";
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, "/data/new.CMI");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, "/data/old.cmi");
+    open.DefaultExt = "CMI";
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "/data/plain");
 }
 
 TEST_F(DialogTest, PrintDialogsChooseThePrinter) {

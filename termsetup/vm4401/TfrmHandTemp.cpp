@@ -131,7 +131,7 @@ void TfrmHandTemp::BuildToolBar() {
     nav = Named(new ui::TDBNavigator, "nav");
     nav->SetVisibleButtons(ui::NavButtons({ui::nbFirst, ui::nbPrior, ui::nbNext, ui::nbLast}));
     nav->SetDataSource(&dsTemplate);
-    tlbMain->AddControl(nav);
+    navAction_ = tlbMain->addWidget(nav);
     tlbMain->AddSeparator();
     btnGlobal = Named(tlbMain->AddButton("Globally Apply", "globally apply"), "btnGlobal");
     btnGlobal->OnClick = [this] { btnGlobalClick(); };
@@ -146,6 +146,10 @@ QWidget* TfrmHandTemp::BuildPanels() {
     edtBadge = Named(new QLineEdit, "edtBadge");
     edtEmpName = Named(new QLineEdit, "edtEmpName");
     chkInactive = Named(new QCheckBox("Inactive"), "chkInactive");
+    // Room for a whole name: the last name, a comma and the first name.
+    const int charWidth = edtEmpName->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    edtEmpName->setMinimumWidth(charWidth * 38);
+    edtBadge->setMinimumWidth(charWidth * 12);
     auto* emp = new QFormLayout(pnlEmpInfo);
     emp->addRow("Emp ID:", edtEid);
     emp->addRow("Badge No:", edtBadge);
@@ -185,7 +189,9 @@ QWidget* TfrmHandTemp::BuildPanels() {
     pnlLocTerm = Named(new QGroupBox("Locations/Terminals"), "pnlLocTerm");
     lstLocTerm = Named(new ui::ListBox, "lstLocTerm");
     lstLocTerm->setFont(FixedPitch());
-    auto* headings = new QLabel(Q(AssignmentLine("Location Name", "Term No", "Term Name")));
+    // Column headings over the lines' columns: the location, the terminal address and the terminal name.
+    auto* headings =
+        new QLabel(Q(shared::PadString("Location Name", 20, ' ', shared::kPadRight) + "  Term No Term Name"));
     headings->setFont(FixedPitch());
     auto* loc = new QVBoxLayout(pnlLocTerm);
     loc->addWidget(headings);
@@ -239,7 +245,8 @@ void TfrmHandTemp::UpdateCommands() {
     in.bof = !tblBIO_EMP_HNDTMPL.Active() || tblBIO_EMP_HNDTMPL.Bof();
     in.eof = !tblBIO_EMP_HNDTMPL.Active() || tblBIO_EMP_HNDTMPL.Eof();
     const TCommandState s = CommandRules(in);
-    nav->setVisible(s.navigatorVisible);
+    // A control on a tool bar shows and hides through its action.
+    navAction_->setVisible(s.navigatorVisible);
     mniFirst->SetEnabled(s.first);
     mniPrevious->SetEnabled(s.previous);
     mniNext->SetEnabled(s.next);

@@ -15,6 +15,7 @@
 #include "termsetup/vm4401/TEmployeeMessage.h"
 #include "termsetup/vm4401/TEmployeeTemplate.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -145,6 +146,7 @@ private:
     TEmployeeMessage message_;
     bool writable_ = false;
     bool scrollSuspended_ = false;
+    QAction* navAction_ = nullptr;
 };
 
 }  // namespace termsetup

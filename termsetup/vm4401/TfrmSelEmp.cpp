@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/controls/ListBox.h"
@@ -43,17 +44,30 @@ TfrmSelEmp::TfrmSelEmp(QWidget* owner) : ui::TForm(owner) {
     tbTable1.SetTableName("EMP_MASTER");
     tbTable1.SetIndexName(kIndexes[0]);
 
-    const QFont fixed = CourierNew();
-    const int charWidth = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('W'));
+    ListBox1 = new ui::ListBox(this);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setFont(CourierNew());
+    ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
+    // The labels stand over the columns of the lines: their widths are the columns' in the list's font.
+    const QFontMetrics metrics = ListBox1->fontMetrics();
+    auto columns = [&metrics](int characters) {
+        return metrics.horizontalAdvance(QString(characters, QLatin1Char('W')));
+    };
+    ListBox1->setMinimumSize(columns(60) + 24, 240);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(0);
+    heading->addSpacing(ListBox1->frameWidth() + 2);
     const char* captions[] = {"Employee ID", "Badge ID", "Last Name", "First Name"};
     const int widths[] = {11, 10, 21, 16};
     for (int i = 0; i < 4; ++i) {
         labels_[i] = new QLabel(QString::fromLatin1(captions[i]), this);
         labels_[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         labels_[i]->setCursor(Qt::PointingHandCursor);
-        labels_[i]->setMinimumWidth(charWidth * widths[i]);
+        // A caption wider than its column (in bold) keeps its whole text.
+        QFont bold = labels_[i]->font();
+        bold.setBold(true);
+        const int captionWidth = QFontMetrics(bold).horizontalAdvance(labels_[i]->text()) + 8;
+        labels_[i]->setFixedWidth(std::max(columns(widths[i]), captionWidth));
         labels_[i]->installEventFilter(this);
         heading->addWidget(labels_[i]);
     }
@@ -62,12 +76,6 @@ TfrmSelEmp::TfrmSelEmp(QWidget* owner) : ui::TForm(owner) {
     Label2 = labels_[1];
     Label3 = labels_[2];
     Label4 = labels_[3];
-
-    ListBox1 = new ui::ListBox(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setFont(fixed);
-    ListBox1->setMinimumSize(charWidth * 60, 240);
-    ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/ui/Screenshot.h"
+#include "shared/about/TfrmAbout.h"
 #include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TfrmSelEmp.h"
 #include "termsetup/vm4401/tests/HandTempFormFixture.h"
@@ -266,6 +267,17 @@ TEST_F(HandTempFormTest, ReadOnlyRightsAtEveryActivation) {
         Activate();
         EXPECT_EQ(form->Caption(), "Employee Terminal Info (Read Only)");
     }
+}
+
+TEST_F(HandTempFormTest, TheAboutBoxShowsTheSuiteVersion) {
+    CreateForm();
+    responder.AnswerModalAs<shared::TfrmAbout>("TfrmAbout", [](shared::TfrmAbout& box) {
+        EXPECT_EQ(box.Caption(), "About Employee Termina Info");
+        EXPECT_EQ(box.lblVersion->text().toStdString(), "VM4401 Horalis Version 5.20");
+        return ui::mrOk;
+    });
+    EXPECT_EQ(form->mniAbout->Caption().toStdString(), "&About Empoyee Terminal Info");
+    Choose(form->mniAbout);
 }
 
 TEST(HandTempRulesTest, CaptionForRights) {

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include "platform/testing/ProgramProcess.h"
 #include "platform/win/TopLevelWindows.h"
 #include "termsetup/vm4401/tests/Vm4401Fixture.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 constexpr const char* kTitle = "Employee Terminal Info";
 
-struct Ended {
-    int exitCode = -1;
-    std::string errors;  // standard error
-};
+using testsupport::Ended;
 
 class Vm4401ProcessTest : public Vm4401Test {
 protected:
@@ -27,29 +25,11 @@ protected:
         Commit();
     }
 
+    // Started as the suite menu starts it, with the offscreen platform standing for a display.
     std::unique_ptr<QProcess> Start(const QStringList& arguments) const {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "HORALIS_RESPONDER"}) env.remove(name);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        process->setProcessEnvironment(env);
-        const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-        process->setWorkingDirectory(QString::fromStdString(home));
-        process->start(QString::fromStdString(home + "/VM4401"), arguments);
-        return process;
+        return testsupport::StartProgram(root, "VM4401", arguments, testsupport::Display::Offscreen);
     }
-    static Ended Wait(QProcess& process) {
-        Ended ended;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return ended;
-        }
-        ended.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        ended.errors = process.readAllStandardError().toStdString();
-        return ended;
-    }
+    static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
     // The window once the child shows it; 0 when it ended or never showed one.
     static win::HWND WaitForWindow(QProcess& process) {
         for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
@@ -81,6 +61,14 @@ TEST_F(Vm4401ProcessTest, WithoutPTheStartIsRefused) {
                   std::string::npos)
             << ended.errors;
     }
+}
+
+TEST_F(Vm4401ProcessTest, WithoutADisplayTheStartEndsWithOneLine) {
+    auto editor = testsupport::StartProgram(root, "VM4401", {"P"}, testsupport::Display::None);
+    const Ended ended = Wait(*editor);
+    EXPECT_EQ(ended.exitCode, 1);
+    EXPECT_NE(ended.errors.find("VM4401"), std::string::npos) << ended.errors;
+    EXPECT_EQ(win::FindWindow("TfrmHandTemp", kTitle), 0u);
 }
 
 TEST_F(Vm4401ProcessTest, ASecondStartEndsAndLeavesTheFirstRunning) {

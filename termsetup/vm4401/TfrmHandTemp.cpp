@@ -1,7 +1,6 @@
 #include "termsetup/vm4401/TfrmHandTemp.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +23,7 @@
 #include "shared/readonly/IsReadOnly.h"
 #include "shared/selection/TFEmployee.h"
 #include "shared/selection/TFRangeBasic.h"
+#include "termsetup/vm4401/FixedPitchFont.h"
 #include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TEmpTermAssignmentList.h"
 #include "termsetup/vm4401/TEmployee.h"
@@ -54,14 +54,6 @@ void Bind(db::TtbTable& table, const char* tableName, const char* indexName) {
     table.SetDatabaseName(kAlias);
     table.SetTableName(tableName);
     table.SetIndexName(indexName);
-}
-
-QFont FixedPitch() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
 }
 
 }  // namespace
@@ -171,7 +163,7 @@ QWidget* TfrmHandTemp::BuildPanels() {
     edtLine2 = Named(new QLineEdit, "edtLine2");
     for (QLineEdit* line : {edtLine1, edtLine2}) {
         line->setMaxLength(16);
-        line->setFont(FixedPitch());
+        line->setFont(FixedPitchFont());
     }
     chkClearAfterDownload = Named(new QCheckBox("Clear Above Lines After Download"), "chkClearAfterDownload");
     chkDeleteAfterPunch = Named(new QCheckBox("Delete after receiving punch"), "chkDeleteAfterPunch");
@@ -188,11 +180,11 @@ QWidget* TfrmHandTemp::BuildPanels() {
 
     pnlLocTerm = Named(new QGroupBox("Locations/Terminals"), "pnlLocTerm");
     lstLocTerm = Named(new ui::ListBox, "lstLocTerm");
-    lstLocTerm->setFont(FixedPitch());
+    lstLocTerm->setFont(FixedPitchFont());
     // Column headings over the lines' columns: the location, the terminal address and the terminal name.
     auto* headings =
         new QLabel(Q(shared::PadString("Location Name", 20, ' ', shared::kPadRight) + "  Term No Term Name"));
-    headings->setFont(FixedPitch());
+    headings->setFont(FixedPitchFont());
     auto* loc = new QVBoxLayout(pnlLocTerm);
     loc->addWidget(headings);
     loc->addWidget(lstLocTerm);

@@ -1,7 +1,6 @@
 #include "termsetup/vm4401/TfrmSelEmp.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/controls/ListBox.h"
 #include "shared/TermUtils.h"
+#include "termsetup/vm4401/FixedPitchFont.h"
 
 namespace termsetup {
 
@@ -18,14 +18,6 @@ namespace {
 
 // Each label's index of EMP_MASTER.
 constexpr const char* kIndexes[] = {" 0 - EmpNo", " 1 - BagId", " 3 - LstName", " 2 - FstName"};
-
-QFont CourierNew() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
-}
 
 }  // namespace
 
@@ -46,7 +38,7 @@ TfrmSelEmp::TfrmSelEmp(QWidget* owner) : ui::TForm(owner) {
 
     ListBox1 = new ui::ListBox(this);
     ListBox1->setObjectName("ListBox1");
-    ListBox1->setFont(CourierNew());
+    ListBox1->setFont(FixedPitchFont());
     ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
     // The labels stand over the columns of the lines: their widths are the columns' in the list's font.
     const QFontMetrics metrics = ListBox1->fontMetrics();

@@ -8,6 +8,7 @@
 #include "platform/db/StringPadding.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/StringUtils.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "shared/ddf/DDFTable.h"
@@ -177,6 +178,14 @@ void CopyHistoryFields(db::TtbTable& history, db::TtbTable& work) {
             to->SetValue(from->Value());
     }
     work.FieldByName("Program")->SetAsString(HistoryReport().program);
+}
+
+bool FillReportTables(db::TtbTable& employees, const AccrualReport& report, rtl::TDateTime start, rtl::TDateTime end,
+                      int firstKeyType) {
+    BuildEmployeeList(employees);
+    WriteReportInfo({report.program, start, end, true, firstKeyType});
+    if (!rtl::SameText(report.file, HistoryReport().file)) return true;
+    return CopyHistoryRange(start, end) > 0;
 }
 
 std::string HistoryPrintFilter(const std::string& shownFilter, rtl::TDateTime firstDate, const std::string& empNo) {

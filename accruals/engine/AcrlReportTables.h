@@ -73,6 +73,13 @@ int CopyHistoryRows(db::TtbTable& history);
 // the history, then Program.
 void CopyHistoryFields(db::TtbTable& history, db::TtbTable& work);
 
+// Fills the work tables for a run of the report dialog: the employee list from `employees`, the run
+// description (the dates, the sort choice as the first key type), and for the history report the history
+// copy of the selected employees from `start` to `end`. False when the history report copied no row: the
+// report then has nothing to print and the work tables stay as they are.
+bool FillReportTables(db::TtbTable& employees, const AccrualReport& report, rtl::TDateTime start, rtl::TDateTime end,
+                      int firstKeyType);
+
 // The history window's print filter: the shown filter, " AND ", and in parentheses the rows from `firstDate`
 // of employee `empNo` (the number quoted, so that any character of it stays inside the literal).
 std::string HistoryPrintFilter(const std::string& shownFilter, rtl::TDateTime firstDate, const std::string& empNo);

@@ -189,8 +189,8 @@ bool FillReportTables(db::TtbTable& employees, const AccrualReport& report, rtl:
 }
 
 std::string HistoryPrintFilter(const std::string& shownFilter, rtl::TDateTime firstDate, const std::string& empNo) {
-    const std::string rows =
-        "(HISTDate >= " + db::QuoteFilterValue(DateToText(firstDate)) + " AND EmpNo = " + db::QuoteFilterValue(empNo) + ")";
+    const std::string rows = "(HISTDate >= " + db::QuoteFilterValue(DateToText(firstDate)) +
+                             " AND EmpNo = " + db::QuoteFilterValue(empNo) + ")";
     return shownFilter.empty() ? rows : shownFilter + " AND " + rows;
 }
 

@@ -135,7 +135,8 @@ TEST_F(AccrualReportsTest, DialogChoicesEnableTheRangeOnlyForTheHistory) {
             SCOPED_TRACE(step.report);
             EXPECT_EQ(w.cbReport->currentText().toStdString(), step.report);
             EXPECT_EQ(w.gbDateRange->isEnabled(), step.range);
-            for (QWidget* date : std::initializer_list<QWidget*>{w.dtpStart, w.dtpEnd}) EXPECT_EQ(date->isEnabled(), step.dates);
+            for (QWidget* date : std::initializer_list<QWidget*>{w.dtpStart, w.dtpEnd})
+                EXPECT_EQ(date->isEnabled(), step.dates);
             if (step.dates) ui::SaveScreenshot(w, "TfrmReportSelect history");
         }
         w.rbName->click();
@@ -165,7 +166,8 @@ TEST_F(AccrualReportsTest, RunWritesTheWorkTablesAndShowsThePreview) {
 
         // A second run by name over a filtered working table starts from new files.
         dm->tblEmpMaster.First();
-        dm->tblEmpMaster.SetFilter("EmpNo <> " + db::QuoteFilterValue(dm->tblEmpMaster.FieldByName("EmpNo")->AsString()));
+        dm->tblEmpMaster.SetFilter("EmpNo <> " +
+                                   db::QuoteFilterValue(dm->tblEmpMaster.FieldByName("EmpNo")->AsString()));
         dm->tblEmpMaster.SetFiltered(true);
         w.rbName->click();
         Choose(w, "Time Employed");
@@ -251,8 +253,10 @@ TEST_F(AccrualReportsTest, HistoryWindowPrintsTheRowsItShows) {
                   (Rows{{"VM8803", "5.20", "2/12/1999", "3/7/1999", "0", "0"}}));
         EXPECT_EQ(dm->tblAcrlHist.Filter(), shown);
         EXPECT_EQ(w.Crpe1().ReportName(), "C:\\APPS\\HORALIS\\PROGRAMS\\VM8803.RPT");
-        if (w.Crpe1().Window()) ui::SaveScreenshot(*w.Crpe1().Window(), "VM8803 history window preview");
-        else ADD_FAILURE() << "no preview";
+        if (w.Crpe1().Window())
+            ui::SaveScreenshot(*w.Crpe1().Window(), "VM8803 history window preview");
+        else
+            ADD_FAILURE() << "no preview";
 
         // Without the definition the print fails as the history module does, and the window stays.
         std::filesystem::remove(Home("VM8803.RPT"));
@@ -295,7 +299,8 @@ TEST_F(AccrualReportsTest, EachReportOverTheDemo) {
         crpe.PrintDocument(printer);
         if (QProcess::execute("sh", {"-c", "command -v pdftotext >/dev/null"}) != 0) continue;
         QProcess pdftotext;
-        pdftotext.start("pdftotext", {QString::fromStdString(printouts.path().toStdString() + "/" + chosen->shown + ".pdf"), "-"});
+        pdftotext.start("pdftotext",
+                        {QString::fromStdString(printouts.path().toStdString() + "/" + chosen->shown + ".pdf"), "-"});
         ASSERT_TRUE(pdftotext.waitForFinished());
         const std::string text = pdftotext.readAllStandardOutput().toStdString();
         EXPECT_NE(text.find(chosen->shown), std::string::npos) << text;

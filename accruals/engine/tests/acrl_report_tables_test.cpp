@@ -82,9 +82,9 @@ TEST_F(ReportTablesTest, ReportInfoHoldsTheRunAndTheSuiteVersion) {
     Commit();
     const double today = rtl::Date();
     WriteReportInfo({"VM8802", today, today, true, 0});
-    const std::vector<std::string> fields = {"Program",       "Version",       "DateFrom",   "DateTo",     "FirstKeyType",
-                                             "SecondKeyType", "EmpKeyType",    "TimeFormat", "HoursFormat", "PayCD1",
-                                             "UserDefinedLink"};
+    const std::vector<std::string> fields = {"Program",      "Version",       "DateFrom",       "DateTo",
+                                             "FirstKeyType", "SecondKeyType", "EmpKeyType",     "TimeFormat",
+                                             "HoursFormat",  "PayCD1",        "UserDefinedLink"};
     EXPECT_EQ(Read(kReportInfoFile, fields),
               (Rows{{"VM8802", "5.20", "6/15/2024", "6/15/2024", "0", "2", "3", "0", "0", "", ""}}));
 
@@ -97,7 +97,8 @@ TEST_F(ReportTablesTest, ReportInfoHoldsTheRunAndTheSuiteVersion) {
     EXPECT_EQ(info->FieldByName("Version")->AsString(), "4.5");
     EXPECT_EQ(info->FieldByName("Program")->AsString(), "VM8803");
     EXPECT_EQ(info->FieldByName("DateFrom")->AsDateTime(), Day(2024, 2, 1));
-    for (const char* key : {"FirstKeyType", "SecondKeyType", "EmpKeyType"}) EXPECT_EQ(info->FieldByName(key)->AsInteger(), 0) << key;
+    for (const char* key : {"FirstKeyType", "SecondKeyType", "EmpKeyType"})
+        EXPECT_EQ(info->FieldByName(key)->AsInteger(), 0) << key;
     EXPECT_EQ(info->FieldByName("TimeFormat")->AsInteger(), 0);
 }
 

@@ -21,6 +21,7 @@
 #include "accruals/app/TfrmReportSelect.h"
 #include "accruals/app/tests/EmployeePageFixture.h"
 #include "accruals/engine/AcrlReportTables.h"
+#include "accruals/engine/tests/TableRows.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/report/ReportDocument.h"
@@ -40,7 +41,7 @@
 namespace accruals {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = testing::TextRows;
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -70,14 +71,7 @@ protected:
 
     // The rows of a work table as texts of the given fields.
     Rows Read(const char* file, const std::vector<std::string>& fields) {
-        auto table = Table(file);
-        Rows rows;
-        for (table->First(); !table->Eof(); table->Next()) {
-            std::vector<std::string> row;
-            for (const std::string& f : fields) row.push_back(table->FieldByName(f)->AsString());
-            rows.push_back(row);
-        }
-        return rows;
+        return testing::ReadRows(*Table(file), fields);
     }
     Rows EmployeeList() { return Read(kEmployeeBuildFile, {"EmpNo"}); }
     Rows Staff() {

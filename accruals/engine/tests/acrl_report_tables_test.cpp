@@ -7,6 +7,7 @@
 
 #include "accruals/engine/AcrlReportTables.h"
 #include "accruals/engine/tests/AcrlTestHost.h"
+#include "accruals/engine/tests/TableRows.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -17,7 +18,7 @@
 namespace accruals::testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = TextRows;
 
 class ReportTablesTest : public AcrlLibTest {
 protected:
@@ -55,14 +56,7 @@ protected:
 
     // The rows of a table as texts of the given fields, in file order.
     static Rows Read(const std::string& name, const std::vector<std::string>& fields) {
-        auto table = Open(name);
-        Rows rows;
-        for (table->First(); !table->Eof(); table->Next()) {
-            std::vector<std::string> row;
-            for (const std::string& f : fields) row.push_back(table->FieldByName(f)->AsString());
-            rows.push_back(row);
-        }
-        return rows;
+        return ReadRows(*Open(name), fields);
     }
 
     // The employee list of the working table in the given order and filter.

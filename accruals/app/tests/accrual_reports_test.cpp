@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,7 @@ TEST_F(AccrualReportsTest, DialogChoicesEnableTheRangeOnlyForTheHistory) {
 
 TEST_F(AccrualReportsTest, RunWritesTheWorkTablesAndShowsThePreview) {
     ui::TCursor during = ui::crDefault;
+    QPointer<QWidget> preview;
     WithDialog([&](TfrmReportSelect& w) {
         w.Crpe1().WindowEvents = true;
         w.Crpe1().OnExecuteBegin = [&] { during = ui::Screen().Cursor(); };
@@ -170,7 +172,10 @@ TEST_F(AccrualReportsTest, RunWritesTheWorkTablesAndShowsThePreview) {
         EXPECT_EQ(EmployeeList().size(), 23u);
         EXPECT_EQ(Read(kReportInfoFile, {"Program", "FirstKeyType"}), (Rows{{"VM8804", "2"}}));
         EXPECT_EQ(w.Crpe1().JobStatus(), report::TCrpeJobStatus::jsCompleted);
+        preview = w.Crpe1().Window();
+        EXPECT_FALSE(preview.isNull());
     });
+    EXPECT_TRUE(preview.isNull()) << "the preview goes with the dialog";
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
@@ -293,14 +298,19 @@ TEST_F(AccrualReportsTest, EachReportOverTheDemo) {
         crpe.PrintDocument(printer);
         if (QProcess::execute("sh", {"-c", "command -v pdftotext >/dev/null"}) != 0) continue;
         QProcess pdftotext;
-        pdftotext.start("pdftotext",
-                        {QString::fromStdString(printouts.path().toStdString() + "/" + chosen->shown + ".pdf"), "-"});
+        const std::string pdf = printouts.path().toStdString() + "/" + chosen->shown + ".pdf";
+        pdftotext.start("pdftotext", {QString::fromStdString(pdf), "-"});
         ASSERT_TRUE(pdftotext.waitForFinished());
         const std::string text = pdftotext.readAllStandardOutput().toStdString();
         EXPECT_NE(text.find(chosen->shown), std::string::npos) << text;
         EXPECT_NE(text.find("Version 5.20"), std::string::npos) << text;
         EXPECT_NE(text.find("12/14/2026"), std::string::npos) << text;
         EXPECT_NE(text.find("Page 1 of "), std::string::npos) << text;
+        // The printed first page beside the screenshots, to be looked at.
+        if (const char* shots = std::getenv("HORALIS_SCREENSHOTS"))
+            QProcess::execute("pdftoppm",
+                              {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf),
+                               QString::fromStdString(std::string(shots) + "/" + chosen->shown + " printed")});
     }
 }
 

@@ -39,12 +39,24 @@ void KronosError(const std::string& errorText, int& code, std::string& message) 
     if (at != std::string::npos)
         code = rtl::StrToIntDef(rtl::Trim(errorText.size() > 5 ? errorText.substr(5) : std::string()), 0);
     switch (code) {
-        case 18: message = "WRONG MODE"; break;
-        case 19: message = "EMPLOYEE FILE FULL"; break;
-        case 22: message = "LIST FULL"; break;
-        case 23: message = "LIST SIZE=0"; break;
-        case 99: message = "ILLEGAL COMMAND"; break;
-        default: message = "UNDEFINED ERROR"; break;
+        case 18:
+            message = "WRONG MODE";
+            break;
+        case 19:
+            message = "EMPLOYEE FILE FULL";
+            break;
+        case 22:
+            message = "LIST FULL";
+            break;
+        case 23:
+            message = "LIST SIZE=0";
+            break;
+        case 99:
+            message = "ILLEGAL COMMAND";
+            break;
+        default:
+            message = "UNDEFINED ERROR";
+            break;
     }
 }
 

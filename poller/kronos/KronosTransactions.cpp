@@ -117,8 +117,8 @@ bool DispatchLine(const std::string& line, const TReportContext& context, TRepor
             const int minutes = fields.NextNumber();
             std::string record = CommonRecord(context, state, minutes, fields.Next(), "06");
             std::string value = rtl::Trim(fields.Next());
-            value.erase(0, value.find_first_not_of('0') == std::string::npos ? value.size()
-                                                                              : value.find_first_not_of('0'));
+            value.erase(
+                0, value.find_first_not_of('0') == std::string::npos ? value.size() : value.find_first_not_of('0'));
             Put(record, 26, PadLeft(value, 10, ' '));
             records.push_back(record);
             break;
@@ -154,12 +154,28 @@ bool DispatchLine(const std::string& line, const TReportContext& context, TRepor
             records.push_back(record);
             break;
         }
-        case 'C': case 'D': case 'F': case 'G': case 'H': case 'J': case 'K': case 'L': case 'M': case 'T': case 'V':
-        case 'W': break;
-        case 'Z': state.referenceDay = fields.NextNumber() + kDayBase; break;
-        case 'Y': return fields.NextNumber() == state.transactionCount;
-        case SUB: return true;
-        default: return false;
+        case 'C':
+        case 'D':
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'J':
+        case 'K':
+        case 'L':
+        case 'M':
+        case 'T':
+        case 'V':
+        case 'W':
+            break;
+        case 'Z':
+            state.referenceDay = fields.NextNumber() + kDayBase;
+            break;
+        case 'Y':
+            return fields.NextNumber() == state.transactionCount;
+        case SUB:
+            return true;
+        default:
+            return false;
     }
     ++state.transactionCount;
     return true;

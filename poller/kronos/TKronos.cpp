@@ -86,8 +86,12 @@ void TKronos::Execute() {
         } else {
             if (dialog_.Cancelled()) break;
             switch (mode) {
-                case 1: PollTerminal(terminal); break;
-                case 4: SetTime(terminal); break;
+                case 1:
+                    PollTerminal(terminal);
+                    break;
+                case 4:
+                    SetTime(terminal);
+                    break;
                 case 5:
                     if (dialog_.Host().DownloadBoxes().RelaySchedule) DownloadBells(terminal);
                     if (dialog_.Cancelled()) break;
@@ -95,7 +99,8 @@ void TKronos::Execute() {
                     if (dialog_.Cancelled()) break;
                     if (dialog_.Host().DownloadBoxes().Departments) DownloadDepartments(terminal);
                     break;
-                default: throw rtl::Exception("Invalid operation for this type of terminal ");
+                default:
+                    throw rtl::Exception("Invalid operation for this type of terminal ");
             }
         }
         ui::Application().ProcessMessages();

@@ -11,8 +11,14 @@ namespace {
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 TEST(KronosFrames, LayoutChecksAndDigits) {
-    EXPECT_EQ(BuildFrame('B', "0"), "\x02" "B010=3" "\x03");
-    EXPECT_EQ(BuildFrame('C', ""), "\x02" "C00:3" "\x03");
+    EXPECT_EQ(BuildFrame('B', "0"),
+              "\x02"
+              "B010=3"
+              "\x03");
+    EXPECT_EQ(BuildFrame('C', ""),
+              "\x02"
+              "C00:3"
+              "\x03");
     EXPECT_EQ(BuildFrame('0', "100#").substr(1, 3), "004");
     EXPECT_EQ(BuildFrame('A', "000001").substr(1, 3), "A06");
     EXPECT_EQ(BuildFrame('1', "130#SALES123#").substr(1, 3), "113");
@@ -25,7 +31,9 @@ TEST(KronosFrames, LayoutChecksAndDigits) {
             EXPECT_FALSE(CheckFrame(changed)) << i;
         }
     }
-    EXPECT_FALSE(CheckFrame("\x02" "B\x03"));
+    EXPECT_FALSE(
+        CheckFrame("\x02"
+                   "B\x03"));
     EXPECT_EQ(NextDigit(9), 0);
     EXPECT_EQ(NextDigit(4), 5);
     EXPECT_EQ(PreviousDigit(0), 9);
@@ -63,7 +71,9 @@ std::vector<std::string> Records(const std::vector<std::string>& lines, TReportC
 }
 
 TEST(KronosTransactions, FormsAsGoldenRecords) {
-    const std::string common = "0000000123" "200103051407";
+    const std::string common =
+        "0000000123"
+        "200103051407";
     struct Case {
         const char* line;
         std::string record;
@@ -101,7 +111,9 @@ TEST(KronosTransactions, MinutesCarryIntoDaysAsWholeNumbers) {
     TReportState state;
     std::vector<std::string> records;
     EXPECT_TRUE(DispatchLine("A", {}, state, records));
-    EXPECT_EQ(records[0].substr(2, 22), "0000000000" "189912300000");
+    EXPECT_EQ(records[0].substr(2, 22),
+              "0000000000"
+              "189912300000");
 }
 
 TEST(KronosTransactions, CountsAndLineChecks) {
@@ -128,7 +140,7 @@ TEST(KronosTransactions, ReportLinesAcrossBlocksMustEndInSub) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Z 5907", "A 847 000123", "Y 2", "\x1a"}));
 
     EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1\r\n"), Block("")}, lines));  // no SUB
-    EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1")}, lines));                  // a line left open
+    EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1")}, lines));                 // a line left open
     EXPECT_FALSE(SplitReportLines({}, lines));
 }
 

@@ -16,13 +16,6 @@
 namespace poller::testing {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Passes the line to the clock; can drop the answer to one frame and run an action when a frame goes out.
 class LinePeer : public comm::TLinePeer {
 public:
@@ -110,7 +103,7 @@ TEST_F(KronosDriverTest, ALostBlockIsFetchedAgainWithB4AndWrittenOnce) {
     Run("block-size 8\n[clock 1]\nline Z 5907\nline A 847 000123\nline A 848 000124\n");
     EXPECT_EQ(peer->dropped, 1);
     EXPECT_GE(Count("again"), 1);
-    const std::string records = ReadAll(root.File("data/vmpoll.dat"));
+    const std::string records = ReadFileBytes(root.File("data/vmpoll.dat"));
     ASSERT_EQ(records.size(), 2 * 66u) << records;
     EXPECT_EQ(records.substr(0, 26),
               "06"
@@ -129,8 +122,8 @@ TEST_F(KronosDriverTest, ALostBlockIsFetchedAgainWithB4AndWrittenOnce) {
 
 TEST_F(KronosDriverTest, AClockThatFailsToClearKeepsTheRecordsAndSetsTheCommitError) {
     Run("[clock 1]\nline Z 5907\nline A 847 000123\nfault fail-clear\n");
-    EXPECT_EQ(ReadAll(root.File("data/vmpoll.dat")).size(), 66u);
-    EXPECT_EQ(ReadAll(root.File("data/vmpoll.bak")).size(), 66u);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 66u);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.bak")).size(), 66u);
     EXPECT_TRUE(Logged("TERMINAL 01: ERROR, FIFO NOT CLEARED."));
     EXPECT_TRUE(form->GetCommitError());
     EXPECT_EQ(form->GetTotalCount(), 1);
@@ -145,7 +138,7 @@ TEST_F(KronosDriverTest, CancelDuringAPoll) {
     Run("[clock 1]\nline Z 5907\nline A 847 000123\n");
     EXPECT_TRUE(Logged("TERMINAL 01: OPERATION CANCELED BY USER"));
     EXPECT_EQ(result, ui::mrCancel);
-    EXPECT_EQ(ReadAll(root.File("data/vmpoll.dat")), "");
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), "");
 }
 
 }  // namespace

@@ -21,13 +21,6 @@
 namespace poller::testing {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class KronosProcessTest : public PollerTest {
 protected:
     KronosProcessTest() : folder_(std::filesystem::current_path()) {
@@ -60,8 +53,8 @@ protected:
     void StopSimulator() {
         simulator.terminate();
         EXPECT_TRUE(simulator.waitForFinished(5000));
-        transcript = ReadText(root.File("transcript.txt"));
-        state = ReadText(root.File("state.txt"));
+        transcript = ReadFileBytes(root.File("transcript.txt"));
+        state = ReadFileBytes(root.File("state.txt"));
     }
 
     void AddClockLocation(int locId, const std::string& name, int termType, int connectType = 0,
@@ -163,8 +156,8 @@ TEST_F(KronosProcessTest, PollOfTwoClocksWritesRecordsAccessRowsAndRawLinesAndCl
                                  "200103051500"
                                  "50" +
                                  std::string(38, ' ') + "\r\n";
-    EXPECT_EQ(ReadText(root.File("data/vmpoll.dat")), expected);
-    EXPECT_EQ(ReadText(root.File("data/vmpoll.bak")), expected);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), expected);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.bak")), expected);
     EXPECT_EQ(form->GetTotalCount(), 3);
     EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)"));
     EXPECT_TRUE(Logged("TERMINAL 02: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=3)"));
@@ -172,7 +165,7 @@ TEST_F(KronosProcessTest, PollOfTwoClocksWritesRecordsAccessRowsAndRawLinesAndCl
     EXPECT_NE(transcript.find("in 02 command 0 110#"), std::string::npos);
     EXPECT_NE(state.find("clock 01 queued 0"), std::string::npos) << state;
 
-    const std::string raw = ReadText(host.rawMessageFile);
+    const std::string raw = ReadFileBytes(host.rawMessageFile);
     EXPECT_NE(raw.find("*** Monday"), std::string::npos) << raw;  // the first location's header
     EXPECT_NE(raw.find("A 847 000123\r\nB 848 000124 0025\r\nY 3\r\n\x1a\r\n"), std::string::npos) << raw;
 
@@ -200,7 +193,7 @@ TEST_F(KronosProcessTest, FifoKeptWhenTheIniSaysSoAndErrorsByClockType) {
     AddClock(1, 1, "1");
     EXPECT_EQ(RunDialog(1), ui::mrOk);
     EXPECT_TRUE(Logged("TERMINAL 01: FIFO NOT CLEARED DUE TO HORALIS.INI OPTION"));
-    EXPECT_EQ(ReadText(root.File("data/vmpoll.dat")).size(), 66u);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 66u);
 
     // Employees to clocks 2 and 3 of a 45/55 location and clock 4 of a 400 location.
     AddEmployee("100", "000123", "Smith");
@@ -274,7 +267,7 @@ TEST_F(KronosProcessTest, AModemLocationPollsThroughTheHayesSimulator) {
     AddClock(1, 1, "1");
     EXPECT_EQ(RunDialog(1), ui::mrOk);
     StopSimulator();
-    EXPECT_EQ(ReadText(root.File("data/vmpoll.dat")).substr(0, 26),
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).substr(0, 26),
               "06"
               "0000000123"
               "200103051407"

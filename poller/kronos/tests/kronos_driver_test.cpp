@@ -141,5 +141,22 @@ TEST_F(KronosDriverTest, CancelDuringAPoll) {
     EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), "");
 }
 
+TEST_F(KronosDriverTest, ARefusedStatusRetriesTheCommandWithTheSameDigit) {
+    // Wrong digits in the status replies up to the command's: the selects take any reply, the command's is refused.
+    Run("[clock 1]\nline Z 5907\nline A 847 000123\nfault wrong-digit 3\n");
+    EXPECT_EQ(Count("command 0 100#"), 2);
+    EXPECT_EQ(Count("command 1 100#"), 0);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 66u);
+}
+
+TEST_F(KronosDriverTest, ATimeSyncAtMidnightSendsTheNewDay) {
+    // The operation starts at the first tick, a second after the show: exactly at midnight.
+    clock.SetNow(rtl::EncodeDate(2001, 3, 4) + rtl::EncodeTime(23, 59, 59, 0));
+    Run("[clock 1]\n", 4);
+    EXPECT_TRUE(Logged("TERMINAL 01: TIME SYNC SUCCESSFUL"));
+    EXPECT_EQ(Count("command 0 83#5907#00:00#00#"), 1);
+    EXPECT_EQ(Count("113#"), 0);  // the location asks for no daylight-saving rule
+}
+
 }  // namespace
 }  // namespace poller::testing

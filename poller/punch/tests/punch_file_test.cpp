@@ -199,13 +199,22 @@ TEST_F(PunchFileTest, WriteRecordAppendsTheSameBytesToBothFiles) {
 }
 
 TEST_F(PunchFileTest, CreationFailsWhenAFileCannotBeOpened) {
-    std::filesystem::create_directory(Dat());  // a folder where the file should be
-    try {
-        TVmpoll writer;
-        FAIL() << "created";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), "FAILED TO OPEN vmpoll.dat");
+    const auto expectFailure = [] {
+        try {
+            TVmpoll writer;
+            ADD_FAILURE() << "created";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "FAILED TO OPEN vmpoll.dat");
+        }
+    };
+    // A folder nobody can create files in, whatever the user's rights (the tests may run as root).
+    {
+        InFolder unwritable("/proc/self");
+        expectFailure();
     }
+    // A folder where the file should be.
+    std::filesystem::create_directory(Dat());
+    expectFailure();
 }
 
 std::string MakeFifo(const std::string& path) {

@@ -10,12 +10,20 @@
 namespace poller::testing {
 namespace {
 
-int AccessRows() {
+// The ACCESS_CONTROL rows as "location|terminal number|terminal name|badge|swipe type".
+std::vector<std::string> AccessRows() {
     db::TtbTable table;
     table.SetDatabaseName("Time & Attendance");
     table.SetTableName("ACCESS_CONTROL");
     table.Open();
-    return table.RecordCount();
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+        std::string row;
+        for (const char* field : {"LocName", "TermNumber", "TermName", "BadgeNumber"})
+            row += table.FieldByName(field)->AsString() + "|";
+        rows.push_back(row + table.FieldByName("SwipeType")->AsString());
+    }
+    return rows;
 }
 
 TEST_F(CmiProcessTest, PollAcknowledgesAndWritesEachMessageOnce) {
@@ -52,7 +60,7 @@ TEST_F(CmiProcessTest, PollAcknowledgesAndWritesEachMessageOnce) {
     EXPECT_EQ(PunchFile("vmpoll.dat"), records);
     EXPECT_EQ(PunchFile("vmpoll.bak"), records);
     EXPECT_EQ(form->GetTotalCount(), 3);
-    EXPECT_EQ(AccessRows(), 1);
+    EXPECT_EQ(AccessRows(), (std::vector<std::string>{"Plant|01|Door 01|000000777|50"}));
     // The message with the wrong check was refused once and taken at the next request.
     EXPECT_NE(Transcript().find("in 00 nak"), std::string::npos);
     EXPECT_EQ(StateValue("terminal 00 queued "), "0");
@@ -100,22 +108,24 @@ TEST_F(CmiProcessTest, ProgramDownloadOverQueuedPunches) {
                      "\"8C050                09BD051I    \"\r\n"
                      "\"O050\r\n");
     AddCmiLocation();
-    AddCmiTerminal(1, "00", 1, false, "DEMO.cmi");
+    // An access-control terminal: its swipe also becomes an access row naming the terminal.
+    AddCmiTerminal(1, "00", 0, false, "DEMO.cmi");
     Run(10);
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"TERMINAL 00: Door 00", "TERMINAL 00: DOWNLOADING DEMO.cmi",
                                                          "TERMINAL 00: SUCCESSFULLY DOWNLOADED DEMO.cmi"}));
     EXPECT_TRUE(HasApp(1));
     const std::string records =
         "080000123456202603051407"
-        "07"
+        "57"
         "         5" +
         std::string(28, ' ') + "\r\n" +
         "080000123457202603051408"
-        "00" +
+        "50" +
         std::string(38, ' ') + "\r\n";
     EXPECT_EQ(PunchFile("vmpoll.dat"), records);
     EXPECT_EQ(PunchFile("vmpoll.bak"), records);
     EXPECT_EQ(form->GetTotalCount(), 2);
+    EXPECT_EQ(AccessRows(), (std::vector<std::string>{"Plant|00|Door 00|000123457|50"}));
     EXPECT_EQ(State("terminal 00 command "),
               (std::vector<std::string>{"L", "S05", "9B32001560900050 ", "8C050Horalis Test    09BD051I    ", "O050"}));
     EXPECT_EQ(StateValue("terminal 00 queued "), "0");

@@ -11,6 +11,7 @@
 #include "reports/DataModule.h"
 #include "reports/ExceptionCodes.h"
 #include "reports/IProperties.h"
+#include "reports/ProfileReading.h"
 #include "reports/TCUtils.h"
 
 namespace reports {
@@ -19,9 +20,7 @@ namespace {
 [[noreturn]] void Fail(const std::string& text) { throw rtl::Exception(text); }
 
 std::string Required(TDM& dm, int repId, int code, const std::string& error) {
-    std::string value;
-    if (!ReadProperty(dm, repId, code, value) || value.empty()) Fail(error);
-    return value;
+    return RequiredProperty(dm, repId, code, error);
 }
 
 // A value stored between "<" and ">": without its first and last character.
@@ -152,14 +151,11 @@ void TEditPropModel::LoadProfile(int repId) {
 
     const int count =
         rtl::StrToInt(Required(dm_, repId, prop::kSortCount, "Wrong sorting fields number in properties!"));
-    const char* const errors[4] = {"Wrong ordering info for sorting field ", "Wrong page break info for sorting field ",
-                                   "Wrong totalling info for sorting field ", "Wrong header info for sorting field "};
     int kept = 0;
     for (int n = 1; n <= count; ++n) {
+        const std::array<std::string, 4> options = ReadSortOptions(dm_, repId, n);
         int flags[4];
-        for (int part = 1; part <= 4; ++part)
-            flags[part - 1] = rtl::StrToInt(
-                Required(dm_, repId, prop::SortFieldOption(n, part), errors[part - 1] + std::to_string(n) + " !"));
+        for (int part = 0; part < 4; ++part) flags[part] = rtl::StrToInt(options[part]);
         ReadProperty(dm_, repId, prop::SortField(n), value);
         const int code = rtl::StrToIntDef(value, -1);
         const std::string name = FieldDisplayName(code);
@@ -213,19 +209,9 @@ void TEditPropModel::LoadProfile(int repId) {
 }
 
 void TEditPropModel::ReadCategories() {
-    for (const Category& c : kCategories) {
-        std::vector<std::string>& list = data.*c.list;
-        ReadPropertyList(dm_, data.repId, c.code, list);
-        std::erase_if(list, [&](const std::string& code) {
-            return !LocateByField(dm_.*c.table, code, c.field) || !((*user_).*c.allowed)(code);
-        });
-    }
-    ReadPropertyList(dm_, data.repId, prop::kEmployeesAdded, data.added);
-    std::erase_if(data.added, [&](const std::string& empNo) { return !user_->IsEmployeeAllowed(empNo); });
-    db::TtbTable& master = dm_.tbTableEMP_MASTER;
-    if (master.IndexName() != " 0 - EmpNo") master.SetIndexName(" 0 - EmpNo");
-    ReadPropertyList(dm_, data.repId, prop::kEmployeesRemoved, data.removed);
-    std::erase_if(data.removed, [&](const std::string& empNo) { return !LocateByField(master, empNo, "EmpNo"); });
+    ReadCategoryLists(
+        dm_, data.repId, *user_,
+        {&data.costCenters, &data.departments, &data.jobClasses, &data.payClasses, &data.added, &data.removed});
 }
 
 void TEditPropModel::LoadOutputProperties() {

@@ -12,6 +12,7 @@
 #include "reports/ExceptionCodes.h"
 #include "reports/FilterLibrary.h"
 #include "reports/IProperties.h"
+#include "reports/ProfileReading.h"
 #include "reports/TCUtils.h"
 
 namespace reports {
@@ -21,11 +22,8 @@ constexpr const char* kByEmpNo = " 0 - EmpNo";
 
 [[noreturn]] void Fail(const std::string& text) { throw rtl::Exception(text); }
 
-// A property that must be present and not empty.
 std::string Required(TDM& dm, int repId, int code, const std::string& error) {
-    std::string value;
-    if (!ReadProperty(dm, repId, code, value) || value.empty()) Fail(error);
-    return value;
+    return RequiredProperty(dm, repId, code, error);
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
@@ -185,32 +183,8 @@ void TReport::SetPayPeriod(int offset) {
 }
 
 void TReport::LoadCategories() {
-    struct Category {
-        int code;
-        std::vector<std::string>* list;
-        db::TtbTable* table;
-        const char* field;
-        bool (TUserInfo::*allowed)(const std::string&) const;
-    };
-    const Category categories[] = {
-        {prop::kCostCenters, &costCenters_, &dm_.tbTableCST_CENTER, "CostCenter", &TUserInfo::IsCostCenterAllowed},
-        {prop::kDepartments, &departments_, &dm_.tbTableDEPARTMENT, "DeptNo", &TUserInfo::IsDepartmentAllowed},
-        {prop::kJobClasses, &jobClasses_, &dm_.tbTableJOB_CLASS, "JobClass", &TUserInfo::IsJobClassAllowed},
-        {prop::kPayClasses, &payClasses_, &dm_.tbTablePAY_CLASS, "PayClass", &TUserInfo::IsPayClassAllowed}};
-    for (const Category& c : categories) {
-        ReadPropertyList(dm_, repId_, c.code, *c.list);
-        std::vector<std::string>& list = *c.list;
-        for (size_t i = list.size(); i-- > 0;)
-            if (!LocateByField(*c.table, list[i], c.field) || !((*owner_).*c.allowed)(list[i]))
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-
-    ReadPropertyList(dm_, repId_, prop::kEmployeesAdded, added_);
-    std::erase_if(added_, [&](const std::string& empNo) { return !owner_->IsEmployeeAllowed(empNo); });
-    db::TtbTable& master = dm_.tbTableEMP_MASTER;
-    if (master.IndexName() != kByEmpNo) master.SetIndexName(kByEmpNo);
-    ReadPropertyList(dm_, repId_, prop::kEmployeesRemoved, removed_);
-    std::erase_if(removed_, [&](const std::string& empNo) { return !LocateByField(master, empNo, "EmpNo"); });
+    ReadCategoryLists(dm_, repId_, *owner_,
+                      {&costCenters_, &departments_, &jobClasses_, &payClasses_, &added_, &removed_});
 }
 
 void TReport::LoadSortFields() {

@@ -377,8 +377,12 @@ public:
     void RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate);
     // The unattended recalculation of the first activation; ends the application.
     void RunUnattendedRecalculation();
-    // The unattended run's end: writer flag released (by its holder), exit status noted, message loop ended.
-    void EndUnattendedRun(int exitStatus);
+    // Ends the unattended run with its status: releases the writer flag (saying so when that fails) and, for
+    // a run that did not succeed, writes the E line `code` `text` to the log and standard error (code 0: the
+    // log line has been written already).
+    void EndUnattendedRun(int exitStatus, int code = 0, const std::string& text = {});
+    // The main window's hint says why it is read-only (the writer flag, the user's rights), or nothing.
+    void ShowReadOnlyReason();
     // "&Options": the options window, modal.
     void Options1Click();
     // "&Printer Setup": the system's printer dialog.

@@ -55,9 +55,17 @@ void AcrlLogWriter::EndRun() {
 
 bool AcrlLogWriter::LoggingOn() {
     if (!loggingOn_) return true;
-    if (!inRun_) return loggingOn_();
-    if (loggingKnown_ < 0) loggingKnown_ = loggingOn_() ? 1 : 0;
-    return loggingKnown_ == 1;
+    if (inRun_ && loggingKnown_ >= 0) return loggingKnown_ == 1;
+    bool on = true;
+    try {
+        on = loggingOn_();
+    } catch (...) {
+        // The switch's table cannot be read (the very failure being logged, perhaps): log, and ask again
+        // at the next entry.
+        return true;
+    }
+    if (inRun_) loggingKnown_ = on ? 1 : 0;
+    return on;
 }
 
 void AcrlLogWriter::CloseStream() {
@@ -86,15 +94,22 @@ void AcrlLogWriter::AddEntry(char kind, int code, const std::string& text) {
     try {
         if (!LoggingOn()) return;
         const rtl::TDateTime moment = rtl::Now();
-        if (std::FILE* out = Stream(LogFileName(moment), moment)) {
-            const std::string line = FormatLine(moment, kind, code, text) + "\r\n";
-            std::fwrite(line.data(), 1, line.size(), out);
-            std::fflush(out);
-        }
+        std::FILE* out = Stream(LogFileName(moment), moment);
+        if (!out) return Lost();
+        const std::string line = FormatLine(moment, kind, code, text) + "\r\n";
+        const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0;
         if (!inRun_) CloseStream();
+        if (!written) Lost();
     } catch (...) {
         // Logging never interrupts its caller.
     }
+}
+
+void AcrlLogWriter::Lost() {
+    // Before the alias has been read there is no folder to name.
+    if (lostReported_ || !onLost_ || folder_.empty()) return;
+    lostReported_ = true;
+    onLost_(LogFolder());
 }
 
 // Deletes this prefix's files whose time stamp lies more than 30 days before the moment; files that cannot

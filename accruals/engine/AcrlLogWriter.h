@@ -23,14 +23,18 @@ public:
     AcrlLogWriter& operator=(const AcrlLogWriter&) = delete;
 
     void SetAccrualDataFolder(const std::string& folder);
+    const std::string& AccrualDataFolder() const { return folder_; }
     void SetLoggingOn(std::function<bool()> loggingOn);
     void SetLogPrefix(const std::string& prefix);
     const std::string& GetLogPrefix() const { return prefix_; }
 
     // Appends one line to the current prefix's file of the current day (the run-time clock's moment, taken
     // once). The day's first entry creates the file and deletes this prefix's files older than 30 days.
-    // Never raises and never reports: an entry that cannot be written is lost.
+    // Never raises: an entry that cannot be written (no log folder, a file that cannot be opened or
+    // written) is lost, and the first lost entry calls onLost with the log folder. A "LOG" switch that
+    // cannot be read counts as on.
     void AddEntry(char kind, int code, const std::string& text);
+    void SetOnLost(std::function<void(const std::string& logFolder)> onLost) { onLost_ = std::move(onLost); }
 
     // A run writes many lines: between BeginRun and EndRun the "LOG" switch is asked once, and the day's
     // file is mapped and opened once and kept open, each line flushed as it is written, so that a run that
@@ -69,10 +73,13 @@ private:
     std::FILE* Stream(const std::string& fileName, rtl::TDateTime moment);
     void CloseStream();
     void Sweep(rtl::TDateTime moment) const;
+    void Lost();
 
     std::string folder_;
     std::function<bool()> loggingOn_;
     std::string prefix_;
+    std::function<void(const std::string&)> onLost_;
+    bool lostReported_ = false;
     bool inRun_ = false;
     int loggingKnown_ = -1;  // inside a run: the switch's answer (0 off, 1 on), -1 not asked yet
     std::string openName_;   // the Windows name of the open file

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "accruals/engine/AcrlOptions.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/DateTime.h"
@@ -191,6 +192,20 @@ inline std::vector<std::string> LogEntries(const testsupport::TempRoot& root) {
         if (line.size() > 9) entries.push_back(line.substr(9));
     return entries;
 }
+
+// Another live instance (another workstation) holding the writer flag over the installation's options table,
+// taken as an unattended run takes it. Destroyed, it ends as a crashed holder does: its lock goes, the row
+// stays at 1.
+struct LiveWriterElsewhere {
+    LiveWriterElsewhere() {
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("ACCRUAL_OPTIONS");
+        table.SetIndexName(" 1 - OPTName");
+        options.LoadOptions(true, nullptr, [](bool) {});
+    }
+    db::TtbTable table;
+    AcrlOptions options{table};
+};
 
 inline int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
     int n = 0;

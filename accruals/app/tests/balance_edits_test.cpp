@@ -65,6 +65,8 @@ protected:
         frame->CheckBox3Click();
         empNo = EmployeeOf(fixture::kPolicyHourly);
         GoToEmployee(empNo);
+        // The demo carries balances in with history rows; these tests start from employees without history.
+        Table("ACCRUAL_HISTORY", " 1 - EmpNo+HISTDate")->EmptyTable();
     }
     void TearDown() override {
         frame.reset();
@@ -387,6 +389,18 @@ TEST_F(BalanceEdits, MissingBalancesOfThePolicyAreAddedOnce) {
     const std::string salaried = EmployeeOf(fixture::kPolicySalaried);
     GoToEmployee(salaried);
     empNo = salaried;
+    {
+        // A policy balance missing (PER), and one of a pay code outside the policy (SIC).
+        auto stored = Table("ACCRUAL_DETAIL", " 1 - EmpNo+ADETPaycode");
+        ASSERT_TRUE(stored->FindKey({empNo, "PER"}));
+        stored->Delete();
+        stored->Append();
+        stored->FieldByName("EmpNo")->SetAsString(empNo);
+        stored->FieldByName("ADETPaycode")->SetAsString("SIC");
+        stored->FieldByName("ADETHours")->SetAsString("12.00");
+        stored->Post();
+        dm->tblAcrlDet.Refresh();
+    }
     ASSERT_EQ(BalanceOf("PER"), "<none>");
     const std::string vacation = BalanceOf("VAC");
     const std::string sick = BalanceOf("SIC");

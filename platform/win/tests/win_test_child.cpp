@@ -2,6 +2,7 @@
 //
 //   mutex NAME READY          holds the named mutex, creates READY, runs until killed
 //   hold FILE READY           holds FILE opened exclusively, creates READY, runs until killed
+//   recordlock FILE READY     holds the record lock on FILE, creates READY, runs until killed
 //   window CLASS TITLE        publishes a window and runs until it receives WM_CLOSE (exit 0); any other
 //                             message number N renames the window to "TITLE N"
 //   front TITLE               brings the window titled TITLE to the front (exit 0, 1 when not found)
@@ -19,6 +20,7 @@
 
 #include "platform/win/ExclusiveFile.h"
 #include "platform/win/NamedObjects.h"
+#include "platform/win/RecordLock.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace {
@@ -60,6 +62,13 @@ int main(int argc, char** argv) {
     if (mode == "hold" && argc > 3) {
         auto file = win::ExclusiveFile::Open(argv[2], win::ShareOpenMode::ReadWrite);
         if (!file) return 1;
+        Touch(argv[3]);
+        return app.exec();
+    }
+    if (mode == "recordlock" && argc > 3) {
+        win::RecordLock::Result result;
+        auto lock = win::RecordLock::TryTake(argv[2], result);
+        if (!lock) return 1;
         Touch(argv[3]);
         return app.exec();
     }

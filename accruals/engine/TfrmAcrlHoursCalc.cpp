@@ -170,7 +170,6 @@ void TfrmAcrlHoursCalc::Calculate() {
 }
 
 bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
-    AcrlLib& lib = ctx_.lib;
     AccrualState& s = state_;
     if (s.appliedPayCodes.empty() || s.currentDate < s.effectiveDate) return false;
     const double hoursToDate = HoursWorkedToDate();
@@ -221,7 +220,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     }
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
 
-    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    s.hoursToAwardType = steps_.HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     const double amount =

@@ -51,6 +51,17 @@ protected:
         ClientCall(kOpStop, Client(7));
         BtrieveTest::TearDown();
     }
+    // Twelve files F0 ... F11, open, each holding the given rows.
+    void TwelveFiles(const std::vector<int>& rows) {
+        for (int i = 0; i < 12; ++i) {
+            const std::string path = "C:\\F" + std::to_string(i) + ".BTR";
+            ASSERT_EQ(Create(path, NumberSpec()), 0);
+            files.push_back(std::make_unique<EngineFile>(kLength));
+            ASSERT_EQ(files.back()->Open(path), 0);
+            for (int number : rows) ASSERT_EQ(files.back()->Insert(Row(number)), 0);
+        }
+    }
+    std::vector<std::unique_ptr<EngineFile>> files;
     EngineFile a{kLength};
     EngineFile b{kLength};
 };
@@ -125,14 +136,7 @@ TEST_F(BtrieveTransactionTest, AFailedWriteLeavesTheTransactionGoing) {
 // Eleven files join; the twelfth answers 40; abort leaves the eleven as they were, and the next transaction
 // starts with no file attached.
 TEST_F(BtrieveTransactionTest, ElevenFilesJoinAndTheTwelfthAnswers40) {
-    std::vector<std::unique_ptr<EngineFile>> files;
-    for (int i = 0; i < 12; ++i) {
-        const std::string path = "C:\\F" + std::to_string(i) + ".BTR";
-        ASSERT_EQ(Create(path, NumberSpec()), 0);
-        files.push_back(std::make_unique<EngineFile>(kLength));
-        ASSERT_EQ(files.back()->Open(path), 0);
-        ASSERT_EQ(files.back()->Insert(Row(1)), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(TwelveFiles({1}));
     ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
     for (int i = 0; i < 11; ++i) ASSERT_EQ(files[i]->Insert(Row(2)), 0) << i;
     EXPECT_EQ(files[11]->Insert(Row(2)), kStatusTooManyFiles);
@@ -191,13 +195,7 @@ TEST_F(BtrieveTransactionTest, TheConnectionKeptForTheNextTransactionHoldsNothin
 // The kept connection attaches the next transaction's files in place of those it does not use, up to eleven
 // joined files; a transaction that starts with another file than the kept main one connects afresh.
 TEST_F(BtrieveTransactionTest, TheKeptConnectionMakesRoomForTheNextTransactionsFiles) {
-    std::vector<std::unique_ptr<EngineFile>> files;
-    for (int i = 0; i < 12; ++i) {
-        const std::string path = "C:\\F" + std::to_string(i) + ".BTR";
-        ASSERT_EQ(Create(path, NumberSpec()), 0);
-        files.push_back(std::make_unique<EngineFile>(kLength));
-        ASSERT_EQ(files.back()->Open(path), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(TwelveFiles({}));
     ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
     for (int i = 0; i <= 10; ++i) ASSERT_EQ(files[i]->Insert(Row(1)), 0) << i;
     ASSERT_EQ(ClientCall(kOpEndTransaction), 0);

@@ -13,6 +13,21 @@ int16_t Exec(sqlite3* db, const char* sql) {
     return rc == SQLITE_OK ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
+// Runs `sql` through the statement in `slot`, prepared at its first use and kept with the connection.
+int16_t Run(sqlite3* db, const std::string& sql, sqlite3_stmt*& slot) {
+    if (!slot) {
+        const int rc = sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(slot);
+            slot = nullptr;
+            return StatusFromSqlite(rc);
+        }
+    }
+    const int rc = sqlite3_step(slot);
+    sqlite3_reset(slot);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? kStatusSuccess : StatusFromSqlite(rc);
+}
+
 }  // namespace
 
 Transaction::~Transaction() { Rollback(); }
@@ -75,13 +90,12 @@ int16_t Transaction::Attach(const std::string& path, const std::string& schema) 
     return rc == SQLITE_DONE ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
-int16_t Transaction::Lock(const std::string& schema, bool wait) {
+int16_t Transaction::Lock(Member& member, bool wait) {
     // A write statement that changes nothing still opens a write transaction on its database, which takes
     // the RESERVED lock: other writers are kept out, readers are not. It must be the first use of that
     // database in the transaction: SQLite waits on a busy lock only for a database it has not read yet.
     sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
-    const std::string sql = "UPDATE " + schema + ".spec SET id = id WHERE 0";
-    const int16_t status = Exec(db_, sql.c_str());
+    const int16_t status = Run(db_, "UPDATE " + member.schema + ".spec SET id = id WHERE 0", member.lock);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return status;
 }
@@ -100,6 +114,7 @@ std::string Transaction::FreeSchema() {
     for (auto it = members_.begin(); it != members_.end(); ++it) {
         if (it->joined || it->schema == "main") continue;
         it->view.reset();  // its statements first
+        sqlite3_finalize(it->lock);
         const std::string schema = it->schema;
         if (Exec(db_, ("DETACH DATABASE " + schema).c_str()) != kStatusSuccess) return std::string();
         FileLocks::Instance().Release(it->identity);
@@ -116,7 +131,7 @@ int16_t Transaction::Join(const OpenFile& open, bool wait) {
         if (members_.empty() || !Same(members_.front().identity, open.identity)) {
             Close();
         } else {
-            const int16_t status = Exec(db_, "BEGIN");
+            const int16_t status = Run(db_, "BEGIN", begin_);
             if (status != kStatusSuccess) {
                 Close();
                 return status;
@@ -145,10 +160,10 @@ int16_t Transaction::Join(const OpenFile& open, bool wait) {
         }
         // The file's lock descriptor must outlive this connection, also when the client closes the file.
         FileLocks::Instance().Retain(open.identity);
-        members_.push_back(Member{open.identity, schema, nullptr, false});
+        members_.push_back(Member{open.identity, schema, nullptr, false, nullptr});
         member = &members_.back();
     }
-    const int16_t status = Lock(member->schema, wait);
+    const int16_t status = Lock(*member, wait);
     if (status != kStatusSuccess) return status;
     if (!member->view) member->view = DataFile::View(db_, member->schema, open.file->Spec(), open.file->Shared());
     member->joined = true;
@@ -169,7 +184,7 @@ int16_t Transaction::Commit() {
     if (!running_) return kStatusSuccess;
     int16_t status = kStatusTransactionError;
     if (!sqlite3_get_autocommit(db_)) {
-        status = Exec(db_, "COMMIT");
+        status = Run(db_, "COMMIT", commit_);
         if (status != kStatusSuccess && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     }
     EndJoins();
@@ -185,8 +200,14 @@ void Transaction::Rollback() {
 
 void Transaction::Close() {
     EndJoins();
-    // Views first: their statements must be finalized before the connection closes.
-    for (Member& m : members_) m.view.reset();
+    // Statements first: they must be finalized before the connection closes.
+    for (Member& m : members_) {
+        m.view.reset();
+        sqlite3_finalize(m.lock);
+    }
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    begin_ = commit_ = nullptr;
     if (db_) sqlite3_close(db_);  // rolls back what is not committed
     db_ = nullptr;
     for (const Member& m : members_) FileLocks::Instance().Release(m.identity);

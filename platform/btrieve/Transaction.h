@@ -68,10 +68,11 @@ private:
         std::string schema;
         std::unique_ptr<DataFile> view;  // null until the file's write lock was first taken
         bool joined = false;             // joined the running transaction
+        sqlite3_stmt* lock = nullptr;    // Lock's statement, finalized with the connection or the detach
     };
     int16_t Connect(const std::string& path);
     int16_t Attach(const std::string& path, const std::string& schema);
-    int16_t Lock(const std::string& schema, bool wait);
+    int16_t Lock(Member& member, bool wait);
     // A schema name for one more attached file; detaches a file the running transaction does not use when
     // the connection is full. Empty when there is no room.
     std::string FreeSchema();
@@ -79,6 +80,8 @@ private:
     void EndJoins();
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;  // prepared once per connection
+    sqlite3_stmt* commit_ = nullptr;
     bool running_ = false;  // BEGIN issued on db_ and not ended by this object
     std::vector<Member> members_;
 };

@@ -55,17 +55,9 @@ void AcrlLogWriter::EndRun() {
 
 bool AcrlLogWriter::LoggingOn() {
     if (!loggingOn_) return true;
-    if (inRun_ && loggingKnown_ >= 0) return loggingKnown_ == 1;
-    bool on = true;
-    try {
-        on = loggingOn_();
-    } catch (...) {
-        // The switch's table cannot be read (the very failure being logged, perhaps): log, and ask again
-        // at the next entry.
-        return true;
-    }
-    if (inRun_) loggingKnown_ = on ? 1 : 0;
-    return on;
+    if (!inRun_) return loggingOn_();
+    if (loggingKnown_ < 0) loggingKnown_ = loggingOn_() ? 1 : 0;
+    return loggingKnown_ == 1;
 }
 
 void AcrlLogWriter::CloseStream() {
@@ -92,14 +84,19 @@ std::FILE* AcrlLogWriter::Stream(const std::string& fileName, rtl::TDateTime mom
 
 void AcrlLogWriter::AddEntry(char kind, int code, const std::string& text) {
     try {
-        if (!LoggingOn()) return;
+        bool on = true;
+        try {
+            on = LoggingOn();
+        } catch (...) {
+            // The switch's table cannot be read (the very failure being logged, perhaps): log.
+        }
+        if (!on) return;
         const rtl::TDateTime moment = rtl::Now();
         std::FILE* out = Stream(LogFileName(moment), moment);
         if (!out) return Lost();
         const std::string line = FormatLine(moment, kind, code, text) + "\r\n";
-        const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0;
+        if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) Lost();
         if (!inRun_) CloseStream();
-        if (!written) Lost();
     } catch (...) {
         // Logging never interrupts its caller.
     }

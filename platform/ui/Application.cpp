@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalSeam.h"
@@ -36,6 +37,29 @@ std::string TApplication::ExeName() const {
     const auto& args = CommandLine();
     return args.empty() ? std::string() : args.front();
 }
+
+QFont TApplication::DefaultFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    // Unhinted advances: text widths do not depend on the machine's hinting settings.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+void TApplication::UseDefaultFont() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QApplication::setFont(DefaultFont());
+    QApplication::setStyle(new TFormStyle);
+}
+
+namespace {
+void UseDefaultFontAtStart() { TApplication::UseDefaultFont(); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(UseDefaultFontAtStart)
 
 void TApplication::Initialize() {
     if (initialized_) return;

@@ -62,7 +62,9 @@ TEST(DefaultFontTest, NamedFacesMapToInstalledMetricCompatibleOnes) {
         font.setPointSize(10);
         const QFontInfo info(font);
         // The face itself, where a machine has it, has the same metrics as its counterpart.
-        if (info.family() != c.face) EXPECT_EQ(c.installed, info.family().toStdString()) << c.face;
+        if (info.family() != c.face) {
+            EXPECT_EQ(c.installed, info.family().toStdString()) << c.face;
+        }
     }
 }
 

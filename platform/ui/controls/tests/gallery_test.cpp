@@ -28,6 +28,7 @@
 #include "platform/ui/controls/PictureEdit.h"
 #include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/RadioGroup.h"
+#include "platform/ui/controls/SpeedBar.h"
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/TableGrid.h"
@@ -66,6 +67,12 @@ TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
     templates->SetItemIndex(0);
     toolBar->AddControl(templates);
     outer->addWidget(toolBar);
+    auto* speedBar = new SpeedBar;
+    for (const char* name : {"Customize", "Exit", "Help"}) speedBar->AddItem("Application", name, name, name);
+    for (const char* name : {"New", "Open", "Edit", "Close"}) speedBar->AddItem("Profile", name, name, name);
+    speedBar->AddItem("Window", "Cascade", "Cascade", "Cascade all windows");
+    speedBar->SetItemVisible("Edit", false);
+    outer->addWidget(speedBar);
 
     auto* body = new QGridLayout;
     outer->addLayout(body, 1);

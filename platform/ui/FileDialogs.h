@@ -1,5 +1,6 @@
 // The open and save dialogs: file name, filter in the class library's form ("Text (*.txt)|*.txt|All|*.*"),
-// filter index (1-based), initial folder, default extension and options. File names are Linux paths.
+// filter index (1-based), initial folder, default extension and options. Chosen file names are Linux
+// paths; the initial folder and name may be given in Windows form. Filters match without regard to case.
 #pragma once
 
 #include <string>
@@ -33,8 +34,11 @@ public:
     // A scripted value is the chosen file name.
     void SetScriptedValue(const std::string& value) override;
 
-    // The filter in Qt's form: "Text (*.txt);;All (*.*)".
+    // The filter in Qt's form, each pattern matching names in any letter case:
+    // "Text (*.[tT][xX][tT]);;All (*.*)".
     static std::string QtFilter(const std::string& filter);
+    // The folder the dialog opens in: InitialDir mapped from its Windows form ("C:\APPS\HORALIS").
+    std::string StartFolder() const;
 
 protected:
     TModalResult RunDialog() override;

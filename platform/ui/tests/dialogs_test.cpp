@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/ui/AboutBox.h"
@@ -27,6 +28,47 @@ namespace {
 
 using DialogTest = UiTest;
 
+TEST(FileDialogFilterTest, FiltersMatchNamesInEitherLetterCase) {
+    struct Case {
+        const char* filter;
+        const char* name;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"Btrieve files (*.btr)|*.BTR", "f_dhour.btr", true},
+        {"Btrieve files (*.btr)|*.BTR", "F_DHOUR.BTR", true},
+        {"Btrieve files (*.btr)|*.BTR", "f_dhour.bak", false},
+        {"Zip File|*.zip", "BACKUP.ZIP", true},
+        {"Zip File|*.zip", "backup.zip", true},
+        {"Zip File|*.zip", "backup.zip.txt", false},
+        {"CMI files|*.CMI", "demo.cmi", true},
+        {"CMI files|*.CMI", "DEMO.CMI", true},
+        {"Programs *.exe, *.com|*.EXE;*.COM", "setup.com", true},
+        {"Programs *.exe, *.com|*.EXE;*.COM", "SETUP.exe", true},
+        {"Programs *.exe, *.com|*.EXE;*.COM", "setup.bat", false},
+    };
+    for (const Case& c : cases) {
+        // The patterns between the parentheses, matched as the file dialog's model matches them.
+        const QString qt = QString::fromStdString(TOpenDialog::QtFilter(c.filter));
+        const QString patterns = qt.mid(qt.lastIndexOf('(') + 1).chopped(1);
+        bool listed = false;
+        for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts))
+            listed = listed || QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(c.name).hasMatch();
+        EXPECT_EQ(listed, c.listed) << c.filter << " / " << c.name;
+    }
+}
+
+TEST_F(DialogTest, TheInitialFolderMayBeGivenInWindowsForm) {
+    root.WriteFile("drive_c/APPS/HORALIS/f_dhour.btr", "x");
+    TOpenDialog open;
+    open.InitialDir = "C:\\APPS\\HORALIS";
+    EXPECT_EQ(open.StartFolder(), root.Path() + "/drive_c/APPS/HORALIS");
+    open.InitialDir = "c:\\apps\\horalis";
+    EXPECT_EQ(open.StartFolder(), root.Path() + "/drive_c/APPS/HORALIS");
+    open.InitialDir = "/media/usb";
+    EXPECT_EQ(open.StartFolder(), "/media/usb");
+}
+
 TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) {
     sample::TfrmSample form;
     form.Show();
@@ -34,7 +76,7 @@ TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) 
 
     TGTestResponder responder;
     responder.AnswerModalAs<TOpenDialog>("TOpenDialog", [](TOpenDialog& dlg) {
-        EXPECT_EQ("Text files (*.txt);;All files (*.*)", TOpenDialog::QtFilter(dlg.Filter));
+        EXPECT_EQ("Text files (*.[tT][xX][tT]);;All files (*.*)", TOpenDialog::QtFilter(dlg.Filter));
         dlg.FileName = "/data/export.txt";
         return mrOk;
     });

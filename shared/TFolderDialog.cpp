@@ -1,6 +1,8 @@
 #include "shared/TFolderDialog.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 #include "platform/ui/Application.h"
@@ -19,6 +21,20 @@ std::string RootPath(TShellFolder root) {
 
 }  // namespace
 
+QPoint TFolderDialog::Placement(const QSize& size, const QWidget* owner) const {
+    if (options_.Has(bfScreenCenter) || (options_.Has(bfParentCenter) && !owner)) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 3};
+    }
+    if (!owner) return {Left, Top};
+    if (options_.Has(bfParentCenter)) {
+        const QRect frame = owner->frameGeometry();
+        return {frame.x() + (frame.width() - size.width()) / 2, frame.y() + frame.height() / 4};
+    }
+    return owner->mapToGlobal(QPoint(Left, Top));
+}
+
 std::string TFolderDialog::Directory() const { return open_ ? open_->SelectedFolder() : directory_; }
 
 bool TFolderDialog::Execute() {
@@ -31,11 +47,7 @@ bool TFolderDialog::Execute() {
     dialog->SelectFolder(directory_);
     if (CustomButton) dialog->SetCustomButton(CustomButton);
     dialog->OnFolderChange = [this](const std::string&) { ui::Fire(OnChange); };
-    if (options_.Has(bfScreenCenter) || options_.Has(bfParentCenter) || !owner) {
-        // The layer centres a dialog over its owner or the screen by itself.
-    } else {
-        dialog->move(owner->mapToGlobal(QPoint(Left, Top)));
-    }
+    dialog->move(Placement(dialog->size(), owner));
     open_ = dialog.get();
     ui::Fire(OnShow);
     const bool confirmed = dialog->ShowModal() == ui::mrOk;

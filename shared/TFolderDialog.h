@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 #include <string>
 
@@ -47,6 +49,10 @@ public:
 
     // True when the user confirmed a folder.
     bool Execute();
+    // Where a dialog of the given size opens: centred on the screen a third of the free height from the
+    // top, centred over the owner a quarter of its height from its top, or at Left and Top of the owner's
+    // client area.
+    QPoint Placement(const QSize& size, const QWidget* owner) const;
 
     std::function<void()> OnShow;
     std::function<void()> OnClose;

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -140,6 +142,25 @@ TEST_F(FolderDialogTest, TheStatusLineShortensThePathAndTheCustomButtonIsCopied)
     ASSERT_TRUE(dialog.Execute());
     EXPECT_TRUE(subfolders.isChecked()) << "the copy's check comes back";
     EXPECT_EQ(originalClicks, 1) << "without firing the click handlers";
+}
+
+TEST_F(FolderDialogTest, ThePlacementFollowsTheCentringOptions) {
+    QWidget owner;
+    owner.setGeometry(100, 80, 600, 400);
+    TFolderDialog dialog;
+    const QSize size(300, 200);
+    const QRect frame = owner.frameGeometry();
+    // The default centres over the owner, a quarter of its height from its top.
+    EXPECT_EQ(dialog.Placement(size, &owner),
+              QPoint(frame.x() + (frame.width() - 300) / 2, frame.y() + frame.height() / 4));
+    dialog.Include(bfScreenCenter);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dialog.Placement(size, &owner),
+              QPoint(screen.x() + (screen.width() - 300) / 2, screen.y() + (screen.height() - 200) / 3));
+    dialog.Exclude(bfScreenCenter);
+    dialog.Left = 10;
+    dialog.Top = 20;
+    EXPECT_EQ(dialog.Placement(size, &owner), owner.mapToGlobal(QPoint(10, 20)));
 }
 
 TEST_F(FolderDialogTest, TheLayersFolderBrowserIsTheSameTree) {

@@ -1,11 +1,45 @@
 #include "accruals/app/AccrualProgram.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "accruals/app/AcrlCalcRun.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlModuleHost.h"
+#include "platform/win/Registry.h"
 
 namespace accruals {
+
+bool IsUnattendedCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "RECALC") == 0) return true;
+    return false;
+}
+
+void AccrualProgram::ReportUnattendedFailure(int code, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
+    std::fflush(stderr);
+    AcrlLogWriter& writer = logs_->Writer();
+    if (writer.AccrualDataFolder().empty()) {
+        // The start failed before the registry was read: read the alias for the log alone, quietly.
+        win::TRegistry registry(win::HKEY_LOCAL_MACHINE);
+        if (!registry.OpenKeyReadOnly("SOFTWARE\\Titan\\Btrieve\\Aliases\\HorAccruals")) return;
+        const std::string folder = registry.ReadString("PhysicalName");
+        if (folder.empty()) return;
+        writer.SetAccrualDataFolder(folder);
+    }
+    writer.SetLogPrefix("ACRL");
+    writer.AddEntry('E', code, text);
+}
+
+void AccrualProgram::ReportLostLogEntries() {
+    logs_->Writer().SetOnLost([](const std::string& folder) {
+        std::fprintf(stderr, "%s: the accrual log folder %s cannot be written: this run's log entries are lost\n",
+                     kProgramName, folder.c_str());
+        std::fflush(stderr);
+    });
+}
 
 AccrualProgram::AccrualProgram() : options(dm.tbAcrlOptions, &dm.tblEmpMaster) {
     // The log folder is known once the registry has been read (TfrmAccruals::CheckRegistry).

@@ -22,12 +22,20 @@ class TfrmAcrualOptions;
 // How a run of the program ends (its exit status).
 enum AcrlExitStatus : int {
     kExitOk = 0,
-    kExitRefused = 1,          // no "P" first, or the accrual alias is missing from the registry
+    kExitRefused = 1,          // no "P" first, the accrual alias is missing from the registry, or an
+                               // interactive start found no display
     kExitRunFailed = 2,        // an unattended run met an error
     kExitWriterBusy = 3,       // an unattended run found another instance holding the writer flag
     kExitSetupIncomplete = 4,  // an unattended run found no policy, pay code or rule
-    kExitBadFromDate = 5,      // an unattended run was given a "FROMDATE=" that is no date
+    kExitBadFromDate = 5,      // an unattended run was given a "FROMDATE=" that is no date it can use
+    kExitSecondInstance = 6,   // another instance runs on this workstation: this start did nothing
 };
+
+// The program's name on the lines an unattended run writes to standard error.
+inline constexpr const char* kProgramName = "VM8800";
+
+// Whether the command line asks for the unattended run ("RECALC" among the parameters, case as written).
+bool IsUnattendedCommandLine(int argc, char** argv);
 
 // Ends the program at once from its creation (the registry check): the exit status it ends with.
 class EAccrualsEnd : public std::exception {
@@ -56,6 +64,14 @@ public:
     AcrlModuleHost& Host() { return *host_; }
     AcrlLib& Lib() { return *lib_; }
     AcrlCalcRun& CalcRun() { return *run_; }
+
+    // An unattended run's report of a failure or a refusal: one line on standard error and one E line in the
+    // day's log (the alias is read here when the start failed before it was; without a usable log folder
+    // only the standard error line remains).
+    void ReportUnattendedFailure(int code, const std::string& text);
+    // An unattended run whose log entries cannot be written says so once on standard error, naming the
+    // folder; interactive runs lose log entries silently.
+    void ReportLostLogEntries();
 
     // The options window, created after the main window (null until then).
     TfrmAcrualOptions* optionsWindow = nullptr;

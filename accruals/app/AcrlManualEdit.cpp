@@ -1,5 +1,7 @@
 #include "accruals/app/AcrlManualEdit.h"
 
+#include <cmath>
+
 #include "accruals/engine/AcrlLib.h"
 #include "platform/rtl/Format.h"
 
@@ -8,6 +10,8 @@ namespace accruals {
 double NewBalance(double oldBalance, double amount, HoursOperation operation) {
     return operation == HoursOperation::Add ? oldBalance + amount : oldBalance - amount;
 }
+
+bool HoursWithinField(double hours) { return std::isfinite(hours) && std::fabs(hours) < kHoursLimit; }
 
 bool BalanceAllowed(double newBalance, const NegativeBalanceRule& rule) {
     return newBalance >= (rule.allowNegative ? rule.maxNegative : 0);

@@ -19,6 +19,13 @@ inline constexpr const char* kOperationSubtract = "Subtract ";
 // old + amount or old - amount.
 double NewBalance(double oldBalance, double amount, HoursOperation operation);
 
+// Hours a balance holds: a finite number of magnitude below a thousand million. ADETHours and the history's
+// hours are texts of 20 characters; the hours format has at most five decimals, so a sign, nine whole digits,
+// the point and five decimals (16 characters) always fit, and within the 15 significant digits the format
+// prints exactly. A larger amount or balance is no number of hours for the balance.
+inline constexpr double kHoursLimit = 1e9;
+bool HoursWithinField(double hours);
+
 // The negative-balance settings of the pay code in the employee's policy. A pay code that is not part of the
 // policy has no row; it allows no negative balance, as a pay code created with the defaults.
 struct NegativeBalanceRule {

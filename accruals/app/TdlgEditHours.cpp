@@ -13,10 +13,10 @@
 #include "platform/db/StringPadding.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/Events.h"
-#include "platform/ui/dbcontrols/TDBEdit.h"
 
 namespace accruals {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kNotNumeric =
     "That is not a valid numeric value for the hours.  Manual adjustments were cancelled.";
 
-// The number a text holds; false when it holds none.
+// The number a text holds as a whole; false when it holds none.
 bool TryFloat(const std::string& text, double& value) {
     try {
         value = rtl::StrToFloat(rtl::Trim(text));
@@ -56,10 +56,9 @@ TdlgEditHours::TdlgEditHours(TAccrualDataModule& dataModule, AcrlLibHost& host, 
     edtPaycode->setReadOnly(true);
     edtOldHours = new QLineEdit(this);
     edtOldHours->setReadOnly(true);
-    edtNewHours = new ui::TDBEdit(this);
-    edtNewHours->SetReadOnly(true);
-    edtNewHours->SetDataSource(&dm_.dsAcrlDet);
-    edtNewHours->SetDataField("ADETHours");
+    // The new value is shown, not written: the balance row changes only when "Update" posts it.
+    edtNewHours = new QLineEdit(this);
+    edtNewHours->setReadOnly(true);
     cmbOperation = new QComboBox(this);
     cmbOperation->addItems({kOperationAdd, kOperationSubtract});
     edtAmount = new QLineEdit("0", this);
@@ -98,6 +97,7 @@ void TdlgEditHours::FormShow() {
     oldBalance_ = FloatOrZero(oldText_);
     edtPaycode->setText(QString::fromStdString(payCode_));
     edtOldHours->setText(QString::fromStdString(oldText_));
+    edtNewHours->setText(QString::fromStdString(oldText_));
     edtAmount->setText("0");
     cmbOperation->setCurrentIndex(0);
     btnUpdate->setEnabled(false);
@@ -107,21 +107,25 @@ HoursOperation TdlgEditHours::Operation() const {
     return cmbOperation->currentIndex() == 1 ? HoursOperation::Subtract : HoursOperation::Add;
 }
 
+bool TdlgEditHours::NewValue(double& newBalance) const {
+    double amount = 0;
+    if (!TryFloat(edtAmount->text().toStdString(), amount) || !HoursWithinField(amount)) return false;
+    newBalance = NewBalance(oldBalance_, amount, Operation());
+    return HoursWithinField(newBalance);
+}
+
 void TdlgEditHours::Recompute() {
-    db::TtbTable& balances = dm_.tblAcrlDet;
     const std::string amountText = edtAmount->text().toStdString();
     if (amountText.empty()) {
-        if (Editing(balances)) balances.FieldByName("ADETHours")->SetAsString(oldText_);
+        edtNewHours->setText(QString::fromStdString(oldText_));
         btnUpdate->setEnabled(false);
         return;
     }
     btnUpdate->setEnabled(true);
-    double amount = 0;
-    // A text that is not a number is refused by Update; meanwhile the new value stays as it was.
-    if (!TryFloat(amountText, amount)) return;
-    if (!Editing(balances)) balances.Edit();
-    balances.FieldByName("ADETHours")
-        ->SetAsString(AcrlLib(host_).FormatHours(NewBalance(oldBalance_, amount, Operation())));
+    // An amount that is no number of hours (yet) is refused by Update; meanwhile the new value stays as it was.
+    double newBalance = 0;
+    if (!NewValue(newBalance)) return;
+    edtNewHours->setText(QString::fromStdString(AcrlLib(host_).FormatHours(newBalance)));
 }
 
 bool TdlgEditHours::BalanceAllowed(double newBalance, NegativeBalanceRule& rule) {
@@ -144,7 +148,8 @@ void TdlgEditHours::btnUpdateClick() {
     AcrlLib lib(host_);
     double newBalance = 0;
     try {
-        newBalance = NewBalance(oldBalance_, rtl::StrToFloat(edtAmount->text().toStdString()), Operation());
+        if (!NewValue(newBalance))
+            throw rtl::EConvertError("'" + edtAmount->text().toStdString() + "' is not a valid floating point value");
         const std::string newText = lib.FormatHours(newBalance);
         NegativeBalanceRule rule;
         if (!BalanceAllowed(newBalance, rule)) {

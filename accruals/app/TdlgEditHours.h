@@ -1,6 +1,8 @@
 // TdlgEditHours ("Enter new hours for this paycode"): changes the current balance row of the data module's
 // balances by an amount added or subtracted, checks the result against the pay code's negative-balance
-// settings in the employee's policy, posts it and writes the USEREDIT history row and the log entries.
+// settings in the employee's policy, posts it and writes the USEREDIT history row and the log entries. The
+// row is edited and posted by "Update" alone: while the user types, the new value is only shown, so no way
+// of leaving the dialog or the window can post a half-typed amount.
 // Created, shown modally and freed by the manual-adjust window on its current balance row.
 #pragma once
 
@@ -13,10 +15,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class TDBEdit;
-}
 
 namespace accruals {
 
@@ -39,7 +37,7 @@ public:
 
     QLineEdit* edtPaycode = nullptr;         // "Paycode"
     QLineEdit* edtOldHours = nullptr;        // "Hours (old value)"
-    ui::TDBEdit* edtNewHours = nullptr;      // "Hours (new value)": ADETHours
+    QLineEdit* edtNewHours = nullptr;        // "Hours (new value)"
     QLineEdit* edtAmount = nullptr;          // "Amount"
     QComboBox* cmbOperation = nullptr;       // "Operation"
     QLineEdit* edtComment = nullptr;         // "Comment"
@@ -52,6 +50,9 @@ protected:
 
 private:
     HoursOperation Operation() const;
+    // The balance the amount gives; false when the amount is no number as a whole, or the amount or the
+    // balance lies beyond what a balance holds.
+    bool NewValue(double& newBalance) const;
     void WriteHistory(double newBalance);
 
     TAccrualDataModule& dm_;

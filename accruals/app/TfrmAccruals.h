@@ -377,12 +377,18 @@ public:
     void RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate);
     // The unattended recalculation of the first activation; ends the application.
     void RunUnattendedRecalculation();
-    // The unattended run's end: writer flag released (by its holder), exit status noted, message loop ended.
-    void EndUnattendedRun(int exitStatus);
+    // Ends the unattended run with its status: releases the writer flag (saying so when that fails) and, for
+    // a run that did not succeed, writes the E line `code` `text` to the log and standard error (code 0: the
+    // log line has been written already).
+    void EndUnattendedRun(int exitStatus, int code = 0, const std::string& text = {});
+    // The main window's hint says why it is read-only (the writer flag, the user's rights), or nothing.
+    void ShowReadOnlyReason();
     // "&Options": the options window, modal.
     void Options1Click();
-    // "&Printer Setup": the system's printer dialog.
+    // "&Printer Setup": the system's printer dialog; a confirmed choice becomes the printer of the reports.
     void PrinterSetup1Click();
+    // The printer chosen in "&Printer Setup" ("" while none was chosen): the report dialog prints there.
+    const std::string& ReportPrinter() const { return reportPrinter_; }
     // The Help menu: the help file and the Windows help command of each item; "&About HorAccrual".
     void HelpCommandClick(const std::string& helpFile, unsigned command, long data);
     void About1Click();
@@ -402,6 +408,7 @@ private:
     std::string accrualDataFolder_;
     std::vector<std::string> restrictionList_;
     std::string policyType_;
+    std::string reportPrinter_;
 
     // ---- Technical-support pages and the settings checker
     QWidget* BuildTechnicalPage();

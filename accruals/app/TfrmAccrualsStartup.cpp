@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <cstdio>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/AcrlCalcRun.h"
@@ -16,11 +17,13 @@
 #include "accruals/engine/AcrlModuleHost.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
@@ -64,8 +67,10 @@ void TfrmAccruals::FormCreate() {
     for (int i = 1; i <= ui::ParamCount(); ++i) {
         if (ui::ParamStr(i) != kRecalc) continue;
         unattendedRun_ = true;
-        // Nobody answers a box in an unattended run: boxes go to standard error with their default answer.
+        // Nobody answers a box in an unattended run: boxes go to standard error with their default answer;
+        // its log is its report, so a log that cannot be written is said on standard error.
         ui::Application().SetUnattended(true);
+        program_->ReportLostLogEntries();
         SetCaption("");
         SetBorderStyle(ui::bsDialog);
         MainMenu1->Bar()->hide();
@@ -79,6 +84,15 @@ void TfrmAccruals::FormCreate() {
     nbMain->SetTabVisible(nbMain->indexOf(pgDebugging), false);
     OvcNotebook1Click();
     program_->options.LoadOptions(unattendedRun_, ReadOnlyUser, [this](bool writable) { SetWritable(writable); });
+    if (program_->options.TookOverFlag()) {
+        const std::string taken =
+            "The accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\") was left set by an instance that ended "
+            "abnormally; this instance took it over.";
+        program_->Logs().SetLogPrefix("ACRL");
+        program_->Host().AddLogEntry('W', 12404, taken);
+        if (!unattendedRun_) ui::MessageDlg(taken, ui::mtInformation, {ui::mbOK});
+    }
+    ShowReadOnlyReason();
     // An unattended run that is not the writer writes nothing; it ends at its first activation.
     if (!unattendedRun_ || program_->options.WriterHolder()) lib.FillHoursRequirements();
     ShowPrevCalcDate();
@@ -155,15 +169,19 @@ void TfrmAccruals::FormActivate() {
         setupComplete = PrepareActivation(first);
     } catch (const std::exception& error) {
         // Nobody can answer the application's error box: the run ends with the error in the log.
-        program_->Host().AddLogEntry('E', 12400,
-                                     std::string("Unattended recalculation stopped by an error: ") + error.what());
-        EndUnattendedRun(kExitRunFailed);
+        EndUnattendedRun(kExitRunFailed, 12400,
+                         std::string("Unattended recalculation stopped by an error: ") + error.what());
         return;
     }
-    if (setupComplete)
+    if (setupComplete) {
         RunUnattendedRecalculation();
-    else
+    } else {
+        // The setup check has logged its E 60000 line.
+        std::fprintf(stderr,
+                     "%s: the policy setup is incomplete (no policy, pay code or rule): nothing was calculated.\n",
+                     kProgramName);
         EndUnattendedRun(kExitSetupIncomplete);
+    }
 }
 
 bool TfrmAccruals::PrepareActivation(bool first) {
@@ -182,10 +200,9 @@ bool TfrmAccruals::PrepareActivation(bool first) {
 void TfrmAccruals::RunUnattendedRecalculation() {
     AcrlLibHost& host = program_->Host();
     if (!program_->options.WriterHolder()) {
-        host.AddLogEntry('E', 12402,
+        EndUnattendedRun(kExitWriterBusy, 12402,
                          "Another instance holds the accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\" is 1): "
-                         "nothing was calculated. When no instance runs, reset the row to 0 by hand.");
-        EndUnattendedRun(kExitWriterBusy);
+                         "nothing was calculated.");
         return;
     }
     host.AddLogEntry('I', 33000, "Starting program in RECALC mode.");
@@ -204,9 +221,12 @@ void TfrmAccruals::RunUnattendedRecalculation() {
                 continue;
             }
             rtl::TDateTime date = 0;
-            if (!rtl::TryStrToDate(text, date)) {
-                host.AddLogEntry('E', 12401, "\"" + text + "\" is not a valid FROMDATE date: nothing was calculated.");
-                EndUnattendedRun(kExitBadFromDate);
+            // A date after today is refused as the calculation window's calendar refuses it.
+            if (!rtl::TryStrToDate(text, date) || date >= rtl::Date() + 1) {
+                EndUnattendedRun(kExitBadFromDate, 12401,
+                                 "\"" + text + "\" is not a valid FROMDATE date" +
+                                     (date >= rtl::Date() + 1 ? " (it lies after today)" : "") +
+                                     ": nothing was calculated.");
                 return;
             }
             calc->SetStartingDate(date);
@@ -224,25 +244,36 @@ void TfrmAccruals::RunUnattendedRecalculation() {
     } catch (const std::exception& error) {
         // Nobody can answer the application's error box: the run ends with the error in the log.
         ++run.errors;
-        host.AddLogEntry('E', 12400, std::string("Unattended recalculation stopped by an error: ") + error.what());
         calc.reset();
-        EndUnattendedRun(kExitRunFailed);
+        EndUnattendedRun(kExitRunFailed, 12400,
+                         std::string("Unattended recalculation stopped by an error: ") + error.what());
         return;
     }
     calc.reset();
     EndUnattendedRun(kExitOk);
 }
 
-void TfrmAccruals::EndUnattendedRun(int exitStatus) {
+void TfrmAccruals::EndUnattendedRun(int exitStatus, int code, const std::string& text) {
+    if (code != 0) program_->ReportUnattendedFailure(code, text);
     try {
         program_->options.ReleaseWriterLock();
     } catch (const std::exception& error) {
-        program_->Host().AddLogEntry('E', 12403,
-                                     std::string("The accrual writer flag was not released: ") + error.what());
+        // The operating-system lock went with the release: the next instance takes the flag over.
+        program_->ReportUnattendedFailure(12403,
+                                          std::string("The accrual writer flag was not released: ") + error.what());
         if (exitStatus == kExitOk) exitStatus = kExitRunFailed;
     }
     program_->exitStatus = exitStatus;
     ui::Application().Terminate();
+}
+
+void TfrmAccruals::ShowReadOnlyReason() {
+    std::string reason;
+    if (IsReadOnlyCaption())
+        reason = program_->options.Cause() == AcrlOptions::ReadOnlyCause::FlagHeld
+                     ? "Read only: another instance of the accrual manager holds the accrual writer flag."
+                     : "Read only: your access rights allow viewing the accrual data only.";
+    setToolTip(QString::fromStdString(reason));
 }
 
 void TfrmAccruals::RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate) {
@@ -271,6 +302,7 @@ void TfrmAccruals::ApplicationActivate() {
     const AcrlOptions::Activation result = program_->options.ApplicationActivate(
         unattendedRun_, ReadOnlyUser, [this](bool writable) { SetWritable(writable); });
     if (result == AcrlOptions::Activation::MadeWritable) EnableRecalculate(program_->Lib().GetSettingsReady() != 0);
+    ShowReadOnlyReason();
 }
 
 void TfrmAccruals::FormClose(ui::TCloseAction&) {
@@ -282,7 +314,7 @@ void TfrmAccruals::FormClose(ui::TCloseAction&) {
 
 void TfrmAccruals::PrinterSetup1Click() {
     ui::TPrinterSetupDialog dialog(this);
-    dialog.Execute();
+    if (dialog.Execute()) reportPrinter_ = ui::Printer().ChosenPrinter();
 }
 
 void TfrmAccruals::HelpCommandClick(const std::string& helpFile, unsigned command, long data) {

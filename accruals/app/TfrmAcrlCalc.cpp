@@ -19,11 +19,13 @@
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlOptions.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
+#include "platform/db/EngineApi.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -275,6 +277,7 @@ void TfrmAcrlCalc::btnGoClick() {
         ui::MessageDlg("You have to select type of employee for the calculation.", ui::mtInformation, {ui::mbOK});
         return;
     }
+    if (!StartingDateValid()) return;
     SetHint("Click on stop to abort calculations.");
     BringToFront(pnlStatus);
     Timer1->SetInterval(1000);
@@ -293,6 +296,8 @@ void TfrmAcrlCalc::btnGoClick() {
 
 void TfrmAcrlCalc::DoAccrualCalculations() {
     AcrlLibHost& host = run_.Host();
+    // The run's many log lines go to a file kept open, under one reading of the "LOG" switch.
+    AcrlLogWriter::RunScope logRun(run_.Module().Log());
     btnClose->hide();
     btnStop->show();
     host.AddLogEntry('I', 11000, "Starting accrual calculations.");
@@ -318,7 +323,9 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         if (selected && hired) {
             host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
             {
-                // The employee's rows commit together; the engines join this transaction.
+                // The employee's rows commit together; the engines join this transaction. The files the
+                // calculation only reads keep their shared lock until the employee is done.
+                db::ReadHold reads;
                 PayCodeTransaction transaction(history);
                 ProcessEmployee();
                 transaction.Commit();
@@ -374,17 +381,26 @@ bool TfrmAcrlCalc::EmployeeTypeSelected(const std::string& name) {
     return true;
 }
 
-rtl::TDateTime TfrmAcrlCalc::PayCodeReferenceDate(rtl::TDateTime now) {
+bool TfrmAcrlCalc::PayCodeReferenceDate(const std::string& policy, rtl::TDateTime now, rtl::TDateTime& reference) {
     TAccrualDataModule& dm = run_.Module();
     db::TtbTable& payCodes = dm.tblAcrlPayCode;
     OpenIfClosed(payCodes);
-    if (payCodes.IsEmpty()) return now;
+    // The pay codes of this employee's policy, never the rows another employee's policy left filtered.
+    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
+    payCodes.SetFilter("POLPolicyName=" + db::QuoteFilterValue(policy));
+    payCodes.SetFiltered(true);
+    if (payCodes.IsEmpty()) return false;
+    payCodes.First();
     const std::string type = Str(payCodes, "PAYStartingDateType");
-    if (type == "HIREDATE") return dm.tblEmpMaster.FieldByName("HireDate")->AsDateTime();
-    if (type == "JOBDATE")
-        return dm.tblEmpPolicy.IsEmpty() ? 0 : dm.tblEmpPolicy.FieldByName("EMPJobDate")->AsDateTime();
-    if (type == "USERDATE") return payCodes.FieldByName("PAYUserStartDate")->AsDateTime();
-    return now;
+    if (type == "HIREDATE")
+        reference = dm.tblEmpMaster.FieldByName("HireDate")->AsDateTime();
+    else if (type == "JOBDATE")
+        reference = dm.tblEmpPolicy.IsEmpty() ? 0 : dm.tblEmpPolicy.FieldByName("EMPJobDate")->AsDateTime();
+    else if (type == "USERDATE")
+        reference = payCodes.FieldByName("PAYUserStartDate")->AsDateTime();
+    else
+        reference = now;
+    return true;
 }
 
 void TfrmAcrlCalc::ProcessEmployee() {
@@ -450,7 +466,10 @@ void TfrmAcrlCalc::ProcessEmployee() {
         ui::Application().Terminate();
         throw rtl::Exception("Internal error! No calculation date radio button checked.");
     }
-    const rtl::TDateTime start = std::max(starting, std::max(effective, PayCodeReferenceDate(now)));
+    // A policy without pay codes gives no reference date: its employee reaches the "no paycodes" warning.
+    rtl::TDateTime reference = 0;
+    PayCodeReferenceDate(policy, now, reference);
+    const rtl::TDateTime start = std::max(starting, std::max(effective, reference));
     const rtl::TDateTime end = today;
 
     if (start > end && !rbFromDateToDate->isChecked()) {
@@ -615,6 +634,18 @@ void TfrmAcrlCalc::btnPickEmployeeClick() {
 }
 
 void TfrmAcrlCalc::btnCancelFilterClick() { run_.Module().tblEmpMaster.SetFilter(""); }
+
+bool TfrmAcrlCalc::StartingDateValid() {
+    if (!rbFromDateToDate->isChecked()) return true;
+    try {
+        rtl::StrToDate(ovcStartingDate->Text().trimmed().toStdString());
+        return true;
+    } catch (const rtl::EConvertError& error) {
+        ui::Application().HandleException(error);
+        ovcStartingDate->setFocus();
+        return false;
+    }
+}
 
 rtl::TDateTime TfrmAcrlCalc::StartingDate() const {
     rtl::TDateTime date = 0;

@@ -135,7 +135,12 @@ private:
     void BringToFront(QWidget* panel);
     // The engine chosen for the employee's pay code runs it.
     void CalculatePayCode(const std::string& empNo, const std::string& policy, const std::string& payCode);
-    rtl::TDateTime PayCodeReferenceDate(rtl::TDateTime now);
+    // The reference date of the first pay code (in key order) of the employee's own policy; false when the
+    // policy has no pay code.
+    bool PayCodeReferenceDate(const std::string& policy, rtl::TDateTime now, rtl::TDateTime& reference);
+    // "&From" checked with a starting date that is no date: the run-time layer's message, the date field
+    // focused, and false (no run starts).
+    bool StartingDateValid();
     void SetHint(const std::string& text);
     void FilterWorkingSet(int employeeOption);
 

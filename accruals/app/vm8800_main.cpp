@@ -10,22 +10,34 @@
 #include "accruals/app/TfrmAcrualOptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
 
 int main(int argc, char** argv) {
+    // An unattended run needs no display; an interactive start without one ends here.
+    const bool unattended = accruals::IsUnattendedCommandLine(argc, argv);
+    if (!ui::PreparePlatform(accruals::kProgramName, unattended)) return accruals::kExitRefused;
     QApplication qapp(argc, argv);
 
-    // A second instance brings the first forward and ends, before its parameters are looked at.
+    // A second instance brings the first forward and ends, before its parameters are looked at. It did not
+    // run: its status says so, and an unattended one reports it.
     std::unique_ptr<win::NamedObject> mutex = win::CreateMutex("AccrualsMutex", true);
     if (mutex && mutex->AlreadyExists()) {
         mutex.reset();
         if (const win::HWND first = win::FindWindow("TApplication", "Horalis Accruals"))
             win::SetForegroundWindow(first);
-        return accruals::kExitOk;
+        if (unattended) {
+            accruals::AccrualProgram program;
+            program.ReportUnattendedFailure(
+                12405, "Another instance of the accrual manager runs on this workstation: nothing was calculated.");
+        }
+        return accruals::kExitSecondInstance;
     }
 
     ui::TApplication& app = ui::Application();
+    // Nobody answers a box of an unattended run, from its first one on (display or not).
+    app.SetUnattended(unattended);
     if (ui::ParamCount() < 1 || ui::ParamStr(1) != "P") {
         ui::MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.", ui::mtWarning,
                        {ui::mbOK});
@@ -49,12 +61,19 @@ int main(int argc, char** argv) {
         app.Run();
         status = program.exitStatus;
     } catch (const std::exception& error) {
-        app.HandleException(error);
+        // Nobody answers a box in an unattended run: the failure goes to standard error and the log.
+        if (unattended)
+            program.ReportUnattendedFailure(
+                12400, std::string("Unattended recalculation stopped by an error: ") + error.what());
+        else
+            app.HandleException(error);
         // A writer that fails on its way leaves the flag free for the next instance.
         try {
             program.options.ReleaseWriterLock();
-        } catch (const std::exception&) {
-            // The flag stays as it is; the README tells how to reset it.
+        } catch (const std::exception& release) {
+            if (unattended)
+                program.ReportUnattendedFailure(
+                    12403, std::string("The accrual writer flag was not released: ") + release.what());
         }
         status = accruals::kExitRunFailed;
     }

@@ -72,6 +72,7 @@ void AccrualState::Reset() {
     hours.clear();
     editDays.clear();
     lastSystemAdd = 0;
+    carryOvers.clear();
 }
 
 db::TtbTable* AcrlAccrualSteps::LoadPolicyAndPayCode() {
@@ -275,24 +276,35 @@ TDateTime AcrlAccrualSteps::CarryOverDate(const std::string& monthDay, int year)
     return rtl::StrToDate(text);  // not a month and day: the conversion error of the text
 }
 
-void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
+const AccrualState::CarryOverSetting& AcrlAccrualSteps::CarryOverFor(const std::string& ruleIdentifier) {
+    // The setting is the same for the whole calculation of the pay code: read once per rule.
+    const auto found = s_.carryOvers.find(ruleIdentifier);
+    if (found != s_.carryOvers.end()) return found->second;
     AcrlLib& lib = ctx_.lib;
-    std::string monthDay;
-    double limit = 0;
+    AccrualState::CarryOverSetting setting;
     const bool forAllRules = lib.GetGlobalCarryOverType(s_.policy, s_.payCode, 2);
     if (forAllRules) {
         if (!ctx_.frame.GlobalCarryOverDateText().empty())
-            lib.GetStrategyMonthDay(s_.empNo, s_.policy, s_.payCode, monthDay);
+            lib.GetStrategyMonthDay(s_.empNo, s_.policy, s_.payCode, setting.monthDay);
         else
-            monthDay = s_.globCarryOverMMDD;
-        limit = s_.globCarryOverHrs;
+            setting.monthDay = s_.globCarryOverMMDD;
+        setting.limit = s_.globCarryOverHrs;
     } else {
-        lib.GetRuleCarryOverMonthDay(s_.empNo, s_.policy, s_.payCode, monthDay, ruleIdentifier);
+        lib.GetRuleCarryOverMonthDay(s_.empNo, s_.policy, s_.payCode, setting.monthDay, ruleIdentifier);
+        // The rule's row found by GetRuleCarryOverMonthDay is still current.
+        if (!rtl::Trim(setting.monthDay).empty())
+            setting.limit = T(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
     }
-    monthDay = rtl::Trim(monthDay);
+    setting.monthDay = rtl::Trim(setting.monthDay);
+    return s_.carryOvers.emplace(ruleIdentifier, setting).first->second;
+}
+
+void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
+    AcrlLib& lib = ctx_.lib;
+    const AccrualState::CarryOverSetting& setting = CarryOverFor(ruleIdentifier);
+    const std::string& monthDay = setting.monthDay;
+    const double limit = setting.limit;
     if (monthDay.empty()) return;
-    // The rule's row found by GetRuleCarryOverMonthDay is still current.
-    if (!forAllRules) limit = T(AcrlComponent::tblNewFeatures).FieldByName("NEWFltFeature1")->AsFloat();
 
     const bool intervals = kind_ == AccrualEngineKind::WithIntervals;
     TDateTime date;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,12 @@ struct AccrualState {
     std::vector<HoursRow> hours;
     std::vector<double> editDays;
     TDateTime lastSystemAdd = 0;
+    // The global carry-over's month/day and limit by rule identifier, read once per calculation.
+    struct CarryOverSetting {
+        std::string monthDay;
+        double limit = 0;
+    };
+    std::map<std::string, CarryOverSetting> carryOvers;
 
     void Reset();
 };
@@ -174,6 +181,7 @@ private:
     db::TtbTable& T(AcrlComponent component) { return ctx_.host.Component(component); }
     double RuleValue(const char* field);
     int HistoryRowsOn(const std::string& comment, TDateTime date);
+    const AccrualState::CarryOverSetting& CarryOverFor(const std::string& ruleIdentifier);
 
     AcrlEngineContext ctx_;
     AccrualEngineKind kind_;

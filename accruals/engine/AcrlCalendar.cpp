@@ -126,6 +126,14 @@ TDateTime IntervalStart(int days, TDateTime baseDate, TDateTime anchorDate) {
     return result == base ? base + days : result;
 }
 
+TDateTime LeapDayIntervalStart(int days, TDateTime baseDate, TDateTime anchorDate, TDateTime yearAnchor) {
+    const Ymd anchor = Split(yearAnchor);
+    if (days > 0 && days % 360 == 0 && anchor.month == 2 && anchor.day == 29 &&
+        Whole(baseDate) == AnniversaryInYear(baseDate, yearAnchor))
+        return AnniversaryInYear(rtl::EncodeDate(Split(baseDate).year + days / 360, 1, 1), yearAnchor);
+    return IntervalStart(days, baseDate, anchorDate);
+}
+
 TDateTime IntervalEnd(int days, TDateTime baseDate, TDateTime anchorDate) {
     const TDateTime base = Whole(baseDate);
     if (days % 30 != 0) return base + days;
@@ -143,7 +151,8 @@ TDateTime IntervalEnd(int days, TDateTime baseDate, TDateTime anchorDate) {
             const int month = t % 12;
             const int year = y + t / 12;
             const int before = DayBeforeInMonth(y + n / 12, month, a);
-            result = (month == 2 && before > 28) ? rtl::EncodeDateOrNextMonth(year, 3, 1) : rtl::EncodeDateOrNextMonth(year, month, before);
+            result = (month == 2 && before > 28) ? rtl::EncodeDateOrNextMonth(year, 3, 1)
+                                                 : rtl::EncodeDateOrNextMonth(year, month, before);
         }
     } else if (t == 2) {
         if (IsLeapYear(y) && a > 28)

@@ -40,6 +40,12 @@ TDateTime IntervalDate(std::string_view kind, int days, TDateTime date1, TDateTi
 // The start of the next interval of `days` after baseDate. A multiple of 30 days counts calendar months and
 // lands on the anchor date's day of month (cut to the target month); other lengths simply add the days.
 TDateTime IntervalStart(int days, TDateTime baseDate, TDateTime anchorDate);
+// IntervalStart for whole years (days a multiple of 360) kept on the day of a 29 February yearAnchor: from
+// where that anchor falls in baseDate's year (29 February in a leap year, 1 March in a common one) the result
+// is where it falls days / 360 years on, so a yearly walk lands on 29 February in leap years and on 1 March in
+// common years, every year (the month rule would move it on to 29 March after a common year). Every other
+// case is IntervalStart(days, baseDate, anchorDate).
+TDateTime LeapDayIntervalStart(int days, TDateTime baseDate, TDateTime anchorDate, TDateTime yearAnchor);
 // The last day of the interval of `days` that begins at baseDate, by the same month rules.
 TDateTime IntervalEnd(int days, TDateTime baseDate, TDateTime anchorDate);
 

@@ -1,8 +1,12 @@
 #include "accruals/engine/AcrlOptions.h"
 
+#include <filesystem>
+
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
+#include "platform/win/Paths.h"
+#include "platform/win/RecordLock.h"
 
 namespace accruals {
 namespace {
@@ -29,6 +33,13 @@ bool IsLoggingOn(db::TtbTable& options) {
 
 AcrlOptions::AcrlOptions(db::TtbTable& options, db::TtbTable* employees) : options_(options), employees_(employees) {}
 
+AcrlOptions::~AcrlOptions() = default;
+
+std::string AcrlOptions::WriterLockPath() {
+    EnsureOpen(options_);
+    return (std::filesystem::path(win::MapPath(options_.FilePath())).parent_path() / "ACCRUAL_WRITER.LCK").string();
+}
+
 int AcrlOptions::ReadOrCreate(const char* name, int defaultValue) {
     int value = defaultValue;
     if (FindOption(options_, name, value)) return value;
@@ -50,6 +61,12 @@ int AcrlOptions::ReadOrCreate(const char* name, int defaultValue) {
 bool AcrlOptions::TakeFlag(bool& insertedRow) {
     insertedRow = false;
     EnsureOpen(options_);
+    // A live holder has the lock: the flag is its. Without a lock file (Failed) the row alone decides.
+    win::RecordLock::Result lockResult = win::RecordLock::Result::Failed;
+    std::unique_ptr<win::RecordLock> lock = win::RecordLock::TryTake(WriterLockPath(), lockResult);
+    if (lockResult == win::RecordLock::Result::Busy) return false;
+    const bool holderGone = lock != nullptr;
+    bool tookOver = false;
     db::TtbDatabase& database = *options_.Database();
     // A second try covers the race for a missing row: the loser's insert meets the winner's row.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -63,7 +80,9 @@ bool AcrlOptions::TakeFlag(bool& insertedRow) {
                     options_.Post();
                     taken = true;
                 } else {
+                    // Set, and nobody holds the lock: the holder ended without releasing it.
                     options_.Cancel();
+                    taken = tookOver = holderGone;
                 }
             } else {
                 options_.Append();
@@ -73,11 +92,14 @@ bool AcrlOptions::TakeFlag(bool& insertedRow) {
                 taken = insertedRow = true;
             }
             database.Commit();
+            if (taken) lock_ = std::move(lock);
+            tookOver_ = tookOver;
             return taken;
         } catch (const db::EBtrieveError& e) {
             if (options_.State() != db::TDataSetState::dsBrowse) options_.Cancel();
             database.Rollback();
             insertedRow = false;
+            tookOver = false;
             if (e.Status() != kStatusDuplicateKey || attempt == 1) throw;
         } catch (...) {
             if (options_.State() != db::TDataSetState::dsBrowse) options_.Cancel();
@@ -96,15 +118,19 @@ void AcrlOptions::LoadOptions(bool unattendedRun, const ReadOnlyCheck& isReadOnl
     ReadOrCreate(kOptLog, 1);
 
     holder_ = false;
+    cause_ = ReadOnlyCause::None;
     if (!unattendedRun && isReadOnly && isReadOnly()) {
+        cause_ = ReadOnlyCause::UserRights;
         setWritable(false);
     } else {
         bool inserted = false;
         holder_ = TakeFlag(inserted);
-        if (!holder_)
+        if (!holder_) {
+            cause_ = ReadOnlyCause::FlagHeld;
             setWritable(false);
-        else if (!inserted)
+        } else if (!inserted) {
             setWritable(true);
+        }
     }
 
     ReadOrCreate(kOptNonUsedHours, 1);
@@ -115,28 +141,41 @@ AcrlOptions::Activation AcrlOptions::ApplicationActivate(bool unattendedRun, con
     if (unattendedRun) return Activation::Unchanged;
     if (holder_) {
         if (!isReadOnly()) return Activation::Unchanged;
+        cause_ = ReadOnlyCause::UserRights;
         setWritable(false);
         return Activation::MadeReadOnly;
     }
     int value = 1;
     if (!FindOption(options_, kOptSemaphore, value) || value != 0) return Activation::Unchanged;
-    if (isReadOnly()) return Activation::Unchanged;
+    if (isReadOnly()) {
+        cause_ = ReadOnlyCause::UserRights;
+        return Activation::Unchanged;
+    }
     bool inserted = false;
     if (!TakeFlag(inserted)) return Activation::Unchanged;
     holder_ = true;
+    cause_ = ReadOnlyCause::None;
     setWritable(true);
     return Activation::MadeWritable;
 }
 
 void AcrlOptions::ReleaseWriterLock() {
     if (!holder_) return;
+    holder_ = false;
+    // Given up after the row, also when writing the row fails: the next instance then finds the row at 1
+    // and the lock free, and takes the flag over.
+    const std::unique_ptr<win::RecordLock> lock = std::move(lock_);
     int value = 0;
     if (FindOption(options_, kOptSemaphore, value) && value != 0) {
         options_.Edit();
-        options_.FieldByName("OPTValue")->SetAsInteger(0);
-        options_.Post();
+        try {
+            options_.FieldByName("OPTValue")->SetAsInteger(0);
+            options_.Post();
+        } catch (...) {
+            options_.Cancel();
+            throw;
+        }
     }
-    holder_ = false;
 }
 
 void AcrlOptions::GetHoursFormat(std::string& mask, double value) const {

@@ -6,15 +6,25 @@
 // Writer flag: the test of the row and its setting run inside one transaction of the table's database, the
 // row re-read under the engine's lock, so that two workstations starting together cannot both take it. An
 // interactive start asks the read-only check first and takes the flag only for a writable user; an
-// unattended run takes it without asking. The holder releases it at its end; a flag left by an instance that
-// died stays set until someone clears the row by hand.
+// unattended run takes it without asking. The holder releases it at its end.
+//
+// The row alone cannot tell a live holder from one that died (killed, crashed, power lost), which would
+// leave it set for good. So the holder also holds an operating-system lock that dies with its process: a
+// record lock on the file "ACCRUAL_WRITER.LCK" beside ACCRUAL_OPTIONS's data file, in the folder every
+// workstation shares. The flag is only taken with that lock; an instance that finds the row at 1 while the
+// lock is free knows the holder ended abnormally and takes the flag over (TookOverFlag). Where no lock file
+// can be made (a read-only folder), the row alone decides, as before.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace db {
 class TtbTable;
+}
+namespace win {
+class RecordLock;
 }
 
 namespace accruals {
@@ -50,6 +60,9 @@ public:
     // options: the data module's ACCRUAL_OPTIONS component (index " 1 - OPTName"); employees: the working set
     // that the "EMPLOYEE" option filters (may be null).
     explicit AcrlOptions(db::TtbTable& options, db::TtbTable* employees = nullptr);
+    ~AcrlOptions();
+    AcrlOptions(const AcrlOptions&) = delete;
+    AcrlOptions& operator=(const AcrlOptions&) = delete;
 
     using ReadOnlyCheck = std::function<bool()>;
     using SetWritable = std::function<void(bool writable)>;
@@ -67,9 +80,17 @@ public:
     // the flag (as at start) and becomes the holder. A missing row or one at 1 changes nothing.
     Activation ApplicationActivate(bool unattendedRun, const ReadOnlyCheck& isReadOnly, const SetWritable& setWritable);
 
-    // The holder sets the row back to 0 (when it exists and is not 0); others write nothing.
+    // The holder sets the row back to 0 (when it exists and is not 0) and gives up the operating-system lock,
+    // also when writing the row fails; others write nothing.
     void ReleaseWriterLock();
     bool WriterHolder() const { return holder_; }
+    // This instance took the flag over from a holder that ended abnormally (row at 1, lock free).
+    bool TookOverFlag() const { return tookOver_; }
+    // Why the instance is read-only, as far as this class decided it.
+    enum class ReadOnlyCause { None, UserRights, FlagHeld };
+    ReadOnlyCause Cause() const { return cause_; }
+    // The Linux path of the lock file beside the options table's data file (the table is opened).
+    std::string WriterLockPath();
 
     // The mask with which hours are turned into text: "0" when "DIGIT" is 0 or value is exactly 0, else
     // "0." and "DIGIT" zeros. Reads no table.
@@ -95,6 +116,9 @@ private:
     int digit_ = 2;
     int employee_ = 0;
     bool holder_ = false;
+    bool tookOver_ = false;
+    ReadOnlyCause cause_ = ReadOnlyCause::None;
+    std::unique_ptr<win::RecordLock> lock_;
 };
 
 }  // namespace accruals

@@ -9,6 +9,7 @@
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
 
 namespace accruals {
@@ -189,10 +190,11 @@ void TfrmAcrlAdvCalc::StepForward() {
     s.periodStart = s.currentDate;
     SelectRuleForDays(DaysEmployed(s.currentDate));
     const int n = AwardDays();
+    // Whole years from a 29 February start keep to its day (29 February or 1 March) every year.
     if (n != 0)
-        s.currentDate = IntervalStart(n, s.currentDate, s.currentDate);
+        s.currentDate = LeapDayIntervalStart(n, s.currentDate, s.currentDate, startDate_);
     else if (!IsDateRule())
-        s.currentDate = IntervalStart(360, s.currentDate, s.currentDate);
+        s.currentDate = LeapDayIntervalStart(360, s.currentDate, s.currentDate, startDate_);
     else {
         const TDateTime ruleDate = Rules(ctx_.host).FieldByName("RULEDate")->AsDateTime();
         // A 29 February rule date is 1 March in a common year: that day counts as the rule's day.
@@ -211,14 +213,14 @@ void TfrmAcrlAdvCalc::StepForward() {
 void TfrmAcrlAdvCalc::InitDates() {
     AccrualState& s = state_;
     resumed_ = false;
-    if (!ctx_.window.FromDateToDate() && ResumeFromHistory()) {
+    if (!fromRun_ && ResumeFromHistory()) {
         lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
         return;
     }
     s.currentDate = startDate_;
     s.periodStart = s.currentDate;
     TDateTime limit = s.effectiveDate;
-    if (ctx_.window.FromDateToDate()) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
+    if (fromRun_) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
     while (s.currentDate < limit) StepForward();
     SelectRuleForDays(DaysEmployed(s.currentDate));
     if (s.periodStart < limit) s.periodStart = limit;
@@ -226,8 +228,23 @@ void TfrmAcrlAdvCalc::InitDates() {
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
 }
 
+bool TfrmAcrlAdvCalc::HasRepeatedRule() {
+    db::TtbTable& rules = Rules(ctx_.host);
+    OpenIfClosed(rules);
+    bool repeated = false;
+    for (rules.First(); !rules.Eof() && !repeated; rules.Next())
+        repeated = RuleText("RULERepeat") == "Time" && !IsDateRule();
+    rules.First();
+    return repeated;
+}
+
 bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     AccrualState& s = state_;
+    // The awards of a repeated rule count from a repeat date that the walk carries from its first period on
+    // (a rule change does not move it) and that no history row records: counted again from the rows, the
+    // cycle would start at the resumed award and grant awards the full walk does not. Such a pay code is
+    // walked from its start (so is a "&From" run of it, see Calculate).
+    if (repeatedRule_) return false;
     const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
@@ -307,11 +324,11 @@ void TfrmAcrlAdvCalc::StartRepeats() {
     repeatCount_ = 0;
     TDateTime since = s.currentDate;
     if (!IsDateRule()) repeatCount_ = CountAwardsSince(FirstUserDateAward(), since);
-    repeatDate_ = IntervalStart(360, since, anniversary_);
+    repeatDate_ = LeapDayIntervalStart(360, since, anniversary_, anniversary_);
     // A walk that had reached the current date would have started the count again on the way.
     if (repeatCount_ > 0 && !(repeatDate_ > s.currentDate)) {
         repeatCount_ = 0;
-        repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+        repeatDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
     }
 }
 
@@ -393,8 +410,12 @@ void TfrmAcrlAdvCalc::NextPeriod() {
         s.periodStart = s.currentDate;
         const int n = AwardDays();
         const TDateTime reference = RuleReferenceDate();
-        s.currentDate = IntervalDate(strategy_, n, s.currentDate, reference, nextDate_, 0);
-        nextDate_ = IntervalDate(strategy_, n, s.currentDate, reference, nextDate_, 0);
+        const auto boundary = [&](TDateTime date) {
+            return strategy_ == "START" ? LeapDayIntervalStart(n, date, reference, reference)
+                                        : IntervalDate(strategy_, n, date, reference, nextDate_, 0);
+        };
+        s.currentDate = boundary(s.currentDate);
+        nextDate_ = boundary(s.currentDate);
     }
     EnsureAdvanced(before, s.currentDate);
 }
@@ -414,12 +435,12 @@ void TfrmAcrlAdvCalc::RestartForRule() {
         const int n = AwardDays();
         while ((unit == "Years" && span - days > 5) || (days < span && unit != "Years")) {
             const TDateTime before = anniversary;
-            anniversary = IntervalStart(n, anniversary, startDate_);
+            anniversary = LeapDayIntervalStart(n, anniversary, startDate_, startDate_);
             EnsureAdvanced(before, anniversary);
             days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
         }
         if (days - span > 5 || strategy_ == "END") {
-            anniversary = IntervalStart(n, anniversary, startDate_);
+            anniversary = LeapDayIntervalStart(n, anniversary, startDate_, startDate_);
             if (strategy_ == "END") anniversary -= 1;
         }
     } else {
@@ -428,7 +449,7 @@ void TfrmAcrlAdvCalc::RestartForRule() {
         anniversary = startDate_;
         while (days < span) {
             const TDateTime before = anniversary;
-            anniversary = IntervalStart(360, anniversary, startDate_);
+            anniversary = LeapDayIntervalStart(360, anniversary, startDate_, startDate_);
             EnsureAdvanced(before, anniversary);
             days = daysAt(anniversary, ctx_.lib.GetInactiveDays(s.empNo, anniversary));
         }
@@ -454,20 +475,24 @@ void TfrmAcrlAdvCalc::Calculate() {
     lib.FilterPayCodeRules(s.policy, s.payCode);
     ctx_.window.ShowCurrentPayCode(s.payCode);
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
+    // A "&From" run starts at the window's date, except for a pay code with a repeated rule: the repeat count
+    // at that date is known only to a walk from the start, so the whole pay code is walked again.
+    repeatedRule_ = HasRepeatedRule();
+    fromRun_ = ctx_.window.FromDateToDate() && !repeatedRule_;
     InitDates();
     if (!IsDateRule() && strategy_ == "END" && !resumed_)
-        s.currentDate = IntervalStart(AwardDays(), s.currentDate, anniversary_) - 1;
+        s.currentDate = LeapDayIntervalStart(AwardDays(), s.currentDate, anniversary_, anniversary_) - 1;
     else if (IsDateRule())
-        nextDate_ = IntervalStart(360, s.currentDate, anniversary_);
+        nextDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
     lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
-    if (ctx_.window.FromDateToDate()) FromRunBonusDue();
+    if (fromRun_) FromRunBonusDue();
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
     StartRepeats();
     // The balance before the walk: from the history in a "&From" or resumed run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
-    const bool fromHistory = ctx_.window.FromDateToDate() || resumed_;
+    const bool fromHistory = fromRun_ || resumed_;
     replayStart_ = fromHistory ? replayedThrough_ : 0;
     if (fromHistory)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
@@ -497,7 +522,7 @@ void TfrmAcrlAdvCalc::Calculate() {
         if (RuleText("RULERepeat") == "Time" && !(repeatDate_ > s.currentDate) && !IsDateRule()) {
             repeatCount_ = 0;
             s.currentDate = AlignToDayOfMonth(s.currentDate, repeatDate_);
-            repeatDate_ = IntervalStart(360, s.currentDate, anniversary_);
+            repeatDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
         }
         ctx_.window.ProcessMessages();
     }
@@ -610,17 +635,27 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         return;
     }
     // Option 1: the bonus is dated on the day the employee reached the rule.
+    const TDateTime bonusDate = IntervalStart(
+        IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
+    // A bonus that the history before a "&From" or resumed run's first date already holds is not due again.
+    if (bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate)) {
+        lastBonusDate_ = bonusDate;
+        s.bonusDue = false;
+        return;
+    }
+    const std::string qualify = steps_.Who() + " Employee worked (Interval hours) " + AcrlAccrualSteps::Num(worked) +
+                                " of " + AcrlAccrualSteps::Num(required) + " hours to qualify.";
+    // Forfeited in a period below the hours to qualify: no bonus, and it stays due for a later period.
+    if (s.forfeitBonus && worked < required) {
+        s.bonusDue = true;
+        steps_.Log('I', 13400, qualify + " No award is made on " + rtl::DateToStr(s.currentDate) + ".");
+        return;
+    }
     const double keptBalance = s.awarded;
     const TDateTime keptDate = s.currentDate;
     s.awarded = s.oldAwarded + RuleValue("RULEOneTimeBonus");
-    const TDateTime bonusDate = IntervalStart(
-        IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
-    // The same date again, or a bonus that the history before a "&From" run's first date already holds.
-    const bool held = bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate);
-    if (bonusDate == lastBonusDate_ || held) {
+    if (bonusDate == lastBonusDate_) {
         s.awarded = keptBalance;
-        lastBonusDate_ = bonusDate;
-        if (held) s.bonusDue = false;
         return;
     }
     lastBonusDate_ = bonusDate;
@@ -634,9 +669,10 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
     s.currentDate = keptDate;
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
-    steps_.Log('I', 13400,
-               steps_.Who() + " Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
-                   " hours of One time bonus on " + DateToText(bonusDate) + ".");
+    // The line names the award's date, on which the bonus is granted, not the date of its row.
+    const std::string award = "Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
+                              " hours of One time bonus on " + rtl::DateToStr(s.currentDate) + ".";
+    steps_.Log('I', 13400, s.forfeitBonus ? qualify + award : steps_.Who() + " " + award);
     s.bonusDue = false;
 }
 

@@ -39,6 +39,8 @@ private:
     // Takes the start from the history up to the last calculation date: the walk resumes at the pay code's
     // last award of that stretch and makes it again. False when the history gives no such start.
     bool ResumeFromHistory();
+    // A "User Date" rule of the pay code repeats ("Time").
+    bool HasRepeatedRule();
     // The repeat count and the next repeat date at the walk's first period, from the awards the history keeps
     // before it (a resumed or "&From" run).
     void StartRepeats();
@@ -119,6 +121,8 @@ private:
     TDateTime replayedThrough_ = 0;
     TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
     bool resumed_ = false;       // the start was taken from the history
+    bool fromRun_ = false;       // a "&From" run that starts at the window's date
+    bool repeatedRule_ = false;  // a "User Date" rule of the pay code repeats
     bool carryOverTypeRead_ = false, forAllRules_ = true;
     std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule
     int bonusOption_ = 1, timeEmployedOption_ = 1;

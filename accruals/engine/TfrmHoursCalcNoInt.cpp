@@ -1,5 +1,9 @@
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
@@ -62,7 +66,7 @@ void TfrmHoursCalcNoInt::Calculate() {
     // before the first of them, so the one-time bonus goes to the first award of the run's first pay code
     // that awards, and to no other.
     if (ctx_.window.RunNumber() != resetRun_ || s.empNo != resetEmployee_) {
-        lib.DropLaterNoIntervalAward(s.empNo, start - 1);
+        KeepAwardDateBefore(start);
         resetRun_ = ctx_.window.RunNumber();
         resetEmployee_ = s.empNo;
     }
@@ -77,8 +81,6 @@ void TfrmHoursCalcNoInt::Calculate() {
         s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, start - 1);
     s.oldAwarded = s.awarded;
 
-    std::string monthDay;
-    lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay);
     const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
 
     while (today > s.currentDate) {
@@ -88,7 +90,8 @@ void TfrmHoursCalcNoInt::Calculate() {
         steps_.ApplyDeductions(day, day);
         if (steps_.AnyHandEdits(day - 1, day))  // the hand edits of the day
             s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, day - 1, day);
-        if (!rtl::Trim(monthDay).empty()) steps_.ApplyGlobalCarryOver(ruleIdentifier);
+        // Every day: the carry-over "For Each Rule" takes its date from the rule's row, not the pay code's.
+        steps_.ApplyGlobalCarryOver(ruleIdentifier);
         steps_.CutToMaxCarryOver(day);
         AwardDay();
         ctx_.window.RefreshElapsedTime();
@@ -143,6 +146,56 @@ void TfrmHoursCalcNoInt::SaveAwardDate() {
         noInterval.FieldByName("EmpNo")->SetAsString(state_.empNo);
     }
     noInterval.FieldByName("NOIAwardDate")->SetAsDateTime(state_.currentDate);
+    noInterval.Post();
+}
+
+std::vector<std::string> TfrmHoursCalcNoInt::NoIntervalPayCodes() {
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    std::map<std::string, std::pair<int, bool>> rulesOf;  // pay code: its rules, the last one "No Interval"
+    {
+        FilterRestore restore(rules);
+        FilterOn(rules, "POLPolicyName=" + Q(state_.policy));
+        for (; !rules.Eof(); rules.Next()) {
+            auto& entry = rulesOf[rtl::Trim(Str(rules, "POLPaycode"))];
+            ++entry.first;
+            entry.second = Str(rules, "RULEScriptFile") == "No Interval";
+        }
+    }
+    rules.First();  // back on the pay code's single rule
+    std::vector<std::string> payCodes;
+    for (const auto& [payCode, entry] : rulesOf)
+        if (entry.first == 1 && entry.second) payCodes.push_back(payCode);
+    return payCodes;
+}
+
+void TfrmHoursCalcNoInt::KeepAwardDateBefore(TDateTime start) {
+    db::TtbTable& noInterval = ctx_.host.Component(AcrlComponent::tblNoIntervalHrs);
+    OpenIfClosed(noInterval);
+    if (!noInterval.FindKey({state_.empNo}) || WholeDay(noInterval.FieldByName("NOIAwardDate")->AsDateTime()) < start)
+        return;
+    const std::vector<std::string> payCodes = NoIntervalPayCodes();
+    TDateTime last = 0;
+    {
+        db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
+        OpenIfClosed(history);
+        FilterRestore restore(history);
+        FilterOn(history, "HISTDate < " + QD(start) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+        for (; !history.Eof(); history.Next()) {
+            const std::string comment = Str(history, "HISTComments");
+            const std::string payCode = rtl::Trim(Str(history, "HISTPayCode"));
+            if (comment.rfind(kAccruedComment, 0) != 0 ||
+                std::find(payCodes.begin(), payCodes.end(), payCode) == payCodes.end())
+                continue;
+            last = std::max(last, WholeDay(history.FieldByName("HISTDate")->AsDateTime()));
+        }
+    }
+    if (!noInterval.FindKey({state_.empNo})) return;
+    if (last == 0) {
+        noInterval.Delete();
+        return;
+    }
+    noInterval.Edit();
+    noInterval.FieldByName("NOIAwardDate")->SetAsDateTime(last);
     noInterval.Post();
 }
 

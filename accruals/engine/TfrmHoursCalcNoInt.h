@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "accruals/engine/AcrlAccrualSteps.h"
 
@@ -33,6 +34,12 @@ private:
     void InitDates();
     TDateTime LastSystemAddDate();
     void SaveAwardDate();
+    // The employee's last-award row as the history before `start` leaves it: dated on the last award of a pay
+    // code of this engine before that day, or gone when there is none. A walk from `start` then grants the
+    // one-time bonus only when no award before it has.
+    void KeepAwardDateBefore(TDateTime start);
+    // The pay codes of the employee's policy that this engine calculates: a single rule marked "No Interval".
+    std::vector<std::string> NoIntervalPayCodes();
     bool NoAwardYet();
     void AwardDay();
     double RuleValue(const char* field);

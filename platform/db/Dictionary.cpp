@@ -28,8 +28,7 @@ std::vector<std::vector<uint8_t>> ReadAll(TtbDatabase* client, const std::string
     EngineFile file(client);
     std::string path = JoinPath(folder, fileName);
     int status = file.Open(path, kOpenReadOnly);
-    if (status == kStatusFileNotFound) throw EBtrieveError(status, path);
-    Check(status);
+    if (status != kStatusOk) throw EBtrieveError(status, path);
     std::vector<std::vector<uint8_t>> records;
     std::vector<uint8_t> buffer(recordSize);
     std::array<uint8_t, kKeyBufferSize> key{};
@@ -41,7 +40,7 @@ std::vector<std::vector<uint8_t>> ReadAll(TtbDatabase* client, const std::string
         length = recordSize;
         status = file.Call(Op::GetNext, buffer.data(), &length, key.data(), keyNumber);
     }
-    if (status != kStatusEndOfFile) throw EBtrieveError(status);
+    if (status != kStatusEndOfFile) throw EBtrieveError(status, path);
     return records;
 }
 

@@ -116,14 +116,17 @@ Resolved Resolve(const TableLayout& t, uint16_t id, uint16_t& nextFieldId) {
 }
 
 void InsertAll(const std::string& path, const std::vector<std::vector<uint8_t>>& records) {
+    const auto check = [&path](int status) {
+        if (status != kStatusOk) throw EBtrieveError(status, path);
+    };
     EngineFile file;
-    Check(file.Open(path, kOpenNormal));
+    check(file.Open(path, kOpenNormal));
     std::array<uint8_t, kKeyBufferSize> key{};
     for (std::vector<uint8_t> record : records) {
         uint32_t length = static_cast<uint32_t>(record.size());
-        Check(file.Call(Op::Insert, record.data(), &length, key.data(), 0));
+        check(file.Call(Op::Insert, record.data(), &length, key.data(), 0));
     }
-    Check(file.Close());
+    check(file.Close());
 }
 
 // Builds one dictionary file under a temporary name, then renames it over the final one.
@@ -133,7 +136,8 @@ void WriteDdf(const std::string& folder, const std::string& name, const std::vec
     const std::string final = JoinPath(folder, name);
     std::error_code ec;
     std::filesystem::remove(win::MapPath(temporary), ec);
-    Check(CreateEngineFile(temporary, spec, true));
+    if (const int status = CreateEngineFile(temporary, spec, true); status != kStatusOk)
+        throw EBtrieveError(status, final);
     try {
         InsertAll(temporary, records);
     } catch (...) {

@@ -1,6 +1,8 @@
 // Errors of the data-access layer. EBtrieveError carries an engine status and reads
-// "Btrieve Status %d - %s"; for a file that cannot be found (status 12) the text ends with the path
-// between "[" and "]" in Windows form, so that callers can cut the file name at the last backslash.
+// "Btrieve Status %d - %s"; raised for an operation on one file (any status, a missing file's 12 as much
+// as a damaged file's 30 or a duplicate key's 5), the text ends with the file's path between "[" and "]"
+// in Windows form, so that the reader knows which file it is and callers can cut the file name at the
+// last backslash. Only errors that concern no single file (transactions) carry no path.
 // EDatabaseError covers the layer's own misuse errors (no such field, not in edit mode).
 #pragma once
 

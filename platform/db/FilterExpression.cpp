@@ -1,5 +1,6 @@
 #include "platform/db/FilterExpression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -35,6 +36,13 @@ std::string Upper(std::string s) {
 
 std::string TrimRight(std::string s) {
     while (!s.empty() && IsBlank(s.back())) s.pop_back();
+    return s;
+}
+
+// Text is compared without its trailing blanks, on the literal's side as on the record's: only blanks, so
+// that a value ending in a tab or a line break matches the record that holds it.
+std::string TrimTrailingBlanks(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
@@ -167,7 +175,9 @@ struct Literal {
 
 struct FilterExpression::Node {
     enum class Type { And, Or, Not, Compare, Constant } type = Type::Constant;
-    std::unique_ptr<Node> left, right;
+    // And, Or: the terms of one chain (a AND b AND c is one node of three), so that a long chain never
+    // deepens the tree; Not: its one operand.
+    std::vector<std::unique_ptr<Node>> children;
     CompareOp op = CompareOp::Equal;
     // Compare: each side a field (index >= 0) or a literal.
     int fieldA = -1, fieldB = -1;
@@ -197,45 +207,41 @@ private:
 
     void Advance() { token_ = lexer_.Next(); }
 
-    std::unique_ptr<Node> Expression() {
-        auto left = Term();
-        while (token_.kind == TokenKind::Or) {
+    std::unique_ptr<Node> Expression() { return Chain(TokenKind::Or, Node::Type::Or); }
+    std::unique_ptr<Node> Term() { return Chain(TokenKind::And, Node::Type::And); }
+
+    // operand { keyword operand }, the operands being terms (OR) or factors (AND).
+    std::unique_ptr<Node> Chain(TokenKind keyword, Node::Type type) {
+        auto first = keyword == TokenKind::Or ? Term() : Factor();
+        if (token_.kind != keyword) return first;
+        auto node = std::make_unique<Node>();
+        node->type = type;
+        node->children.push_back(std::move(first));
+        while (token_.kind == keyword) {
             Advance();
-            auto node = std::make_unique<Node>();
-            node->type = Node::Type::Or;
-            node->left = std::move(left);
-            node->right = Term();
-            left = std::move(node);
+            node->children.push_back(keyword == TokenKind::Or ? Term() : Factor());
         }
-        return left;
+        return node;
     }
 
-    std::unique_ptr<Node> Term() {
-        auto left = Factor();
-        while (token_.kind == TokenKind::And) {
-            Advance();
-            auto node = std::make_unique<Node>();
-            node->type = Node::Type::And;
-            node->left = std::move(left);
-            node->right = Factor();
-            left = std::move(node);
-        }
-        return left;
-    }
-
+    // Parentheses and NOT nest by recursion; the depth is bounded so that no text can exhaust the stack.
     std::unique_ptr<Node> Factor() {
-        if (token_.kind == TokenKind::Not) {
-            Advance();
-            auto node = std::make_unique<Node>();
-            node->type = Node::Type::Not;
-            node->left = Factor();
-            return node;
-        }
-        if (token_.kind == TokenKind::LeftParen) {
-            Advance();
-            auto node = Expression();
-            if (token_.kind != TokenKind::RightParen) lexer_.Fail("missing ')'");
-            Advance();
+        if (token_.kind == TokenKind::Not || token_.kind == TokenKind::LeftParen) {
+            if (++depth_ > kMaxFilterNesting)
+                lexer_.Fail("nesting deeper than " + std::to_string(kMaxFilterNesting) + " levels");
+            std::unique_ptr<Node> node;
+            if (token_.kind == TokenKind::Not) {
+                Advance();
+                node = std::make_unique<Node>();
+                node->type = Node::Type::Not;
+                node->children.push_back(Factor());
+            } else {
+                Advance();
+                node = Expression();
+                if (token_.kind != TokenKind::RightParen) lexer_.Fail("missing ')'");
+                Advance();
+            }
+            --depth_;
             return node;
         }
         auto node = std::make_unique<Node>();
@@ -274,7 +280,7 @@ private:
     Literal Convert(const std::string& raw, int field) {
         Literal lit;
         if (field < 0) {
-            lit.text = caseInsensitive_ ? Upper(TrimRight(raw)) : TrimRight(raw);
+            lit.text = caseInsensitive_ ? Upper(TrimTrailingBlanks(raw)) : TrimTrailingBlanks(raw);
             return lit;
         }
         const FieldDef& f = def_.fields[field];
@@ -283,7 +289,7 @@ private:
             switch (KindOf(f)) {
                 case ValueKind::Text:
                 case ValueKind::Bytes:
-                    lit.text = caseInsensitive_ ? Upper(TrimRight(raw)) : TrimRight(raw);
+                    lit.text = caseInsensitive_ ? Upper(TrimTrailingBlanks(raw)) : TrimTrailingBlanks(raw);
                     return lit;
                 case ValueKind::Integer:
                 case ValueKind::Float:
@@ -354,6 +360,7 @@ private:
     const TableDef& def_;
     bool caseInsensitive_;
     Token token_;
+    int depth_ = 0;
 };
 
 // A field's value for comparison: its text for text fields, else its number (dates as whole days).
@@ -362,7 +369,7 @@ Literal FieldValue(const FieldDef& f, const uint8_t* record, bool caseInsensitiv
     ValueKind kind = KindOf(f);
     if (kind == ValueKind::Text || kind == ValueKind::Bytes) {
         v.text = ReadText(f, record);
-        while (!v.text.empty() && v.text.back() == ' ') v.text.pop_back();
+        v.text = TrimTrailingBlanks(std::move(v.text));
         if (caseInsensitive) v.text = Upper(v.text);
         return v;
     }
@@ -412,8 +419,7 @@ FilterExpression::FilterExpression(const std::string& text, const TableDef& def,
         const Node* n = pending.back();
         pending.pop_back();
         if (n->type == Node::Type::And) {
-            pending.push_back(n->left.get());
-            pending.push_back(n->right.get());
+            for (const auto& child : n->children) pending.push_back(child.get());
             continue;
         }
         if (n->type != Node::Type::Compare || n->op == CompareOp::NotEqual) continue;
@@ -428,7 +434,7 @@ FilterExpression::FilterExpression(const std::string& text, const TableDef& def,
         try {
             switch (KindOf(f)) {
                 case ValueKind::Text:
-                    WriteText(f, b.value.data(), TrimRight(raw), true);
+                    WriteText(f, b.value.data(), TrimTrailingBlanks(raw), true);
                     break;
                 case ValueKind::Integer:
                     if (!(std::fabs(lit.number) < 9e18)) continue;
@@ -453,18 +459,20 @@ FilterExpression::~FilterExpression() = default;
 
 bool FilterExpression::Evaluate(const uint8_t* record) const {
     if (!root_) return true;
-    // Recursive evaluation with short-circuit; filters are shallow.
+    // Recursive evaluation with short-circuit; the parser bounds the depth.
     struct Eval {
         const FilterExpression& self;
         const uint8_t* record;
         bool operator()(const Node& n) const {
             switch (n.type) {
                 case Node::Type::And:
-                    return (*this)(*n.left) && (*this)(*n.right);
+                    return std::all_of(n.children.begin(), n.children.end(),
+                                       [this](const auto& c) { return (*this)(*c); });
                 case Node::Type::Or:
-                    return (*this)(*n.left) || (*this)(*n.right);
+                    return std::any_of(n.children.begin(), n.children.end(),
+                                       [this](const auto& c) { return (*this)(*c); });
                 case Node::Type::Not:
-                    return !(*this)(*n.left);
+                    return !(*this)(*n.children.front());
                 case Node::Type::Constant:
                     return n.constant;
                 case Node::Type::Compare:

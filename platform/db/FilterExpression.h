@@ -4,12 +4,13 @@
 //   factor     := NOT factor | "(" expression ")" | operand comparison operand
 //   comparison := "=" | "<>" | "<" | "<=" | ">" | ">="
 //   operand    := field name | [field name with blanks] | 'quoted text' ('' inside) | unquoted word
-// Keywords in any letter case; blanks, tabs and line breaks separate tokens. An unquoted word that
+// Keywords in any letter case; blanks, tabs and line breaks separate tokens. Parentheses and NOT nest at
+// most kMaxFilterNesting deep. An unquoted word that
 // names a field of the table is that field; any other word is a literal taken as written, so that
 // EmpNo=00123 matches the text '00123'. A literal compared with a field converts to the field's
-// type: text as text (trailing blanks ignored), numbers as numbers (quoted or not), dates as
-// month/day/year with or without leading zeros (an empty text is the empty date), logicals as
-// True/False or a number.
+// type: text as text (trailing blanks ignored, on both sides, and only blanks), numbers as numbers (quoted or not),
+// dates as month/day/year with or without leading zeros (an empty text is the empty date), logicals as True/False or a
+// number.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@
 namespace db {
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+inline constexpr int kMaxFilterNesting = 256;
 
 class FilterExpression {
 public:

@@ -241,12 +241,11 @@ void TtbTable::Open() {
 
     auto file = std::make_unique<EngineFile>(&database);
     int status = file->Open(path, readOnly_ ? kOpenReadOnly : kOpenNormal);
-    if (status == kStatusFileNotFound) throw EBtrieveError(status, path);
-    if (status != kStatusOk) throw EBtrieveError(status);
+    if (status != kStatusOk) throw EBtrieveError(status, path);
     uint32_t count = 0;
     uint16_t length = 0;
     status = file->Stat(count, length);
-    if (status != kStatusOk) throw EBtrieveError(status);
+    if (status != kStatusOk) throw EBtrieveError(status, path);
 
     def_ = std::move(def);
     filePath_ = path;
@@ -323,6 +322,12 @@ TField* TtbTable::Fields(int index) const {
 TField* TtbTable::FindField(const std::string& name) const {
     for (const auto& f : fields_)
         if (win::SameName(f->FieldName(), name)) return f.get();
+    return nullptr;
+}
+
+const TPictureMask* TtbTable::FindPictureMask(const std::string& fieldName) const {
+    for (const TPictureMask& mask : PictureMasks)
+        if (win::SameName(mask.FieldName, fieldName)) return &mask;
     return nullptr;
 }
 
@@ -605,7 +610,7 @@ bool TtbTable::Settle(int status, bool forward) {
     }
     if (status != kStatusOk && status != kStatusEndOfFile && status != kStatusKeyNotFound) {
         positioned_ = false;
-        throw EBtrieveError(status);
+        throw EBtrieveError(status, filePath_);
     }
     positioned_ = false;
     return false;
@@ -765,7 +770,7 @@ int TtbTable::RecordCount() {
     if (!hasLow_ && !hasHigh_ && !filtered_) {
         uint32_t count = 0;
         uint16_t length = 0;
-        db::Check(file_->Stat(count, length));
+        if (const int status = file_->Stat(count, length); status != kStatusOk) throw EBtrieveError(status, filePath_);
         return static_cast<int>(count);
     }
     // Counting walks the engine cursor; the current row is found again by key when needed.
@@ -933,7 +938,7 @@ bool TtbTable::SeekKey(const KeyValues& values, bool exact) {
     }
     if (status != kStatusOk && status != kStatusEndOfFile && status != kStatusKeyNotFound) {
         positioned_ = false;
-        throw EBtrieveError(status);
+        throw EBtrieveError(status, filePath_);
     }
     if (found) {
         SetCurrentFromFetch();
@@ -1143,7 +1148,7 @@ void TtbTable::RereadLocked() {
     const uint16_t bias = kBiasSingleWait;
     int status;
     if (rank_ < 0) {
-        if (physical_.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
+        if (physical_.size() != 4) throw EBtrieveError(kStatusInvalidPositioning, filePath_);
         std::memcpy(fetch_.data(), physical_.data(), 4);
         uint32_t length = recordLength_;
         status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
@@ -1159,9 +1164,9 @@ void TtbTable::RereadLocked() {
         } else {
             // Among duplicates the row is found by its bytes, then read again by its position.
             positioned_ = false;
-            if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning);
+            if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning, filePath_);
             std::vector<uint8_t> position = Position();
-            if (position.size() != 4) throw EBtrieveError(kStatusInvalidPositioning);
+            if (position.size() != 4) throw EBtrieveError(kStatusInvalidPositioning, filePath_);
             std::memcpy(fetch_.data(), position.data(), 4);
             uint32_t length = recordLength_;
             status = file_->Call(static_cast<Op>(static_cast<uint16_t>(Op::GetDirect) + bias), fetch_.data(), &length,
@@ -1169,7 +1174,7 @@ void TtbTable::RereadLocked() {
         }
     }
     positioned_ = false;
-    if (status != kStatusOk) throw EBtrieveError(status);
+    if (status != kStatusOk) throw EBtrieveError(status, filePath_);
     SetCurrentFromFetch();
 }
 
@@ -1189,7 +1194,7 @@ void TtbTable::Post() {
     keyBuffer_.fill(0);
     int status;
     if (state_ == TDataSetState::dsEdit) {
-        if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning);
+        if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning, filePath_);
         status = file_->Call(Op::Update, data.data(), &length, keyBuffer_.data(), keyNumber);
     } else {
         status = file_->Call(Op::Insert, data.data(), &length, keyBuffer_.data(), keyNumber);
@@ -1197,7 +1202,7 @@ void TtbTable::Post() {
     if (status != kStatusOk) {
         // Nothing was written; the row stays in edit or insert state for the caller to fix or cancel.
         positioned_ = false;
-        throw EBtrieveError(status);
+        throw EBtrieveError(status, filePath_);
     }
     current_ = data;  // carries the values the engine assigned (autoincrement)
     hasCurrent_ = true;
@@ -1247,7 +1252,7 @@ void TtbTable::Delete() {
     if (!hasCurrent_) throw EDatabaseError("Cannot perform this operation on an empty dataset");
     Fire(BeforeDelete);
     Fire(BeforeScroll);
-    if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning);
+    if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning, filePath_);
 
     // The row after the deleted one becomes current; find it first.
     bool hasSuccessor = Settle(Walk(true), true);
@@ -1257,12 +1262,12 @@ void TtbTable::Delete() {
         if (rank_ < 0) successorPosition = Position();
     }
     positioned_ = false;
-    if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning);
+    if (!EnsurePositioned()) throw EBtrieveError(kStatusInvalidPositioning, filePath_);
     uint32_t length = engineLength_;
     int status =
         file_->Call(Op::Delete, fetch_.data(), &length, keyBuffer_.data(), static_cast<int8_t>(rank_ < 0 ? -1 : rank_));
     positioned_ = false;
-    if (status != kStatusOk) throw EBtrieveError(status);
+    if (status != kStatusOk) throw EBtrieveError(status, filePath_);
     edit_.clear();
     modified_ = false;
     bool wasEditing = state_ != TDataSetState::dsBrowse;
@@ -1293,11 +1298,11 @@ void TtbTable::EmptyTable() {
         for (;;) {
             int status = Get(rank_ < 0 ? Op::StepFirst : Op::GetFirst);
             if (status == kStatusEndOfFile) break;
-            if (status != kStatusOk) throw EBtrieveError(status);
+            if (status != kStatusOk) throw EBtrieveError(status, filePath_);
             length = engineLength_;
             status = file_->Call(Op::Delete, fetch_.data(), &length, keyBuffer_.data(),
                                  static_cast<int8_t>(rank_ < 0 ? -1 : rank_));
-            if (status != kStatusOk) throw EBtrieveError(status);
+            if (status != kStatusOk) throw EBtrieveError(status, filePath_);
         }
         SetEmpty();
         DataEvent(TDataEvent::deDataSetChange);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/db/EngineFile.h"
+#include "platform/db/PictureMask.h"
 #include "platform/db/TField.h"
 #include "platform/db/TableDef.h"
 #include "platform/db/Variant.h"
@@ -180,6 +181,11 @@ public:
     TDataSetNotifyEvent OnNewRecord;
     // Asked for each row that passes the filter text while Filtered; fields read the candidate row.
     TFilterRecordEvent OnFilterRecord;
+
+    // Picture masks declared for fields of this table (the data-entry rules of the data-aware pages).
+    std::vector<TPictureMask> PictureMasks;
+    // The mask declared for the field (name without regard to case), or null.
+    const TPictureMask* FindPictureMask(const std::string& fieldName) const;
 
     // Buffer access for fields: the current row, the edit or insert buffer, or the key being set.
     const uint8_t* ReadBuffer() const;

@@ -19,7 +19,7 @@ int HexValue(char c) {
     return -1;
 }
 
-bool TryStrToInt(const std::string& s, int& value) {
+bool ParseInt(const std::string& s, int& value) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool negative = false;
@@ -88,14 +88,16 @@ std::string IntToStr(int64_t value) { return std::to_string(value); }
 
 int StrToInt(const std::string& s) {
     int value = 0;
-    if (!TryStrToInt(s, value)) throw EConvertError("'" + s + "' is not a valid integer value");
+    if (!ParseInt(s, value)) throw EConvertError("'" + s + "' is not a valid integer value");
     return value;
 }
 
 int StrToIntDef(const std::string& s, int defaultValue) {
     int value = 0;
-    return TryStrToInt(s, value) ? value : defaultValue;
+    return ParseInt(s, value) ? value : defaultValue;
 }
+
+bool TryStrToInt(const std::string& s, int& value) { return ParseInt(s, value); }
 
 double StrToFloat(const std::string& s) {
     double value = 0;

@@ -13,6 +13,8 @@ std::string IntToStr(int64_t value);
 // for text that is not an integer or does not fit 32 bits.
 int StrToInt(const std::string& s);
 int StrToIntDef(const std::string& s, int defaultValue);
+// As StrToInt; false (value unchanged) for text that is not an integer.
+bool TryStrToInt(const std::string& s, int& value);
 
 // Sign, digits with the settings' decimal separator, optional exponent; blanks around are allowed,
 // thousands separators are not. Raises EConvertError "'x' is not a valid floating point value".

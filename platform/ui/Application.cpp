@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/GuestCopy.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/win/Help.h"
@@ -20,10 +21,22 @@ namespace ui {
 
 TApplication::TApplication() = default;
 
+namespace {
+// Never destroyed in a program: forms and Qt objects it refers to are gone before static destruction.
+// A guest copy releases it before its library is unloaded.
+TApplication* instance = nullptr;
+}  // namespace
+
 TApplication& TApplication::Instance() {
-    // Never destroyed: forms and Qt objects it refers to are gone before static destruction.
-    static TApplication* instance = new TApplication();
+    if (!instance) instance = new TApplication();
     return *instance;
+}
+
+void ReleaseApplication() {
+    if (!instance) return;
+    instance->Reset();
+    delete instance;
+    instance = nullptr;
 }
 
 TApplication& Application() { return TApplication::Instance(); }
@@ -62,7 +75,7 @@ void UseDefaultFontAtStart() { TApplication::UseDefaultFont(); }
 Q_COREAPP_STARTUP_FUNCTION(UseDefaultFontAtStart)
 
 void TApplication::Initialize() {
-    if (initialized_) return;
+    if (initialized_ || IsGuestCopy()) return;
     initialized_ = true;
     QApplication::setQuitOnLastWindowClosed(false);
     // The run-time helpers' waits (Delay) keep the windows served.
@@ -261,6 +274,7 @@ void TApplication::Reset() {
 }
 
 void TApplication::PublishApplicationWindow() {
+    if (IsGuestCopy()) return;
     if (handle_) {
         win::SetWindowText(handle_, title_);
         return;
@@ -288,5 +302,11 @@ std::string ParamStr(int index) {
 }
 
 void MessageBeep(unsigned type) { Application().Beep(); }
+
+void UseOffscreenWithoutDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name)) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 }  // namespace ui

@@ -6,7 +6,9 @@
 namespace ui {
 
 bool TCommonDialog::Execute() {
-    return RunModal(ClassName(), Title, *this, [this] { return RunDialog(); }) == mrOk;
+    if (RunModal(ClassName(), Title, *this, [this] { return RunDialog(); }) != mrOk) return false;
+    Confirmed();
+    return true;
 }
 
 QWidget* TCommonDialog::DialogParent() { return Application().ActiveForm(); }

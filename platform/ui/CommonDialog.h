@@ -31,6 +31,8 @@ public:
 protected:
     // Runs the real dialog (with a display and no responder); mrOk when confirmed.
     virtual TModalResult RunDialog() = 0;
+    // After the dialog was confirmed, however it was answered.
+    virtual void Confirmed() {}
     // The window the real dialog is shown over: the active form, if any.
     static QWidget* DialogParent();
 };

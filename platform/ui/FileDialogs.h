@@ -1,12 +1,13 @@
 // The open and save dialogs: file name, filter in the class library's form ("Text (*.txt)|*.txt|All|*.*"),
-// filter index (1-based), initial folder, default extension and options. Chosen file names are Linux
-// paths; the initial folder and name may be given in Windows form. Filters match without regard to case.
+// filter index (1-based), initial folder, default extension and options. File names are Linux paths.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/CommonDialog.h"
+
+class QFileDialog;
 
 namespace ui {
 
@@ -34,14 +35,17 @@ public:
     // A scripted value is the chosen file name.
     void SetScriptedValue(const std::string& value) override;
 
-    // The filter in Qt's form, each pattern matching names in any letter case:
-    // "Text (*.[tT][xX][tT]);;All (*.*)".
+    // The filter in Qt's form: "Text (*.txt);;All (*.*)".
     static std::string QtFilter(const std::string& filter);
+    // Sets a Qt file dialog up as the real dialog is shown: title, mode, filters (matched without regard to
+    // case), folder, default extension and file name.
+    void SetUp(QFileDialog& dialog) const;
     // The folder the dialog opens in: InitialDir mapped from its Windows form ("C:\APPS\HORALIS").
     std::string StartFolder() const;
 
 protected:
     TModalResult RunDialog() override;
+    void Confirmed() override;
     virtual bool Saving() const { return false; }
 };
 

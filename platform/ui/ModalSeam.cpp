@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/GuestCopy.h"
 #include "platform/ui/Responder.h"
 
 namespace ui {
@@ -23,6 +24,7 @@ void ReportUnanswered(const std::string& caption, const std::string& className) 
 TModalResult RunModal(const std::string& className, const std::string& caption, QObject& subject,
                       const std::function<TModalResult()>& runner) {
     TApplication& app = Application();
+    if (IsGuestCopy()) return app.RunOverActiveForm(runner);
     TScriptedResponder* responder = CurrentResponder();
     if (!responder && (!HasDisplay() || app.Unattended())) {
         ReportUnanswered(caption, className);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/GuestCopy.h"
 
 namespace ui {
 
@@ -157,6 +158,7 @@ TModalResult TScriptedResponder::AnswerBox(const TBoxInfo& box) {
             mismatch +=
                 " buttons " + ButtonsText(box.Buttons) + " instead of " + ButtonsText(*expectation.Buttons) + ";";
         answer = expectation.Answer;
+        if (expectation.WhileShown) expectation.WhileShown();
         if (!mismatch.empty()) Fail("message box [" + box.Caption + "] " + box.Text + " does not match:" + mismatch);
     }
     boxes_.push_back({box, answer, false});
@@ -208,7 +210,7 @@ void TScriptedResponder::Record(const std::string& line) {
 }
 
 TScriptedResponder* CurrentResponder() {
-    if (installed) return installed;
+    if (installed || IsGuestCopy()) return installed;
     static bool loaded = false;
     static std::unique_ptr<TScriptedResponder> fromFile;
     if (!loaded) {

@@ -39,6 +39,8 @@ struct TBoxExpectation {
     std::optional<std::string> Caption;
     std::optional<TMsgDlgType> Type;
     std::optional<std::vector<TModalResult>> Buttons;
+    // Runs while the box stands, before it is answered (what other programs do meanwhile).
+    std::function<void()> WhileShown;
 
     TBoxExpectation& WithText(std::string text) {
         Text = std::move(text);
@@ -54,6 +56,10 @@ struct TBoxExpectation {
     }
     TBoxExpectation& WithButtons(std::vector<TModalResult> buttons) {
         Buttons = std::move(buttons);
+        return *this;
+    }
+    TBoxExpectation& Meanwhile(std::function<void()> action) {
+        WhileShown = std::move(action);
         return *this;
     }
 };
@@ -93,6 +99,7 @@ public:
     // Answers every modal run of className.
     void AnswerModal(const std::string& className, ModalAnswer answer);
     void AnswerModal(const std::string& className, TModalResult answer);
+    bool HasModalAnswer(const std::string& className) const { return modalAnswers_.count(className) > 0; }
     template <typename T>
     void AnswerModalAs(const std::string& className, std::function<TModalResult(T&)> answer) {
         AnswerModal(className, [className, answer, this](QObject& subject) -> TModalResult {

@@ -87,6 +87,12 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" && Glob(name, mask.substr(0, mask.size() - 2));
 }
 
+bool NameOrderLess(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Upper(x) < Upper(y); }) ||
+           (SameName(a, b) && a < b);
+}
+
 int FindFirst(const std::string& path, int attr, TSearchRec& f) {
     FindClose(f);
     std::string folder;
@@ -121,11 +127,8 @@ int FindFirst(const std::string& path, int attr, TSearchRec& f) {
     }
     ::closedir(dir);
     if (state->entries.empty()) return kErrorFileNotFound;
-    std::sort(state->entries.begin(), state->entries.end(), [](const TSearchRec& a, const TSearchRec& b) {
-        return std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
-                                            [](char x, char y) { return Upper(x) < Upper(y); }) ||
-               (SameName(a.Name, b.Name) && a.Name < b.Name);
-    });
+    std::sort(state->entries.begin(), state->entries.end(),
+              [](const TSearchRec& a, const TSearchRec& b) { return NameOrderLess(a.Name, b.Name); });
     f.ExcludeAttr = excluded;
     f.FindHandle = std::move(state);
     Take(f);

@@ -52,4 +52,7 @@ void FindClose(TSearchRec& f);
 // True when `name` matches the Windows mask (rules above).
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// The listing order: names compared without regard to case, names equal but for case in byte order.
+bool NameOrderLess(std::string_view a, std::string_view b);
+
 }  // namespace win

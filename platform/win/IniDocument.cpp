@@ -7,10 +7,12 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
+// A stray CR (a line ended CR CR LF) trims like a blank, so that a name reads the same before and after
+// the file is rewritten with clean line ends.
 std::string Trim(std::string_view s) {
-    const size_t first = s.find_first_not_of(" \t");
+    const size_t first = s.find_first_not_of(" \t\r");
     if (first == npos) return std::string();
-    const size_t last = s.find_last_not_of(" \t");
+    const size_t last = s.find_last_not_of(" \t\r");
     return std::string(s.substr(first, last - first + 1));
 }
 

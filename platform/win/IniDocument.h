@@ -1,6 +1,6 @@
 // The text of one INI file, read and changed with the Windows profile rules: sections and keys compared
 // without regard to case, the first section and the first key of a name win, lines starting with ';'
-// are comments, keys and values trimmed of blanks and tabs. A change touches only the lines it concerns,
+// are comments, keys and values trimmed of blanks, tabs and stray CRs. A change touches only the lines it concerns,
 // so every other line (comments, blank lines, unknown text) is written back as it was. The file's line
 // ending style is kept; a new file gets CR LF.
 #pragma once

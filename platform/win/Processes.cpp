@@ -1,7 +1,9 @@
 #include "platform/win/Processes.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -49,17 +51,78 @@ bool FolderOfExists(const std::string& path) {
     return ::stat(path.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Starts the split command line; the child's pid, or -1 with errno.
-pid_t Spawn(std::string_view commandLine, std::string* programPath) {
-    const SplitCommand split = SplitCommandLine(commandLine);
-    *programPath = MapProgramPath(split.program);
-    if (split.program.empty()) {
-        errno = ENOENT;
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The program start of a Windows command line.
+ProgramStart FromCommandLine(std::string_view commandLine) {
+    SplitCommand split = SplitCommandLine(commandLine);
+    return {std::move(split.program), std::move(split.arguments), {}};
+}
+
+// The descriptor that becomes the child's standard input: the input file opened for reading, or an
+// anonymous memory file holding the input buffer, read from its start; -1 when the child shares the
+// caller's. On failure *error is the errno and -1 is returned.
+int OpenInput(const ProgramStart& start, int& error) {
+    if (!start.inputFile.empty()) {
+        const int fd = ::open(MapPath(start.inputFile).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) error = errno;
+        return fd;
+    }
+    if (!start.input) return -1;
+    const int fd = ::memfd_create("standard-input", MFD_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
         return -1;
     }
+    const std::string& bytes = *start.input;
+    for (size_t written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return -1;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        error = errno;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Spawned {
+    pid_t pid = -1;              // -1: not started, see error
+    int error = 0;               // errno of a failed start
+    std::string programPath;     // the mapped program
+    bool missingFolder = false;  // the working folder does not exist
+};
+
+// Starts the program.
+Spawned Spawn(const ProgramStart& start) {
+    Spawned result;
+    result.programPath = MapProgramPath(start.program);
+    if (start.program.empty()) {
+        result.error = ENOENT;
+        return result;
+    }
+    std::string folder;
+    if (!start.workingFolder.empty()) {
+        folder = MapPath(start.workingFolder);
+        if (!IsFolder(folder)) {
+            result.missingFolder = true;
+            result.error = ENOENT;
+            return result;
+        }
+    }
     std::vector<std::string> args;
-    args.push_back(*programPath);
-    args.insert(args.end(), split.arguments.begin(), split.arguments.end());
+    args.push_back(result.programPath);
+    args.insert(args.end(), start.arguments.begin(), start.arguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -75,32 +138,48 @@ pid_t Spawn(std::string_view commandLine, std::string* programPath) {
     for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int inputFd = OpenInput(start, result.error);
+    if (result.error != 0) {
+        posix_spawnattr_destroy(&attr);
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // The descriptor is close-on-exec; its copy as standard input is not.
+    if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
 
     ReapOrphans();
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, programPath->c_str(), nullptr, &attr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, result.programPath.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (inputFd >= 0) ::close(inputFd);
     if (rc != 0) {
-        errno = rc;
-        return -1;
+        result.error = rc;
+        return result;
     }
-    return pid;
+    result.pid = pid;
+    return result;
 }
 
 }  // namespace
 
 std::unique_ptr<Process> Process::Create(std::string_view commandLine, ProcessError* error) {
+    return Create(FromCommandLine(commandLine), error);
+}
+
+std::unique_ptr<Process> Process::Create(const ProgramStart& start, ProcessError* error) {
     if (error) *error = ProcessError{};
-    std::string programPath;
-    const pid_t pid = Spawn(commandLine, &programPath);
-    if (pid < 0) {
+    const Spawned spawned = Spawn(start);
+    if (spawned.pid < 0) {
         if (error) {
-            error->error = errno;
-            error->text = std::strerror(errno);
+            error->error = spawned.error;
+            error->text = std::strerror(spawned.error);
         }
         return nullptr;
     }
-    return std::unique_ptr<Process>(new Process(pid));
+    return std::unique_ptr<Process>(new Process(spawned.pid));
 }
 
 Process::~Process() {
@@ -133,8 +212,9 @@ int Process::Wait() {
 int Process::WaitServingMessages(const std::function<void()>& processMessages) {
     // A pidfd becomes readable when the child ends, so the poll returns at once then; without one (older
     // kernels) the poll just paces the loop.
+    // Messages are served at least once, also when the child ends before the first look at it.
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    while (!Reap(false)) {
+    for (;;) {
         if (processMessages) processMessages();
         if (Reap(false)) break;
         pollfd pfd{pidfd, POLLIN, 0};
@@ -146,7 +226,12 @@ int Process::WaitServingMessages(const std::function<void()>& processMessages) {
 
 int CreateProcess(std::string_view commandLine, ProcessWait wait, const std::function<void()>& processMessages,
                   ProcessError* error) {
-    auto process = Process::Create(commandLine, error);
+    return CreateProcess(FromCommandLine(commandLine), wait, processMessages, error);
+}
+
+int CreateProcess(const ProgramStart& start, ProcessWait wait, const std::function<void()>& processMessages,
+                  ProcessError* error) {
+    auto process = Process::Create(start, error);
     if (!process) return -1;
     switch (wait) {
         case ProcessWait::None:
@@ -159,16 +244,20 @@ int CreateProcess(std::string_view commandLine, ProcessWait wait, const std::fun
     return 0;
 }
 
-unsigned WinExec(std::string_view commandLine, int /*showWindow*/) {
-    std::string programPath;
-    const pid_t pid = Spawn(commandLine, &programPath);
-    if (pid >= 0) {
-        Orphans().push_back(pid);
+unsigned WinExec(std::string_view commandLine, int showWindow) {
+    return WinExec(FromCommandLine(commandLine), showWindow);
+}
+
+unsigned WinExec(const ProgramStart& start, int /*showWindow*/) {
+    const Spawned spawned = Spawn(start);
+    if (spawned.pid >= 0) {
+        Orphans().push_back(spawned.pid);
         return 33;
     }
-    switch (errno) {
+    if (spawned.missingFolder) return kErrorPathNotFound;
+    switch (spawned.error) {
         case ENOENT:
-            return FolderOfExists(programPath) ? kErrorFileNotFound : kErrorPathNotFound;
+            return FolderOfExists(spawned.programPath) ? kErrorFileNotFound : kErrorPathNotFound;
         case ENOTDIR:
             return kErrorPathNotFound;
         case ENOEXEC:

@@ -4,14 +4,22 @@
 // (CommandLine.h), its program path is mapped like any other path (".EXE" dropped) and the program is
 // started with posix_spawn and an argument vector, never through a shell. The child inherits the current
 // folder and the environment; it inherits no lock, since every lock descriptor of the layer is close-on-exec.
+//
+// Beside each command-line start stands a start by program path and argument vector (ProgramStart): the
+// program is mapped the same way, each argument reaches the child as it is (no splitting, quoting or shell),
+// and an optional working folder becomes the child's current folder. Its standard input can be fed from a
+// file or from a buffer (held in an anonymous memory file, so that the start never blocks on a child that
+// does not read); otherwise the child shares the caller's.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win {
 
@@ -23,11 +31,23 @@ struct ProcessError {
     std::string text;  // its text
 };
 
+// A program started by path and argument vector.
+struct ProgramStart {
+    std::string program;                    // Windows or Linux path, mapped as a command line's program
+    std::vector<std::string> arguments;     // passed as they are, after the program
+    std::string workingFolder;              // Windows or Linux path, mapped; empty: the caller's current folder
+    std::string inputFile = {};             // Windows or Linux path, mapped: the child's standard input
+    std::optional<std::string> input = {};  // else these bytes are its standard input
+};
+
 // A started child process.
 class Process {
 public:
     // Starts the command line; nullptr and *error when the program could not be started.
     static std::unique_ptr<Process> Create(std::string_view commandLine, ProcessError* error = nullptr);
+    // Starts the program with its arguments; nullptr and *error when it could not be started (a missing
+    // working folder or input file is ENOENT).
+    static std::unique_ptr<Process> Create(const ProgramStart& start, ProcessError* error = nullptr);
     // A child that was not waited for is left running and reaped later, so it never lingers as a zombie.
     ~Process();
     Process(const Process&) = delete;
@@ -63,9 +83,13 @@ enum class ProcessWait {
 // exit code when waited for, 0 when not.
 int CreateProcess(std::string_view commandLine, ProcessWait wait, const std::function<void()>& processMessages = {},
                   ProcessError* error = nullptr);
+int CreateProcess(const ProgramStart& start, ProcessWait wait, const std::function<void()>& processMessages = {},
+                  ProcessError* error = nullptr);
 
 // WinExec: starts the command line and does not wait. Above 31 on success; on failure 2 (file not found),
 // 3 (path not found), 11 (not an executable format) or 0 (anything else). The window state is not used.
 unsigned WinExec(std::string_view commandLine, int showWindow);
+// The same by argument vector; a missing working folder gives 3 (path not found).
+unsigned WinExec(const ProgramStart& start, int showWindow);
 
 }  // namespace win

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -50,6 +51,18 @@ void AppendRunLine(const std::vector<std::string>& arguments, const std::string&
     ::close(fd);
     if (written != static_cast<ssize_t>(line.size()))
         throw rtl::Exception("Cannot write " + path + ": " + std::strerror(error));
+}
+
+int FinishRun(const std::vector<std::string>& arguments, const std::string& note, int status, int failedStatus) {
+    try {
+        AppendRunLine(arguments, note);
+    } catch (const std::exception& e) {
+        const std::string program =
+            arguments.empty() ? std::string() : std::filesystem::path(arguments[0]).filename().string();
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+        if (status == 0) status = failedStatus;
+    }
+    return status;
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }

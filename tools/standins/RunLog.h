@@ -26,6 +26,10 @@ std::string RunLine(const std::vector<std::string>& arguments, const std::string
 // Appends RunLine(...) to the run log. Raises rtl::Exception when the log cannot be written.
 void AppendRunLine(const std::vector<std::string>& arguments, const std::string& note = {});
 
+// Ends a stand-in's run: appends its line and answers `status`. When the log cannot be written, the reason
+// goes to standard error after the program's name, and a status of 0 becomes `failedStatus`.
+int FinishRun(const std::vector<std::string>& arguments, const std::string& note, int status, int failedStatus);
+
 // The arguments of main as a vector.
 std::vector<std::string> Arguments(int argc, char** argv);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "accruals/engine/AcrlOptions.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/DateTime.h"
@@ -37,6 +39,7 @@ struct DriverSetup {
     int hourDays = 120;
     bool withRules = true;     // false: the policy setup is incomplete
     double vacAwardEvery = 1;  // 0: VAC's award period has no length, its engine stops with an error
+    bool emptyPolicy = false;  // also a time-employed policy "EMPTY" without pay codes
 };
 
 // Lays the installation out under the current root.
@@ -54,6 +57,13 @@ inline void InstallDriverFixture(const std::vector<DriverEmployee>& employees, c
         .Text("POLDupePayCode1", "VAC")
         .Text("POLDupePayCode2", "SIC")
         .Post();
+    if (setup.emptyPolicy)
+        inst.Table("ACCRUAL_POLICY")
+            .Text("POLPolicyName", "EMPTY")
+            .Text("POLWorkedType", "AdvancedCalc")
+            .Day("POLEffectiveDate", Serial(2000, 1, 1))
+            .Day("POLTerminationDate", Serial(2099, 12, 31))
+            .Post();
     int order = 0;
     for (const char* payCode : {"SIC", "VAC"}) {
         const bool noInterval = std::string(payCode) == "SIC";
@@ -139,6 +149,23 @@ inline std::vector<std::map<std::string, std::string>> Rows(const std::string& t
     return rows;
 }
 
+// Every row of a table, all its fields joined with "|", sorted: two installations compare row for row.
+inline std::vector<std::string> SortedRows(const std::string& table) {
+    db::TtbTable t;
+    t.SetDatabaseName("Time & Attendance");
+    t.SetTableName(table);
+    t.Open();
+    std::vector<std::string> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        std::string row;
+        for (int i = 0; i < t.FieldCount(); ++i) row += t.Fields(i)->AsString() + "|";
+        rows.push_back(row);
+    }
+    t.Close();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // Every line of the accrual logs (all days, "ACRL" files), in file-name order.
 inline std::vector<std::string> LogLines(const testsupport::TempRoot& root) {
     std::vector<std::string> lines;
@@ -165,6 +192,20 @@ inline std::vector<std::string> LogEntries(const testsupport::TempRoot& root) {
         if (line.size() > 9) entries.push_back(line.substr(9));
     return entries;
 }
+
+// Another live instance (another workstation) holding the writer flag over the installation's options table,
+// taken as an unattended run takes it. Destroyed, it ends as a crashed holder does: its lock goes, the row
+// stays at 1.
+struct LiveWriterElsewhere {
+    LiveWriterElsewhere() {
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("ACCRUAL_OPTIONS");
+        table.SetIndexName(" 1 - OPTName");
+        options.LoadOptions(true, nullptr, [](bool) {});
+    }
+    db::TtbTable table;
+    AcrlOptions options{table};
+};
 
 inline int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
     int n = 0;

@@ -23,6 +23,7 @@
 #include "accruals/app/TfrmChecksettings.h"
 #include "accruals/app/TfrmEmpHist.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlOptions.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/TfrmAddRule.h"
 #include "platform/db/TField.h"
@@ -292,11 +293,48 @@ TEST_F(AccrualManagerTest, AReadOnlyInstanceStaysReadOnlyThroughItsActivations) 
         EXPECT_TRUE(frame->btnPickEmployee->isEnabled());
     };
     expectReadOnly("after start");
+    EXPECT_EQ(frame->toolTip().toStdString(), "Read only: your access rights allow viewing the accrual data only.");
     responder.AnswerModal("TfrmAcrlLogs", ui::mrCancel);
     frame->btnViewLogs->click();
     expectReadOnly("after a dialog");
     frame->DoActivate();
     expectReadOnly("after an activation");
+}
+
+// The writer flag held by a live instance elsewhere: read-only, and the window says why. Once that holder
+// has died without releasing the flag, the next start takes it over, logs it and tells the user once.
+TEST_F(AccrualManagerTest, AFlagHeldElsewhereIsSaidAndADeadHoldersFlagIsTakenOver) {
+    Install(fixture::kDemoAdmin);
+    const auto semaphore = [] {
+        for (auto& row : Rows("ACCRUAL_OPTIONS", {"OPTName", "OPTValue"}))
+            if (row["OPTName"] == "SEMAPHORE") return row["OPTValue"];
+        return std::string();
+    };
+    {
+        LiveWriterElsewhere elsewhere;
+        ASSERT_TRUE(elsewhere.options.WriterHolder());
+        Start();
+        EXPECT_TRUE(frame->IsReadOnlyCaption()) << frame->Caption();
+        EXPECT_EQ(frame->toolTip().toStdString(),
+                  "Read only: another instance of the accrual manager holds the accrual writer flag.");
+        frame.reset();
+        program.reset();
+    }  // the holder dies without releasing the flag
+    EXPECT_EQ(semaphore(), "1");
+
+    const std::string taken =
+        "The accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\") was left set by an instance that ended "
+        "abnormally; this instance took it over.";
+    responder.ExpectBox(ui::mrOk).WithText(taken);
+    Start();
+    EXPECT_FALSE(frame->IsReadOnlyCaption()) << frame->Caption();
+    EXPECT_EQ(frame->toolTip().toStdString(), "");
+    EXPECT_TRUE(program->options.WriterHolder());
+    frame->DoActivate();  // told once, not on every activation
+    EXPECT_EQ(CountContaining(LogEntries(root), "W12404 " + taken), 1);
+    ui::TCloseAction action = ui::caFree;
+    frame->FormClose(action);
+    EXPECT_EQ(semaphore(), "0");
 }
 
 // A user restricted to two departments calculates the employees of those departments only.
@@ -325,6 +363,29 @@ TEST_F(AccrualManagerTest, ARestrictedUsersCalculationStaysInsideTheWorkingSet) 
     EXPECT_FALSE(calculated.empty());
     for (const std::string& empNo : calculated) EXPECT_EQ(workingSet.count(empNo), 1u) << empNo;
     EXPECT_EQ(ShownBalances(), StoredBalances(CurrentEmployee()));
+}
+
+// The demo's first recalculation tells a sensible story: the hours-worked policies count from where the
+// demo's hours begin and every employee starts from the balances carried in, so the run warns about a few
+// short weeks at most and no balance falls below a day's hours.
+TEST_F(AccrualManagerTest, TheDemosFirstRecalculationEndsWithFewWarningsAndBelievableBalances) {
+    Install(fixture::kDemoAdmin);
+    Start();
+    ASSERT_FALSE(frame->IsReadOnlyCaption()) << frame->Caption();
+    responder.ExpectBox(ui::mrOk);
+    frame->RecalculateAccruals1->Click();
+    ASSERT_FALSE(responder.Boxes().empty());
+    EXPECT_NE(responder.Boxes().back().Box.Text.find("No errors were reported."), std::string::npos);
+    int warnings = 0, errors = 0;
+    for (const std::string& entry : LogEntries(root)) {
+        warnings += entry[0] == 'W';
+        errors += entry[0] == 'E';
+    }
+    EXPECT_EQ(errors, 0);
+    EXPECT_LE(warnings, 24) << "at most a short week per employee";
+    auto balances = Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode", "ADETHours"});
+    EXPECT_GT(balances.size(), 24u);
+    for (auto& row : balances) EXPECT_GE(std::stod(row["ADETHours"]), -8) << row["EmpNo"] << " " << row["ADETPaycode"];
 }
 
 // The settings checker, run from the menu of the started program, decides the recalculation commands; the

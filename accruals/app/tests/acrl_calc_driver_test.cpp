@@ -4,11 +4,13 @@
 // employees, the elapsed-time timer, one transaction per employee, and a screenshot of the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/AcrlCalcRun.h"
@@ -326,6 +328,70 @@ TEST_F(DriverTest, ScreenshotsOfTheCalculationWindow) {
     EXPECT_EQ(calc->edtEmployeePolicy->text().toStdString(), "HOURLY");
     EXPECT_EQ(calc->edtCurrentPayCode->text().toStdString(), "VAC");
     calc->hide();
+}
+
+// An employee whose policy has no pay codes, before or after one whose policy has them: each is calculated
+// from its own policy's pay codes, so the second employee's result does not depend on the order.
+class DriverOrderTest : public DriverTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DriverOrderTest, AnEmployeeIsCalculatedWhateverThePolicyOfTheOneBefore) {
+    const bool emptyFirst = GetParam();
+    const std::string empty = emptyFirst ? "E001" : "E002", calculated = emptyFirst ? "E002" : "E001";
+    DriverSetup setup;
+    setup.emptyPolicy = true;
+    Start({{"E001", Serial(2026, 1, 5), false, emptyFirst ? "EMPTY" : "HOURLY"},
+           {"E002", Serial(2026, 1, 5), false, emptyFirst ? "HOURLY" : "EMPTY"}},
+          setup);
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText(
+        "Finished accrual calculations.\r\nThere were 1 warnings.\r\nNo errors were reported.");
+    TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
+
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "is up to date"), 0);
+    EXPECT_EQ(CountContaining(entries, "W29000 There are no paycodes for policy <EMPTY>"), 1);
+    EXPECT_EQ(
+        CountContaining(entries, "I11500 #" + calculated + " calculating accruals from 01/05/2026 to 06/15/2026."), 1);
+    EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 6/15/2026", "E002 6/15/2026"}));
+    std::vector<std::string> balances;
+    for (auto& row : Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode", "ADETHours"}))
+        balances.push_back(row["EmpNo"] + " " + row["ADETPaycode"] + " " + row["ADETHours"]);
+    EXPECT_EQ(balances, (std::vector<std::string>{calculated + " SIC 36.00", calculated + " VAC 24.00"}));
+    EXPECT_GT(HistoryRows(calculated), 0);
+    EXPECT_EQ(HistoryRows(empty), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DriverOrderTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "NoPayCodesFirst" : "NoPayCodesSecond");
+                         });
+
+// "&From" with a starting date that is no date: the user is told so, the date field has the focus and no
+// run starts; the window stays open for a correction.
+TEST_F(DriverTest, AnImpossibleStartingDateStartsNoRun) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    ui::TGTestResponder responder;
+    for (const char* typed : {"13452026", "02302026", "00000000"}) {
+        SCOPED_TRACE(typed);
+        auto calc = ui::Create<TfrmAcrlCalc>(program->CalcRun());
+        calc->show();
+        QApplication::setActiveWindow(calc.get());
+        calc->ovcStartingDate->setFocus();
+        calc->ovcStartingDate->setCursorPosition(0);
+        QTest::keyClicks(calc->ovcStartingDate, typed);
+        EXPECT_TRUE(calc->rbFromDateToDate->isChecked());
+        const std::string shown = calc->ovcStartingDate->Text().toStdString();
+        responder.ExpectBox(ui::mrOk).WithText("'" + shown + "' is not a valid date.");
+        calc->btnGo->setFocus();
+        calc->btnGo->click();
+        EXPECT_EQ(responder.PendingBoxes(), 0u);
+        EXPECT_EQ(calc->ModalResult(), ui::mrNone);
+        EXPECT_FALSE(calc->btnStop->isVisible());
+        EXPECT_EQ(calc->focusWidget(), calc->ovcStartingDate);
+        calc->hide();
+    }
+    EXPECT_EQ(CountContaining(LogEntries(root), "I11000"), 0);
+    EXPECT_TRUE(Previous().empty());
 }
 
 }  // namespace

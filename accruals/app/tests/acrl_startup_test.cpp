@@ -96,6 +96,27 @@ TEST_F(StartupTest, TheHolderReleasesTheFlagWhenItsWindowCloses) {
     EXPECT_EQ(CountContaining(LogEntries(root), "I99999 Closing program."), 1);
 }
 
+// A release that fails (a full disk, a file gone read-only) is said on standard error and in the log, the run
+// fails, and the lock goes anyway: the next instance takes the flag over.
+TEST_F(StartupTest, AFailedReleaseIsSaidAndTheNextInstanceTakesTheFlagOver) {
+    Create({"P", "RECALC"});
+    ASSERT_TRUE(program->options.WriterHolder());
+    db::TtbTable& options = program->dm.tbAcrlOptions;
+    options.Close();
+    options.SetReadOnly(true);
+    ::testing::internal::CaptureStderr();
+    frame->EndUnattendedRun(kExitOk);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(program->exitStatus, kExitRunFailed);
+    EXPECT_EQ(errors.rfind("VM8800: The accrual writer flag was not released: ", 0), 0u) << errors;
+    EXPECT_EQ(CountContaining(LogEntries(root), "E12403 The accrual writer flag was not released: "), 1);
+    EXPECT_EQ(Semaphore(), "1");
+
+    LiveWriterElsewhere next;
+    EXPECT_TRUE(next.options.WriterHolder());
+    EXPECT_TRUE(next.options.TookOverFlag());
+}
+
 TEST_F(StartupTest, AMissingOrBlankAliasEndsTheProgramWithItsMessage) {
     {
         win::TRegistry registry(win::HKEY_LOCAL_MACHINE);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 #include <algorithm>
 
 #include "accruals/app/TdlgEditHours.h"
@@ -64,6 +65,8 @@ protected:
         frame->CheckBox3Click();
         empNo = EmployeeOf(fixture::kPolicyHourly);
         GoToEmployee(empNo);
+        // The demo carries balances in with history rows; these tests start from employees without history.
+        Table("ACCRUAL_HISTORY", " 1 - EmpNo+HISTDate")->EmptyTable();
     }
     void TearDown() override {
         frame.reset();
@@ -248,6 +251,89 @@ TEST_F(BalanceEdits, AnAmountThatIsNoNumberCancelsAndAnEmptyAmountDisablesUpdate
     EXPECT_TRUE(host->entries.empty());
 }
 
+// Amounts typed key by key that never make a valid edit as a whole: a text that is no number, an amount or a
+// resulting balance beyond what a balance holds. Whichever way the dialog and then the window are left, the
+// balance row stays as it was, with no history row and no log entry.
+TEST_F(BalanceEdits, AnAmountThatGoesWrongPartWayChangesNothingWhicheverWayTheUserLeaves) {
+    SetBalance("VAC", "62.00");
+    const char* const typedAmounts[] = {"1,5", "2x", "1e400", "1e300", "999999999", "-1e9"};
+    enum class Leave { Button, Cancel, Close };
+    int round = 0;
+    for (const char* typed : typedAmounts) {
+        for (Leave dialogExit : {Leave::Button, Leave::Cancel, Leave::Close}) {
+            const Leave windowExit = static_cast<Leave>(round++ % 3);
+            SCOPED_TRACE(std::string(typed) + " dialog " + std::to_string(static_cast<int>(dialogExit)) + " window " +
+                         std::to_string(static_cast<int>(windowExit)));
+            if (dialogExit == Leave::Button)
+                responder.ExpectBox(ui::mrOk).WithText(
+                    "That is not a valid numeric value for the hours.  Manual adjustments were cancelled.");
+            responder.AnswerModalAs<TdlgEditHours>("TdlgEditHours", [&](TdlgEditHours& dlg) {
+                dlg.edtAmount->setFocus();
+                dlg.edtAmount->selectAll();
+                for (const char* key = typed; *key; ++key) {
+                    QTest::keyClicks(dlg.edtAmount, QString(QChar(*key)));
+                    EXPECT_EQ(BalanceOf("VAC"), "62.00") << "after " << key;
+                }
+                EXPECT_EQ(dlg.edtAmount->text().toStdString(), typed);
+                if (dialogExit == Leave::Button) {
+                    dlg.btnUpdate->click();
+                    EXPECT_EQ(dlg.ModalResult(), ui::mrCancel);
+                    return ui::mrNone;
+                }
+                if (dialogExit == Leave::Cancel) {
+                    dlg.btnCancel->click();
+                    return ui::mrNone;
+                }
+                dlg.close();
+                return ui::mrCancel;
+            });
+            responder.AnswerModalAs<TfrmManualAdjust>("TfrmManualAdjust", [&](TfrmManualAdjust& w) {
+                EXPECT_TRUE(dm->tblAcrlDet.Locate("ADETPaycode", {"VAC"}, 0));
+                w.btnEditHours->click();
+                if (windowExit == Leave::Button) {
+                    w.btnOK->click();
+                    return ui::mrNone;
+                }
+                if (windowExit == Leave::Cancel) {
+                    w.btnCancel->click();
+                    return ui::mrNone;
+                }
+                w.close();
+                return ui::mrCancel;
+            });
+            frame->btnManualAdjust->click();
+            // A move of the balances after the windows closed posts nothing either.
+            dm->tblAcrlDet.First();
+            dm->tblAcrlDet.Next();
+            EXPECT_EQ(BalanceOf("VAC"), "62.00");
+            EXPECT_EQ(dm->tblAcrlDet.State(), db::TDataSetState::dsBrowse);
+            EXPECT_EQ(responder.PendingBoxes(), 0u);
+        }
+    }
+    EXPECT_TRUE(History().empty());
+    EXPECT_TRUE(host->entries.empty());
+}
+
+// The largest balance the hours field holds is accepted to the last hundredth; one more hour is refused.
+TEST_F(BalanceEdits, ABalanceUpToTheLimitOfTheHoursFieldIsAccepted) {
+    SetBalance("VAC", "0.01");
+    AdjustWith("VAC", [](TdlgEditHours& dlg) {
+        Enter(dlg, {"VAC", 0, "999999999.98", "", false});
+        EXPECT_EQ(dlg.edtNewHours->text().toStdString(), "999999999.99");
+        dlg.btnUpdate->click();
+        EXPECT_EQ(dlg.ModalResult(), ui::mrOk);
+    });
+    EXPECT_EQ(BalanceOf("VAC"), "999999999.99");
+    responder.ExpectBox(ui::mrOk).WithText(
+        "That is not a valid numeric value for the hours.  Manual adjustments were cancelled.");
+    AdjustWith("VAC", [](TdlgEditHours& dlg) {
+        Enter(dlg, {"VAC", 0, "1", "", false});
+        dlg.btnUpdate->click();
+    });
+    EXPECT_EQ(BalanceOf("VAC"), "999999999.99");
+    EXPECT_EQ(History().size(), 1u);
+}
+
 TEST_F(BalanceEdits, AFailedHistoryRowIsLoggedAndTheBalanceStays) {
     SetBalance("VAC", "40.00");
     // A history table that cannot be written.
@@ -303,6 +389,18 @@ TEST_F(BalanceEdits, MissingBalancesOfThePolicyAreAddedOnce) {
     const std::string salaried = EmployeeOf(fixture::kPolicySalaried);
     GoToEmployee(salaried);
     empNo = salaried;
+    {
+        // A policy balance missing (PER), and one of a pay code outside the policy (SIC).
+        auto stored = Table("ACCRUAL_DETAIL", " 1 - EmpNo+ADETPaycode");
+        ASSERT_TRUE(stored->FindKey({empNo, "PER"}));
+        stored->Delete();
+        stored->Append();
+        stored->FieldByName("EmpNo")->SetAsString(empNo);
+        stored->FieldByName("ADETPaycode")->SetAsString("SIC");
+        stored->FieldByName("ADETHours")->SetAsString("12.00");
+        stored->Post();
+        dm->tblAcrlDet.Refresh();
+    }
     ASSERT_EQ(BalanceOf("PER"), "<none>");
     const std::string vacation = BalanceOf("VAC");
     const std::string sick = BalanceOf("SIC");

@@ -4,8 +4,6 @@
 // window's commands; screenshots of the page, the rule panel and the password dialog.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +16,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "accruals/app/AcrlDateCalendar.h"
 #include "accruals/app/AcrlTreePictures.h"
@@ -504,14 +503,15 @@ TEST_F(PolicyPageTest, CommandsAskForTheRightSelection) {
     responder.ExpectBox(ui::mrOk).WithText("You have not selected a paycode to delete.");
     frame->btnDeleteAppliedPaycode->click();
     // The save refuses a termination before the start.
+    const rtl::TDateTime effective = dm->tblAcrlPol.FieldByName("POLEffectiveDate")->AsDateTime();
     dm->tblAcrlPol.Edit();
-    dm->tblAcrlPol.FieldByName("POLTerminationDate")->SetAsDateTime(rtl::EncodeDate(1999, 12, 31));
+    dm->tblAcrlPol.FieldByName("POLTerminationDate")->SetAsDateTime(effective - 1);
     responder.ExpectBox(ui::mrOk).WithText("The effective date must be earlier than the expiration date.");
     frame->btnSave->click();
     dm->tblAcrlPol.Cancel();
     // Equal dates are accepted.
     dm->tblAcrlPol.Edit();
-    dm->tblAcrlPol.FieldByName("POLTerminationDate")->SetAsDateTime(rtl::EncodeDate(2000, 1, 1));
+    dm->tblAcrlPol.FieldByName("POLTerminationDate")->SetAsDateTime(effective);
     frame->btnSave->click();
     EXPECT_EQ(dm->tblAcrlPol.State(), db::TDataSetState::dsBrowse);
 }

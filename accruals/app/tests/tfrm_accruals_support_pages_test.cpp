@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "accruals/app/TfrmAccruals.h"
+#include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/app/tests/DemoEdits.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlOptions.h"
@@ -191,10 +192,8 @@ TEST_F(SupportPagesTest, TheBalancesShowTheCurrentEmployeeOnlyAndARowIsEditedThr
 }
 
 TEST_F(SupportPagesTest, AnInstanceThatFoundTheWriterFlagSetIsReadOnlyAndCannotOpenTheSupportPage) {
-    testing::AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
-        testing::Set(t, "OPTName", kOptSemaphore);
-        t.FieldByName("OPTValue")->SetAsInteger(1);
-    });
+    testing::LiveWriterElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.options.WriterHolder());
     AcrlOptions options(dm->tbAcrlOptions);
     options.LoadOptions(
         false, [] { return false; }, [this](bool writable) { frame->SetWritable(writable); });

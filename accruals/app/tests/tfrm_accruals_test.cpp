@@ -152,11 +152,11 @@ TEST_F(FrameTest, CheckBox3ClickAppliesTheBalanceFilterAndAScreenshotIsSaved) {
     frame->CheckBox3->setChecked(true);
     frame->CheckBox3Click();
     EXPECT_EQ(dm->tblAcrlDet.Filter(), "(ADETPayCode = 'SIC') OR (ADETPayCode = 'VAC') OR (ADETPayCode = 'PER')");
-    EXPECT_EQ(Balances(), (std::vector<std::string>{"SIC", "VAC"}));
+    EXPECT_EQ(Balances(), (std::vector<std::string>{"PER", "VAC"}));
 
-    frame->clbPaycodeView->SetChecked(0, false);
+    frame->clbPaycodeView->SetChecked(2, false);
     frame->clbPaycodeViewClickCheck();
-    EXPECT_EQ(dm->tblAcrlDet.Filter(), "(ADETPayCode = 'VAC') OR (ADETPayCode = 'PER')");
+    EXPECT_EQ(dm->tblAcrlDet.Filter(), "(ADETPayCode = 'SIC') OR (ADETPayCode = 'VAC')");
     EXPECT_EQ(Balances(), std::vector<std::string>{"VAC"});
     EXPECT_EQ(frame->grdBalances->CellText(0, 0), "VAC") << "the grid follows the balances";
 

@@ -1,18 +1,26 @@
 // VM8800 as the suite starts it: the built program run as a child process on a small installation, with
-// "P RECALC" and "FROMDATE=", a writer flag held elsewhere, a second instance, a failing engine, an invalid
-// date, an incomplete policy setup and a start without "P". Balances, history, the log, the writer flag and
-// the sch_rptsel row of the next run are read back from the installation.
+// "P RECALC" and "FROMDATE=", a writer flag held by a live instance elsewhere or left by a dead one, a second
+// instance, a failing engine, damaged files, an unusable log folder, an invalid date, an incomplete policy
+// setup and a start without "P". Balances, history, the log, the writer flag and the sch_rptsel row of the
+// next run are read back from the installation, and standard error and the exit status from the run.
+// Unattended runs start as a scheduler starts them, without any display variable.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlOptions.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/ProgramProcess.h"
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
 #include "tools/standins/SuiteMenu.h"
@@ -20,10 +28,7 @@
 namespace accruals::testing {
 namespace {
 
-struct Ended {
-    int exitCode = -1;
-    std::string errors;  // standard error
-};
+using testsupport::Ended;
 
 class Vm8800Test : public testsupport::RootTest {
 protected:
@@ -38,30 +43,14 @@ protected:
             setup);
     }
 
-    std::unique_ptr<QProcess> Start(const QStringList& arguments) const {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        env.remove("HORALIS_RESPONDER");
-        process->setProcessEnvironment(env);
-        const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-        process->setWorkingDirectory(QString::fromStdString(home));
-        process->start(QString::fromStdString(home + "/VM8800"), arguments);
-        return process;
+    // display false: an interactive start too finds no display. An unattended run gets no display variables.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, bool display = true) const {
+        const bool offscreen = !arguments.contains("RECALC") && display;
+        return testsupport::StartProgram(root, "VM8800", arguments,
+                                         offscreen ? testsupport::Display::Offscreen : testsupport::Display::None);
     }
-    static Ended Wait(QProcess& process) {
-        Ended ended;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return ended;
-        }
-        ended.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        ended.errors = process.readAllStandardError().toStdString();
-        return ended;
-    }
-    Ended Run(const QStringList& arguments) const { return Wait(*Start(arguments)); }
+    static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
+    Ended Run(const QStringList& arguments, bool display = true) const { return Wait(*Start(arguments, display)); }
 
     // "SEMAPHORE" of ACCRUAL_OPTIONS, "" when the row is missing.
     static std::string Semaphore() {
@@ -92,6 +81,11 @@ protected:
         options.Close();
     }
     static std::string Day(int serial) { return rtl::DateToStr(serial); }
+    // Empties the installation root, for a fresh installation in the same test.
+    void Wipe() const {
+        for (const auto& entry : std::filesystem::directory_iterator(root.Path()))
+            std::filesystem::remove_all(entry.path());
+    }
 
     int today = 0;
 };
@@ -117,6 +111,7 @@ TEST_F(Vm8800Test, RecalcCalculatesLogsReleasesTheFlagAndSchedulesTheNextRun) {
 
     Ended ended = Run({"P", "RECALC"});
     ASSERT_EQ(ended.exitCode, kExitOk) << ended.errors;
+    EXPECT_EQ(ended.errors, "") << "nothing on standard error, Qt's diagnostics included";
     EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 " + Day(today), "E002 " + Day(today)}));
     EXPECT_EQ(Semaphore(), "0");
     std::map<std::string, double> balances;
@@ -159,21 +154,42 @@ TEST_F(Vm8800Test, RecalcCalculatesLogsReleasesTheFlagAndSchedulesTheNextRun) {
     EXPECT_EQ(Semaphore(), "0");
 }
 
-TEST_F(Vm8800Test, AnotherWriterKeepsTheRunFromWriting) {
+// A live holder on another workstation (this test process, through the data the alias names) keeps the run
+// from writing; once it has died without releasing the flag, the next run takes the flag over.
+TEST_F(Vm8800Test, ALiveWriterKeepsTheRunFromWritingADeadOneLosesTheFlag) {
     Install();
-    WriteSetting("SEMAPHORE", 1);
-    const Ended ended = Run({"P", "RECALC"});
-    EXPECT_EQ(ended.exitCode, kExitWriterBusy) << ended.errors;
-    EXPECT_TRUE(Previous().empty());
-    EXPECT_TRUE(Rows("ACCRUAL_HISTORY", {"EmpNo"}).empty());
-    EXPECT_TRUE(Rows("ACCRUAL_DETAIL", {"EmpNo"}).empty());
+    {
+        LiveWriterElsewhere holder;
+        ASSERT_TRUE(holder.options.WriterHolder());
+
+        const Ended ended = Run({"P", "RECALC"});
+        EXPECT_EQ(ended.exitCode, kExitWriterBusy) << ended.errors;
+        EXPECT_EQ(ended.errors,
+                  "VM8800: Another instance holds the accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\" is 1): "
+                  "nothing was calculated.\n");
+        EXPECT_TRUE(Previous().empty());
+        EXPECT_TRUE(Rows("ACCRUAL_HISTORY", {"EmpNo"}).empty());
+        EXPECT_TRUE(Rows("ACCRUAL_DETAIL", {"EmpNo"}).empty());
+        EXPECT_EQ(Semaphore(), "1");
+        const auto entries = LogEntries(root);
+        EXPECT_EQ(CountContaining(entries, "E12402 Another instance holds the accrual writer flag"), 1);
+        EXPECT_EQ(CountContaining(entries, "I33000"), 0);
+        // The holder dies here without releasing: the row stays 1, its lock goes.
+    }
     EXPECT_EQ(Semaphore(), "1");
-    const auto entries = LogEntries(root);
-    EXPECT_EQ(CountContaining(entries, "E12402 Another instance holds the accrual writer flag"), 1);
-    EXPECT_EQ(CountContaining(entries, "I33000"), 0);
+    const Ended ended = Run({"P", "RECALC"});
+    EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+    EXPECT_EQ(ended.errors, "");
+    EXPECT_EQ(Previous().size(), 2u);
+    EXPECT_EQ(Semaphore(), "0");
+    EXPECT_EQ(CountContaining(LogEntries(root),
+                              "W12404 The accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\") was "
+                              "left set by an instance that ended abnormally"),
+              1);
 }
 
-TEST_F(Vm8800Test, ASecondInstanceEndsAtTheMutexWithoutALogEntry) {
+// A live instance in the same root: the second start ends at the mutex, with a status of its own.
+TEST_F(Vm8800Test, ASecondInstanceEndsAtTheMutexWithAStatusOfItsOwn) {
     Install();
     auto first = Start({"P"});
     win::HWND window = 0;
@@ -186,9 +202,18 @@ TEST_F(Vm8800Test, ASecondInstanceEndsAtTheMutexWithoutALogEntry) {
     ASSERT_NE(win::FindWindow("TApplication", "Horalis Accruals"), 0u);
 
     const Ended second = Run({"P", "RECALC"});
-    EXPECT_EQ(second.exitCode, kExitOk) << second.errors;
+    EXPECT_EQ(second.exitCode, kExitSecondInstance) << second.errors;
+    EXPECT_EQ(second.errors,
+              "VM8800: Another instance of the accrual manager runs on this workstation: nothing was calculated.\n");
     auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "E12405 Another instance of the accrual manager runs on this workstation"), 1);
     EXPECT_EQ(CountContaining(entries, "Horalis Accruals startup."), 1);
+    // An interactive second start only brings the first forward: the same status, nothing reported.
+    const Ended interactive = Run({"P"});
+    EXPECT_EQ(interactive.exitCode, kExitSecondInstance);
+    EXPECT_EQ(interactive.errors.find("VM8800:"), std::string::npos) << interactive.errors;
+    entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "E12405"), 1);
     EXPECT_EQ(CountContaining(entries, "I33000"), 0);
     EXPECT_TRUE(Previous().empty());
 
@@ -210,15 +235,82 @@ TEST_F(Vm8800Test, AFailingEngineIsLoggedTheFlagReleasedAndTheRunFails) {
     EXPECT_EQ(CountContaining(LogEntries(root), "E12400 Unattended recalculation stopped by an error: "), 1);
 }
 
+// No date, and dates the calculation cannot use (after today, as the calculation window's calendar refuses
+// them), are refused alike: nothing is calculated.
 TEST_F(Vm8800Test, AnInvalidFromDateCalculatesNothing) {
     Install();
-    const Ended ended = Run({"P", "RECALC", "FROMDATE=13/45/2026"});
-    EXPECT_EQ(ended.exitCode, kExitBadFromDate) << ended.errors;
-    EXPECT_EQ(Semaphore(), "0");
-    EXPECT_TRUE(Previous().empty());
-    const auto entries = LogEntries(root);
-    EXPECT_EQ(CountContaining(entries, "E12401 \"13/45/2026\" is not a valid FROMDATE date"), 1);
-    EXPECT_EQ(CountContaining(entries, "I11000"), 0);
+    for (const std::string& date : {std::string("13/45/2026"), std::string("12/31/9999"), Day(today + 1)}) {
+        const Ended ended = Run({"P", "RECALC", QString::fromStdString("FROMDATE=" + date)});
+        EXPECT_EQ(ended.exitCode, kExitBadFromDate) << ended.errors;
+        EXPECT_EQ(ended.errors.rfind("VM8800: \"" + date + "\" is not a valid FROMDATE date", 0), 0u) << ended.errors;
+        EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+        EXPECT_EQ(Semaphore(), "0");
+        EXPECT_TRUE(Previous().empty());
+        const auto entries = LogEntries(root);
+        EXPECT_EQ(CountContaining(entries, "E12401 \"" + date + "\" is not a valid FROMDATE date"), 1);
+        EXPECT_EQ(CountContaining(entries, "I11000"), 0);
+    }
+    EXPECT_EQ(Run({"P", "RECALC", QString::fromStdString("FROMDATE=" + Day(today))}).exitCode, kExitOk);
+}
+
+// A run that cannot start (a damaged or empty data file, a truncated dictionary, no per-workstation work
+// folder) ends with status 2, its error on standard error and in an E line, naming the file.
+TEST_F(Vm8800Test, StartUpFailuresAreLoggedAndNameTheFile) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const testsupport::TempRoot&)> damage;
+        std::string named;
+    } cases[] = {
+        {"damaged data file",
+         [](const testsupport::TempRoot& r) {
+             std::ofstream(r.File("drive_c/APPS/HORALIS/f_empmst.btr"), std::ios::trunc) << std::string(600, 'x');
+         },
+         "[C:\\APPS\\HORALIS\\f_empmst.btr]"},
+        {"empty data file",
+         [](const testsupport::TempRoot& r) { fs::resize_file(r.File("drive_c/APPS/HORALIS/f_empmst.btr"), 0); },
+         "[C:\\APPS\\HORALIS\\f_empmst.btr]"},
+        {"truncated dictionary",
+         [](const testsupport::TempRoot& r) { fs::resize_file(r.File("drive_c/APPS/HORALIS/FIELD.DDF"), 100); },
+         "[C:\\APPS\\HORALIS\\FIELD.DDF]"},
+        {"no work folder", [](const testsupport::TempRoot& r) { fs::remove_all(r.File("drive_c/HORALIS")); },
+         "f_acremp.btr]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wipe();
+        Install();
+        c.damage(root);
+        const Ended ended = Run({"P", "RECALC"});
+        EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+        EXPECT_EQ(ended.errors.rfind("VM8800: Unattended recalculation stopped by an error: Btrieve Status ", 0), 0u)
+            << ended.errors;
+        EXPECT_NE(ended.errors.find(c.named), std::string::npos) << ended.errors;
+        const auto entries = LogEntries(root);
+        EXPECT_EQ(CountContaining(entries, "E12400 Unattended recalculation stopped by an error: Btrieve Status "), 1);
+        EXPECT_EQ(CountContaining(entries, c.named), 1);
+    }
+}
+
+// A log folder that is missing or is a file: the run still does its job and its status is the
+// calculation's, but standard error says once that its log is lost.
+TEST_F(Vm8800Test, AnUnusableLogFolderIsSaidOnStandardError) {
+    namespace fs = std::filesystem;
+    for (const bool asFile : {false, true}) {
+        SCOPED_TRACE(asFile ? "a file" : "missing");
+        Wipe();
+        Install();
+        const std::string logs = root.File("drive_c/APPS/HORALIS/LOGS");
+        fs::remove_all(logs);
+        if (asFile) std::ofstream(logs) << "not a folder";
+        const Ended ended = Run({"P", "RECALC"});
+        EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+        EXPECT_EQ(ended.errors,
+                  "VM8800: the accrual log folder C:\\APPS\\HORALIS\\LOGS cannot be written: this run's log entries "
+                  "are lost\n");
+        EXPECT_EQ(Previous().size(), 2u);
+        EXPECT_EQ(Semaphore(), "0");
+    }
 }
 
 TEST_F(Vm8800Test, AnIncompleteSetupEndsTheRunWithTheFlagReleased) {
@@ -244,6 +336,14 @@ TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     }
     EXPECT_TRUE(LogLines(root).empty());
     EXPECT_EQ(Semaphore(), "");
+
+    // An interactive start without a display has nothing to show its window on: it says so and ends.
+    const Ended headless = Run({"P"}, false);
+    EXPECT_EQ(headless.exitCode, kExitRefused);
+    EXPECT_EQ(headless.errors,
+              "VM8800: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+              "interactive start needs one\n");
+    EXPECT_TRUE(LogLines(root).empty());
 }
 
 TEST_F(Vm8800Test, TheSuiteMenuStartsItWithPAndClosesItAsAnyWindow) {

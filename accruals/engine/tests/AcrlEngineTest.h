@@ -100,6 +100,27 @@ protected:
             .Text("RULEScriptFile", r.scriptFile)
             .Post();
     }
+    // A global carry-over "For Each Rule" of the pay code: its rule `rule` ("40 Hours") carried over on
+    // monthDay ("04/15") to at most `limit` hours.
+    void AddRuleCarryOver(const std::string& payCode, const std::string& rule, const std::string& monthDay,
+                          double limit) {
+        Table("ACCRUAL_NEW_FEATURES")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", payCode)
+            .Integer("NEWTypeOfEntry", 2)
+            .Boolean("NEWLogFeature2", false)
+            .Post();
+        Table("ACCRUAL_NEW_FEATURES")
+            .Text("POLPolicyName", kPolicy)
+            .Text("POLPaycode", payCode)
+            .Integer("NEWTypeOfEntry", 2)
+            .Boolean("NEWLogFeature2", true)
+            .Text("NEWStrFeature1", rule)
+            .Text("NEWStrFeature2", "Date")
+            .Text("NEWStrFeature3", monthDay)
+            .Number("NEWFltFeature1", limit)
+            .Post();
+    }
     void AddDeductingPayCode(const std::string& payCode, const std::string& taken) {
         Table("ACCRUAL_NEW_FEATURES")
             .Text("POLPolicyName", kPolicy)

@@ -11,16 +11,21 @@ class NoIntervalTest : public AcrlEngineTest {
 protected:
     // 40 hours worked earn 8 hours, a one-time bonus of 2; 1 January 2024 is a Monday.
     void Setup(bool hoursType = true, double hoursAwarded = 8) {
-        Install();
-        AddPolicy(Day(2024, 1, 1));
-        AddPayCode("VAC", PayCodeSetup{}, hoursType);
         RuleSetup rule;
         rule.hoursWorked = 40;
         rule.hoursAwarded = hoursAwarded;
         rule.oneTimeBonus = 2;
+        Base(Day(2024, 1, 1), Day(2024, 1, 1), rule, hoursType);
+    }
+    // The policy effective on `effective`, its pay code VAC with the single rule `rule` marked "No Interval",
+    // and E1 hired on `hired`.
+    void Base(int effective, int hired, RuleSetup rule, bool hoursType = true) {
+        Install();
+        AddPolicy(effective);
+        AddPayCode("VAC", PayCodeSetup{}, hoursType);
         rule.scriptFile = "No Interval";
         AddRule("VAC", rule);
-        AddEmployee("E1", Day(2024, 1, 1));
+        AddEmployee("E1", hired);
     }
 };
 
@@ -179,14 +184,9 @@ TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysFromTheBalanceAfterThe
 // "&From" with a starting date before the policy's effective date starts at the effective date; the
 // balance before it comes from the history.
 TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
-    Install();
-    AddPolicy(Day(2024, 1, 8));
-    AddPayCode("VAC", PayCodeSetup{});
     RuleSetup rule;
     rule.hoursWorked = 16;
-    rule.scriptFile = "No Interval";
-    AddRule("VAC", rule);
-    AddEmployee("E1", Day(2024, 1, 1));
+    Base(Day(2024, 1, 8), Day(2024, 1, 1), rule);
     HandEdit("E1", Day(2024, 1, 3), "VAC", kManualSetComment, 0, 5);
     Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
     Commit();
@@ -198,6 +198,72 @@ TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
     EXPECT_EQ(History("E1", "VAC"), (Rows{"1/3/2024 USEREDIT Manual edit by userid *. 0.00>5.00",
                                           "1/8/2024 SYSADD Accrued hours added by system.* 5.00>13.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "13.00");
+}
+
+// A carry-over "For Each Rule": the pay code has no month and day of its own, its rule's extension row gives
+// them; the walk meets the rule's date like any other carry-over date.
+TEST_F(NoIntervalTest, AGlobalCarryOverForEachRuleCutsOnTheRulesDate) {
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    Base(Day(2021, 1, 1), Day(2021, 3, 1), rule);
+    AddRuleCarryOver("VAC", "40 Hours", "04/15", 10);
+    // 1 March 2021 is a Monday.
+    Hours("E1", "REG", Day(2021, 3, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 9));
+    Commit();
+    SetToday(Day(2021, 5, 1));
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunNoInt("E1", "VAC");
+        Rows cuts;
+        for (const std::string& row : History("E1", "VAC"))
+            if (row.find("Global carryover") != std::string::npos) cuts.push_back(row);
+        EXPECT_EQ(cuts, (Rows{"4/15/2021 SYSADD Global carryover update by system. 64.00>10.00"})) << run;
+        EXPECT_EQ(Logged("Awarded hours reduced"), (Rows{"I34000 #E1 VAC Awarded hours reduced to 10 hours."})) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "26.00") << run;
+    }
+}
+
+// A pay code without a carry-over setting gets its "For All Rules" extension row from the walk's first look.
+TEST_F(NoIntervalTest, AWalkWritesTheMissingCarryOverTypeRow) {
+    Setup();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 3));
+    RunNoInt("E1", "VAC");
+    db::TtbTable& features = host.Component(AcrlComponent::tblNewFeatures);
+    features.SetFilter("");
+    ASSERT_TRUE(features.FindKey({kPolicy, "VAC", 2}));
+    EXPECT_TRUE(features.FieldByName("NEWLogFeature2")->AsBoolean());
+}
+
+// A "&From" run from a day after the first award leaves what the full run left: the one-time bonus of that
+// first award is not granted again.
+TEST_F(NoIntervalTest, AFromRunGrantsNoSecondBonus) {
+    RuleSetup rule;
+    rule.hoursWorked = 40;
+    rule.hoursAwarded = 2;
+    rule.oneTimeBonus = 1;
+    Base(Day(2021, 1, 1), Day(2021, 3, 1), rule);
+    // 1 March 2021 is a Monday; on 24 March 2 of the 8 hours are taken.
+    Hours("E1", "REG", Day(2021, 3, 1), Repeat({8, 8, 8, 8, 8, 0, 0}, 3));
+    Hours("E1", "REG", Day(2021, 3, 22), {8, 8, 6, 8, 8, 0, 0});
+    Hours("E1", "REG", Day(2021, 3, 29), Repeat({8, 8, 8, 8, 8, 0, 0}, 2));
+    HoursRow("E1", "VAC", Day(2021, 3, 24), 2);
+    Commit();
+    SetToday(Day(2021, 4, 12));
+    RunNoInt("E1", "VAC");
+    const Rows full = History("E1", "VAC");
+    EXPECT_EQ(Balance("E1", "VAC"), "13.00");
+    window.fromDate = true;
+    window.startingDate = Day(2021, 3, 15);
+    for (int run = 1; run <= 2; ++run) {
+        RunNoInt("E1", "VAC");
+        EXPECT_EQ(History("E1", "VAC"), full) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "13.00") << run;
+    }
+    int bonuses = 0;
+    for (const std::string& row : full) bonuses += row.find("system.*") != std::string::npos;
+    EXPECT_EQ(bonuses, 1);
 }
 
 }  // namespace

@@ -177,22 +177,7 @@ TEST_F(HoursRulesTest, AGlobalCarryOverForEachRuleUsesTheRulesDateAndHours) {
     p.globCarryOverMMDD = "12/31";
     AddPayCode("VAC", p);
     AddRule("VAC", RuleSetup{});
-    Table("ACCRUAL_NEW_FEATURES")
-        .Text("POLPolicyName", kPolicy)
-        .Text("POLPaycode", "VAC")
-        .Integer("NEWTypeOfEntry", 2)
-        .Boolean("NEWLogFeature2", false)
-        .Post();
-    Table("ACCRUAL_NEW_FEATURES")
-        .Text("POLPolicyName", kPolicy)
-        .Text("POLPaycode", "VAC")
-        .Integer("NEWTypeOfEntry", 2)
-        .Boolean("NEWLogFeature2", true)
-        .Text("NEWStrFeature1", "0 Hours")
-        .Text("NEWStrFeature2", "Date")
-        .Text("NEWStrFeature3", "02/15")
-        .Number("NEWFltFeature1", 5)
-        .Post();
+    AddRuleCarryOver("VAC", "0 Hours", "02/15", 5);
     Commit();
     SetToday(Day(2024, 3, 2));
     RunInt("E1", "VAC");

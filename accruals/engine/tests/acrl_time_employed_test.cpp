@@ -24,12 +24,13 @@ struct TimeRule {
 
 class TimeEmployedTest : public AcrlEngineTest {
 protected:
-    void Setup(const PayCodeSetup& payCode = PayCodeSetup{}, int hireDate = Day(2024, 1, 15)) {
+    void Setup(const PayCodeSetup& payCode = PayCodeSetup{}, int hireDate = Day(2024, 1, 15),
+               int effectiveDate = Day(2024, 1, 1)) {
         Install();
         Table("ACCRUAL_POLICY")
             .Text("POLPolicyName", kPolicy)
             .Text("POLWorkedType", "AdvancedCalc")
-            .Day("POLEffectiveDate", Day(2024, 1, 1))
+            .Day("POLEffectiveDate", effectiveDate)
             .Day("POLTerminationDate", Day(2099, 12, 31))
             .Post();
         AddPayCode("VAC", payCode);
@@ -424,8 +425,10 @@ struct ResumeCase {
     std::vector<TimeRule> rules;
     PayCodeSetup payCode;
     int hireDate, firstRun, laterRun;
-    std::string repeatTimes;  // RULETime of the first rule's repeat row; empty: none
+    std::string repeatTimes;  // RULETime of the repeat row of repeatRule; empty: none
     int bonusOption = 1;
+    std::string repeatRule = "0 Months";
+    int effectiveDate = Day(2024, 1, 1);
 };
 
 void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
@@ -443,13 +446,13 @@ protected:
 
 TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
     const ResumeCase& c = GetParam();
-    Setup(c.payCode, c.hireDate);
+    Setup(c.payCode, c.hireDate, c.effectiveDate);
     for (const TimeRule& rule : c.rules) AddTimeRule(rule);
     if (!c.repeatTimes.empty())
         Table("ACCRUAL_RULE_REP")
             .Text("POLPolicyName", kPolicy)
             .Text("POLPaycode", "VAC")
-            .Text("RULEInterval", "0 Months")
+            .Text("RULEInterval", c.repeatRule)
             .Integer("RULETime", std::stoi(c.repeatTimes))
             .Post();
     if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
@@ -476,13 +479,13 @@ TEST_P(TimeEmployedResumeTest, ARunThenALaterOneEqualsTheLaterRunAlone) {
 // A "&From" run from a date inside the walk rewrites the rows from there and leaves what the full run left.
 TEST_P(TimeEmployedResumeTest, AFromRunLeavesWhatTheFullRunLeft) {
     const ResumeCase& c = GetParam();
-    Setup(c.payCode, c.hireDate);
+    Setup(c.payCode, c.hireDate, c.effectiveDate);
     for (const TimeRule& rule : c.rules) AddTimeRule(rule);
     if (!c.repeatTimes.empty())
         Table("ACCRUAL_RULE_REP")
             .Text("POLPolicyName", kPolicy)
             .Text("POLPaycode", "VAC")
-            .Text("RULEInterval", "0 Months")
+            .Text("RULEInterval", c.repeatRule)
             .Integer("RULETime", std::stoi(c.repeatTimes))
             .Post();
     if (c.bonusOption != 1) Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", c.bonusOption).Post();
@@ -538,6 +541,11 @@ TimeRule Repeated(TimeRule r) {
     return r;
 }
 
+TimeRule Capped(TimeRule r, double maxCarryOver) {
+    r.maxCarryOver = maxCarryOver;
+    return r;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Walks, TimeEmployedResumeTest,
     ::testing::Values(
@@ -581,6 +589,18 @@ INSTANTIATE_TEST_SUITE_P(
                    Day(2025, 2, 20),
                    Day(2026, 3, 3),
                    "2"},
+        // A salaried employee years past hire: the rule from five years awards three times a year from its
+        // repeat date, and the balance is cut to the maximum carry-over before each award.
+        ResumeCase{"RepeatedRuleYearsPastHire",
+                   {Capped(Monthly(3, "Months", 6.67), 80), Capped(Repeated(Monthly(5, "Years", 10)), 80)},
+                   {},
+                   Day(2014, 3, 28),
+                   Day(2026, 7, 20),
+                   Day(2026, 12, 14),
+                   "3",
+                   1,
+                   "5 Years",
+                   Day(2010, 1, 1)},
         ResumeCase{"DateRules",
                    {YearlyOn(Day(2000, 7, 1), 0, 40), YearlyOn(Day(2000, 7, 1), 3, 60)},
                    {},
@@ -998,6 +1018,133 @@ TEST_F(TimeEmployedTest, TheRuleOfFiveYearsStartsOnTheFifthAnniversary) {
               (Rows{"I13200  Employee #E1  has worked 0 days.", "I13200  Employee #E1  has worked 1827 days."}));
     EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Years> time employed ",
                                               "I11600  ** Rule in effect is for <5 Years> time employed "}));
+}
+
+// Hired on 29 February: a yearly "User Date" rule awards on 29 February in leap years and on 1 March in
+// common years, every year, whichever way the walk reaches the period (from the start, stepped forward to the
+// effective date, or at a rule's restart).
+struct LeapDayCase {
+    const char* name;
+    int effectiveDate;
+    std::vector<TimeRule> rules;
+    std::string strategy;
+    Rows awards;
+    std::string daysWorked;  // the last "has worked" line
+};
+
+void PrintTo(const LeapDayCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedLeapDayTest : public TimeEmployedTest, public ::testing::WithParamInterface<LeapDayCase> {};
+
+TEST_P(TimeEmployedLeapDayTest, YearlyAwardsKeepTo29FebruaryOr1March) {
+    const LeapDayCase& c = GetParam();
+    PayCodeSetup payCode;
+    payCode.strategy = c.strategy;
+    Setup(payCode, Day(2016, 2, 29), c.effectiveDate);
+    for (const TimeRule& rule : c.rules) AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2021, 6, 1));
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunAdv();
+        Rows awards;
+        for (const std::string& row : History("E1", "VAC"))
+            if (row.find("Accrued hours") != std::string::npos) awards.push_back(row.substr(0, row.find(' ')));
+        EXPECT_EQ(awards, c.awards) << run;
+        if (run == 1) {
+            ASSERT_FALSE(Logged("has worked").empty());
+            EXPECT_EQ(Logged("has worked").back(), "I13200  Employee #E1  has worked " + c.daysWorked + " days.");
+        }
+    }
+}
+
+TimeRule YearlyUserDate(double fromTime, const std::string& unit, double hours) {
+    TimeRule r;
+    r.fromTime = fromTime;
+    r.fromInterval = unit;
+    r.awardEvery = 1;
+    r.awardInterval = "Years";
+    r.hoursAwarded = hours;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TimeEmployedLeapDayTest,
+    ::testing::Values(LeapDayCase{"FromTheHireDate",
+                                  Day(2016, 1, 1),
+                                  {YearlyUserDate(0, "Years", 40)},
+                                  "START",
+                                  {"2/29/2016", "3/1/2017", "3/1/2018", "3/1/2019", "2/29/2020", "3/1/2021"},
+                                  "0"},
+                      LeapDayCase{"SteppedToTheEffectiveDate",
+                                  Day(2018, 6, 1),
+                                  {YearlyUserDate(0, "Years", 40)},
+                                  "START",
+                                  {"3/1/2019", "2/29/2020", "3/1/2021"},
+                                  "0"},
+                      // The rule of five years starts on 1 March 2021, 1827 days after the hire date; the periods start
+                      // again there.
+                      LeapDayCase{"RestartedAtTheFifthYear",
+                                  Day(2016, 1, 1),
+                                  {YearlyUserDate(0, "Years", 40), YearlyUserDate(5, "Years", 80)},
+                                  "START",
+                                  {"2/29/2016", "3/1/2017", "3/1/2018", "3/1/2019", "2/29/2020", "3/1/2021"},
+                                  "1827"},
+                      LeapDayCase{"EndOfEachYear",
+                                  Day(2016, 1, 1),
+                                  {YearlyUserDate(0, "Years", 40)},
+                                  "END",
+                                  {"2/28/2017", "2/28/2018", "2/28/2019", "2/28/2020", "2/28/2021"},
+                                  "0"}),
+    [](const ::testing::TestParamInfo<LeapDayCase>& info) { return std::string(info.param.name); });
+
+// Bonus option 1 with PAYForfeitBonus: a period below the hours to qualify grants no bonus and keeps it due;
+// the first period that reaches them grants it once, its row dated on the day the rule was reached and its log
+// line naming the award's date.
+TEST_F(TimeEmployedTest, AForfeitedOptionOneBonusWaitsForAPeriodWithTheHoursToQualify) {
+    PayCodeSetup payCode;
+    payCode.strategy = "END";
+    payCode.requirements = "ALLOW100";
+    payCode.forfeitBonus = true;
+    Setup(payCode, Day(2021, 3, 15), Day(2021, 1, 1));
+    AddEmployee("E2", Day(2021, 3, 15));
+    TimeRule rule;
+    rule.hoursAwarded = 6;
+    rule.hoursToQualify = 120;
+    rule.oneTimeBonus = 3;
+    AddTimeRule(rule);
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", 1).Post();
+    Table("ACCRUAL_OPTIONS").Text("OPTName", "TIMEEMPLOYED").Integer("OPTValue", 1).Post();
+    // 15 March 2021 is a Monday. E1 works 4 hours every weekday; E2 too until 14 April, then 8 hours.
+    Hours("E1", "REG", Day(2021, 3, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 19));
+    Hours("E2", "REG", Day(2021, 3, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 5));
+    Hours("E2", "REG", Day(2021, 4, 15), Repeat({8, 8, 8, 8, 8, 0, 0}, 14));
+    Commit();
+    SetToday(Day(2021, 7, 20));
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunAdv();
+        for (const std::string& row : History("E1", "VAC")) EXPECT_EQ(row.find("One Time Bonus"), std::string::npos);
+        EXPECT_EQ(Balance("E1", "VAC"), "17.40") << run;
+        // Each period of the first run logs its forfeit; a rerun walks again from the last award only.
+        const Rows held = Logged("No award is made");
+        ASSERT_EQ(held.size(), run == 1 ? 4u : 1u) << run;
+        if (run == 1)
+            EXPECT_EQ(held[0],
+                      "I13400 #E1 VAC Employee worked (Interval hours) 88 of 120 hours to qualify. No award is made "
+                      "on 4/14/2021.");
+
+        host.log.clear();
+        Run(advCalc, "E2", "VAC");
+        Rows bonuses;
+        for (const std::string& row : History("E2", "VAC"))
+            if (row.find("One Time Bonus") != std::string::npos) bonuses.push_back(row);
+        EXPECT_EQ(bonuses, (Rows{"3/15/2021 SYSADD One Time Bonus added by the system. 4.40>7.40"})) << run;
+        if (run == 1)
+            EXPECT_EQ(Logged("Award 3 hours"),
+                      (Rows{"I13400 #E2 VAC Employee worked (Interval hours) 180 of 120 hours to qualify.Award 3 "
+                            "hours of One time bonus on 5/14/2021."}));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 //     acrl_writer_child <root> <marker file> <command fifo>
 // Under installation root <root> it takes the single-instance mutex "AccrualsMutex" (ending with status 2
 // and the marker "mutex" when another instance holds it), loads the options with a writable user, writes
-// its role ("writer" or "readonly") into the marker, then reads one command from the fifo: "exit" releases
+// its role ("writer", "takeover" when it took the flag over from an instance that died, or "readonly") into
+// the marker, then reads one command from the fifo: "exit" releases
 // the flag as the program's end does (status 0), "crash" ends at once without releasing it (status 3).
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         accruals::AcrlOptions options(table);
         options.LoadOptions(
             false, [] { return false; }, [](bool) {});
-        Mark(marker, options.WriterHolder() ? "writer" : "readonly");
+        Mark(marker, options.TookOverFlag() ? "takeover" : options.WriterHolder() ? "writer" : "readonly");
 
         const int fd = ::open(argv[3], O_RDONLY | O_CLOEXEC);
         if (fd < 0) return 66;

@@ -1,5 +1,6 @@
 // The writer flag between processes: two workstations (two installation roots whose alias leads to one data
-// directory) and two starts on one workstation, which meet the single-instance mutex before the flag.
+// directory) and two starts on one workstation, which meet the single-instance mutex before the flag; a
+// holder that dies, whose flag the next start takes over.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -128,16 +129,30 @@ TEST_F(WriterLockTest, SecondStartOnOneWorkstationMeetsTheMutexFirst) {
     EXPECT_EQ(Semaphore(), 0);
 }
 
-TEST_F(WriterLockTest, FlagOfACrashedInstanceStaysSet) {
+// A holder that dies leaves the row at 1 but loses its lock: the next start, on this workstation or
+// another, takes the flag over and releases it at its end. While the new holder lives, nobody else does.
+TEST_F(WriterLockTest, FlagOfACrashedInstanceIsTakenOver) {
     Child a(root.Path(), root.Path(), "a");
     ASSERT_EQ(a.Role(), "writer");
     EXPECT_EQ(a.End("crash"), 3);
     EXPECT_EQ(Semaphore(), 1);
-    // The mutex went with the process; the next start on the same workstation opens read-only.
-    Child next(root.Path(), root.Path(), "next");
-    EXPECT_EQ(next.Role(), "readonly");
+
+    Child next(workstationB, root.Path(), "next");
+    EXPECT_EQ(next.Role(), "takeover");
+    Child other(root.Path(), root.Path(), "other");
+    EXPECT_EQ(other.Role(), "readonly") << "the new holder lives";
+    EXPECT_EQ(other.End("exit"), 0);
     EXPECT_EQ(next.End("exit"), 0);
-    EXPECT_EQ(Semaphore(), 1);
+    EXPECT_EQ(Semaphore(), 0);
+
+    // A row set by hand with no instance running is taken over the same way.
+    Child crashed(root.Path(), root.Path(), "crashed");
+    ASSERT_EQ(crashed.Role(), "writer");
+    EXPECT_EQ(crashed.End("crash"), 3);
+    Child same(root.Path(), root.Path(), "same");
+    EXPECT_EQ(same.Role(), "takeover") << "the mutex went with the process";
+    EXPECT_EQ(same.End("exit"), 0);
+    EXPECT_EQ(Semaphore(), 0);
 }
 
 // Many workstations starting together: exactly one holds the flag.

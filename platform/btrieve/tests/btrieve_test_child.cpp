@@ -6,6 +6,10 @@
 //   insert FILE NUMBER  one insert outside a transaction
 //   insert-commit FILE NUMBER   begin; insert; end
 //   count FILE          exits with the number of records (below 256)
+//   commit-loop FILE FIRST COMMITS ROWS READY LOG
+//                       COMMITS transactions of ROWS inserts each into FILE, numbered from FIRST; after each
+//                       end, appends the number of rows inserted so far as a line to LOG; after the first, writes
+//                       one byte to the FIFO READY
 //   claim FILE KEY ME GATE READY [FIRST]
 //                       test-and-set of the 4-byte owner at offset 4 of record KEY: waits for one byte from
 //                       the FIFO GATE (or not, with "-"); begin; with FIRST, insert record 1000 + ME into FIRST, so
@@ -238,6 +242,22 @@ int Claim(const char* path, int32_t key, int32_t me, const char* gate, const cha
     return 10;
 }
 
+int CommitLoop(const char* path, int first, int commits, int rows, const char* ready, const char* log) {
+    File f;
+    CHECK(f.Open(path));
+    for (int c = 0; c < commits; ++c) {
+        CHECK(Plain(btrieve::kOpBeginTransaction));
+        for (int i = 0; i < rows; ++i) CHECK(f.Insert(first + c * rows + i));
+        CHECK(Plain(btrieve::kOpEndTransaction));
+        const std::string line = std::to_string((c + 1) * rows) + "\n";
+        const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 96;
+        ::close(fd);
+        if (c == 0) Signal(ready);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +280,8 @@ int main(int argc, char** argv) {
         for (int16_t s = f.Call(btrieve::kOpStepFirst); s == 0; s = f.Call(btrieve::kOpStepNext)) ++n;
         return n;
     }
+    if (mode == "commit-loop" && argc == 8)
+        return CommitLoop(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]);
     if (mode == "claim" && (argc == 7 || argc == 8))
         return Claim(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argc == 8 ? argv[7] : nullptr);
     return 97;

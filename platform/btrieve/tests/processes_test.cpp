@@ -7,14 +7,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
+#include "platform/btrieve/Engine.h"
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 
 using namespace btrieve;
@@ -208,6 +213,169 @@ TEST_F(BtrieveProcessTest, TwoProcessesRaceAndExactlyOneWins) {
     ASSERT_EQ(file.Open(a), 0);
     ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 3).bytes), 0);
     EXPECT_EQ(file.record, Row(3, one == 10 ? 7 : 8));
+}
+
+// --- Whole-file copy and replacement of live files ---
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// A writer killed before and inside its commit leaves A with a hot journal; the copy is taken after the engine
+// repaired A, so it holds the last committed transaction, and A reads the same afterwards.
+TEST_F(BtrieveProcessTest, ACopyOfAFileAKilledWriterLeftHoldsTheLastCommit) {
+    struct Case {
+        const char* killAt;
+        int rows;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"between-writes", 20000, 3},
+        {"commit-first-database-write", 300, 3},
+        {"commit-super-journal-delete", 300, 3},
+        {"commit-journal-delete", 300, 3 + 301},
+    };
+    const std::string copy = Linux("copy/A.BTR");
+    std::filesystem::create_directories(Linux("copy"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killAt);
+        ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt), kKilled);
+        ASSERT_TRUE(std::filesystem::exists(a + "-journal"));
+        ASSERT_EQ(CopyDataFile(a, copy), 0);
+        EXPECT_FALSE(std::filesystem::exists(copy + "-journal"));
+        EXPECT_EQ(Count(copy), c.expected);
+        EXPECT_EQ(Count(a), c.expected);
+        Reset();
+    }
+}
+
+// The child commits 20 rows at a time into a file of some megabytes while this process copies it: every copy
+// is a sound database holding exactly the rows of one of the child's commits, and no commit of the child fails.
+TEST_F(BtrieveProcessTest, ACopyTakenWhileAnotherProcessCommitsHoldsOneOfItsCommits) {
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(a), 0);
+        ASSERT_EQ(BeginBulk(file.positionBlock), 0);
+        for (int i = 0; i < 20000; ++i) ASSERT_EQ(file.Insert(Row(100 + i)), 0);
+        ASSERT_EQ(EndBulk(file.positionBlock, true), 0);
+    }
+    const uint32_t base = 3 + 20000;
+    const std::string ready = Fifo("ready");
+    const std::string log = root.File("commits.log");
+    const int readyFd = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readyFd, 0);
+    auto child = Start("commit-loop \"" + a + "\" 1000000 100 20 \"" + ready + "\" \"" + log + "\"");
+    ASSERT_TRUE(child);
+    pollfd p{readyFd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the child's first commit";
+    ::close(readyFd);
+
+    std::vector<uint32_t> copies;
+    for (int i = 0; i < 6; ++i) {
+        const std::string copy = Linux("copy" + std::to_string(i) + ".btr");
+        ASSERT_EQ(CopyDataFile(a, copy), 0);
+        EXPECT_EQ(IntegrityCheck(copy), "ok");
+        copies.push_back(Count(copy));
+    }
+    EXPECT_EQ(child->Wait(), 0) << "every commit of the child succeeded";
+    std::set<uint32_t> committed;
+    std::ifstream lines(log);
+    for (uint32_t n; lines >> n;) committed.insert(base + n);
+    EXPECT_EQ(committed.size(), 100u);
+    for (uint32_t n : copies) EXPECT_TRUE(committed.count(n)) << n << " rows is no commit's state";
+    EXPECT_EQ(Count(a), base + 2000);
+}
+
+TEST_F(BtrieveProcessTest, ACopyRefusesWhatItCannotCopyAndLeavesNothingBehind) {
+    struct timespec when[2] = {{1500000000, 123456789}, {1500000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), when, 0), 0);
+    ASSERT_EQ(CopyDataFile("C:\\A.BTR", "C:\\copy.btr"), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(Linux("copy.btr").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1500000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    EXPECT_EQ(Count(Linux("copy.btr")), 3u);
+
+    std::filesystem::create_directories(Linux("out/A.BTR/inside"));  // a folder where the copy should go
+    {
+        std::ofstream text(Linux("notes.btr"));
+        text << "plain text, not a data file\n";
+    }
+    struct Case {
+        std::string source, target;
+        int16_t status;
+    } cases[] = {
+        {Linux("missing.btr"), Linux("out/missing.btr"), kStatusFileNotFound},
+        {Linux("notes.btr"), Linux("out/notes.btr"), kStatusNotADataFile},
+        {a, Linux("nofolder/A.BTR"), kStatusCreateIoError},
+        {a, Linux("out/A.BTR"), kStatusCreateIoError},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CopyDataFile(c.source, c.target), c.status) << c.target;
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(Linux("out"))) left.push_back(e.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"A.BTR"}) << c.target;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Linux("out/A.BTR/inside")));
+}
+
+// Replacement waits for nobody: while another process holds the target open it answers 88 and the target
+// stays byte for byte; with nobody holding it the new file is in place, and a dead writer's journal beside
+// the old file is gone rather than played into the new one.
+TEST_F(BtrieveProcessTest, AReplacementPutsANewFileOnlyWhereNobodyHoldsTheTarget) {
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string fresh = Linux("fresh.btr");
+    ASSERT_EQ(Create(fresh, Spec(), 0), 0);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(fresh), 0);
+        for (int i = 50; i < 55; ++i) ASSERT_EQ(file.Insert(Row(i)), 0);
+    }
+
+    const std::string gate = Fifo("gate");
+    auto holder = Start("claim \"" + a + "\" 1 9 \"" + gate + "\" -");
+    ASSERT_TRUE(holder);
+    const int gateFd = ::open(gate.c_str(), O_WRONLY | O_CLOEXEC);  // returns once the child holds A open
+    ASSERT_GE(gateFd, 0);
+    const std::string before = bytes(a);
+    EXPECT_EQ(ReplaceDataFile(a, fresh), kStatusIncompatibleMode);
+    EXPECT_EQ(bytes(a), before);
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    ASSERT_EQ(::write(gateFd, "g", 1), 1);
+    ::close(gateFd);
+    EXPECT_EQ(holder->Wait(), 10);
+
+    ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" 20000", "between-writes"), kKilled);
+    ASSERT_TRUE(std::filesystem::exists(a + "-journal"));
+    ASSERT_EQ(ReplaceDataFile("C:\\A.BTR", "C:\\fresh.btr"), 0);
+    EXPECT_FALSE(std::filesystem::exists(a + "-journal"));
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(IntegrityCheck(a), "ok");
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(a), 0);
+    std::vector<std::string> numbers = file.StepWalk(0, 4);
+    ASSERT_EQ(numbers.size(), 5u);
+    EXPECT_EQ(numbers.front(), Record(4).Int(0, 4, 50).bytes);
+    ASSERT_EQ(file.Close(), 0);
+
+    // A missing target is simply created; a missing new file is 12.
+    ASSERT_EQ(Create(fresh, Spec(), 0), 0);
+    EXPECT_EQ(ReplaceDataFile(Linux("new.btr"), fresh), 0);
+    EXPECT_EQ(Count(Linux("new.btr")), 0u);
+    EXPECT_EQ(ReplaceDataFile(Linux("new.btr"), Linux("gone.btr")), kStatusFileNotFound);
 }
 
 }  // namespace

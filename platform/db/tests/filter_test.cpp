@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/FilterExpression.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/tests/TableFixture.h"
 
@@ -99,6 +100,55 @@ TEST_F(FilterTest, QuotedValuesMatchOnlyThemselves) {
     EXPECT_EQ(Numbers("LstName = " + QuoteFilterValue("O'Brien") + " AND EmpNo = " + QuoteFilterValue("00123")),
               Rows{"00123"});
     EXPECT_EQ(Numbers("EmpNo = " + QuoteFilterValue("') OR (EmpNo <> '")), Rows{});
+}
+
+// A value ending in a tab, a line break or another control character matches the row that holds it: the
+// literal loses only its trailing blanks, as the record's side does.
+TEST_F(FilterTest, QuotedValuesEndingInControlCharactersMatchTheirRow) {
+    const std::vector<std::string> ends = {"\t", "\r", "\n", "\f", "\v"};
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const std::string name = "Tab" + ends[i], no = "T" + std::to_string(i);
+        emp->SetFiltered(false);
+        AddEmployee(no.c_str(), name.c_str(), 0, 0, 0);
+        EXPECT_EQ(Numbers("LstName = " + QuoteFilterValue(name)), Rows{no}) << i;
+        // The key-narrowed walk and the case-blind comparison agree.
+        EXPECT_EQ(Numbers("EmpNo >= 'T' AND LstName = " + QuoteFilterValue(name), foCaseInsensitive), Rows{no}) << i;
+    }
+    // Trailing blanks after the control character are ignored, as everywhere.
+    EXPECT_EQ(Numbers("LstName = " + QuoteFilterValue("Tab\t   ")), Rows{"T0"});
+    EXPECT_EQ(Numbers("LstName = 'Smith   '"), Rows{"00124"});
+}
+
+// Nesting is bounded with an error naming the limit; long AND and OR chains are not nesting and stay
+// usable however long they are.
+TEST_F(FilterTest, DeepNestingIsRefusedAndLongChainsWork) {
+    const auto nested = [](int levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += open;
+        text += "EmpNo = '00124'";
+        for (int i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    EXPECT_EQ(Numbers(nested(kMaxFilterNesting - 1, "(", ")")), Rows{"00124"});
+    EXPECT_EQ(Numbers(nested(kMaxFilterNesting, "NOT ", "")), Rows{"00124"});  // an even number of NOTs
+    for (const std::string& deep : {nested(50000, "(", ")"), nested(1000000, "NOT ", ""),
+                                    nested(kMaxFilterNesting + 1, "(", ")"), std::string(50000, '(')}) {
+        try {
+            emp->SetFilter(deep);
+            ADD_FAILURE() << "accepted " << deep.size() << " characters";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(
+                std::string(e.what()).find("nesting deeper than " + std::to_string(kMaxFilterNesting) + " levels"),
+                std::string::npos);
+        }
+    }
+    std::string anyOf = "EmpNo = '00124'", allOf = "EmpNo = '00124'";
+    for (int i = 0; i < 200000; ++i) {
+        anyOf += " OR EmpNo = 'X" + std::to_string(i) + "'";
+        allOf += " AND EmpNo <> 'X" + std::to_string(i) + "'";
+    }
+    EXPECT_EQ(Numbers(anyOf), Rows{"00124"});
+    EXPECT_EQ(Numbers(allOf), Rows{"00124"});
 }
 
 TEST_F(FilterTest, BadFiltersRaiseAndLeaveTheOldOneInEffect) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -645,6 +646,44 @@ TEST_F(TableTest, FieldsConvertByType) {
     Add(*options, {{"OPTName", "OTHER"}});
     EXPECT_EQ(options->FieldByName("OPTId")->AsInteger(), 2);
     EXPECT_EQ(options->FieldByName("OPTId")->DataType(), TFieldType::ftAutoInc);
+}
+
+// Every status raised for an operation on one file names that file in Windows form, not only status 12:
+// out of fifty files, the message says which one is damaged.
+TEST_F(TableTest, ErrorsOnOneFileNameTheFile) {
+    AddEmployees({"1"});
+    const auto expectNamed = [](const std::function<void()>& action, int status, const std::string& shown) {
+        try {
+            action();
+            ADD_FAILURE() << "no error for " << shown;
+        } catch (const EBtrieveError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(e.Status(), status) << text;
+            EXPECT_EQ(text.rfind("Btrieve Status " + std::to_string(status) + " - ", 0), 0u) << text;
+            EXPECT_TRUE(text.ends_with(" [" + shown + "]")) << text;
+        }
+    };
+
+    // A duplicate key refused on posting.
+    auto emp = Open("EMP_MASTER");
+    emp->Append();
+    emp->FieldByName("EmpNo")->SetAsString("1");
+    expectNamed([&] { emp->Post(); }, 5, "C:\\APPS\\HORALIS\\f_empmst.btr");
+    emp->Cancel();
+    emp->Close();
+
+    // A data file overwritten with text, opened by table name and by its Linux path.
+    {
+        std::ofstream(root.File("drive_c/APPS/HORALIS/f_empmst.btr"), std::ios::binary | std::ios::trunc)
+            << "not a data file at all, but long enough to be read as one";
+    }
+    expectNamed([] { Open("EMP_MASTER"); }, 30, "C:\\APPS\\HORALIS\\f_empmst.btr");
+    expectNamed([this] { Open(root.File("drive_c/APPS/HORALIS/f_empmst.btr")); }, 30,
+                "C:\\APPS\\HORALIS\\f_empmst.btr");
+
+    // A truncated dictionary file: the dictionary's own file is named.
+    std::filesystem::resize_file(root.File("drive_c/APPS/HORALIS/FIELD.DDF"), 100);
+    expectNamed([] { Open("DLY_HOUR"); }, 30, "C:\\APPS\\HORALIS\\FIELD.DDF");
 }
 
 }  // namespace

@@ -118,6 +118,50 @@ void PictureEdit::mouseReleaseEvent(QMouseEvent* event) {
 void PictureEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     Fire(OnExit);
+    if (OutOfRange()) {
+        Fire(OnRangeError);
+        setFocus();
+    }
+}
+
+void PictureEdit::SetRange(const QString& low, const QString& high) {
+    rangeLow_ = low;
+    rangeHigh_ = high;
+}
+
+std::vector<int> PictureEdit::Groups(const QString& display) const {
+    const QString shown = mask_.Normalize(display);
+    std::vector<int> groups;
+    bool anyDigit = false;
+    bool inGroup = false;
+    for (int pos = 0; pos < mask_.Length(); ++pos) {
+        if (!mask_.IsEditable(pos)) {
+            inGroup = false;
+            continue;
+        }
+        if (!inGroup) groups.push_back(0);
+        inGroup = true;
+        const QChar ch = pos < shown.size() ? shown[pos] : QChar(' ');
+        if (ch.isDigit()) {
+            anyDigit = true;
+            groups.back() = groups.back() * 10 + ch.digitValue();
+        }
+    }
+    return anyDigit ? groups : std::vector<int>{};
+}
+
+bool PictureEdit::OutOfRange() const {
+    if (rangeLow_.isEmpty() && rangeHigh_.isEmpty()) return false;
+    const std::vector<int> value = Groups(text());
+    if (value.empty()) return false;
+    // Minutes and seconds of a time picture stay below 60.
+    const QString picture = Picture().toLower();
+    if (picture.contains('h'))
+        for (size_t i = 1; i < value.size(); ++i)
+            if (value[i] > 59) return true;
+    const std::vector<int> low = Groups(mask_.Normalize(rangeLow_));
+    const std::vector<int> high = Groups(mask_.Normalize(rangeHigh_));
+    return (!low.empty() && value < low) || (!high.empty() && value > high);
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <vector>
 
 #include "platform/ui/controls/PictureMask.h"
 
@@ -28,10 +29,20 @@ public:
     void SetValue(const QString& value);
     void Clear();
 
+    // The values the field may be left holding, as displayed texts ("00:00" to "23:59", "0" to "255");
+    // two empty texts take the range away. Values compare group by group (the runs of digit places
+    // between literals, as numbers); in a time picture the groups after the hours ("mm", "ss") must also
+    // stay below 60.
+    void SetRange(const QString& low, const QString& high);
+    // The field holds a value outside its range; a field without digits typed is never out of range.
+    bool OutOfRange() const;
+
     std::function<void()> OnChange;
     std::function<void()> OnClick;
     std::function<void()> OnMouseDown;
     std::function<void()> OnExit;
+    // Raised when the field is left holding a value outside its range; the field keeps the focus.
+    std::function<void()> OnRangeError;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,7 +55,11 @@ private:
     void Paste();
     PictureMask::EditState State() const;
 
+    // The numbers of the digit groups of a displayed text; nothing when no digit was typed.
+    std::vector<int> Groups(const QString& display) const;
+
     PictureMask mask_;
+    QString rangeLow_, rangeHigh_;
 };
 
 }  // namespace ui

@@ -2,6 +2,10 @@
 // FieldEditText.h) and writes what the user typed back into the field when the control is left or
 // the table posts. Typing puts the table into edit state first; a read-only edit, a read-only table or
 // an unbound edit refuses typing. Escape drops the change.
+//
+// A picture mask that the table declares for the field (db::TPictureMask) is checked too: validated on
+// entry, a character after which the text can no longer match is refused with a beep; required, a text
+// that is not empty must match the whole mask when the edit is left, or the edit beeps and keeps the focus.
 #pragma once
 
 #include <QColor>
@@ -9,6 +13,10 @@
 
 #include "platform/ui/controls/PictureEdit.h"
 #include "platform/ui/dbcontrols/FieldControl.h"
+
+namespace db {
+struct TPictureMask;
+}
 
 namespace ui {
 
@@ -33,6 +41,10 @@ protected:
 
 private:
     void ShowField();
+    // The mask the field's table declares for the field, or null.
+    const db::TPictureMask* TableMask() const;
+    // The text a typed character or a paste would leave in the edit.
+    QString TextAfter(QKeyEvent* event) const;
     bool IsEditingKey(QKeyEvent* event) const;
 
     bool showing_ = false;

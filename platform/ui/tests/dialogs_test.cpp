@@ -2,11 +2,16 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/ColorDialog.h"
@@ -48,12 +53,18 @@ TEST(FileDialogFilterTest, FiltersMatchNamesInEitherLetterCase) {
         {"Programs *.exe, *.com|*.EXE;*.COM", "setup.bat", false},
     };
     for (const Case& c : cases) {
-        // The patterns between the parentheses, matched as the file dialog's model matches them.
+        // The patterns between the parentheses, matched as the file dialog's model matches them: with the
+        // case sensitivity of the dialog's filter.
+        TOpenDialog open;
+        open.Filter = c.filter;
+        QFileDialog dialog;
+        open.SetUp(dialog);
+        const auto sensitivity = (dialog.filter() & QDir::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
         const QString qt = QString::fromStdString(TOpenDialog::QtFilter(c.filter));
         const QString patterns = qt.mid(qt.lastIndexOf('(') + 1).chopped(1);
         bool listed = false;
         for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts))
-            listed = listed || QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(c.name).hasMatch();
+            listed = listed || QRegularExpression::fromWildcard(pattern, sensitivity).match(c.name).hasMatch();
         EXPECT_EQ(listed, c.listed) << c.filter << " / " << c.name;
     }
 }
@@ -76,7 +87,7 @@ TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) 
 
     TGTestResponder responder;
     responder.AnswerModalAs<TOpenDialog>("TOpenDialog", [](TOpenDialog& dlg) {
-        EXPECT_EQ("Text files (*.[tT][xX][tT]);;All files (*.*)", TOpenDialog::QtFilter(dlg.Filter));
+        EXPECT_EQ("Text files (*.txt);;All files (*.*)", TOpenDialog::QtFilter(dlg.Filter));
         dlg.FileName = "/data/export.txt";
         return mrOk;
     });
@@ -117,6 +128,63 @@ TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) 
 
     EXPECT_EQ(6, form.activations);
     EXPECT_EQ(5u, responder.Modals().size());
+}
+
+TEST_F(DialogTest, FileDialogFiltersIgnoreCaseAndSavedNamesGetTheDefaultExtension) {
+    QTemporaryDir folder;
+    for (const char* name : {"demo.cmi", "SHOP.CMI", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TOpenDialog open;
+    open.Filter = "CMI files (*.cmi)|*.CMI";
+    open.InitialDir = folder.path().toStdString();
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    open.SetUp(dialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // The model lists the folder in the background, a batch of rows at a time.
+    const QModelIndex dir = model->index(folder.path());
+    auto listedNames = [&] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(dir); ++row) {
+            const QModelIndex index = model->index(row, 0, dir);
+            if (model->flags(index) & Qt::ItemIsEnabled) names << model->fileName(index);
+        }
+        return names;
+    };
+    QStringList listed = listedNames();
+    for (QDeadlineTimer deadline(10000); listed.size() < 2 && !deadline.hasExpired(); listed = listedNames()) {
+        QEventLoop loop;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    listed.sort();
+    EXPECT_EQ(listed.join(",").toStdString(), "SHOP.CMI,demo.cmi");
+
+    TGTestResponder responder;
+    std::vector<std::string> answers{"/data/new", "/data/old.cmi"};
+    responder.AnswerModalAs<TSaveDialog>("TSaveDialog", [&answers](TSaveDialog& dlg) {
+        dlg.FileName = answers.front();
+        answers.erase(answers.begin());
+        return mrOk;
+    });
+    responder.AnswerModalAs<TOpenDialog>("TOpenDialog", [](TOpenDialog& dlg) {
+        dlg.FileName = "/data/plain";
+        return mrOk;
+    });
+    TSaveDialog save;
+    save.DefaultExt = "CMI";
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, "/data/new.CMI");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, "/data/old.cmi");
+    open.DefaultExt = "CMI";
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "/data/plain");
 }
 
 TEST_F(DialogTest, PrintDialogsChooseThePrinter) {
@@ -180,6 +248,10 @@ TEST_F(DialogTest, PrinterWritesPagesToAPdfFile) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(3, PdfPages(bytes));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file + ".part")));
+    // The job record beside it: no printer installed, one copy, the pages written.
+    QFile job(QString::fromStdString(file + ".job"));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_EQ(job.readAll().toStdString(), "Printer=\nCopies=1\nCollation=1\nOrientation=Portrait\nPages=3\n");
 
     // An aborted document leaves no file.
     Printer().Title = "Aborted";

@@ -90,6 +90,28 @@ TEST(ProcessTest, UnattendedProgramWritesItsBoxToStandardError) {
     EXPECT_NE(std::string::npos, run.err.find("Import: TOpenDialog not shown"));
 }
 
+// As under cron: no display variable at all. An unattended run starts on the offscreen platform and its
+// standard error holds its own lines only, none of Qt's; an interactive start says it has no display and
+// ends non-zero instead of aborting.
+TEST(ProcessTest, WithoutADisplayAnUnattendedRunStartsAndAnInteractiveOneSaysWhy) {
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(variable);
+
+    const ProbeRun unattended = RunProbe({"unattended"}, env);
+    EXPECT_EQ(mrNo, unattended.exitCode) << unattended.err;
+    EXPECT_EQ(unattended.err,
+              "Confirm: Delete the selected profile?\nThis cannot be undone.\n"
+              "Import: TOpenDialog not shown, nobody can answer it\n");
+
+    const ProbeRun interactive = RunProbe({"box"}, env);
+    EXPECT_EQ(99, interactive.exitCode) << interactive.err;
+    EXPECT_EQ(interactive.err,
+              "ui_probe: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); "
+              "an interactive start needs one\n");
+}
+
 // Reads the probe's standard output until it holds line, within a generous bound.
 bool WaitForLine(QProcess& process, std::string& seen, const std::string& line) {
     const QDeadlineTimer deadline(30000);
@@ -127,6 +149,20 @@ TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) 
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(0, first.exitCode());
     EXPECT_EQ(0u, win::FindWindow("TApplication", "Horalis Accruals"));
+}
+
+TEST(ProcessTest, ProgramSeesThePrintersNamedInItsEnvironment) {
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    env.insert("HORALIS_PRINTERS", "Front desk;;HP LaserJet 4 (Payroll)");
+    const ProbeRun listed = RunProbe({"printers"}, env);
+    EXPECT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_EQ("Front desk\nHP LaserJet 4 (Payroll)\n", listed.out);
+    // Without the variable and without a display there are none.
+    env.remove("HORALIS_PRINTERS");
+    const ProbeRun none = RunProbe({"printers"}, env);
+    EXPECT_EQ(0, none.exitCode) << none.err;
+    EXPECT_EQ("", none.out);
 }
 
 TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {

@@ -1,12 +1,15 @@
 // A tiny program for the layer's process tests: started by a test with a mode as its first argument.
 //   box          shows a confirmation box and an open dialog; prints the file name; exits with the box's answer
-//   unattended   the same box in an unattended run
+//   unattended   the same box in an unattended run; it also raises a window, which the offscreen
+//                platform comments on
 //   serve TITLE  application titled TITLE with a main form "Probe Main" (class TfrmProbe) that hides itself
 //                once started; prints "ready", "shown" when brought back, "message N" for posted messages;
 //                ends when the main form is closed
 //   front TITLE  finds the "TApplication" window titled TITLE and brings it to the front; exit 1 if not found
+//   printers     prints the names of the installed printers, one a line
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +17,8 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PlatformStart.h"
+#include "platform/ui/Printer.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace {
@@ -51,6 +56,8 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a display only an unattended run starts (exit 99 otherwise).
+    if (!ui::PreparePlatform("ui_probe", argc > 1 && std::string(argv[1]) == "unattended")) return 99;
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     app.Initialize();
@@ -58,6 +65,11 @@ int main(int argc, char** argv) {
     if (mode == "box" || mode == "unattended") {
         app.SetTitle("Probe");
         app.SetUnattended(mode == "unattended");
+        if (mode == "unattended") {
+            QWidget window;
+            window.show();
+            window.raise();
+        }
         const ui::TModalResult answer = ui::MessageDlg("Delete the selected profile?\r\nThis cannot be undone.",
                                                        ui::mtConfirmation, {ui::mbYes, ui::mbNo}, 0, ui::mbNo);
         ui::TOpenDialog open;
@@ -76,6 +88,10 @@ int main(int argc, char** argv) {
         const win::HWND hwnd = win::FindWindow("TApplication", ui::ParamStr(2).c_str());
         if (!hwnd) return 1;
         return win::SetForegroundWindow(hwnd) ? 0 : 2;
+    }
+    if (mode == "printers") {
+        for (const std::string& name : ui::Printer().Printers()) Say(name);
+        return 0;
     }
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
     return 100;

@@ -2,15 +2,19 @@
 #include <signal.h>
 
 #include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
 
 #include "platform/testing/TempRoot.h"
 #include "platform/win/ExclusiveFile.h"
 #include "platform/win/Processes.h"
+#include "platform/win/RecordLock.h"
 #include "platform/win/SystemErrors.h"
 #include "platform/win/tests/ChildProgram.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::RootTest;
 using win::ExclusiveFile;
 using win::ShareOpenMode;
@@ -74,6 +78,39 @@ TEST_F(ExclusiveFileTest, MissingFilesAndFolders) {
     EXPECT_FALSE(ExclusiveFile::Open("c:\\horalis\\VMPOLL.DAT", ShareOpenMode::Read));
     created.reset();
     EXPECT_EQ(root.ReadFile("drive_c/HORALIS/vmpoll.dat"), "0101");
+}
+
+// The record lock: busy while a live holder has it, in another process or in this one; free once the
+// holder is killed, with nothing to clean up; a lock file that cannot be made fails rather than blocks.
+TEST_F(ExclusiveFileTest, RecordLockDiesWithItsHolder) {
+    using win::RecordLock;
+    const std::string ready = root.File("ready");
+    fs::create_directories(root.File("drive_c/SHARED"));
+    auto child =
+        win::Process::Create(ChildCommand("recordlock " + root.File("drive_c/SHARED/WRITER.LCK") + " " + ready));
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(QString::fromStdString(ready)); }));
+
+    RecordLock::Result result = RecordLock::Result::Taken;
+    EXPECT_FALSE(RecordLock::TryTake("C:\\SHARED\\WRITER.LCK", result));
+    EXPECT_EQ(result, RecordLock::Result::Busy);
+
+    ::kill(child->Pid(), SIGKILL);
+    child->Wait();
+    auto mine = RecordLock::TryTake("C:\\SHARED\\WRITER.LCK", result);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(result, RecordLock::Result::Taken);
+    EXPECT_EQ(mine->Path(), root.File("drive_c/SHARED/WRITER.LCK"));
+    EXPECT_FALSE(RecordLock::TryTake(root.File("drive_c/SHARED/WRITER.LCK"), result))
+        << "a second holder in this process";
+    EXPECT_EQ(result, RecordLock::Result::Busy);
+    mine.reset();
+    EXPECT_TRUE(RecordLock::TryTake(root.File("drive_c/SHARED/WRITER.LCK"), result));
+
+    int error = 0;
+    EXPECT_FALSE(RecordLock::TryTake("C:\\NO\\FOLDER\\WRITER.LCK", result, &error));
+    EXPECT_EQ(result, RecordLock::Result::Failed);
+    EXPECT_EQ(error, ENOENT);
 }
 
 }  // namespace

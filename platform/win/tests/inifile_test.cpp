@@ -9,6 +9,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/win/IniDocument.h"
 #include "platform/win/PrivateProfile.h"
 #include "platform/win/tests/ForkedWriters.h"
 
@@ -240,6 +241,33 @@ TEST_F(IniFileTest, WritesThatWouldNotReadBackFail) {
     } catch (const win::EIniFileException& e) {
         EXPECT_EQ(e.Message(), "Unable to write to C:\\NO\\FOLDER\\X.INI");
     }
+}
+
+// Texts with stray CRs and odd names read the same names and values before and after a rewrite that
+// copies every value into a fresh document.
+TEST(IniDocumentTest, ReadingAndRewritingGiveTheSameNames) {
+    for (const std::string text : {"[;9\r\r\n", "[S\r]\r\nK\r=V\r\r\n", "[S]\rK=V\r\n", "[ A ]\r\n B = C \r\r\n",
+                                   "\r\n[\r]\r\n=\r\n", "[S\r\r\n[S]\r\nK=1\r\n"}) {
+        const win::IniDocument read(text);
+        win::IniDocument rewritten;
+        std::vector<std::string> withKeys;
+        for (const std::string& section : read.Sections()) {
+            if (!read.Keys(section).empty()) withKeys.push_back(section);
+            for (const std::string& key : read.Keys(section))
+                rewritten.SetValue(section, key, *read.Value(section, key));
+        }
+        const win::IniDocument reread(rewritten.Text());
+        const win::IniDocument again(read.Text());
+        EXPECT_EQ(again.Sections(), read.Sections()) << testing::PrintToString(text);
+        EXPECT_EQ(reread.Sections(), withKeys) << testing::PrintToString(text);
+        for (const win::IniDocument* other : {&reread, &again})
+            for (const std::string& section : withKeys) {
+                EXPECT_EQ(other->Keys(section), read.Keys(section)) << testing::PrintToString(text);
+                for (const std::string& key : read.Keys(section))
+                    EXPECT_EQ(other->Value(section, key), read.Value(section, key)) << testing::PrintToString(text);
+            }
+    }
+    EXPECT_EQ(win::IniDocument("[;9\r\r\n").Sections(), std::vector<std::string>{";9"});
 }
 
 TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {

@@ -79,4 +79,92 @@ TEST_F(ProcessesTest, ProgramsThatCannotStart) {
     }
 }
 
+TEST_F(ProcessesTest, StartsByArgumentVector) {
+    InstallChild("drive_c/Program Files/Horalis/VM4401");
+    const std::string out = root.File("args.txt");
+    const std::vector<std::string> arguments = {"P", "two words", "say \"hi\"", "a\\\"b", "$HOME;ls", "", "x y\tz"};
+    win::ProgramStart start{"C:\\Program Files\\Horalis\\vm4401.exe", {"echo", out}, {}};
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    std::string expected;
+    for (const auto& a : arguments) expected += a + "\n";
+    EXPECT_EQ(root.ReadFile("args.txt"), expected);
+
+    // The working folder, in either form, is the child's current folder; without one it is the caller's.
+    root.WriteFile("drive_c/APPS/HORALIS/PROGRAMS/keep.txt", "");
+    const std::string programs = root.File("drive_c/APPS/HORALIS/PROGRAMS");
+    for (const std::string& folder : {std::string("c:\\apps\\horalis\\programs"), programs}) {
+        std::filesystem::remove(programs + "/cwd.txt");
+        start = {"C:\\Program Files\\Horalis\\VM4401.EXE", {"cwd", "cwd.txt"}, folder};
+        ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0) << folder;
+        EXPECT_EQ(root.ReadFile("drive_c/APPS/HORALIS/PROGRAMS/cwd.txt"), programs) << folder;
+    }
+    start = {"C:\\Program Files\\Horalis\\VM4401.EXE", {"cwd", root.File("here.txt")}, {}};
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("here.txt"), std::filesystem::current_path().string());
+}
+
+TEST_F(ProcessesTest, StandardInputFromABufferOrAFile) {
+    InstallChild("drive_c/Program Files/Horalis/VM4401");
+    const std::string program = "C:\\Program Files\\Horalis\\VM4401.EXE";
+    // A buffer larger than a pipe holds, with every byte value: the start does not wait for the child.
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += static_cast<char>(i % 256);
+    win::ProgramStart start{program, {"stdin", root.File("from_buffer.bin")}, {}};
+    start.input = bytes;
+    auto process = win::Process::Create(start);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->Wait(), 0);
+    EXPECT_EQ(root.ReadFile("from_buffer.bin"), bytes);
+
+    root.WriteFile("drive_c/HORALIS/message.txt", "To: a@example.com\nSubject: x\n\nbody\n");
+    start = {program, {"stdin", root.File("from_file.txt")}, {}};
+    start.inputFile = "C:\\HORALIS\\message.txt";
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("from_file.txt"), "To: a@example.com\nSubject: x\n\nbody\n");
+    // An empty buffer is an empty input, not the caller's.
+    start = {program, {"stdin", root.File("empty.txt")}, {}};
+    start.input = "";
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("empty.txt"), "");
+
+    // A missing input file: the program does not start.
+    start = {program, {"stdin", root.File("never.txt")}, {}};
+    start.inputFile = "C:\\HORALIS\\missing.txt";
+    win::ProcessError error;
+    EXPECT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking, {}, &error), -1);
+    EXPECT_EQ(error.error, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(root.File("never.txt")));
+}
+
+TEST_F(ProcessesTest, ArgumentVectorStartsAnswerAsTheCommandLineStarts) {
+    InstallChild("drive_c/Program Files/Horalis/VM4401");
+    const std::string program = "C:\\Program Files\\Horalis\\VM4401.EXE";
+    int served = 0;
+    EXPECT_EQ(win::CreateProcess({program, {"exit", "7"}, {}}, win::ProcessWait::Blocking), 7);
+    EXPECT_EQ(win::CreateProcess({program, {"exit", "7"}, {}}, win::ProcessWait::ServingMessages, [&] { ++served; }),
+              7);
+    EXPECT_EQ(win::CreateProcess({program, {"exit", "7"}, {}}, win::ProcessWait::None), 0);
+    auto process = win::Process::Create({program, {"signal", "15"}, {}});
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->Wait(), 128 + 15);
+    EXPECT_GT(win::WinExec({program, {"exit", "0"}, {}}, 1), 31u);
+
+    struct Case {
+        win::ProgramStart start;
+        unsigned winExec;
+    } cases[] = {
+        {{"C:\\Program Files\\Horalis\\VM9999.EXE", {"P"}, {}}, win::kErrorFileNotFound},
+        {{"C:\\NOWHERE\\VM9999.EXE", {}, {}}, win::kErrorPathNotFound},
+        {{program, {"exit", "0"}, "C:\\NOWHERE"}, win::kErrorPathNotFound},
+    };
+    for (const auto& c : cases) {
+        win::ProcessError error;
+        EXPECT_EQ(win::CreateProcess(c.start, win::ProcessWait::Blocking, {}, &error), -1) << c.start.program;
+        EXPECT_EQ(error.error, ENOENT);
+        EXPECT_EQ(error.text, std::strerror(ENOENT));
+        EXPECT_EQ(win::WinExec(c.start, 1), c.winExec) << c.start.program;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DateTimePicker.h"
 #include "platform/ui/controls/DateTimeValue.h"
+#include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/LineList.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/ListView.h"
@@ -109,6 +110,26 @@ TEST(ComboBoxTest, SortedListsPlaceItemsAndEditableOnesKeepTypedText) {
     editable.setFocus();
     QTest::keyClicks(&editable, "x");
     EXPECT_EQ(changes, 1);
+}
+
+TEST(EditTest, ExitFiresWhenAnotherControlTakesTheFocusNotWhenTheWindowLosesIt) {
+    QWidget window;
+    auto* edit = new Edit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    int exits = 0;
+    edit->OnExit = [&] { ++exits; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QApplication::sendEvent(edit, &away);
+    }
+    EXPECT_EQ(exits, 0);
+    other->setFocus();
+    EXPECT_EQ(exits, 1);
 }
 
 TEST(ColorComboBoxTest, OffersTheSixteenNamedColoursAsColourIntegers) {

@@ -27,7 +27,7 @@ TEST(FileNameEditTest, TypingAndAChosenFileChangeItAndTheDialogGetsThePagesSetti
     responder.AnswerModalAs<TSaveDialog>("TSaveDialog", [&](TSaveDialog& dlg) {
         ++asked;
         EXPECT_EQ(dlg.Title, "Save File As ....");
-        EXPECT_EQ(TOpenDialog::QtFilter(dlg.Filter), "Programs *.exe, *.com (*.[eE][xX][eE] *.[cC][oO][mM])");
+        EXPECT_EQ(TOpenDialog::QtFilter(dlg.Filter), "Programs *.exe, *.com (*.EXE *.COM)");
         EXPECT_EQ(dlg.FileName, asked == 1 ? "/apps/old.exe" : "/apps/report.exe");
         if (asked == 2) return mrCancel;
         dlg.FileName = "/apps/report.exe";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "platform/ui/controls/PictureEdit.h"
@@ -111,6 +112,44 @@ TEST(PictureEditTest, KeysEditTheDisplayedTextAndRaiseOnChange) {
     edit.SetPicture("MM/DD");
     EXPECT_EQ(edit.Text(), "  /  ");
     EXPECT_EQ(edit.Text().trimmed(), "/");
+}
+
+TEST(PictureEditTest, LeavingAValueOutsideTheRangeRaisesTheErrorAndKeepsTheFocus) {
+    QWidget window;
+    auto* time = new PictureEdit("hh:mm", &window);
+    auto* address = new PictureEdit("999", &window);
+    auto* other = new QLineEdit(&window);
+    time->SetRange("00:00", "23:59");
+    address->SetRange("0", "255");
+    int timeErrors = 0, addressErrors = 0;
+    time->OnRangeError = [&] { ++timeErrors; };
+    address->OnRangeError = [&] { ++addressErrors; };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Case {
+        PictureEdit* edit;
+        const char* typed;
+        bool error;
+    };
+    const Case cases[] = {{time, "2400", true}, {time, "0960", true},   {time, "2359", false},   {time, "0000", false},
+                          {time, "", false},    {address, "256", true}, {address, "255", false}, {address, "7", false}};
+    for (const Case& c : cases) {
+        const int before = timeErrors + addressErrors;
+        c.edit->Clear();
+        c.edit->setFocus();
+        c.edit->setCursorPosition(0);
+        QTest::keyClicks(c.edit, c.typed);
+        other->setFocus();
+        EXPECT_EQ(timeErrors + addressErrors - before, c.error ? 1 : 0) << c.edit->Text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.error ? static_cast<QWidget*>(c.edit) : other)
+            << c.edit->Text().toStdString();
+        EXPECT_EQ(c.edit->OutOfRange(), c.error);
+    }
+    time->SetRange("", "");
+    time->SetValue("9999");
+    EXPECT_FALSE(time->OutOfRange());
 }
 
 }  // namespace

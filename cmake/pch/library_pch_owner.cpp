@@ -1,0 +1,1 @@
+// The owner of the libraries' precompiled header holds no code of its own.

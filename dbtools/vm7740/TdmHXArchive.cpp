@@ -1,0 +1,142 @@
+#include "dbtools/vm7740/TdmHXArchive.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "dbtools/vm7740/BtrUtil.h"
+#include "dbtools/vm7740/CopyFields.h"
+#include "platform/db/TtbDatabase.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/ui/Application.h"
+
+namespace vm7740 {
+namespace {
+
+const ArchiveCopyStep kAuditTrail{"AUDIT_TRAIL", " 0 - OprDate+OprTime+SerialNo", "OprDate", false};
+const ArchiveCopyStep kClkUndefined{"CLK_UNDEFINED", " 0 - Date+Time+EmpNo", "Date", false};
+const ArchiveCopyStep kDlyPunch{"DLY_PUNCH", " 0 - EmpNo+CalcDate+ActlDate+ActlTime", "CalcDate", true};
+const ArchiveCopyStep kDlyHour{"DLY_HOUR", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", "CalcDate", true};
+const ArchiveCopyStep kDlyFlag{"DLY_FLAG", " 0 - EmpNo+CalcDate+ShiftMode", "CalcDate", true};
+const ArchiveCopyStep kDlyAdd{"DLY_ADD", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", "CalcDate", true};
+const ArchiveCopyStep kDlyCalcPoint{"DLY_CALCPOINT", " 0 - EmpNo+CalcDate+ShiftMode", "CalcDate", true};
+const ArchiveCopyStep kSchIndividual{"SCH_INDIVIDUAL", " 0 - EmpNo+SchDate+ShiftMode", "SchDate", true};
+const ArchiveCopyStep kSchStandby{"SCH_STANDBY", " 0 - EmpNo+StdDate", "StdDate", true};
+
+}  // namespace
+
+TdmHXArchive::TdmHXArchive() : database_(std::make_unique<db::TtbDatabase>()) {
+    databaseName_ = "dmHXArchive " + std::to_string(reinterpret_cast<uintptr_t>(this));
+    database_->SetDatabaseName(databaseName_);
+    database_->SetAliasName(kDatabaseAlias);
+}
+
+TdmHXArchive::~TdmHXArchive() = default;
+
+void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& folder, rtl::TDateTime startDate,
+                             rtl::TDateTime endDate) {
+    const double firstDay = std::floor(startDate);
+    const double lastDay = std::floor(endDate);
+    CreateEmptyTableCopy(step.table, folder);  // a copy not made fails at the destination's open below
+    const std::string copyPath = JoinFolder(folder, LocationFileName(GetTableLocation(step.table)));
+
+    PaddingScope padding(step.employeeIndexed);
+    db::TtbTable source, destination, employees;
+    for (db::TtbTable* t : {&source, &destination, &employees}) t->SetDatabaseName(databaseName_);
+    source.SetTableName(step.table);
+    source.SetIndexName(step.index);
+    destination.SetTableName(copyPath);
+    destination.SetIndexName(step.index);
+    employees.SetTableName("EMP_MASTER");
+    employees.SetIndexName(" 0 - EmpNo");
+    employees.SetReadOnly(true);
+
+    TableCloser closer{{&source, &destination, &employees}};
+    int inTransaction = 0;
+    try {
+        source.Open();
+        destination.Open();
+        const auto fields = FieldPairs(source, destination);
+        db::TField* date = source.FieldByName(step.dateField);
+        db::TField* employee = step.employeeIndexed ? source.FieldByName("EmpNo") : nullptr;
+
+        database_->StartTransaction();
+        // Copies rows from the source's position while `inRange` holds.
+        auto copyWhile = [&](auto inRange) {
+            while (!source.Eof() && inRange() && std::floor(date->AsDateTime()) <= lastDay) {
+                destination.Append();
+                for (const auto& [from, to] : fields) to->SetValue(from->Value());
+                destination.Post();
+                ui::Application().ProcessMessages();
+                if (DeleteArchived)
+                    source.Delete();
+                else
+                    source.Next();
+                if (++inTransaction >= kRowsPerTransaction) {
+                    database_->Commit();
+                    database_->StartTransaction();
+                    inTransaction = 0;
+                }
+            }
+        };
+        if (!step.employeeIndexed) {
+            source.FindNearest({firstDay});
+            copyWhile([] { return true; });
+        } else {
+            employees.Open();
+            for (employees.First(); !employees.Eof(); employees.Next()) {
+                const std::string number = employees.FieldByName("EmpNo")->AsString();
+                source.FindNearest({number, firstDay});
+                copyWhile([&] { return employee->AsString() == number; });
+            }
+        }
+        database_->Commit();
+    } catch (...) {
+        if (database_->InTransaction()) database_->Rollback();
+        throw;
+    }
+}
+
+void TdmHXArchive::CopyAuditTrail(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kAuditTrail, f, s, e);
+}
+void TdmHXArchive::CopyClkUndefined(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kClkUndefined, f, s, e);
+}
+void TdmHXArchive::CopyDlyPunch(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kDlyPunch, f, s, e);
+}
+void TdmHXArchive::CopyDlyHour(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kDlyHour, f, s, e);
+}
+void TdmHXArchive::CopyDlyFlag(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kDlyFlag, f, s, e);
+}
+void TdmHXArchive::CopyDlyAdd(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) { CopyTable(kDlyAdd, f, s, e); }
+void TdmHXArchive::CopyDlyCalcPoint(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kDlyCalcPoint, f, s, e);
+}
+void TdmHXArchive::CopySchIndividual(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kSchIndividual, f, s, e);
+}
+void TdmHXArchive::CopySchStandby(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kSchStandby, f, s, e);
+}
+
+void TdmHXArchive::SetAllLevelsReadOnly(const std::string& folder) {
+    db::TtbTable accessLevel;
+    accessLevel.SetDatabaseName(databaseName_);
+    accessLevel.SetTableName(rtl::TrimRight(JoinFolder(folder, "f_acslvl.btr")));
+    accessLevel.SetIndexName(" 0 - ProgramNo");
+    TableCloser closer{{&accessLevel}};
+    accessLevel.Open();
+    for (accessLevel.First(); !accessLevel.Eof(); accessLevel.Next()) {
+        accessLevel.Edit();
+        accessLevel.FieldByName("LevelRed")->SetAsInteger(511);
+        accessLevel.FieldByName("HXLevel")->SetAsInteger(511);
+        accessLevel.Post();
+    }
+}
+
+}  // namespace vm7740

@@ -1,0 +1,137 @@
+#include "dbtools/vm7740/TdmMerge.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "dbtools/vm7740/BtrUtil.h"
+#include "dbtools/vm7740/CopyFields.h"
+#include "platform/db/TtbDatabase.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/win/Paths.h"
+
+namespace vm7740 {
+namespace {
+
+const MergeStep kEmpMaster{"EMP_MASTER", " 0 - EmpNo", " 0 - EmpNo", {"EmpNo"}, true};
+const MergeStep kDlyHour{"DLY_HOUR",
+                         " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                         " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                         {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
+const MergeStep kDlyPunch{"DLY_PUNCH",
+                          " 1 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                          " 0 - EmpNo+CalcDate+ActlDate+ActlTime",
+                          {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
+const MergeStep kSchAdvance{"SCH_ADVANCE", " 0 - EmpNo+AdvDate", " 0 - EmpNo+AdvDate", {"EmpNo", "AdvDate"}};
+const MergeStep kDlyAdd{"DLY_ADD", "", "", {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
+const MergeStep kSchAuto{"SCH_AUTO", " 0 - AutoSchNo", "", {"AutoSchNo"}};
+const MergeStep kSchIndividual{"SCH_INDIVIDUAL", "", "", {"EmpNo", "SchDate", "ShiftMode"}};
+const MergeStep kSchTemplate{"SCH_TEMPLATE", " 0 - TempNo", " 0 - TempNo", {"TempNo"}};
+
+}  // namespace
+
+TdmMerge::TdmMerge() : database_(std::make_unique<db::TtbDatabase>()) {
+    databaseName_ = "dmMerge " + std::to_string(reinterpret_cast<uintptr_t>(this));
+    database_->SetDatabaseName(databaseName_);
+    database_->SetAliasName(kDatabaseAlias);
+}
+
+TdmMerge::~TdmMerge() = default;
+
+void TdmMerge::MergeTable(const MergeStep& step) {
+    const std::string path =
+        JoinFolder(JoinFolder(GetDataDirectory(), "merge"), LocationFileName(GetTableLocation(step.table)));
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(win::MapPath(path), ignored)) return;
+
+    PaddingScope padding(true);
+    db::TtbTable source, destination;
+    for (db::TtbTable* t : {&source, &destination}) t->SetDatabaseName(databaseName_);
+    source.SetTableName(path);
+    source.SetIndexName(step.sourceIndex);
+    source.SetReadOnly(true);
+    destination.SetTableName(step.table);
+    destination.SetIndexName(step.destinationIndex);
+    destination.BeforePost = DestinationBeforePost;
+    TableCloser closer{{&source, &destination}};
+    try {
+        source.Open();
+        source.First();
+        destination.Open();
+        if (ItemBar) {
+            ItemBar->SetItemRange(0, source.RecordCount());
+            ItemBar->SetItemPosition(0);
+        }
+        const auto fields = FieldPairs(source, destination);
+        std::vector<std::pair<db::TField*, db::TField*>> key;
+        for (const std::string& name : step.keyFields)
+            key.emplace_back(source.FieldByName(name), destination.FieldByName(name));
+
+        db::TBookmark batchStart = source.GetBookmark();
+        int inBatch = 0;
+        // Merges the source's current row; a new employee whose badge the next employee carries is shown once.
+        auto mergeRow = [&](bool showBoxes) {
+            std::vector<db::Variant> values;
+            for (const auto& [from, to] : key) values.push_back(from->Value());
+            destination.FindNearest(values);
+            ui::Application().ProcessMessages();
+            bool same = !destination.Eof();
+            for (size_t i = 0; same && i < key.size(); ++i) same = key[i].second->Value().Value() == values[i].Value();
+            if (same) {
+                destination.Delete();
+            } else if (step.checkBadge && showBoxes && !destination.Eof() &&
+                       destination.FieldByName("BagId")->AsString() == source.FieldByName("BagId")->AsString()) {
+                database_->Commit();
+                ui::ShowMessage("Error! Samge badge id!");
+                database_->StartTransaction();
+                batchStart = source.GetBookmark();
+                inBatch = 0;
+            }
+            destination.Append();
+            for (const auto& [from, to] : fields) to->SetValue(from->Value());
+            destination.Post();
+        };
+
+        database_->StartTransaction();
+        while (!source.Eof()) {
+            try {
+                mergeRow(true);
+            } catch (...) {
+                if (destination.State() == db::TDataSetState::dsInsert) destination.Cancel();
+                database_->Rollback();
+                if (inBatch > 0) {
+                    database_->StartTransaction();
+                    source.GotoBookmark(batchStart);
+                    for (int i = 0; i < inBatch; ++i, source.Next()) mergeRow(false);
+                    database_->Commit();
+                }
+                throw;
+            }
+            if (ItemBar) ItemBar->StepItem();
+            source.Next();
+            if (++inBatch >= kRowsPerTransaction) {
+                database_->Commit();
+                database_->StartTransaction();
+                batchStart = source.GetBookmark();
+                inBatch = 0;
+            }
+        }
+        database_->Commit();
+    } catch (...) {
+        if (database_->InTransaction()) database_->Rollback();
+        throw;
+    }
+}
+
+void TdmMerge::MergeEmpMaster() { MergeTable(kEmpMaster); }
+void TdmMerge::MergeDlyHour() { MergeTable(kDlyHour); }
+void TdmMerge::MergeDlyPunch() { MergeTable(kDlyPunch); }
+void TdmMerge::MergeSchAdvance() { MergeTable(kSchAdvance); }
+void TdmMerge::MergeDlyAdd() { MergeTable(kDlyAdd); }
+void TdmMerge::MergeSchAuto() { MergeTable(kSchAuto); }
+void TdmMerge::MergeSchIndividual() { MergeTable(kSchIndividual); }
+void TdmMerge::MergeSchTemplate() { MergeTable(kSchTemplate); }
+
+}  // namespace vm7740

@@ -1,0 +1,30 @@
+// Whole data files copied out of and put back into a live data directory, while other processes may hold
+// them open and commit to them.
+//
+// CopyDataFile takes a consistent copy: the source is opened through the engine (so a journal left by a dead
+// writer is rolled back first) and every page is copied in one step under a read lock, so a commit can
+// neither tear the copy nor make it start over. ReplaceDataFile puts a new file in place of one that no
+// process holds open. Both take Windows or Linux paths, mapped as the engine maps them, and answer an engine
+// status; neither ever rewrites a file in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace btrieve {
+
+// Copies the data file `source` to `target` (written to a temporary file in the target's folder and renamed
+// into place, with the source's modification time). Returns 0; 12 no source; 30 not a data file (nothing is
+// copied: the caller decides what to do with such a file); 85 the read lock was not granted within the busy
+// timeout; 88 the source is open exclusively; 18 disk full; 25 the target cannot be written. On any failure
+// the target is as it was and no temporary file remains.
+int16_t CopyDataFile(const std::string& source, const std::string& target);
+
+// Renames `newFile` over `target`, only while no process holds `target` open (88 otherwise, the target
+// untouched; opens tried meanwhile answer 88). A journal a dead writer left beside the old target is removed
+// first: it belongs to the old file and must never be played into the new one. The new file is not checked,
+// and must lie on the target's file system. A missing target is created. Returns 0; 12 no new file; 88; 25
+// the rename failed.
+int16_t ReplaceDataFile(const std::string& target, const std::string& newFile);
+
+}  // namespace btrieve

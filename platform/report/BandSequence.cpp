@@ -1,0 +1,274 @@
+#include "platform/report/BandSequence.h"
+
+#include <stdexcept>
+
+#include "platform/report/DataPass.h"
+#include "platform/report/ECrpeError.h"
+
+namespace report {
+namespace {
+
+const char* KindLabel(BandKind kind) {
+    switch (kind) {
+        case BandKind::ReportHeader:
+            return "ReportHeader";
+        case BandKind::PageHeader:
+            return "PageHeader";
+        case BandKind::GroupHeader:
+            return "GroupHeader";
+        case BandKind::Detail:
+            return "Detail";
+        case BandKind::GroupFooter:
+            return "GroupFooter";
+        case BandKind::PageFooter:
+            return "PageFooter";
+        case BandKind::ReportFooter:
+            return "ReportFooter";
+    }
+    return "";
+}
+
+}  // namespace
+
+BandSequence::BandSequence(std::shared_ptr<const ReportDefinition> def, RunValues run)
+    : def_(std::move(def)), run_(std::move(run)) {
+    emptyRow_.resize(def_->main.tables.size());
+    noRows_.assign(def_->groups.size() + 1, {0, 0});
+}
+
+const Band& BandSequence::BandOf(const BandInstance& instance) const {
+    const ReportScope& scope = instance.scope == 0 ? def_->main : def_->subreports[instance.scope - 1];
+    return scope.bands[instance.band];
+}
+
+std::string BandSequence::Label(const BandInstance& instance) const {
+    const Band& band = BandOf(instance);
+    std::string label = KindLabel(band.kind);
+    if (band.group > 0) label += std::to_string(band.group);
+    if (instance.scope > 0) label = def_->subreports[instance.scope - 1].name + "." + label;
+    return label;
+}
+
+std::string BandSequence::Dump() const {
+    std::string out;
+    for (const BandInstance& instance : instances_) {
+        const Band& band = BandOf(instance);
+        out += std::string(2 * instance.depth, ' ') + Label(instance);
+        if (instance.newPageBefore) out += " [new page]";
+        out += ':';
+        bool first = true;
+        for (size_t i = 0; i < band.items.size(); ++i) {
+            const Item::Type type = band.items[i].type;
+            if (type != Item::Type::Text && type != Item::Type::Field) continue;
+            out += first ? " " : " | ";
+            out += instance.texts[i];
+            first = false;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string BandSequence::Text(const Item& item, const EvalContext& context, int bandLine) const {
+    if (item.type == Item::Type::Text) return item.text;
+    if (item.type != Item::Type::Field) return {};
+    try {
+        return item.expr->Evaluate(context).Format(item.format);
+    } catch (const ECrpeError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ECrpeError(TCrpeErrorNumber::ceEvaluation,
+                         def_->file + ", line " + std::to_string(bandLine) + ": " + error.what());
+    }
+}
+
+std::optional<BandInstance> BandSequence::Evaluate(int scope, int bandIndex,
+                                                   std::shared_ptr<const InstanceContext> context, int page,
+                                                   int pages) const {
+    const ReportScope& report = scope == 0 ? def_->main : def_->subreports[scope - 1];
+    const Band& band = report.bands[bandIndex];
+    EvalContext evalContext = context->context;
+    evalContext.page = page;
+    evalContext.pages = pages;
+    if (band.when) {
+        bool print = false;
+        try {
+            print = band.when->Evaluate(evalContext).AsBool();
+        } catch (const std::exception& error) {
+            throw ECrpeError(TCrpeErrorNumber::ceEvaluation,
+                             def_->file + ", line " + std::to_string(band.line) + ": " + error.what());
+        }
+        if (!print) return std::nullopt;
+    }
+    BandInstance instance;
+    instance.scope = scope;
+    instance.band = bandIndex;
+    for (const Item& item : band.items) {
+        instance.texts.push_back(Text(item, evalContext, band.line));
+        if (item.expr && item.expr->UsesPage()) instance.usesPage = true;
+    }
+    instance.context = std::move(context);
+    return instance;
+}
+
+std::vector<std::string> BandSequence::Texts(const BandInstance& instance, int page, int pages) const {
+    if (!instance.usesPage) return instance.texts;
+    const Band& band = BandOf(instance);
+    EvalContext context = instance.context->context;
+    context.page = page;
+    context.pages = pages;
+    std::vector<std::string> texts;
+    for (const Item& item : band.items) texts.push_back(Text(item, context, band.line));
+    return texts;
+}
+
+std::vector<Value> BandSequence::Values(const BandInstance& instance) const {
+    const Band& band = BandOf(instance);
+    std::vector<Value> values;
+    for (const Item& item : band.items) {
+        if (item.type == Item::Type::Text) {
+            values.push_back(Value::Text(item.text));
+        } else if (item.type == Item::Type::Field) {
+            try {
+                values.push_back(item.expr->Evaluate(instance.context->context));
+            } catch (const ECrpeError&) {
+                throw;
+            } catch (const std::exception& error) {
+                throw ECrpeError(TCrpeErrorNumber::ceEvaluation,
+                                 def_->file + ", line " + std::to_string(band.line) + ": " + error.what());
+            }
+        }
+    }
+    return values;
+}
+
+std::optional<BandInstance> BandSequence::PageBand(BandKind kind, const BandInstance* at, int page, int pages) const {
+    for (size_t b = 0; b < def_->main.bands.size(); ++b) {
+        if (def_->main.bands[b].kind != kind) continue;
+        std::shared_ptr<const InstanceContext> context;
+        if (at) {
+            context = at->context;
+            while (context->parent) context = context->parent;
+        } else {
+            context = MainContext(-1, 0);
+        }
+        std::optional<BandInstance> instance = Evaluate(0, static_cast<int>(b), context, page, pages);
+        if (instance) instance->openHeaders.assign(def_->groups.size(), -1);
+        return instance;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<InstanceContext> BandSequence::MainContext(int row, int level) const {
+    auto context = std::make_shared<InstanceContext>();
+    context->context.run = &run_;
+    context->context.row = row >= 0 ? &main_.rows[row] : &emptyRow_;
+    context->totals.rows = &main_.rows;
+    const std::vector<std::pair<int, int>>& ranges = row >= 0 ? main_.ranges[row] : noRows_;
+    context->totals.ranges = ranges.data();
+    context->totals.levels = static_cast<int>(ranges.size());
+    context->totals.defaultLevel = level;
+    context->totals.cache = &cache_;
+    context->context.totals = &context->totals;
+    return context;
+}
+
+int BandSequence::Emit(int scope, int band, std::shared_ptr<const InstanceContext> context, int depth, DataPass& pass) {
+    std::optional<BandInstance> instance = Evaluate(scope, band, context, 0, 0);
+    if (!instance) return -1;
+    instance->depth = depth;
+    instance->newPageBefore = pendingNewPage_;
+    pendingNewPage_ = false;
+    instance->openHeaders = openHeaders_;
+    instances_.push_back(std::move(*instance));
+    const int index = static_cast<int>(instances_.size()) - 1;
+    const ReportScope& report = scope == 0 ? def_->main : def_->subreports[scope - 1];
+    EmitSubreports(report.bands[band], context, depth, pass);
+    return index;
+}
+
+void BandSequence::EmitSubreports(const Band& band, std::shared_ptr<const InstanceContext> context, int depth,
+                                  DataPass& pass) {
+    for (int sub : band.subreports) {
+        std::vector<Row> rows = pass.SubreportRows(sub, context->context);
+        if (rows.empty()) continue;
+        subRows_.push_back(std::move(rows));
+        const std::vector<Row>& subRows = subRows_.back();
+        const ReportScope& report = def_->subreports[sub];
+        const int n = static_cast<int>(subRows.size());
+        auto subContext = [&](int row) {
+            auto c = std::make_shared<InstanceContext>();
+            c->parent = context;
+            c->context.run = &run_;
+            c->context.row = &subRows[row];
+            c->context.parent = &context->context;
+            c->totals.rows = &subRows;
+            c->instanceRange = {0, n};
+            c->totals.ranges = &c->instanceRange;
+            c->totals.levels = 1;
+            c->totals.cache = &cache_;
+            c->context.totals = &c->totals;
+            return c;
+        };
+        auto emitKind = [&](BandKind kind, int row) {
+            for (size_t b = 0; b < report.bands.size(); ++b)
+                if (report.bands[b].kind == kind) Emit(sub + 1, static_cast<int>(b), subContext(row), depth + 1, pass);
+        };
+        emitKind(BandKind::ReportHeader, 0);
+        for (int row = 0; row < n; ++row) emitKind(BandKind::Detail, row);
+        emitKind(BandKind::ReportFooter, n - 1);
+    }
+}
+
+void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<bool>& repeatHeaders) {
+    main_ = std::move(rows);
+    repeat_ = repeatHeaders;
+    emptyRow_ = pass.SinglesRow();
+    const int groups = static_cast<int>(def_->groups.size());
+    const int n = static_cast<int>(main_.rows.size());
+    openHeaders_.assign(groups, -1);
+    const auto& bands = def_->main.bands;
+    auto emitKind = [&](BandKind kind, int group, int row, int level, int depth) {
+        int last = -1;
+        for (size_t b = 0; b < bands.size(); ++b)
+            if (bands[b].kind == kind && bands[b].group == group) {
+                int index = Emit(0, static_cast<int>(b), MainContext(row, level), depth, pass);
+                if (index >= 0 && last < 0) last = index;
+            }
+        return last;
+    };
+
+    emitKind(BandKind::ReportHeader, 0, n > 0 ? 0 : -1, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        const int breakLevel = main_.breakLevel[i];
+        if (i > 0)
+            for (int level = groups; level >= breakLevel; --level) {
+                emitKind(BandKind::GroupFooter, level, i - 1, level, level - 1);
+                openHeaders_[level - 1] = -1;
+            }
+        for (int level = breakLevel; level <= groups; ++level) {
+            const GroupSpec& group = def_->groups[level - 1];
+            // A new page comes between groups: the report's first group starts where the report does.
+            if (group.newPage && i > 0) {
+                bool newPage = true;
+                if (group.newPageWhen) {
+                    EvalContext context;
+                    context.run = &run_;
+                    context.row = &main_.rows[i];
+                    newPage = group.newPageWhen->Evaluate(context).AsBool();
+                }
+                if (newPage) pendingNewPage_ = true;
+            }
+            openHeaders_[level - 1] = emitKind(BandKind::GroupHeader, level, i, level, level - 1);
+        }
+        emitKind(BandKind::Detail, 0, i, groups, groups);
+    }
+    if (n > 0)
+        for (int level = groups; level >= 1; --level) {
+            emitKind(BandKind::GroupFooter, level, n - 1, level, level - 1);
+            openHeaders_[level - 1] = -1;
+        }
+    emitKind(BandKind::ReportFooter, 0, n > 0 ? n - 1 : -1, 0, 0);
+}
+
+}  // namespace report

@@ -1,0 +1,505 @@
+#include "platform/report/Expression.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/report/Lexer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace report {
+namespace {
+
+enum class Fn {
+    If,
+    Choose,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    Upper,
+    Lower,
+    FormatFloat,
+    FormatDateTime,
+    DaysBetween,
+    MonthsBetween,
+    YearsBetween,
+    AddDays,
+    AddMonths,
+    Date
+};
+
+struct FunctionInfo {
+    const char* name;
+    Fn fn;
+    int minArgs;
+    int maxArgs;  // -1: any
+};
+
+const FunctionInfo kFunctions[] = {
+    {"if", Fn::If, 3, 3},
+    {"choose", Fn::Choose, 2, -1},
+    {"trim", Fn::Trim, 1, 1},
+    {"trimleft", Fn::TrimLeft, 1, 1},
+    {"trimright", Fn::TrimRight, 1, 1},
+    {"upper", Fn::Upper, 1, 1},
+    {"lower", Fn::Lower, 1, 1},
+    {"formatfloat", Fn::FormatFloat, 2, 2},
+    {"formatdatetime", Fn::FormatDateTime, 2, 2},
+    {"daysbetween", Fn::DaysBetween, 2, 2},
+    {"monthsbetween", Fn::MonthsBetween, 2, 2},
+    {"yearsbetween", Fn::YearsBetween, 2, 2},
+    {"adddays", Fn::AddDays, 2, 2},
+    {"addmonths", Fn::AddMonths, 2, 2},
+    {"date", Fn::Date, 3, 3},
+};
+
+struct AggregateInfo {
+    const char* name;
+    Aggregate aggregate;
+};
+const AggregateInfo kAggregates[] = {{"sum", Aggregate::Sum},
+                                     {"count", Aggregate::Count},
+                                     {"minimum", Aggregate::Minimum},
+                                     {"maximum", Aggregate::Maximum}};
+
+struct SpecialInfo {
+    const char* name;
+    Special special;
+};
+const SpecialInfo kSpecials[] = {{"pagenumber", Special::PageNumber},
+                                 {"pagecount", Special::PageCount},
+                                 {"printdate", Special::PrintDate},
+                                 {"printtime", Special::PrintTime},
+                                 {"reporttitle", Special::ReportTitle}};
+
+// Binary operators by code, so that evaluation switches instead of comparing names.
+enum class Bin { And, Or, Eq, Ne, Lt, Le, Gt, Ge, Arithmetic };
+
+Bin BinaryCode(const std::string& name) {
+    static const std::pair<const char*, Bin> kCodes[] = {{"and", Bin::And}, {"or", Bin::Or}, {"=", Bin::Eq},
+                                                         {"<>", Bin::Ne},   {"<", Bin::Lt},  {"<=", Bin::Le},
+                                                         {">", Bin::Gt},    {">=", Bin::Ge}};
+    for (const auto& [text, code] : kCodes)
+        if (name == text) return code;
+    return Bin::Arithmetic;
+}
+
+ExprPtr Node(Expr::Op op) {
+    auto node = std::make_unique<Expr>();
+    node->op = op;
+    return node;
+}
+
+// ---- parser --------------------------------------------------------------------------------------
+
+class Parser {
+public:
+    Parser(TokenStream& tokens, NameResolver& resolver) : t_(tokens), resolver_(resolver) {}
+
+    ExprPtr Or() {
+        ExprPtr left = And();
+        while (t_.AcceptWord("or")) left = Binary("or", std::move(left), And());
+        return left;
+    }
+
+private:
+    ExprPtr Binary(const std::string& name, ExprPtr left, ExprPtr right) {
+        ExprPtr node = Node(Expr::Op::Binary);
+        node->name = name;
+        node->slot = static_cast<int>(BinaryCode(name));
+        node->args.push_back(std::move(left));
+        node->args.push_back(std::move(right));
+        return node;
+    }
+
+    ExprPtr And() {
+        ExprPtr left = Not();
+        while (t_.AcceptWord("and")) left = Binary("and", std::move(left), Not());
+        return left;
+    }
+
+    ExprPtr Not() {
+        if (t_.AcceptWord("not")) {
+            ExprPtr node = Node(Expr::Op::Unary);
+            node->name = "not";
+            node->args.push_back(Not());
+            return node;
+        }
+        return Comparison();
+    }
+
+    ExprPtr Comparison() {
+        ExprPtr left = Additive();
+        for (const char* op : {"=", "<>", "<=", ">=", "<", ">"})
+            if (t_.AcceptSymbol(op)) return Binary(op, std::move(left), Additive());
+        return left;
+    }
+
+    ExprPtr Additive() {
+        ExprPtr left = Multiplicative();
+        for (;;) {
+            if (t_.AcceptSymbol("+"))
+                left = Binary("+", std::move(left), Multiplicative());
+            else if (t_.AcceptSymbol("-"))
+                left = Binary("-", std::move(left), Multiplicative());
+            else if (t_.AcceptSymbol("&"))
+                left = Binary("&", std::move(left), Multiplicative());
+            else
+                return left;
+        }
+    }
+
+    ExprPtr Multiplicative() {
+        ExprPtr left = Unary();
+        for (;;) {
+            if (t_.AcceptSymbol("*"))
+                left = Binary("*", std::move(left), Unary());
+            else if (t_.AcceptSymbol("/"))
+                left = Binary("/", std::move(left), Unary());
+            else if (t_.AcceptWord("div"))
+                left = Binary("div", std::move(left), Unary());
+            else if (t_.AcceptWord("mod"))
+                left = Binary("mod", std::move(left), Unary());
+            else
+                return left;
+        }
+    }
+
+    ExprPtr Unary() {
+        if (t_.AcceptSymbol("-")) {
+            ExprPtr node = Node(Expr::Op::Unary);
+            node->name = "-";
+            node->args.push_back(Unary());
+            return node;
+        }
+        return Primary();
+    }
+
+    std::vector<ExprPtr> Arguments() {
+        std::vector<ExprPtr> args;
+        if (t_.AcceptSymbol(")")) return args;
+        do args.push_back(Or());
+        while (t_.AcceptSymbol(","));
+        if (!t_.AcceptSymbol(")")) throw std::invalid_argument("')' expected");
+        return args;
+    }
+
+    ExprPtr Primary() {
+        const Token& token = t_.Peek();
+        if (token.type == Token::Type::Number) {
+            ExprPtr node = Node(Expr::Op::Literal);
+            node->literal = Value::Number(t_.Next().number);
+            return node;
+        }
+        if (token.type == Token::Type::Text) {
+            ExprPtr node = Node(Expr::Op::Literal);
+            node->literal = Value::Text(t_.Next().text);
+            return node;
+        }
+        if (t_.AcceptSymbol("(")) {
+            ExprPtr inner = Or();
+            if (!t_.AcceptSymbol(")")) throw std::invalid_argument("')' expected");
+            return inner;
+        }
+        if (t_.AcceptSymbol("?")) {
+            if (t_.Peek().type != Token::Type::Word) throw std::invalid_argument("parameter name expected after '?'");
+            ExprPtr node = Node(Expr::Op::Parameter);
+            node->name = t_.Next().text;
+            node->slot = resolver_.ResolveParameter(node->name);
+            return node;
+        }
+        if (t_.AcceptSymbol("@")) {
+            if (t_.Peek().type != Token::Type::Word) throw std::invalid_argument("formula name expected after '@'");
+            return resolver_.ExpandFormula(t_.Next().text);
+        }
+        if (token.type != Token::Type::Word)
+            throw std::invalid_argument(token.type == Token::Type::End ? "expression expected"
+                                                                       : "unexpected '" + token.text + "'");
+        const std::string word = t_.Next().text;
+        const std::string lower = rtl::LowerCase(word);
+        if (t_.AcceptSymbol(".")) {
+            const Token& field = t_.Next();
+            if (field.type != Token::Type::Word && field.type != Token::Type::Text)
+                throw std::invalid_argument("field name expected after '" + word + ".'");
+            ExprPtr node = Node(Expr::Op::Field);
+            node->name = word + "." + field.text;
+            resolver_.ResolveField(word, field.text, *node);
+            return node;
+        }
+        if (lower == "true" || lower == "false") {
+            ExprPtr node = Node(Expr::Op::Literal);
+            node->literal = Value::Bool(lower == "true");
+            return node;
+        }
+        for (const SpecialInfo& s : kSpecials)
+            if (lower == s.name) {
+                ExprPtr node = Node(Expr::Op::Special);
+                node->name = lower;
+                node->slot = static_cast<int>(s.special);
+                return node;
+            }
+        if (!t_.AcceptSymbol("(")) throw std::invalid_argument("unknown name '" + word + "'");
+        for (const AggregateInfo& a : kAggregates)
+            if (lower == a.name) return Total(lower, a.aggregate);
+        for (const FunctionInfo& f : kFunctions)
+            if (lower == f.name) {
+                ExprPtr node = Node(Expr::Op::Call);
+                node->name = lower;
+                node->slot = static_cast<int>(f.fn);
+                node->args = Arguments();
+                const int count = static_cast<int>(node->args.size());
+                if (count < f.minArgs || (f.maxArgs >= 0 && count > f.maxArgs))
+                    throw std::invalid_argument("wrong number of arguments to " + lower);
+                return node;
+            }
+        throw std::invalid_argument("unknown function '" + word + "'");
+    }
+
+    // sum(x), sum(x, level), count(), count(x, level): level 0 is the whole report (or subreport
+    // instance), n the group n.
+    ExprPtr Total(const std::string& name, Aggregate aggregate) {
+        if (!resolver_.TotalsAllowed()) throw std::invalid_argument(name + " is not allowed here");
+        ExprPtr node = Node(Expr::Op::Total);
+        node->name = name;
+        node->slot = static_cast<int>(aggregate);
+        std::vector<ExprPtr> args = Arguments();
+        if (args.empty() && aggregate != Aggregate::Count)
+            throw std::invalid_argument("wrong number of arguments to " + name);
+        if (args.size() > 2) throw std::invalid_argument("wrong number of arguments to " + name);
+        if (args.size() == 2) {
+            if (args[1]->op != Expr::Op::Literal || args[1]->literal.kind() != Value::Kind::Number ||
+                args[1]->literal.AsNumber() < 0)
+                throw std::invalid_argument("the level of " + name + " must be a number from 0");
+            node->level = static_cast<int>(args[1]->literal.AsNumber());
+            args.pop_back();
+        }
+        if (!args.empty()) node->args.push_back(std::move(args[0]));
+        return node;
+    }
+
+    TokenStream& t_;
+    NameResolver& resolver_;
+};
+
+// ---- evaluation ----------------------------------------------------------------------------------
+
+int64_t Whole(const Value& v) { return static_cast<int64_t>(std::trunc(v.AsNumber())); }
+
+Value Arithmetic(const std::string& op, const Value& a, const Value& b) {
+    using K = Value::Kind;
+    if (op == "&") return Value::Text(a.AsText() + b.AsText());
+    if (op == "+") {
+        if (a.kind() == K::Text || b.kind() == K::Text) return Value::Text(a.AsText() + b.AsText());
+        if (a.kind() == K::Date && b.kind() != K::Date) return Value::Date(a.AsNumber() + b.AsNumber());
+        if (b.kind() == K::Date && a.kind() != K::Date) return Value::Date(a.AsNumber() + b.AsNumber());
+        return Value::Number(a.AsNumber() + b.AsNumber());
+    }
+    if (op == "-") {
+        if (a.kind() == K::Date && b.kind() != K::Date && b.kind() != K::Time)
+            return Value::Date(a.AsNumber() - b.AsNumber());
+        return Value::Number(a.AsNumber() - b.AsNumber());
+    }
+    if (op == "*") return Value::Number(a.AsNumber() * b.AsNumber());
+    if (op == "/") {
+        if (b.AsNumber() == 0) throw std::domain_error("division by zero");
+        return Value::Number(a.AsNumber() / b.AsNumber());
+    }
+    const int64_t x = Whole(a), y = Whole(b);
+    if (y == 0) throw std::domain_error("division by zero");
+    return Value::Number(static_cast<double>(op == "div" ? x / y : x % y));
+}
+
+int MonthsBetween(double from, double to) {
+    rtl::Word y1, m1, d1, y2, m2, d2;
+    rtl::DecodeDate(from, y1, m1, d1);
+    rtl::DecodeDate(to, y2, m2, d2);
+    int months = (y2 - y1) * 12 + (m2 - m1);
+    if (months > 0 && d2 < d1) --months;
+    if (months < 0 && d2 > d1) ++months;
+    return months;
+}
+
+Value Call(Fn fn, const Expr& e, const EvalContext& c) {
+    auto arg = [&](int i) { return e.args[i]->Evaluate(c); };
+    switch (fn) {
+        case Fn::If:
+            return arg(0).AsBool() ? arg(1) : arg(2);
+        case Fn::Choose: {
+            const int64_t n = Whole(arg(0));
+            if (n < 1 || n >= static_cast<int64_t>(e.args.size())) return Value();
+            return arg(static_cast<int>(n));
+        }
+        case Fn::Trim:
+            return Value::Text(rtl::Trim(arg(0).AsText()));
+        case Fn::TrimLeft:
+            return Value::Text(rtl::TrimLeft(arg(0).AsText()));
+        case Fn::TrimRight:
+            return Value::Text(rtl::TrimRight(arg(0).AsText()));
+        case Fn::Upper:
+            return Value::Text(rtl::UpperCase(arg(0).AsText()));
+        case Fn::Lower:
+            return Value::Text(rtl::LowerCase(arg(0).AsText()));
+        case Fn::FormatFloat:
+            return Value::Text(rtl::FormatFloat(arg(0).AsText(), arg(1).AsNumber()));
+        case Fn::FormatDateTime: {
+            Value v = arg(1);
+            if (v.IsNull() || (v.kind() == Value::Kind::Date && v.AsNumber() == 0)) return Value::Text("");
+            return Value::Text(rtl::FormatDateTime(arg(0).AsText(), v.AsNumber()));
+        }
+        case Fn::DaysBetween:
+            return Value::Number(std::floor(arg(1).AsNumber()) - std::floor(arg(0).AsNumber()));
+        case Fn::MonthsBetween:
+            return Value::Number(MonthsBetween(arg(0).AsNumber(), arg(1).AsNumber()));
+        case Fn::YearsBetween:
+            return Value::Number(MonthsBetween(arg(0).AsNumber(), arg(1).AsNumber()) / 12);
+        case Fn::AddDays:
+            return Value::Date(arg(0).AsNumber() + Whole(arg(1)));
+        case Fn::AddMonths:
+            return Value::Date(rtl::IncMonth(arg(0).AsNumber(), static_cast<int>(Whole(arg(1)))));
+        case Fn::Date:
+            return Value::Date(rtl::EncodeDate(static_cast<int>(Whole(arg(0))), static_cast<int>(Whole(arg(1))),
+                                               static_cast<int>(Whole(arg(2)))));
+    }
+    return Value();
+}
+
+Value EvaluateTotal(const Expr& e, const EvalContext& c) {
+    const TotalsFrame* frame = c.totals;
+    if (!frame || !frame->rows) return Value();
+    int level = e.level >= 0 ? e.level : frame->defaultLevel;
+    if (level >= frame->levels) level = frame->levels - 1;
+    if (level < 0) return Value();
+    const auto [begin, end] = frame->ranges[level];
+    const auto key = std::make_tuple(static_cast<const void*>(&e), static_cast<const void*>(frame->rows), begin, end);
+    if (frame->cache) {
+        auto it = frame->cache->find(key);
+        if (it != frame->cache->end()) return it->second;
+    }
+    Accumulator accumulator(static_cast<Aggregate>(e.slot));
+    EvalContext rowContext = c;
+    for (int i = begin; i < end; ++i) {
+        rowContext.row = &(*frame->rows)[i];
+        if (e.args.empty())
+            accumulator.AddRow();
+        else
+            accumulator.Add(e.args[0]->Evaluate(rowContext));
+    }
+    const Value result = accumulator.Result();
+    if (frame->cache) (*frame->cache)[key] = result;
+    return result;
+}
+
+}  // namespace
+
+void Accumulator::Add(const Value& value) {
+    if (value.IsNull()) return;
+    ++count_;
+    sum_ += value.AsNumber();
+    if (best_.IsNull() || (aggregate_ == Aggregate::Minimum ? Compare(value, best_) < 0 : Compare(value, best_) > 0))
+        best_ = value;
+}
+
+Value Accumulator::Result() const {
+    switch (aggregate_) {
+        case Aggregate::Sum:
+            return Value::Number(sum_);
+        case Aggregate::Count:
+            return Value::Number(count_);
+        default:
+            return best_;
+    }
+}
+
+Value Expr::Evaluate(const EvalContext& c) const {
+    switch (op) {
+        case Op::Literal:
+            return literal;
+        case Op::Field: {
+            const Record* record = nullptr;
+            if (depth < 0) {
+                record = c.self;
+            } else {
+                const EvalContext* at = &c;
+                for (int d = 0; d < depth && at; ++d) at = at->parent;
+                if (at && at->row && table < static_cast<int>(at->row->size())) record = (*at->row)[table].get();
+            }
+            if (!record || slot >= static_cast<int>(record->values.size())) return Value();
+            return record->values[slot];
+        }
+        case Op::Parameter:
+            return c.run ? c.run->parameters[slot] : Value();
+        case Op::Special:
+            switch (static_cast<Special>(slot)) {
+                case Special::PageNumber:
+                    return c.page > 0 ? Value::Number(c.page) : Value::Text(kPageNumberPlaceholder);
+                case Special::PageCount:
+                    return c.pages > 0 ? Value::Number(c.pages) : Value::Text(kPageCountPlaceholder);
+                case Special::PrintDate:
+                    return Value::Date(c.run ? c.run->printDate : 0);
+                case Special::PrintTime:
+                    return Value::Time(c.run ? c.run->printTime : 0);
+                case Special::ReportTitle:
+                    return Value::Text(c.run ? c.run->title : std::string());
+            }
+            return Value();
+        case Op::Unary: {
+            Value v = args[0]->Evaluate(c);
+            if (name == "not") return Value::Bool(!v.AsBool());
+            return Value::Number(-v.AsNumber());
+        }
+        case Op::Binary: {
+            const auto code = static_cast<Bin>(slot);
+            if (code == Bin::And) return Value::Bool(args[0]->Evaluate(c).AsBool() && args[1]->Evaluate(c).AsBool());
+            if (code == Bin::Or) return Value::Bool(args[0]->Evaluate(c).AsBool() || args[1]->Evaluate(c).AsBool());
+            Value a = args[0]->Evaluate(c), b = args[1]->Evaluate(c);
+            switch (code) {
+                case Bin::Eq:
+                    return Value::Bool(Compare(a, b) == 0);
+                case Bin::Ne:
+                    return Value::Bool(Compare(a, b) != 0);
+                case Bin::Lt:
+                    return Value::Bool(Compare(a, b) < 0);
+                case Bin::Le:
+                    return Value::Bool(Compare(a, b) <= 0);
+                case Bin::Gt:
+                    return Value::Bool(Compare(a, b) > 0);
+                case Bin::Ge:
+                    return Value::Bool(Compare(a, b) >= 0);
+                default:
+                    return Arithmetic(name, a, b);
+            }
+        }
+        case Op::Call:
+            return Call(static_cast<Fn>(slot), *this, c);
+        case Op::Total:
+            return EvaluateTotal(*this, c);
+    }
+    return Value();
+}
+
+bool Expr::UsesPage() const {
+    if (op == Op::Special &&
+        (static_cast<Special>(slot) == Special::PageNumber || static_cast<Special>(slot) == Special::PageCount))
+        return true;
+    for (const ExprPtr& a : args)
+        if (a->UsesPage()) return true;
+    return false;
+}
+
+void Expr::CollectParameters(std::vector<int>& indexes) const {
+    if (op == Op::Parameter) indexes.push_back(slot);
+    for (const ExprPtr& a : args) a->CollectParameters(indexes);
+}
+
+bool Expr::HasTotals() const {
+    if (op == Op::Total) return true;
+    for (const ExprPtr& a : args)
+        if (a->HasTotals()) return true;
+    return false;
+}
+
+ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver) { return Parser(tokens, resolver).Or(); }
+
+}  // namespace report

@@ -1,0 +1,281 @@
+#include "platform/report/Layout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/report/BandSequence.h"
+
+namespace report {
+namespace {
+
+// Metrics at 72 dots per inch: one pixel is one point.
+const QFontMetricsF& Metrics(const std::string& name, double size, bool bold) {
+    static std::map<std::tuple<std::string, double, bool>, std::unique_ptr<QFontMetricsF>> cache;
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    auto key = std::make_tuple(name, size, bold);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font(QString::fromStdString(name));
+        font.setPointSizeF(size);
+        font.setBold(bold);
+        it = cache.emplace(key, std::make_unique<QFontMetricsF>(font, &device)).first;
+    }
+    return *it->second;
+}
+
+double TextWidth(const QFontMetricsF& metrics, const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
+}
+
+// One line of one item of a band, relative to the band's top.
+struct Fragment {
+    double top = 0, bottom = 0;
+    PageItem item;
+};
+
+struct MeasuredBand {
+    double height = 0;
+    std::vector<Fragment> fragments;
+};
+
+MeasuredBand Measure(const ReportDefinition& def, const Band& band, const std::vector<std::string>& texts) {
+    MeasuredBand m;
+    m.height = band.height;
+    for (size_t i = 0; i < band.items.size(); ++i) {
+        const Item& item = band.items[i];
+        Fragment f;
+        f.item.x = item.x;
+        f.item.width = item.width;
+        f.item.align = item.align;
+        f.item.fontName = def.page.fontName;
+        f.item.fontSize = item.fontSize > 0 ? item.fontSize : def.page.fontSize;
+        f.item.bold = item.bold;
+        if (item.type == Item::Type::Line || item.type == Item::Type::Box) {
+            f.item.type = item.type == Item::Type::Line ? PageItem::Type::Line : PageItem::Type::Box;
+            f.item.height = item.type == Item::Type::Box ? item.height : 0;
+            f.top = item.y;
+            f.bottom = item.y + f.item.height;
+            m.height = std::max(m.height, f.bottom);
+            m.fragments.push_back(f);
+            continue;
+        }
+        const double lineHeight = LineHeight(f.item.fontName, f.item.fontSize, f.item.bold);
+        std::vector<std::string> lines = WrapText(texts[i], f.item.fontName, f.item.fontSize, f.item.bold, item.width);
+        for (size_t l = 0; l < lines.size(); ++l) {
+            Fragment line = f;
+            line.item.type = PageItem::Type::Text;
+            line.item.text = lines[l];
+            line.item.height = lineHeight;
+            line.top = item.y + static_cast<double>(l) * lineHeight;
+            line.bottom = line.top + lineHeight;
+            m.height = std::max(m.height, line.bottom);
+            m.fragments.push_back(std::move(line));
+        }
+    }
+    return m;
+}
+
+// A band instance (or the part of it between cutTop and cutBottom) placed on a page at y.
+struct Placement {
+    int instance = -1;  // -1: a page band, held in `page`
+    double y = 0;
+    double cutTop = 0, cutBottom = 0;
+};
+
+class Layouter {
+public:
+    Layouter(const BandSequence& sequence, bool landscape) : s_(sequence), def_(sequence.Definition()) {
+        const PageSpec& page = def_.page;
+        // Portrait pages stand on their short side, landscape pages lie on their long side.
+        const double shortSide = std::min(page.width, page.height), longSide = std::max(page.width, page.height);
+        width_ = landscape ? longSide : shortSide;
+        height_ = landscape ? shortSide : longSide;
+        const auto& instances = s_.Instances();
+        const BandInstance* first = instances.empty() ? nullptr : &instances.front();
+        headerHeight_ = PageBandHeight(BandKind::PageHeader, first);
+        footerHeight_ = PageBandHeight(BandKind::PageFooter, first);
+        bodyTop_ = page.marginTop + headerHeight_;
+        bodyBottom_ = height_ - page.marginBottom - footerHeight_;
+        if (bodyBottom_ - bodyTop_ < 1) bodyBottom_ = bodyTop_ + 1;
+    }
+
+    std::vector<ReportPage> Run(PageGeometry& geometry) {
+        geometry.width = width_;
+        geometry.height = height_;
+        const auto& instances = s_.Instances();
+        measured_.reserve(instances.size());
+        for (const BandInstance& instance : instances)
+            measured_.push_back(Measure(def_, s_.BandOf(instance), instance.texts));
+        StartPage(-1);
+        for (int i = 0; i < static_cast<int>(instances.size()); ++i) Place(i);
+        return Materialise();
+    }
+
+private:
+    double PageBandHeight(BandKind kind, const BandInstance* at) const {
+        std::optional<BandInstance> band = s_.PageBand(kind, at, 0, 0);
+        if (!band) return 0;
+        return Measure(def_, s_.BandOf(*band), band->texts).height;
+    }
+
+    void StartPage(int next) {
+        pages_.emplace_back();
+        y_ = bodyTop_;
+        body_ = false;
+        if (next < 0) return;
+        // Headers of the groups that go on, again at the top.
+        const BandInstance& instance = s_.Instances()[next];
+        for (size_t level = 0; level < instance.openHeaders.size(); ++level) {
+            const int header = instance.openHeaders[level];
+            if (header < 0 || header == next || !s_.RepeatHeader(static_cast<int>(level) + 1)) continue;
+            const double h = measured_[header].height;
+            if (y_ + h > bodyBottom_) break;
+            pages_.back().push_back({header, y_, 0, h});
+            y_ += h;
+        }
+    }
+
+    void Place(int i) {
+        const BandInstance& instance = s_.Instances()[i];
+        const MeasuredBand& m = measured_[i];
+        if (instance.newPageBefore && body_) StartPage(i);
+        // A band that fits on a page moves whole to the next; a taller one starts here and is split.
+        if (y_ + m.height > bodyBottom_ && body_ && m.height <= bodyBottom_ - bodyTop_) StartPage(i);
+        double cutTop = 0;
+        while (y_ + (m.height - cutTop) > bodyBottom_ + 1e-9) {
+            // Split between two lines: the first line boundary that fits.
+            double cut = cutTop + (bodyBottom_ - y_);
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const Fragment& f : m.fragments)
+                    if (f.top >= cutTop && f.top < cut && f.bottom > cut + 1e-9) {
+                        cut = f.top;
+                        moved = true;
+                    }
+            }
+            if (cut <= cutTop + 1e-9) cut = cutTop + (bodyBottom_ - y_);  // one line taller than the page
+            pages_.back().push_back({i, y_, cutTop, cut});
+            body_ = true;
+            cutTop = cut;
+            StartPage(i);
+        }
+        pages_.back().push_back({i, y_, cutTop, m.height});
+        y_ += m.height - cutTop;
+        body_ = true;
+    }
+
+    void AddFragments(ReportPage& page, const MeasuredBand& m, double y, double cutTop, double cutBottom) {
+        for (const Fragment& f : m.fragments) {
+            // Each line of text, line and box goes on the part of the band in which it starts.
+            const bool last = cutBottom >= m.height - 1e-9;
+            if (f.top < cutTop - 1e-9 || (f.top >= cutBottom - 1e-9 && !(last && f.top <= cutBottom + 1e-9))) continue;
+            PageItem item = f.item;
+            item.x += def_.page.marginLeft;
+            item.y = y + f.top - cutTop;
+            page.items.push_back(std::move(item));
+        }
+    }
+
+    std::vector<ReportPage> Materialise() {
+        const int count = static_cast<int>(pages_.size());
+        std::vector<ReportPage> pages(count);
+        const auto& instances = s_.Instances();
+        for (int p = 0; p < count; ++p) {
+            const auto& placements = pages_[p];
+            const BandInstance* first = nullptr;
+            const BandInstance* last = nullptr;
+            for (const Placement& placement : placements) {
+                if (!first) first = &instances[placement.instance];
+                last = &instances[placement.instance];
+            }
+            if (!first && !instances.empty()) first = last = &instances.back();
+            if (auto header = s_.PageBand(BandKind::PageHeader, first, p + 1, count)) {
+                const MeasuredBand m = Measure(def_, s_.BandOf(*header), header->texts);
+                AddFragments(pages[p], m, def_.page.marginTop, 0, m.height);
+            }
+            for (const Placement& placement : placements) {
+                const BandInstance& instance = instances[placement.instance];
+                if (instance.usesPage) {
+                    const MeasuredBand m = Measure(def_, s_.BandOf(instance), s_.Texts(instance, p + 1, count));
+                    AddFragments(pages[p], m, placement.y, placement.cutTop, placement.cutBottom);
+                } else {
+                    AddFragments(pages[p], measured_[placement.instance], placement.y, placement.cutTop,
+                                 placement.cutBottom);
+                }
+            }
+            if (auto footer = s_.PageBand(BandKind::PageFooter, last, p + 1, count)) {
+                const MeasuredBand m = Measure(def_, s_.BandOf(*footer), footer->texts);
+                AddFragments(pages[p], m, height_ - def_.page.marginBottom - footerHeight_, 0, m.height);
+            }
+        }
+        return pages;
+    }
+
+    const BandSequence& s_;
+    const ReportDefinition& def_;
+    double width_ = 0, height_ = 0;
+    double headerHeight_ = 0, footerHeight_ = 0;
+    double bodyTop_ = 0, bodyBottom_ = 0;
+    std::vector<MeasuredBand> measured_;
+    std::vector<std::vector<Placement>> pages_;
+    double y_ = 0;
+    bool body_ = false;
+};
+
+}  // namespace
+
+double LineHeight(const std::string& fontName, double fontSize, bool bold) {
+    return Metrics(fontName, fontSize, bold).height();
+}
+
+std::vector<std::string> WrapText(const std::string& text, const std::string& fontName, double fontSize, bool bold,
+                                  double width) {
+    const QFontMetricsF& metrics = Metrics(fontName, fontSize, bold);
+    if (width <= 0 || TextWidth(metrics, text) <= width) return {text};
+    std::vector<std::string> lines;
+    std::string line;
+    auto flushWord = [&](std::string word) {
+        // A word wider than the box goes out between characters.
+        while (TextWidth(metrics, word) > width && word.size() > 1) {
+            size_t n = 1;
+            while (n < word.size() && TextWidth(metrics, word.substr(0, n + 1)) <= width) ++n;
+            lines.push_back(word.substr(0, n));
+            word = word.substr(n);
+        }
+        line = word;
+    };
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t space = text.find(' ', pos);
+        if (space == std::string::npos) space = text.size();
+        std::string word = text.substr(pos, space - pos);
+        pos = space + 1;
+        if (word.empty()) continue;
+        if (line.empty()) {
+            flushWord(word);
+        } else if (TextWidth(metrics, line + " " + word) <= width) {
+            line += " " + word;
+        } else {
+            lines.push_back(line);
+            flushWord(word);
+        }
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<ReportPage> LayOut(const BandSequence& sequence, bool landscape, PageGeometry& geometry) {
+    return Layouter(sequence, landscape).Run(geometry);
+}
+
+}  // namespace report

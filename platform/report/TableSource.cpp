@@ -1,0 +1,296 @@
+#include "platform/report/TableSource.h"
+
+#include <cmath>
+
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/IndexName.h"
+#include "platform/report/ECrpeError.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace report {
+namespace {
+
+Value FieldValue(const db::TField& field) {
+    using db::TFieldType;
+    switch (field.DataType()) {
+        case TFieldType::ftString:
+            return Value::Text(rtl::TrimRight(field.AsString()));
+        case TFieldType::ftDate:
+            return field.IsNull() ? Value() : Value::Date(field.AsDateTime());
+        case TFieldType::ftTime:
+            return Value::Time(field.AsDateTime());
+        case TFieldType::ftBoolean:
+            return Value::Bool(field.AsBoolean());
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD:
+            return Value::Number(field.AsFloat());
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc:
+            return Value::Number(static_cast<double>(field.AsLargeInt()));
+        default:
+            return Value::Text(rtl::TrimRight(field.AsString()));
+    }
+}
+
+db::Variant KeyValue(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Null:
+            return db::Variant();
+        case Value::Kind::Text:
+            return db::Variant(rtl::Trim(value.AsText()));
+        default: {
+            double n = value.AsNumber();
+            if (n == std::trunc(n) && std::fabs(n) < 9e15) return db::Variant(static_cast<long long>(n));
+            return db::Variant(n);
+        }
+    }
+}
+
+bool Constant(const Expr& e) {
+    if (e.op == Expr::Op::Field || e.op == Expr::Op::Total) return false;
+    if (e.op == Expr::Op::Special) return false;
+    for (const ExprPtr& a : e.args)
+        if (!Constant(*a)) return false;
+    return true;
+}
+
+// The equality terms of an AND chain: raw field slot = constant expression.
+void EqualityTerms(const Expr* e, std::vector<std::pair<int, const Expr*>>& terms) {
+    if (!e || e->op != Expr::Op::Binary) return;
+    if (e->name == "and") {
+        EqualityTerms(e->args[0].get(), terms);
+        EqualityTerms(e->args[1].get(), terms);
+        return;
+    }
+    if (e->name != "=") return;
+    const Expr* a = e->args[0].get();
+    const Expr* b = e->args[1].get();
+    if (a->op != Expr::Op::Field) std::swap(a, b);
+    if (a->op == Expr::Op::Field && a->depth < 0 && Constant(*b)) terms.emplace_back(a->slot, b);
+}
+
+}  // namespace
+
+std::string LinkKey(const std::vector<Value>& values) {
+    std::string key;
+    for (const Value& v : values) {
+        key += rtl::Trim(v.AsText());
+        key += '\x1f';
+    }
+    return key;
+}
+
+TableSource::TableSource(const TableSpec& spec, std::string folder, const RunValues& run, std::function<void()> poll)
+    : spec_(spec), folder_(std::move(folder)), run_(run), poll_(std::move(poll)) {
+    shown_ = folder_.empty() ? spec_.name : folder_ + spec_.name;
+    EqualityTerms(spec_.where.get(), constants_);
+}
+
+TableSource::~TableSource() { Close(); }
+
+void TableSource::Raise(const std::string& what, const std::exception& error) const {
+    throw ECrpeError(TCrpeErrorNumber::ceTable, what + " " + shown_ + ": " + error.what());
+}
+
+void TableSource::Open() {
+    try {
+        table_.SetDatabaseName(spec_.database);
+        table_.SetTableName(shown_);
+        table_.SetReadOnly(true);
+        table_.Open();
+    } catch (const db::EDatabaseError& error) {
+        Raise("Cannot open table", error);
+    }
+    fields_.clear();
+    for (const std::string& name : spec_.fields) {
+        db::TField* field = table_.FindField(name);
+        if (!field) throw ECrpeError(TCrpeErrorNumber::ceTable, "Table " + shown_ + " has no field '" + name + "'");
+        fields_.push_back(field);
+    }
+    const db::TableDef& def = table_.Def();
+    if (!spec_.index.empty()) {
+        std::optional<int> number = db::ParseIndexNumber(spec_.index);
+        rank_ = number ? def.FindIndex(*number) : -1;
+        if (rank_ < 0)
+            throw ECrpeError(TCrpeErrorNumber::ceTable, "Table " + shown_ + " has no index '" + spec_.index + "'");
+    }
+    // Lookups and summaries: an index whose leading fields are the link fields.
+    if (spec_.role == TableRole::Lookup || spec_.role == TableRole::Summary) {
+        const size_t n = spec_.links.size();
+        for (size_t rank = 0; rank < def.indexes.size() && !linkIndex_; ++rank) {
+            const db::IndexDef& index = def.indexes[rank];
+            if (index.segments.size() < n) continue;
+            std::vector<int> order;
+            for (size_t s = 0; s < n; ++s) {
+                const std::string& segmentField = def.fields[index.segments[s].field].name;
+                for (size_t l = 0; l < n; ++l)
+                    if (rtl::SameText(spec_.links[l].field, segmentField)) order.push_back(static_cast<int>(l));
+            }
+            if (order.size() == n) {
+                linkIndex_ = true;
+                linkOrder_ = order;
+                rank_ = static_cast<int>(rank);
+            }
+        }
+        if (linkIndex_) table_.SetIndexName(def.IndexName(rank_));
+    }
+}
+
+void TableSource::Close() {
+    try {
+        table_.Close();
+    } catch (const db::EDatabaseError&) {
+        // A read-only table has nothing pending to lose; closing is best effort after a failure.
+    }
+}
+
+RecordPtr TableSource::ReadRecord() {
+    auto record = std::make_shared<Record>();
+    record->values.reserve(fields_.size());
+    for (const db::TField* field : fields_) record->values.push_back(FieldValue(*field));
+    return record;
+}
+
+bool TableSource::Selected(const Record& record) const {
+    if (!spec_.where) return true;
+    EvalContext context;
+    context.run = &run_;
+    context.self = &record;
+    return spec_.where->Evaluate(context).AsBool();
+}
+
+void TableSource::PrepareRange(const std::vector<Value>& fixed) {
+    const db::TableDef& def = table_.Def();
+    // Slots with a known value: the link fields, then the selection's equality terms.
+    std::vector<std::pair<int, Value>> known;
+    for (size_t i = 0; i < fixed.size() && i < spec_.links.size(); ++i)
+        known.emplace_back(spec_.links[i].slot, fixed[i]);
+    EvalContext context;
+    context.run = &run_;
+    for (const auto& [slot, expr] : constants_) known.emplace_back(slot, expr->Evaluate(context));
+
+    auto fixedPrefix = [&](int rank, std::vector<db::Variant>* values) {
+        int count = 0;
+        for (const db::SegmentDef& segment : def.indexes[rank].segments) {
+            const std::string& name = def.fields[segment.field].name;
+            bool found = false;
+            for (const auto& [slot, value] : known)
+                if (rtl::SameText(spec_.fields[slot], name)) {
+                    if (values) values->push_back(KeyValue(value));
+                    found = true;
+                    break;
+                }
+            if (!found) break;
+            ++count;
+        }
+        return count;
+    };
+    int rank = rank_;
+    if (rank < 0 && !def.indexes.empty()) {
+        rank = 0;
+        int best = fixedPrefix(0, nullptr);
+        for (int r = 1; r < static_cast<int>(def.indexes.size()); ++r)
+            if (int c = fixedPrefix(r, nullptr); c > best) best = c, rank = r;
+    }
+    try {
+        if (rank >= 0) {
+            table_.SetIndexName(def.IndexName(rank));
+            std::vector<db::Variant> values;
+            if (fixedPrefix(rank, &values) > 0)
+                table_.SetRange(values, values);
+            else
+                table_.CancelRange();
+        }
+        table_.First();
+    } catch (const db::EDatabaseError& error) {
+        Raise("Cannot read table", error);
+    }
+}
+
+std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed) {
+    std::vector<RecordPtr> rows;
+    PrepareRange(fixed);
+    try {
+        for (; !table_.Eof(); table_.Next()) {
+            poll_();
+            RecordPtr record = ReadRecord();
+            bool linked = true;
+            for (size_t i = 0; i < fixed.size() && i < spec_.links.size() && linked; ++i)
+                linked = Compare(record->values[spec_.links[i].slot], fixed[i]) == 0;
+            if (linked && Selected(*record)) rows.push_back(std::move(record));
+            if (spec_.role == TableRole::Single && !rows.empty()) break;
+        }
+    } catch (const db::EDatabaseError& error) {
+        Raise("Cannot read table", error);
+    }
+    return rows;
+}
+
+void TableSource::MakeCopy() {
+    if (copied_) return;
+    copied_ = true;
+    std::vector<RecordPtr> rows = SelectedRows();
+    copy_.reserve(rows.size());
+    std::vector<Value> key;
+    for (RecordPtr& record : rows) {
+        key.clear();
+        for (const LinkTerm& link : spec_.links) key.push_back(record->values[link.slot]);
+        copy_[LinkKey(key)].push_back(std::move(record));
+    }
+}
+
+RecordPtr TableSource::FirstMatch(const std::vector<Value>& values) {
+    if (linkIndex_) {
+        std::vector<RecordPtr> rows = Matching(values, true);
+        return rows.empty() ? nullptr : rows.front();
+    }
+    MakeCopy();
+    auto it = copy_.find(LinkKey(values));
+    return it == copy_.end() ? nullptr : it->second.front();
+}
+
+void TableSource::ExpectLookups(int count) {
+    if (!linkIndex_ || copied_) return;
+    int rows = 0;
+    try {
+        rows = table_.RecordCount();
+    } catch (const db::EDatabaseError& error) {
+        Raise("Cannot read table", error);
+    }
+    if (static_cast<int64_t>(count) * 2 >= rows) linkIndex_ = false;
+}
+
+std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, bool first) {
+    std::vector<RecordPtr> rows;
+    if (!linkIndex_) {
+        MakeCopy();
+        auto it = copy_.find(LinkKey(values));
+        if (it == copy_.end()) return rows;
+        if (first) return {it->second.front()};
+        return it->second;
+    }
+    std::vector<db::Variant> key;
+    for (int l : linkOrder_) key.push_back(KeyValue(values[l]));
+    try {
+        table_.SetRange(key, key);
+        for (table_.First(); !table_.Eof(); table_.Next()) {
+            poll_();
+            RecordPtr record = ReadRecord();
+            bool linked = true;
+            for (size_t l = 0; l < values.size() && linked; ++l)
+                linked = Compare(record->values[spec_.links[l].slot], values[l]) == 0;
+            if (!linked || !Selected(*record)) continue;
+            rows.push_back(std::move(record));
+            if (first) break;
+        }
+    } catch (const db::EDatabaseError& error) {
+        Raise("Cannot read table", error);
+    }
+    return rows;
+}
+
+}  // namespace report

@@ -1,0 +1,111 @@
+#include "platform/report/Value.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace report {
+namespace {
+
+bool ReadNumber(const std::string& text, double& number) {
+    std::string trimmed = rtl::Trim(text);
+    if (trimmed.empty()) return false;
+    char* end = nullptr;
+    number = std::strtod(trimmed.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool Numeric(Value::Kind kind) { return kind != Value::Kind::Text && kind != Value::Kind::Null; }
+
+std::string_view TrimmedView(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return std::string_view(text).substr(begin, end - begin);
+}
+
+int CompareTexts(const std::string& a, const std::string& b) {
+    const int c = TrimmedView(a).compare(TrimmedView(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+double Value::AsNumber() const {
+    if (kind_ == Kind::Text) {
+        double number = 0;
+        return ReadNumber(text_, number) ? number : 0;
+    }
+    return number_;
+}
+
+bool Value::AsBool() const {
+    switch (kind_) {
+        case Kind::Null:
+            return false;
+        case Kind::Text:
+            return !text_.empty();
+        default:
+            return number_ != 0;
+    }
+}
+
+std::string Value::AsText() const {
+    switch (kind_) {
+        case Kind::Null:
+            return {};
+        case Kind::Text:
+            return text_;
+        case Kind::Bool:
+            return number_ != 0 ? "True" : "False";
+        case Kind::Date:
+            return number_ == 0 ? std::string() : rtl::DateToStr(number_);
+        case Kind::Time:
+            return rtl::TimeToStr(number_);
+        case Kind::Number:
+            if (std::fabs(number_) < 1e15 && number_ == std::trunc(number_))
+                return rtl::IntToStr(static_cast<int64_t>(number_));
+            return rtl::FloatToStr(number_);
+    }
+    return {};
+}
+
+std::string Value::Format(const std::string& mask) const {
+    if (mask.empty()) return AsText();
+    switch (kind_) {
+        case Kind::Number:
+            return rtl::FormatFloat(mask, number_);
+        case Kind::Date:
+            if (number_ == 0) return {};
+            return rtl::FormatDateTime(mask, number_);
+        case Kind::Time:
+            return rtl::FormatDateTime(mask, number_);
+        default:
+            return AsText();
+    }
+}
+
+int Compare(const Value& a, const Value& b) {
+    if (a.IsNull() || b.IsNull()) return (a.IsNull() ? 0 : 1) - (b.IsNull() ? 0 : 1);
+    if (Numeric(a.kind()) && Numeric(b.kind())) {
+        double x = a.AsNumber(), y = b.AsNumber();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.kind() == Value::Kind::Text && b.kind() == Value::Kind::Text) return CompareTexts(a.TextRef(), b.TextRef());
+    // A number against a text: by number when the text reads as one.
+    double x = 0, y = 0;
+    const Value& text = a.kind() == Value::Kind::Text ? a : b;
+    if (ReadNumber(text.AsText(), a.kind() == Value::Kind::Text ? x : y)) {
+        if (a.kind() != Value::Kind::Text) x = a.AsNumber();
+        if (b.kind() != Value::Kind::Text) y = b.AsNumber();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return CompareTexts(a.AsText(), b.AsText());
+}
+
+}  // namespace report

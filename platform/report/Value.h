@@ -1,0 +1,49 @@
+// The values that report expressions compute with: nothing, a number, a text, a truth value, a date
+// or a time of day (date-time serials of the run-time layer). Fields of the tables convert into
+// them; items print them with a format or in their default text.
+#pragma once
+
+#include <string>
+
+namespace report {
+
+class Value {
+public:
+    enum class Kind { Null, Number, Text, Bool, Date, Time };
+
+    Value() = default;
+    static Value Number(double number) { return Value(Kind::Number, number, {}); }
+    static Value Text(std::string text) { return Value(Kind::Text, 0, std::move(text)); }
+    static Value Bool(bool flag) { return Value(Kind::Bool, flag ? 1 : 0, {}); }
+    static Value Date(double serial) { return Value(Kind::Date, serial, {}); }
+    static Value Time(double serial) { return Value(Kind::Time, serial, {}); }
+
+    Kind kind() const { return kind_; }
+    bool IsNull() const { return kind_ == Kind::Null; }
+    // Numbers, truth values (1/0), dates and times as their serial; text as its number when it reads
+    // as one, else 0; nothing as 0.
+    double AsNumber() const;
+    // Truth: a Bool, a non-zero number or date, a non-empty text.
+    bool AsBool() const;
+    // The default text: whole numbers without decimals, others as FloatToStr; dates in the short date
+    // format, times in the long time format; "True"/"False"; nothing as "".
+    std::string AsText() const;
+    // The text of a Text value without a copy ("" for other kinds).
+    const std::string& TextRef() const { return text_; }
+    // Through a number mask (numbers) or a date format (dates and times); other kinds as AsText.
+    std::string Format(const std::string& mask) const;
+
+private:
+    Value(Kind kind, double number, std::string text) : kind_(kind), number_(number), text_(std::move(text)) {}
+
+    Kind kind_ = Kind::Null;
+    double number_ = 0;
+    std::string text_;
+};
+
+// Order of two values for sorting and comparisons: nothing first; numbers, dates, times and truth
+// values by their number; texts by their bytes after trimming; a number against a text by the text's
+// number when it reads as one, else by their texts. Returns <0, 0 or >0.
+int Compare(const Value& a, const Value& b);
+
+}  // namespace report

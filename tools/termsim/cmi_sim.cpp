@@ -1,0 +1,9 @@
+// cmi-sim: CMI 1600 terminals on a pseudo-terminal (docs/terminal-simulators.md).
+#include "tools/termsim/CmiEngine.h"
+#include "tools/termsim/SimulatorProcess.h"
+
+int main(int argc, char** argv) {
+    return termsim::RunSimulator(argc, argv, [](const termsim::Scenario& scenario, const std::string&) {
+        return std::make_unique<termsim::TCmiEngine>(scenario);
+    });
+}

@@ -1,11 +1,16 @@
 #include "platform/ui/Application.h"
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Form.h"
@@ -70,9 +75,27 @@ void TApplication::UseDefaultFont() {
 }
 
 namespace {
+
 void UseDefaultFontAtStart() { TApplication::UseDefaultFont(); }
+
+// True when this code is part of the program itself, not of a library loaded at run time: QtCore keeps
+// the functions registered to run when an application object is made, and a library unloaded after
+// registering one would leave it pointing into freed code (and would restyle its host).
+bool InMainProgram() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&UseDefaultFontAtStart), &info) || !info.dli_fname) return false;
+    char self[PATH_MAX];
+    char here[PATH_MAX];
+    return realpath("/proc/self/exe", self) && realpath(info.dli_fname, here) && std::strcmp(self, here) == 0;
+}
+
+// Every QApplication the program makes starts with the forms' font and style.
+const bool kDefaultFontRegistered = [] {
+    if (InMainProgram()) qAddPreRoutine(UseDefaultFontAtStart);
+    return true;
+}();
+
 }  // namespace
-Q_COREAPP_STARTUP_FUNCTION(UseDefaultFontAtStart)
 
 void TApplication::Initialize() {
     if (initialized_ || IsGuestCopy()) return;

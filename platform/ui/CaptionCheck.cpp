@@ -41,6 +41,13 @@ QRect VisibleRect(const QWidget& w, const QWidget& form) {
     return visible.translated(-origin);
 }
 
+// The room a text of one or more lines takes: its lines' widths, and its lines' height without the leading
+// under the last one (which QFontMetrics::size counts).
+QSize TextSize(const QFontMetrics& metrics, const QString& text) {
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    return {metrics.size(Qt::TextShowMnemonic, text).width(), metrics.height() + (lines - 1) * metrics.lineSpacing()};
+}
+
 class Checker {
 public:
     explicit Checker(QWidget& form) : form_(form) {}
@@ -84,7 +91,7 @@ public:
             flags |= Qt::TextWordWrap;
             size = metrics.boundingRect(QRect(0, 0, area.width(), kUnbounded), flags, text).size();
         } else {
-            size = metrics.size(flags, text);
+            size = TextSize(metrics, text);
         }
         Check(label, text, text, size, area, label.alignment());
     }
@@ -108,7 +115,7 @@ public:
         }
         QRect area = button.style()->subElementRect(element, &option, &button);
         if (!option.icon.isNull()) area.adjust(option.iconSize.width() + 4, 0, 0, 0);
-        const QSize size = QFontMetrics(button.font()).size(Qt::TextShowMnemonic, option.text);
+        const QSize size = TextSize(QFontMetrics(button.font()), option.text);
         Check(button, option.text, option.text, size, area, align);
     }
 
@@ -125,7 +132,7 @@ public:
         if (box.isFlat()) option.features |= QStyleOptionFrame::Flat;
         const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
         // The title may run to the box's right edge; the style places it, the box's edge cuts it.
-        const QSize size = QFontMetrics(box.font()).size(Qt::TextShowMnemonic, title.trimmed());
+        const QSize size = TextSize(QFontMetrics(box.font()), title.trimmed());
         const QRect area(label.left(), label.top(), box.width() - label.left(),
                          std::max(label.height(), size.height()));
         Check(box, title, title.trimmed(), size, area, Qt::AlignLeft | Qt::AlignVCenter);

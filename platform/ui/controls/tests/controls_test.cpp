@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
 
 #include "platform/rtl/Clock.h"
@@ -176,6 +177,47 @@ TEST(DateTimeTest, PickersHoldDateTimeValues) {
     time.SetTime(0.5);
     EXPECT_EQ(time.Time(), 0.5);
     EXPECT_EQ(time.Kind(), DateTimeKind::Time);
+}
+
+TEST(DateTimeTest, APickedDateTheHandlerRefusesLeavesTheValueAndRaisesNoChange) {
+    // "Starting on" refuses a date after "Until:" (12/31/1999), whether picked in the calendar or typed.
+    DateTimePicker starting;
+    starting.SetDate(ToDateTimeValue(QDate(1999, 3, 7)));
+    const rtl::TDateTime until = ToDateTimeValue(QDate(1999, 12, 31));
+    std::vector<rtl::TDateTime> asked;
+    int changes = 0;
+    starting.OnCheckDate = [&](rtl::TDateTime value, bool& accept) {
+        asked.push_back(value);
+        accept = value <= until;
+    };
+    starting.OnChange = [&] { ++changes; };
+    QCalendarWidget* calendar = starting.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+
+    emit calendar->clicked(QDate(2000, 1, 3));
+    EXPECT_EQ(DateOfValue(starting.Date()), QDate(1999, 3, 7));
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(DateOfValue(asked[0]), QDate(2000, 1, 3));
+
+    emit calendar->clicked(QDate(1999, 6, 1));
+    EXPECT_EQ(DateOfValue(starting.Date()), QDate(1999, 6, 1));
+    EXPECT_EQ(changes, 1);
+
+    // Typed: the year's last digit turns 1999 into 2009, which is refused; the value stays.
+    starting.setFocus();
+    starting.setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(&starting, Qt::Key_End);
+    QTest::keyClick(&starting, Qt::Key_Backspace);
+    QTest::keyClick(&starting, Qt::Key_9);
+    EXPECT_EQ(DateOfValue(starting.Date()), QDate(1999, 6, 1));
+    EXPECT_EQ(changes, 1);
+
+    // Set in code: neither asked nor announced.
+    asked.clear();
+    starting.SetDate(ToDateTimeValue(QDate(2005, 1, 1)));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(MonthCalendarTest, MovesByMonthAndYearAndOffersDoubleClickAndKeys) {

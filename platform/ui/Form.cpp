@@ -71,6 +71,17 @@ void TForm::BindModalResult(QAbstractButton* button, TModalResult result) {
     Connect(button, &QAbstractButton::clicked, this, [this, result] { SetModalResult(result); });
 }
 
+namespace {
+std::function<bool()>& ClockDrivenIdleHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+}  // namespace
+
+void SetClockDrivenIdle(std::function<bool()> advance) { ClockDrivenIdleHook() = std::move(advance); }
+
+static std::function<bool()> ClockDrivenIdle() { return ClockDrivenIdleHook(); }
+
 TModalResult TForm::ShowModal() {
     if (inModal_ || isVisible()) throw rtl::Exception("Cannot make a visible window modal");
     TApplication& app = Application();
@@ -88,8 +99,14 @@ TModalResult TForm::ShowModal() {
         app.ActivateForm(*this);
 
         TScriptedResponder* responder = CurrentResponder();
-        if (IsGuestCopy()) {
+        if (modalResult_ != mrNone && TryEndModal()) {
+            // The form closed itself while it was shown (a progress dialog whose work ran in its first
+            // activation): nobody has anything left to answer.
+        } else if (IsGuestCopy()) {
             RunModalLoop();
+        } else if (drivesItself_ && (!responder || !responder->HasModalAnswer(ClassName()))) {
+            // Without a clock-driven idle step the form's own timers wake the loop as usual.
+            RunModalLoop(ClockDrivenIdle());
         } else if (responder) {
             TModalResult answer = responder->AnswerModal(ClassName(), Caption(), *this);
             if (answer == mrNone) answer = modalResult_;
@@ -113,7 +130,7 @@ TModalResult TForm::ShowModal() {
     return modalResult_;
 }
 
-TModalResult TForm::RunModalLoop() {
+TModalResult TForm::RunModalLoop(const std::function<bool()>& whenIdle) {
     TApplication& app = Application();
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -124,7 +141,18 @@ TModalResult TForm::RunModalLoop() {
             break;
         }
         if (modalResult_ != mrNone && TryEndModal()) break;
-        loop.exec(QEventLoop::DialogExec);
+        if (!whenIdle) {
+            loop.exec(QEventLoop::DialogExec);
+            continue;
+        }
+        loop.processEvents(QEventLoop::AllEvents);
+        if (modalResult_ != mrNone) continue;
+        if (!whenIdle()) {
+            // No timer is armed and nothing else can end the run.
+            ReportUnanswered(Caption(), ClassName());
+            modalResult_ = mrCancel;
+            break;
+        }
     }
     app.UnregisterLoop(&loop);
     modalLoop_ = nullptr;
@@ -216,6 +244,7 @@ void TForm::DoActivate() {
     active_ = true;
     FormActivate();
     if (OnActivate) OnActivate();
+    emit Activated();
 }
 
 void TForm::DoDeactivate() {

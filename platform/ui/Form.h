@@ -57,9 +57,15 @@ public:
     void SetCancelButton(QAbstractButton* button);
 
     // Shows the form modally and returns its modal result; through the modal seam (scripted responder,
-    // no display, or a real modal loop).
+    // no display, or a real modal loop). A form that sets its modal result while it is being shown (in
+    // FormShow or its first activation) closes with it before anybody is asked.
     TModalResult ShowModal();
     bool InModalRun() const { return inModal_; }
+    // A form whose modal run drives itself (works from its own timers and sets its modal result when done)
+    // runs its real modal loop also without a display, in an unattended run and under a responder that has no
+    // answer for its class; a responder that answers the class still answers it. Off by default.
+    bool DrivesItself() const { return drivesItself_; }
+    void SetDrivesItself(bool value) { drivesItself_ = value; }
     // Shows the form modeless and makes it the active form.
     void Show();
     void Hide();
@@ -96,6 +102,11 @@ public:
     // form's OnShow and its OnActivate).
     void ShowAsMainForm();
 
+signals:
+    // After the activation hooks; for widgets that live in the form and follow its activation (a report
+    // preview in a panel).
+    void Activated();
+
 protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}
@@ -116,7 +127,9 @@ protected:
 
 private:
     friend class TApplication;
-    TModalResult RunModalLoop();
+    // The modal loop; with whenIdle it serves the pending events and then runs whenIdle, ending the run with
+    // mrCancel when whenIdle answers that nothing is left to wait for.
+    TModalResult RunModalLoop(const std::function<bool()>& whenIdle = {});
     bool TryEndModal();
     void HideForm();
 
@@ -124,12 +137,19 @@ private:
     TModalResult modalResult_ = mrNone;
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool inModal_ = false;
+    bool drivesItself_ = false;
     bool active_ = false;
     bool destroyed_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<QAbstractButton> cancelButton_;
     std::unique_ptr<class TFormPublication> publication_;
 };
+
+// How a self-driving modal loop goes on when it has nothing left to serve while timers are driven by the
+// run-time clock (no Qt timer would wake it): the hook moves the clock to the next timer's deadline and fires
+// the timers that are due, answering false when no timer is armed. The timers install it while they are
+// driven by the clock; without one the loop waits for events as usual.
+void SetClockDrivenIdle(std::function<bool()> advance);
 
 // Deleter that runs the form's OnDestroy before deleting it.
 struct TFormDeleter {

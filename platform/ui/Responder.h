@@ -99,6 +99,7 @@ public:
     // Answers every modal run of className.
     void AnswerModal(const std::string& className, ModalAnswer answer);
     void AnswerModal(const std::string& className, TModalResult answer);
+    bool HasModalAnswer(const std::string& className) const { return modalAnswers_.count(className) > 0; }
     template <typename T>
     void AnswerModalAs(const std::string& className, std::function<TModalResult(T&)> answer) {
         AnswerModal(className, [className, answer, this](QObject& subject) -> TModalResult {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/Golden.h"
 #include "platform/win/Paths.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/LayoutText.h"
@@ -130,17 +132,18 @@ std::string WriteDefinition(const std::string& fileName, const std::string& text
     return path;
 }
 
+std::string RunTool(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
 void ExpectGolden(const std::string& name, const std::string& actual) {
-    const std::string file = std::string(HORALIS_REPORT_GOLDEN) + "/" + name;
-    if (const char* update = std::getenv("HORALIS_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(file, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << file;
-    std::ostringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), actual) << "golden file " << file;
+    testsupport::ExpectGoldenFile(std::string(HORALIS_REPORT_GOLDEN) + "/" + name, actual);
 }
 
 }  // namespace report::testing

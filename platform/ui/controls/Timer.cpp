@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/rtl/Clock.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/controls/Events.h"
 
 namespace ui {
@@ -59,14 +60,36 @@ void Timer::SetDrivenByClock(bool on) {
             if (previousHook) previousHook();
             FireDueTimers();
         });
+        // A self-driving modal run with nothing left to serve lets the clock pass to the next deadline.
+        SetClockDrivenIdle([] {
+            const std::optional<uint32_t> wait = TimeToNextDue();
+            if (!wait) return false;
+            if (*wait > 0) rtl::Sleep(*wait);
+            FireDueTimers();
+            return true;
+        });
     } else {
         rtl::SetProcessMessagesHook(std::move(previousHook));
         previousHook = nullptr;
+        SetClockDrivenIdle({});
     }
     for (Timer* timer : AllTimers()) timer->Restart();
 }
 
 bool Timer::DrivenByClock() { return drivenByClock; }
+
+std::optional<uint32_t> Timer::TimeToNextDue() {
+    const uint32_t now = rtl::GetTickCount();
+    std::optional<uint32_t> earliest;
+    for (const Timer* timer : AllTimers()) {
+        if (!timer->enabled_ || timer->interval_ == 0) continue;
+        const uint32_t elapsed = now - timer->startTick_;
+        const uint32_t interval = static_cast<uint32_t>(timer->interval_);
+        const uint32_t left = elapsed >= interval ? 0 : interval - elapsed;
+        if (!earliest || left < *earliest) earliest = left;
+    }
+    return earliest;
+}
 
 int Timer::FireDueTimers() {
     const uint32_t now = rtl::GetTickCount();

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -34,6 +35,9 @@ public:
     static bool DrivenByClock();
     // Fires every enabled timer whose interval has passed on the clock; answers how many fired.
     static int FireDueTimers();
+    // Milliseconds on the clock until the first enabled timer is due (0 when one is), none when no timer is
+    // enabled.
+    static std::optional<uint32_t> TimeToNextDue();
 
 private:
     void Restart();

@@ -1,0 +1,406 @@
+// The punch record's layout and encodings, the writer's files and their holds, the file helpers' errors and
+// the access-control rows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/db/TField.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/win/ExclusiveFile.h"
+#include "platform/win/Paths.h"
+#include "platform/win/Processes.h"
+#include "poller/punch/FileHelpers.h"
+#include "poller/punch/TAccessControl.h"
+#include "poller/punch/TVmpoll.h"
+#include "poller/tests/PollerFixture.h"
+
+namespace poller {
+namespace {
+
+std::string Blanks(size_t count) { return std::string(count, ' '); }
+
+// Runs the test in a folder of its own, which is where the writer puts the punch files.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+class PunchFileTest : public testsupport::RootTest {
+protected:
+    PunchFileTest() : folder_(root.File("data")) {}
+    ~PunchFileTest() override { testing::SetOpenFault({}); }
+
+    std::string Dat() const { return root.File("data/vmpoll.dat"); }
+    std::string Bak() const { return root.File("data/vmpoll.bak"); }
+
+    InFolder folder_;
+};
+
+constexpr TBadgeBytes kBadge{0x00, 0x01, 0x23, 0x45, 0x67};
+constexpr TDateTimeBytes kPunchTime{33, 7, 14, 5, 3, 1};  // 5 March 2001 14:07:33
+
+TEST_F(PunchFileTest, HandPunchPunchIsTheGoldenRecord) {
+    TVmpoll writer;
+    writer.SetRecordType(0);
+    writer.SetBadge(kBadge);
+    writer.SetDateTime(kPunchTime);
+    writer.SetTransactionCode(0);
+    const std::string golden =
+        "04"
+        "0001234567"
+        "2001"
+        "03"
+        "05"
+        "14"
+        "07"
+        "00" +
+        Blanks(38) + "\r\n";
+    ASSERT_EQ(golden.size(), kPunchRecordLength);
+    EXPECT_EQ(writer.GetRecord(), golden);
+    EXPECT_EQ(writer.GetTransactionCode(), 0);
+}
+
+struct EncodingCase {
+    const char* name;
+    std::function<void(TVmpoll&)> fill;
+    size_t position;
+    std::string expected;
+};
+
+TEST_F(PunchFileTest, FieldEncodings) {
+    bool flag = false;
+    const std::vector<EncodingCase> cases = {
+        {"year 94 is 2094",
+         [](TVmpoll& w) {
+             w.SetDateTime({0, 0, 0, 1, 2, 94});
+         },
+         12, "2094020100"},
+        {"year 95 is 1995",
+         [](TVmpoll& w) {
+             w.SetDateTime({0, 59, 23, 31, 12, 95});
+         },
+         12, "1995123123"},
+        {"transfer 0 is blank", [&](TVmpoll& w) { w.SetTransfer(0, flag); }, 26, Blanks(10)},
+        {"transfer lowest byte first", [&](TVmpoll& w) { w.SetTransfer(0x34120000, flag); }, 26, "      1234"},
+        {"transfer 1", [](TVmpoll& w) { w.SetTransfer1(0x00000012); }, 26, "  12000000"},
+        {"transfer 2", [](TVmpoll& w) { w.SetTransfer2(0x56000000); }, 36, "        56"},
+        {"transfer 3", [](TVmpoll& w) { w.SetTransfer3(0x00340000); }, 46, "      3400"},
+        {"entry code is digits 6 to 8", [](TVmpoll& w) { w.SetPayCode(0x78563412); }, 33, "678"},
+        {"entry code cleared", [](TVmpoll& w) { w.SetPayCode(0x78563412), w.ClearPayCode(); }, 33, Blanks(3)},
+        {"hours and minutes", [&](TVmpoll& w) { w.SetHours(0x001E0007, flag); }, 42, "0730"},
+        {"hours clamped to 99", [&](TVmpoll& w) { w.SetHours(0x0005012C, flag); }, 42, "9905"},
+        {"negative hours clamped to 0", [&](TVmpoll& w) { w.SetHours(0x000FFFFD, flag); }, 42, "0015"},
+        {"amount", [&](TVmpoll& w) { w.SetAmount(0x0032000C, flag); }, 31, "01250"},
+        {"amount clamped to 999", [&](TVmpoll& w) { w.SetAmount(0x000504D2, flag); }, 31, "99905"},
+        {"second date-time date",
+         [](TVmpoll& w) {
+             w.SetSecondDateTime({0, 45, 9, 28, 2, 0});
+         },
+         28, "20000228"},
+        {"second date-time time",
+         [](TVmpoll& w) {
+             w.SetSecondDateTime({0, 45, 9, 28, 2, 0});
+         },
+         42, "0945"},
+        {"entry date",
+         [](TVmpoll& w) {
+             w.SetEntryDate({0, 0, 0, 9, 11, 99});
+         },
+         48, "19991109"},
+        {"record type by low 7 bits", [](TVmpoll& w) { w.SetRecordType(0x83); }, 0, "07"},
+        {"record type 8", [](TVmpoll& w) { w.SetRecordType(8); }, 0, "12"},
+        {"code 9 is 99", [](TVmpoll& w) { w.SetTransactionCode(9); }, 24, "99"},
+        {"access-control mark", [](TVmpoll& w) { w.SetTransactionCode(6), w.MarkAccessControl(); }, 24, "56"},
+    };
+    TVmpoll writer;
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writer.Clear();
+        c.fill(writer);
+        const std::string record = writer.GetRecord();
+        EXPECT_EQ(record.substr(c.position, c.expected.size()), c.expected);
+        EXPECT_EQ(record.size(), kPunchRecordLength);
+        EXPECT_EQ(record.substr(56), Blanks(8) + "\r\n");
+    }
+}
+
+TEST_F(PunchFileTest, SignsAndNonZeroFlags) {
+    TVmpoll writer;
+    bool flag = true;
+    writer.SetTransfer(0, flag);
+    EXPECT_FALSE(flag);
+    writer.SetTransfer(0x01000000, flag);
+    EXPECT_TRUE(flag);
+    writer.SetHours(0x0000FFFF, flag);
+    EXPECT_TRUE(flag);
+    writer.SetHours(0x00000008, flag);
+    EXPECT_FALSE(flag);
+    writer.SetAmount(0x0000FC18, flag);  // -1000
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(writer.GetRecord().substr(31, 3), "000");
+}
+
+TEST_F(PunchFileTest, TransactionCodeReadBack) {
+    TVmpoll writer;
+    for (int index = 0; index <= 9; ++index) {
+        writer.SetTransactionCode(index);
+        writer.MarkAccessControl();
+        EXPECT_EQ(writer.GetTransactionCode(), index) << index;
+    }
+    writer.Clear();  // a blank code matches none
+    EXPECT_EQ(writer.GetTransactionCode(), 9);
+    writer.SetRecord("04000123456720010305140750");
+    EXPECT_EQ(writer.GetTransactionCode(), 0);
+    EXPECT_EQ(writer.GetRecord().size(), kPunchRecordLength);
+    EXPECT_EQ(writer.GetRecord().substr(62), "  \r\n");
+}
+
+TEST_F(PunchFileTest, WriteRecordAppendsTheSameBytesToBothFiles) {
+    std::string expected;
+    {
+        TVmpoll writer;
+        for (int minute : {7, 8}) {
+            writer.Clear();
+            writer.SetRecordType(0);
+            writer.SetBadge(kBadge);
+            writer.SetDateTime({0, static_cast<uint8_t>(minute), 14, 5, 3, 1});
+            writer.SetTransactionCode(0);
+            expected += writer.GetRecord();
+            EXPECT_TRUE(writer.WriteRecord());
+        }
+    }
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), expected);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), expected);
+    // A later writer appends and never empties.
+    {
+        TVmpoll writer;
+        EXPECT_TRUE(writer.WriteRecord());
+    }
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), 3 * kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 3 * kPunchRecordLength);
+}
+
+TEST_F(PunchFileTest, CreationFailsWhenAFileCannotBeOpened) {
+    const auto expectFailure = [] {
+        try {
+            TVmpoll writer;
+            ADD_FAILURE() << "created";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "FAILED TO OPEN vmpoll.dat");
+        }
+    };
+    // A folder nobody can create files in, whatever the user's rights (the tests may run as root).
+    {
+        InFolder unwritable("/proc/self");
+        expectFailure();
+    }
+    // A folder where the file should be.
+    std::filesystem::create_directory(Dat());
+    expectFailure();
+}
+
+std::string MakeFifo(const std::string& path) {
+    ::mkfifo(path.c_str(), 0600);
+    return path;
+}
+
+TEST_F(PunchFileTest, AnotherProcessHoldingTheBackupFailsCreation) {
+    const std::string ready = MakeFifo(root.File("ready.fifo"));
+    const std::string release = MakeFifo(root.File("release.fifo"));
+    auto holder = win::Process::Create(win::ProgramStart{PUNCH_FILE_CHILD, {"hold", Bak(), ready, release}, ""});
+    ASSERT_TRUE(holder);
+    char byte = 0;
+    const int readyFd = ::open(ready.c_str(), O_RDONLY);
+    ASSERT_EQ(::read(readyFd, &byte, 1), 1);
+    ::close(readyFd);
+
+    try {
+        TVmpoll writer;
+        ADD_FAILURE() << "created";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "FAILED TO OPEN vmpoll.bak");
+    }
+    // The punch file taken before the failure was let go again.
+    EXPECT_TRUE(win::ExclusiveFile::Open(Dat(), win::ShareOpenMode::ReadWrite));
+
+    const int releaseFd = ::open(release.c_str(), O_WRONLY);
+    ASSERT_EQ(::write(releaseFd, &byte, 1), 1);
+    ::close(releaseFd);
+    EXPECT_EQ(holder->Wait(), 0);
+}
+
+int TryFromAnotherProcess(const std::string& path) {
+    return win::CreateProcess(win::ProgramStart{PUNCH_FILE_CHILD, {"try", path}, ""}, win::ProcessWait::Blocking);
+}
+
+TEST_F(PunchFileTest, FilesAreHeldFromCreationToDestruction) {
+    {
+        TVmpoll writer;
+        EXPECT_EQ(TryFromAnotherProcess(Dat()), 3);
+        EXPECT_EQ(TryFromAnotherProcess(Bak()), 3);
+        writer.WriteRecord();
+        EXPECT_EQ(TryFromAnotherProcess(Dat()), 3);
+        EXPECT_EQ(TryFromAnotherProcess(Bak()), 3);
+    }
+    EXPECT_EQ(TryFromAnotherProcess(Dat()), 0);
+    EXPECT_EQ(TryFromAnotherProcess(Bak()), 0);
+}
+
+TEST_F(PunchFileTest, FailedReopenAnswersFalseAndTheNextRecordOpensAfresh) {
+    TVmpoll writer;
+    writer.SetRecordType(0);
+    int backupOpens = 0;
+    // The backup's append opens it once; the reopen after it is the second open.
+    testing::SetOpenFault([&](const std::string& name) { return name == "vmpoll.bak" && ++backupOpens == 2; });
+    EXPECT_FALSE(writer.WriteRecord());
+    EXPECT_EQ(TryFromAnotherProcess(Bak()), 0);  // not held
+    EXPECT_EQ(TryFromAnotherProcess(Dat()), 3);
+    testing::SetOpenFault({});
+    EXPECT_TRUE(writer.WriteRecord());
+    EXPECT_EQ(TryFromAnotherProcess(Bak()), 3);
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), 2 * kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 2 * kPunchRecordLength);
+}
+
+TEST_F(PunchFileTest, WriteErrorsRaiseOutOfTheWriter) {
+    TVmpoll writer;
+    testing::SetOpenFault([](const std::string& name) { return name == "vmpoll.bak"; });
+    try {
+        writer.WriteRecord();
+        FAIL() << "written";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Unable to open vmpoll.bak file in WriteBufToDisk");
+    }
+    // The record reached the punch file only.
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 0u);
+}
+
+TEST_F(PunchFileTest, WriteBufToDiskErrors) {
+    try {
+        WriteBufToDisk("x", 1, "missing/raw.log");
+        FAIL() << "written";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Unable to open missing/raw.log file in WriteBufToDisk");
+    }
+
+    AppendLine("first", "raw.log");
+    EXPECT_EQ(testing::ReadFileBytes(root.File("data/raw.log")), "first\r\n");
+
+    // A file-size limit at the file's size makes the next write fail.
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = 7;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string message;
+    try {
+        AppendLine("second", "raw.log");
+    } catch (const rtl::Exception& e) {
+        message = e.Message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(message, "Error writing raw.log file in WriteBufToDisk");
+    // The file is closed again: a share-deny open succeeds.
+    EXPECT_TRUE(win::ExclusiveFile::Open(root.File("data/raw.log"), win::ShareOpenMode::ReadWrite));
+}
+
+class AccessControlTest : public poller::testing::PollerTest {};
+
+TEST_F(AccessControlTest, SwipeBecomesOneRow) {
+    installation_->Commit();
+    TAccessControl writer;
+    writer.SetLocName("Main Gate");
+    writer.SetTermName("Door");
+    writer.SetProgram("");
+    writer.SetEmpNumber("");
+    writer.SetTermNumber("7");
+    EXPECT_EQ(writer.TermNumber(), "07");
+    writer.SetTermNumber("123");
+    EXPECT_EQ(writer.TermNumber(), "07");
+    writer.SetTermNumber("12");
+    EXPECT_EQ(writer.TermNumber(), "12");
+    writer.SetTermNumber("7");
+
+    const std::string record =
+        "04"
+        "0001234567"
+        "2001"
+        "03"
+        "05"
+        "14"
+        "07"
+        "50" +
+        Blanks(38) + "\r\n";
+    writer.LoadFromPunchRecord(record);
+    EXPECT_TRUE(writer.Post());
+
+    // A date the record cannot hold is a refused row, not an error.
+    writer.LoadFromPunchRecord("04000123456720011305140750");
+    EXPECT_FALSE(writer.Post());
+
+    db::TtbTable table;
+    table.SetDatabaseName("Time & Attendance");
+    table.SetTableName("ACCESS_CONTROL");
+    table.Open();
+    ASSERT_EQ(table.RecordCount(), 1);
+    table.First();
+    EXPECT_EQ(table.FieldByName("LocName")->AsString(), "Main Gate");
+    EXPECT_EQ(table.FieldByName("TermNumber")->AsString(), "07");
+    EXPECT_EQ(table.FieldByName("TermName")->AsString(), "Door");
+    EXPECT_EQ(table.FieldByName("TermType")->AsString(), "04");
+    EXPECT_EQ(table.FieldByName("BadgeNumber")->AsString(), "001234567");
+    EXPECT_EQ(table.FieldByName("EmpNumber")->AsString(), "");
+    EXPECT_EQ(table.FieldByName("SwipeDate")->AsDateTime(), rtl::EncodeDate(2001, 3, 5));
+    EXPECT_EQ(table.FieldByName("SwipeTime")->AsInteger(), 847);
+    EXPECT_EQ(table.FieldByName("SwipeType")->AsInteger(), 50);
+}
+
+TEST_F(AccessControlTest, UnreadableFieldsAndAMissingTable) {
+    installation_->Commit();
+    {
+        TAccessControl writer;
+        writer.LoadFromPunchRecord(
+            "04000123456720010305"
+            "xx"
+            "07"
+            "50");
+        EXPECT_TRUE(writer.Post());
+    }
+    db::TtbTable table;
+    table.SetDatabaseName("Time & Attendance");
+    table.SetTableName("ACCESS_CONTROL");
+    table.Open();
+    table.First();
+    EXPECT_EQ(table.FieldByName("SwipeTime")->AsInteger(), 7);
+    table.Close();
+
+    // Without the table the writer still exists and answers false.
+    std::filesystem::remove(win::MapPath("C:\\APPS\\HORALIS\\f_acsctl.btr"));
+    TAccessControl writer;
+    writer.LoadFromPunchRecord("04000123456720010305140750");
+    EXPECT_FALSE(writer.Post());
+}
+
+}  // namespace
+}  // namespace poller

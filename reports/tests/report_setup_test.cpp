@@ -182,6 +182,7 @@ TEST_F(ReportSetupTest, NothingIsSetUpForAReportThatIsNotLoadedAndAMissingDefini
     EXPECT_EQ(crpe.ReportName(), "");
     EXPECT_EQ(crpe.ReportTitle(), "");
 
+    std::filesystem::remove(win::MapPath(FolderPath(Running().GetDataFolder(), kReportDefinition)));
     try {
         Load({}).SetupCrystal(crpe);
         ADD_FAILURE() << "no definition in the data directory";

@@ -6,6 +6,7 @@
 #include "reports/EmployeeDaySchedule.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/DemoData.h"
+#include "tools/fixture/DemoModel.h"
 #include "tools/fixture/Installation.h"
 
 namespace reports::testing {
@@ -16,6 +17,14 @@ void InstallDemo(int employees, int days) {
     fixture::Installation installation(options);
     fixture::WriteDemoData(installation, {employees, days});
 }
+
+DemoSession::DemoSession(int employees, int days)
+    : last((InstallDemo(employees, days), fixture::demo::LastDemoDay())),
+      clock(last + 1 + rtl::EncodeTime(8, 0, 0, 0)),
+      useClock(clock),
+      dm(std::make_unique<TDM>([this](const std::exception& error) { errors.push_back(error.what()); })) {}
+
+DemoSession::~DemoSession() = default;
 
 std::vector<std::string> EmployeeNumbers(TDM& dm) {
     std::vector<std::string> numbers;

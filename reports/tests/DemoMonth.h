@@ -2,9 +2,11 @@
 // the demo installation laid out, and the evaluation of every employee's days and shifts over it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 
 namespace reports {
@@ -15,6 +17,21 @@ namespace testing {
 
 // Lays out every catalogued table with the demo rows of `employees` employees and `days` days.
 void InstallDemo(int employees, int days);
+
+// The demo laid out and the data module started on it, the clock at 08:00 on the day after the demo's last
+// day. The data module's start errors are in `errors`.
+struct DemoSession {
+    DemoSession(int employees, int days);
+    ~DemoSession();
+    DemoSession(const DemoSession&) = delete;
+    DemoSession& operator=(const DemoSession&) = delete;
+
+    rtl::TDateTime last;  // the demo's last day
+    rtl::ManualClock clock;
+    rtl::ClockOverride useClock;
+    std::vector<std::string> errors;
+    std::unique_ptr<TDM> dm;
+};
 
 // The employee numbers of EMP_MASTER, in key order.
 std::vector<std::string> EmployeeNumbers(TDM& dm);

@@ -18,13 +18,10 @@ namespace {
 class DemoMonthTest : public testsupport::RootTest {};
 
 TEST_F(DemoMonthTest, EveryEmployeesMonthEvaluatesWithoutAnError) {
-    testing::InstallDemo(200, 31);
-    const rtl::TDateTime last = fixture::demo::LastDemoDay();
-    rtl::ManualClock clock{last + 1 + rtl::EncodeTime(8, 0, 0, 0)};
-    rtl::ClockOverride useClock{clock};
-    std::vector<std::string> errors;
-    TDM dm([&](const std::exception& error) { errors.push_back(error.what()); });
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    testing::DemoSession demo(200, 31);
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
+    TDM& dm = *demo.dm;
+    const rtl::TDateTime last = demo.last;
     const std::vector<std::string> employees = testing::EmployeeNumbers(dm);
     ASSERT_EQ(employees.size(), 200u);
     testing::MonthCounts counts;
@@ -39,13 +36,9 @@ TEST_F(DemoMonthTest, EveryEmployeesMonthEvaluatesWithoutAnError) {
 }
 
 TEST_F(DemoMonthTest, TheDemoReportProfilesLoadAndRun) {
-    testing::InstallDemo(30, 40);
-    const rtl::TDateTime last = fixture::demo::LastDemoDay();
-    rtl::ManualClock clock{last + 1 + rtl::EncodeTime(8, 0, 0, 0)};
-    rtl::ClockOverride useClock{clock};
-    std::vector<std::string> errors;
-    TDM dm([&](const std::exception& error) { errors.push_back(error.what()); });
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    testing::DemoSession demo(30, 40);
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
+    TDM& dm = *demo.dm;
     const auto count = [&](db::TtbTable& table, int repId) {
         int n = 0;
         for (table.First(); !table.Eof(); table.Next()) n += table.FieldByName("RepId")->AsInteger() == repId;

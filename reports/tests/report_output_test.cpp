@@ -88,17 +88,14 @@ protected:
 };
 
 TEST_F(ReportOutputTest, OneDemoProfilePerDestination) {
-    testing::InstallDemo(12, 14);
+    testing::DemoSession demo(12, 14);
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
+    TDM& dm = *demo.dm;
     const std::string out = root.Path() + "/out";
     fs::create_directories(out);
-    rtl::ManualClock clock{fixture::demo::LastDemoDay() + 1 + rtl::EncodeTime(8, 0, 0, 0)};
-    rtl::ClockOverride useClock{clock};
     ui::Printer().SetPrinters({"Office"});
     ui::Printer().SetPdfFolder(out);
     win::TIniFile("HORALIS.INI").WriteString("Mail", "Sendmail", HORALIS_STANDIN_SENDMAIL);
-    std::vector<std::string> errors;
-    TDM dm([&](const std::exception& error) { errors.push_back(error.what()); });
-    ASSERT_TRUE(errors.empty()) << errors.front();
     const int repId = fixture::kReportTimeCards;
 
     {  // CSV file

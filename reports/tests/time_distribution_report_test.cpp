@@ -71,6 +71,14 @@ protected:
                 .Post();
         };
         employee("2001", "Adams", "Ann", "D7", "J1");
+        // An inactive employee with a hire date and no days; the others print the hire date's label alone.
+        Table("EMP_MASTER")
+            .Text("EmpNo", "2004")
+            .Text("LstName", "Dent")
+            .Text("PayClass", "W")
+            .Day("HireDate", static_cast<int>(rtl::EncodeDate(2019, 3, 18)))
+            .Integer("ActInact", 1)
+            .Post();
         employee("2002", "Baker", "Bob", "D7", "J2");
         employee("2003", "Clark", "Cy", "D8", "J1");
         Table("USER_DEFINED_NAMES").Text("Field1", "Shirt Size").Text("Field2", "Locker").Post();
@@ -89,7 +97,7 @@ protected:
     // Three employees over two days: lines with edited punches and exceptions, labour, reasons, an audit row.
     void WriteRows() {
         TDM& m = *dm;
-        for (const char* no : {"2001", "2002", "2003"})
+        for (const char* no : {"2001", "2002", "2003", "2004"})
             Put(m.tbTableRPT_TIMECARD_EMPL, {{"RepId", repId}, {"EmpNo", no}});
         WriteDays(0);
     }
@@ -212,7 +220,8 @@ TEST_F(TimeDistributionReportTest, SectionsSwitchedOnAndOff) {
         const char* name;
         Fields changes;
     } cases[] = {
-        {"all_sections", {{"RptDpt", 1}, {"RptBadgeNo", 1}, {"RptUDF1", 1}, {"RptUDF2", 1}}},
+        {"all_sections",
+         {{"RptDpt", 1}, {"RptBadgeNo", 1}, {"RptHireDate", 1}, {"RptActivity", 1}, {"RptUDF1", 1}, {"RptUDF2", 1}}},
         {"no_sections",
          {{"SectPunches", 0},
           {"SectSignature", 0},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/report/ECrpeError.h"
 #include "platform/report/TCrpe.h"
@@ -140,6 +141,27 @@ TEST_F(ReportSetupTest, TablesParameterGroupsAndPrinterOutputWithBothWorkFolders
         EXPECT_EQ(crpe.Printer.Name, "Office");
         EXPECT_EQ(crpe.Printer.Copies, 2);
     }
+}
+
+TEST_F(ReportSetupTest, TheInstalledDefinitionReadsTheWorkFilesAndTheSuiteFilesByFileName) {
+    TCrpe crpe;
+    Load({}).SetupCrystal(crpe);
+    const std::string data = FolderPath(Running().GetDataFolder(), "");
+    const std::string work = FolderPath(Running().GetWorkFolder(), "");
+    std::set<std::string> names;
+    for (const std::string& table : TablePaths(crpe)) {
+        const std::string name = table.substr(2, table.find('=') - 2);
+        names.insert(name);
+        const bool workFile = name.rfind("rtt", 0) == 0;
+        EXPECT_EQ(table.substr(table.find('=') + 1), workFile ? work : data) << table;
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"rttempl.btr", "rttcfg.btr", "rttdly.btr", "rttld.btr", "rttres.btr",
+                                     "rttaudit.btr", "f_empmst.btr", "custflds.btr", "usrnames.btr", "f_cstctr.btr",
+                                     "f_depart.btr", "f_jobcls.btr", "f_paycls.btr", "f_syscfg.btr"}));
+    ASSERT_EQ(crpe.ParamFields().size(), 1u);
+    EXPECT_EQ(crpe.ParamFields()[0].Name(), "Report");
+    EXPECT_EQ(crpe.GroupOptions().size(), 4u);
 }
 
 TEST_F(ReportSetupTest, ExportOutputAndAProfileWithoutTarget) {

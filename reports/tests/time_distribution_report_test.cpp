@@ -196,14 +196,26 @@ protected:
         config.Close();
     }
 
-    // Runs the definition as the report program sets it up; the page dump.
-    std::string Pages() {
+    // Runs the definition as the report program sets it up; the page dump. With HORALIS_SCREENSHOTS set, the
+    // printed pages are saved there as pictures named after `picture`, to be looked at.
+    std::string Pages(const std::string& picture = "") {
         report::TCrpe crpe;
         report->SetupCrystal(crpe);
         crpe.Output = report::TCrpeOutput::toExport;
         crpe.ExportOptions.FileType = report::TCrpeExportFileType::Ascii;
         crpe.ExportOptions.FileName = root.Path() + "/pages.txt";
         crpe.Execute();
+        const char* shots = std::getenv("HORALIS_SCREENSHOTS");
+        if (shots && !picture.empty()) {
+            ui::Printer().SetPrinters({"Office"});
+            ui::Printer().SetPdfFolder(root.Path());
+            report::TCrpePrinter printer;
+            printer.Name = "Office";
+            crpe.PrintDocument(printer);
+            ui::Printer().Reset();
+            QProcess::execute("pdftoppm", {"-png", "-r", "70", QString::fromStdString(root.Path() + "/June Hours.pdf"),
+                                           QString::fromStdString(std::string(shots) + "/" + picture)});
+        }
         return crpe.Document() ? crpe.Document()->Dump() : std::string();
     }
 
@@ -240,7 +252,7 @@ TEST_F(TimeDistributionReportTest, SectionsSwitchedOnAndOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Config(c.changes);
-        ExpectGolden(c.name, Pages());
+        ExpectGolden(c.name, Pages(std::string("time distribution ") + c.name));
     }
 }
 
@@ -257,7 +269,7 @@ TEST_F(TimeDistributionReportTest, GroupsWithPageBreaksAndTotals) {
             {"SectLabourDistr", 0},
             {"SectReasons", 0},
             {"SectSignature", 0}});
-    ExpectGolden("groups", Pages());
+    ExpectGolden("groups", Pages("time distribution groups"));
 }
 
 TEST_F(TimeDistributionReportTest, HoursInEachUnit) {

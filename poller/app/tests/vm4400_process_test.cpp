@@ -1,0 +1,103 @@
+// VM4400 as the suite menu and a scheduler start it: the built program as a child process on a small
+// installation. Interactive starts get the offscreen platform; unattended ones no display variables at all.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <filesystem>
+
+#include "platform/testing/ProgramProcess.h"
+#include "platform/win/Paths.h"
+#include "platform/win/TopLevelWindows.h"
+#include "poller/app/tests/Vm4400Fixture.h"
+#include "tools/fixture/Installation.h"
+
+namespace poller::testing {
+namespace {
+
+constexpr const char* kTitle = "Non-VBK Terminals";
+
+using testsupport::Display;
+using testsupport::Ended;
+
+class Vm4400ProcessTest : public Vm4400Test {
+protected:
+    void SetUp() override {
+        Vm4400Test::SetUp();
+        SetReadOnly(false);
+        AddLocation(1, "North", 3);
+        AddTerminal(1, 1, "01", "Front Door");
+        Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 1).Text("Schedule Name", "Empty").Post();
+        Commit();
+    }
+
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, Display display) const {
+        return testsupport::StartProgram(root, "VM4400", arguments, display);
+    }
+    static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
+    static win::HWND WaitForWindow(QProcess& process) {
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
+            if (const win::HWND window = win::FindWindow("TfrmVM4400", kTitle)) return window;
+            if (process.state() == QProcess::NotRunning) break;
+            process.waitForFinished(50);
+        }
+        return 0;
+    }
+    static std::string LogFile() { return win::MapPath(std::string(fixture::kProgramsDirectory) + "\\commmsg.log"); }
+};
+
+TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"p"}, QStringList{"X", "A"}}) {
+        auto poller = Start(arguments, Display::Offscreen);
+        const Ended ended = Wait(*poller);
+        EXPECT_EQ(ended.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_NE(ended.errors.find("Access Denied.\nYou must execute this program\nunder the Horalis Menu."),
+                  std::string::npos)
+            << ended.errors;
+    }
+}
+
+TEST_F(Vm4400ProcessTest, AWithoutANameOpensAndClosesTheWindowAndWritesNothing) {
+    auto poller = Start({"A"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+}
+
+TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
+    // An unknown schedule runs nothing and says so by its status; one without terminals runs nothing either
+    // and ends normally.
+    struct Case {
+        const char* schedule;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"Unknown", 3}, Case{"Empty", 0}}) {
+        auto poller = Start({"A", c.schedule}, Display::None);
+        const Ended ended = Wait(*poller);
+        EXPECT_EQ(ended.exitCode, c.exitCode) << c.schedule << ": " << ended.errors;
+        EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.schedule;
+    }
+}
+
+TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {
+    auto first = Start({"P"}, Display::Offscreen);
+    const win::HWND window = WaitForWindow(*first);
+    ASSERT_NE(window, 0u) << first->readAllStandardError().toStdString();
+    ASSERT_NE(win::FindWindow("TApplication", kTitle), 0u);
+
+    auto interactive = Start({"P"}, Display::Offscreen);
+    Ended ended = Wait(*interactive);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    // An unattended start did not run its schedule: its own status and one line.
+    auto unattended = Start({"A", "Empty"}, Display::None);
+    ended = Wait(*unattended);
+    EXPECT_EQ(ended.exitCode, 4);
+    EXPECT_NE(ended.errors.find("another instance"), std::string::npos) << ended.errors;
+
+    ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
+    ended = Wait(*first);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+}
+
+}  // namespace
+}  // namespace poller::testing

@@ -288,8 +288,9 @@ QWidget* TfrmVM4400::BuildDownloadPage() {
 void TfrmVM4400::FormCreate() {
     CleanUpSettings();
     settings_ = std::make_unique<TPollerSettings>();
-    programNo_ = rtl::UpperCase(QFileInfo(QString::fromStdString(ui::ParamStr(0))).baseName().toStdString());
-    if (programNo_.empty()) programNo_ = "VM4400";
+    // The program's file name in capitals, as the rights tables know it; fixed, so that a test binary that
+    // hosts the window asks the same rights.
+    programNo_ = "VM4400";
     programDir_ = FindProgramDir();
     clip_ = std::make_unique<TClip>();
     tracing_ = logging_ = 0;
@@ -535,6 +536,8 @@ void TfrmVM4400::OnPageChanged(int index) {
         case pgDownload:
             if (Tdm* dm = Tdm::Instance()) dm->EnableDataSources(true, {&dm->dtsLocations});
             for (ui::ToolButton* b : {btnNew, btnEdit, btnSave, btnCancel, btnDelete}) b->SetHint("");
+            // The navigator is detached from any table here.
+            for (ui::ToolButton* b : {navFirst, navPrior, navNext, navLast}) b->setEnabled(false);
             FillTerminalLists();
             break;
         case pgTerminals:

@@ -5,9 +5,11 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/Paths.h"
+#include "platform/win/RegIniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/tests/Vm4400Fixture.h"
 #include "tools/fixture/Installation.h"
@@ -77,6 +79,25 @@ TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
         EXPECT_EQ(ended.exitCode, c.exitCode) << c.schedule << ": " << ended.errors;
         EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.schedule;
     }
+}
+
+TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndTheLogSaved) {
+    // A location of a type no driver serves, and "Auto Save" off: the save question goes to standard error,
+    // answered Yes, so the log with the trap's lines is saved before the window closes.
+    AddLocation(2, "Old", 1);
+    AddTerminal(2, 2, "03", "Veriprint");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 2).Text("Schedule Name", "Nightly").Post();
+    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 2).Integer("Loc ID", 2).Integer("TermSeqNo", 2).Post();
+    Commit();
+    win::TRegIniFile("vm4400").WriteBool("Log File", "Auto Save", false);
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 2) << ended.errors;
+    EXPECT_NE(ended.errors.find("Would you like to save the log?"), std::string::npos) << ended.errors;
+    std::ifstream in(LogFile(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("Invalid terminal type"), std::string::npos) << log;
 }
 
 TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {

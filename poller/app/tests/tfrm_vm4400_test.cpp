@@ -1,0 +1,304 @@
+// The main window on a small installation: the Polling and Download pages with their lists, options and
+// boxes, the idle update, the read-only mark at activation, page changes, the log commands and the About box;
+// and the settings' clean-up and program folder without the window.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/win/Paths.h"
+#include "platform/win/PrivateProfile.h"
+#include "platform/win/RegIniFile.h"
+#include "platform/win/Registry.h"
+#include "poller/app/TfrmVM4400.h"
+#include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/data/Tdm.h"
+#include "shared/about/TfrmAbout.h"
+
+namespace poller::testing {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Vm4400FormTest : public Vm4400Test {
+protected:
+    void SetUp() override {
+        Vm4400Test::SetUp();
+        SetReadOnly(false);
+        AddLocation(1, "North", 7);
+        AddTerminal(1, 1, "01", "Front Door");
+        AddTerminal(2, 1, "02", "Dock");
+        AddLocation(2, "South", 3);
+        AddTerminal(3, 2, "05", "Gate");
+    }
+    void TearDown() override {
+        form.reset();
+        dm.reset();
+        ui::Application().Reset();
+    }
+
+    static win::TRegIniFile Settings() { return win::TRegIniFile(kSettingsKey); }
+
+    void CreateForm(int page) {
+        Settings().WriteInteger("Application", "Notebook Page", page);
+        Commit();
+        dm = std::make_unique<Tdm>();
+        form = ui::Create<TfrmVM4400>();
+        form->SetParameters({"P"});
+        form->Show();
+        Activate();
+        Idle();
+    }
+    static void Activate() {
+        ui::Application().Deactivate();
+        ui::Application().Activate();
+    }
+    static void Idle() {
+        bool done = false;
+        if (ui::Application().OnIdle) ui::Application().OnIdle(done);
+    }
+    static void SetRights(bool readOnly) {
+        db::TtbTable t;
+        t.SetDatabaseName("Time & Attendance");
+        t.SetTableName("ACCESS_LEVEL");
+        t.Open();
+        t.First();
+        t.Edit();
+        t.FieldByName("LevelRed")->SetAsInteger(readOnly ? 1 : 0);
+        t.Post();
+    }
+    std::string LogPath() const { return win::MapPath(form->GetLogFile()); }
+
+    ui::TGTestResponder responder;
+    std::unique_ptr<Tdm> dm;
+    ui::FormPtr<TfrmVM4400> form;
+};
+
+TEST_F(Vm4400FormTest, PollingPageListsTheLocationsTerminalsAndFollowsItsOption) {
+    CreateForm(pgPolling);
+    EXPECT_EQ(form->Caption(), "Non-VBK Terminals");
+    ASSERT_EQ(form->lstTermListPoll->Count(), 2);
+    EXPECT_EQ(form->lstTermListPoll->Items(0).toStdString(), "01      Front Door");
+    EXPECT_EQ(form->lstTermListDownload->ItemsText(), form->lstTermListPoll->ItemsText());
+    // Option "Selected" with nothing selected: no Poll.
+    EXPECT_FALSE(form->btnPoll->isEnabled());
+    form->lstTermListPoll->SetSelected(1, true);
+    Idle();
+    EXPECT_TRUE(form->btnPoll->isEnabled());
+    // "All Terminals": every line selected at the next idle; a click on the list returns to "Selected".
+    form->rgpPollingOpt->Button(loAllTerminals)->click();
+    Idle();
+    EXPECT_EQ(form->lstTermListPoll->SelCount(), 2);
+    form->lstTermListPoll->OnClick();
+    EXPECT_EQ(form->rgpPollingOpt->ItemIndex(), loSelected);
+    // The page's own command is off; the record and browse commands are off on this page.
+    EXPECT_FALSE(form->mniPages[pgPolling]->Enabled());
+    EXPECT_TRUE(form->mniPages[pgDownload]->Enabled());
+    for (ui::MenuItem* item : {form->mniNew, form->mniModify, form->mniSave, form->mniEditFirst, form->mniEditLast})
+        EXPECT_FALSE(item->Enabled()) << item->Caption().toStdString();
+    EXPECT_TRUE(form->mniSchedule->Enabled());
+    EXPECT_FALSE(form->mniPrint->Enabled());  // the log is empty
+    ui::SaveScreenshot(*form, "vm4400_polling");
+}
+
+TEST_F(Vm4400FormTest, DownloadPageOffersTheBoxesOfTheLocationsType) {
+    CreateForm(pgDownload);
+    // North is a type-7 reader: everything but Pay Codes and Supervisors.
+    for (int i = 0; i < dbCount; ++i) {
+        const bool offered = i != dbPayCodes && i != dbSupervisors;
+        EXPECT_EQ(form->chkDownload[i]->isEnabled(), offered) << i;
+    }
+    EXPECT_FALSE(form->btnDownload->isEnabled());
+    form->lstTermListDownload->SetSelected(0, true);
+    form->chkDwnMessages->click();  // the user's click: Messages ticks Employees too
+    EXPECT_TRUE(form->chkDwnEmps->isChecked());
+    Idle();
+    EXPECT_TRUE(form->btnDownload->isEnabled());
+    // Unticking Employees while Messages is ticked: the warning, and it stays ticked.
+    responder.ExpectBox(ui::mrOk).WithText("Employees Required").WithType(ui::mtWarning);
+    form->chkDwnEmps->click();
+    EXPECT_TRUE(form->chkDwnEmps->isChecked());
+    ui::SaveScreenshot(*form, "vm4400_download_type7");
+}
+
+TEST_F(Vm4400FormTest, BoxesReadFromTheSettingsRunTheirRulesWithoutAWarning) {
+    auto settings = Settings();
+    settings.WriteBool("Download", "Employees", false);
+    settings.WriteBool("Download", "Messages", true);
+    settings.WriteInteger("Download", "Download Option", 7);  // clamped to "All Locations"
+    CreateForm(pgDownload);
+    EXPECT_TRUE(form->chkDwnEmps->isChecked());
+    EXPECT_TRUE(form->chkDwnMessages->isChecked());
+    EXPECT_EQ(form->rgpDownloadOpt->ItemIndex(), loAllLocations);
+    // Closing stores the options, and only what changed.
+    form->Close();
+    EXPECT_EQ(Settings().ReadString("Download", "Employees", ""), "1");
+    EXPECT_EQ(Settings().ReadString("Download", "Download Option", ""), "2");
+    EXPECT_EQ(Settings().ReadString("Download", "Benefit", "unwritten"), "unwritten");
+}
+
+TEST_F(Vm4400FormTest, ReadOnlyRightsMarkTheCaptionAtEveryActivation) {
+    CreateForm(pgPolling);
+    SetRights(true);
+    Activate();
+    Idle();
+    EXPECT_EQ(form->Caption(), "Non-VBK Terminals (Read Only)");
+    form->rgpPollingOpt->Button(loAllLocations)->click();
+    Idle();
+    EXPECT_FALSE(form->btnPoll->isEnabled());
+    EXPECT_FALSE(form->btnPollLogSave->isEnabled());
+    EXPECT_FALSE(form->btnPollLogConfig->isEnabled());
+    ui::SaveScreenshot(*form, "vm4400_read_only");
+    for (int round = 0; round < 2; ++round) {
+        SetRights(false);
+        Activate();
+        Idle();
+        EXPECT_EQ(form->Caption(), "Non-VBK Terminals");
+        EXPECT_TRUE(form->btnPoll->isEnabled());
+        SetRights(true);
+        Activate();
+        EXPECT_EQ(form->Caption(), "Non-VBK Terminals (Read Only)");
+    }
+}
+
+TEST_F(Vm4400FormTest, ADisabledNotebookDisablesTheTopMenusAndToolButtonsOnly) {
+    CreateForm(pgPolling);
+    form->nbk->setEnabled(false);
+    Idle();
+    for (ui::MenuItem* top : {form->mniFile, form->mniEdit, form->mniRecord, form->mniOptions, form->mniHelp})
+        EXPECT_FALSE(top->Enabled());
+    for (ui::ToolButton* b :
+         {form->btnNew, form->navFirst, form->btnPrint, form->btnHand, form->btnPollSched, form->btnHelp})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(form->mniPages[pgPolling]->Enabled());  // untouched since the last update
+}
+
+TEST_F(Vm4400FormTest, AnUnknownPageIsAnError) {
+    CreateForm(pgPolling);
+    try {
+        form->OnPageChanged(6);
+        FAIL();
+    } catch (const rtl::Exception& error) {
+        EXPECT_STREQ(error.what(), "Invalid Page Index in TfrmVM4400.OnPageChanged");
+    }
+}
+
+TEST_F(Vm4400FormTest, LogIsAppendedOrOverwrittenAndLoaded) {
+    CreateForm(pgPolling);
+    // Nothing modified: nothing written.
+    form->mmoPoll->document()->setModified(false);
+    form->OnLogSaveClick();
+    EXPECT_FALSE(std::filesystem::exists(LogPath()));
+
+    form->mmoPoll->setPlainText("LINE 1\nLINE 2");
+    form->mmoPoll->document()->setModified(true);
+    EXPECT_EQ(form->mmoDown->toPlainText(), form->mmoPoll->toPlainText());
+    form->OnLogSaveClick();
+    form->mmoPoll->document()->setModified(true);
+    form->OnLogSaveClick();  // "Save Option" 1 appends
+    EXPECT_EQ(ReadAll(LogPath()), "LINE 1\r\nLINE 2\r\nLINE 1\r\nLINE 2\r\n");
+
+    // Load takes the file back, not modified.
+    form->mmoPoll->clear();
+    form->OnLogLoadClick();
+    EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "LINE 1\nLINE 2\nLINE 1\nLINE 2");
+    EXPECT_FALSE(form->LogModified());
+
+    // Overwrite: a cleared log then saved leaves an empty file.
+    Settings().WriteInteger("Log File", "Save Option", 0);
+    form->OnLogClearClick();
+    form->OnLogSaveClick();
+    EXPECT_TRUE(std::filesystem::exists(LogPath()));
+    EXPECT_EQ(ReadAll(LogPath()), "");
+
+    // Load of a missing file leaves the memo.
+    std::filesystem::remove(LogPath());
+    form->mmoPoll->setPlainText("KEPT");
+    form->OnLogLoadClick();
+    EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "KEPT");
+}
+
+TEST_F(Vm4400FormTest, ClearAsksAboutAnUnsavedLogWhenAutoSaveIsOff) {
+    CreateForm(pgPolling);
+    Settings().WriteBool("Log File", "Auto Save", false);
+    form->mmoPoll->setPlainText("UNSAVED");
+    form->mmoPoll->document()->setModified(true);
+    responder.ExpectBox(ui::mrCancel).WithText("Log file not saved. \nWould you like to save the log?");
+    EXPECT_FALSE(form->OnLogClearClick());
+    EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "UNSAVED");
+    responder.ExpectBox(ui::mrYes).WithText("Log file not saved. \nWould you like to save the log?");
+    EXPECT_TRUE(form->OnLogClearClick());
+    EXPECT_EQ(ReadAll(LogPath()), "UNSAVED\r\n");
+    EXPECT_TRUE(form->mmoPoll->toPlainText().isEmpty());
+}
+
+TEST_F(Vm4400FormTest, TheAboutBoxShowsTheSuiteVersion) {
+    win::WritePrivateProfileString("Version", "Ver", "5.20", "VM1000.ini");
+    CreateForm(pgPolling);
+    responder.AnswerModalAs<shared::TfrmAbout>("TfrmAbout", [](shared::TfrmAbout& box) {
+        EXPECT_EQ(box.Caption(), "About Non-VBK Terminals");
+        EXPECT_EQ(box.lblVersion->text().toStdString(), "VM4400 Horalis Version 5.20");
+        ui::SaveScreenshot(box, "vm4400_about");
+        return ui::mrOk;
+    });
+    form->mniAbout->Click();
+}
+
+TEST_F(Vm4400FormTest, PathsLieInTheProgramFolder) {
+    CreateForm(pgPolling);
+    const std::string folder = std::string(fixture::kProgramsDirectory) + "\\";
+    EXPECT_EQ(form->GetProgramDir(), folder);
+    EXPECT_EQ(form->GetPunchStoragePath(), folder + "vm5500.exe");
+    EXPECT_EQ(form->GetParserPath(), folder + "VM5590.EXE");
+    EXPECT_EQ(form->GetCmiDeskPath(), folder + "CmiDesk.Exe");
+    EXPECT_EQ(form->GetLogFile(), folder + "commmsg.log");
+    EXPECT_TRUE(form->ClearKronosFifo());
+}
+
+TEST_F(Vm4400FormTest, ProgramFolderFallsBackToDefaultDirThenTheCurrentFolder) {
+    Commit();
+    win::WritePrivateProfileString("Time & Attendance", "DataDirectory2", "", "ODBC.INI");
+    win::WritePrivateProfileString("Time & Attendance", "DefaultDir", "C:\\APPS\\HORALIS", "ODBC.INI");
+    EXPECT_EQ(FindProgramDir(), "C:\\APPS\\HORALIS\\");
+    win::WritePrivateProfileString("Time & Attendance", "DefaultDir", "C:\\NOWHERE", "ODBC.INI");
+    const std::string current = std::filesystem::current_path().string() + "/";
+    EXPECT_EQ(FindProgramDir(), current);
+    win::WritePrivateProfileString("Time & Attendance", "DefaultDir", "", "ODBC.INI");
+    EXPECT_EQ(FindProgramDir(), current);
+    // A Linux-form folder never yields a mixed separator.
+    EXPECT_EQ(JoinProgramDirFile(current, "FKEY.TXT"), current + "FKEY.TXT");
+}
+
+TEST_F(Vm4400FormTest, OlderSettingsAreCleanedUp) {
+    win::TRegistry reg;
+    reg.OpenKey("vm4400\\Notes", true);
+    reg.WriteString("x", "y");
+    reg.OpenKey("\\vm4400\\Application", true);
+    reg.WriteInteger("top", 10);
+    reg.WriteString("Location", "North");
+    reg.OpenKey("\\vm4400\\Misc", true);
+    reg.WriteString("Hand Term Data", "1");
+    reg.WriteString("Bio Msg Log", "1");
+    reg.CloseKey();
+    CleanUpSettings();
+    EXPECT_FALSE(reg.KeyExists("vm4400\\Notes"));
+    auto settings = Settings();
+    EXPECT_EQ(settings.ReadString("Application", "top", "gone"), "gone");
+    EXPECT_EQ(settings.ReadString("Application", "Location", ""), "North");
+    EXPECT_EQ(settings.ReadString("Misc", "Log Raw Messages", ""), "1");
+    EXPECT_EQ(settings.ReadString("Misc", "Hand Term Data", "gone"), "gone");
+    EXPECT_EQ(settings.ReadString("Misc", "Bio Msg Log", "gone"), "gone");
+}
+
+}  // namespace
+}  // namespace poller::testing

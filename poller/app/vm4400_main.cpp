@@ -14,6 +14,7 @@
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
+#include "poller/kronos/TKronos.h"
 
 int main(int argc, char** argv) {
     const bool unattended = argc > 1 && std::string(argv[1]) == "A";
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         return poller::kExitRefused;
     }
 
+    // The terminal families this program's drivers serve.
+    poller::RegisterKronosDriver();
     app.Initialize();
     app.SetTitle(poller::kPollerCaption);
     app.HelpFile = "VM1000.HLP";

@@ -20,6 +20,9 @@
 #include "poller/app/TfrmVM4400.h"
 #include "poller/app/tests/Vm4400Fixture.h"
 #include "poller/data/Tdm.h"
+#include "poller/records/TLocation.h"
+#include "poller/records/TLocationList.h"
+#include "poller/records/TTerminal.h"
 #include "shared/about/TfrmAbout.h"
 
 namespace poller::testing {
@@ -252,6 +255,79 @@ TEST_F(Vm4400FormTest, TheAboutBoxShowsTheSuiteVersion) {
         return ui::mrOk;
     });
     form->mniAbout->Click();
+}
+
+TEST_F(Vm4400FormTest, ScheduleLocationsGroupTheRowsOfEachLocation) {
+    AddTerminal(4, 2, "06", "Yard");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 5).Text("Schedule Name", "Nightly").Post();
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 6).Text("Schedule Name", "Noon").Post();
+    for (auto [schedule, loc, seq] :
+         {std::tuple{5, 2, 4}, std::tuple{5, 1, 2}, std::tuple{6, 1, 1}, std::tuple{5, 1, 1}})
+        Table("BIO_AUTO_SCHDET")
+            .Integer("Schedule ID", schedule)
+            .Integer("Loc ID", loc)
+            .Integer("TermSeqNo", seq)
+            .Post();
+    CreateForm(pgPolling);
+    EXPECT_EQ(form->FindScheduleId("Nightly"), 5);
+    EXPECT_EQ(form->FindScheduleId("Unknown"), 0);
+
+    auto selected = [](const TLocation& location) {
+        std::vector<std::string> names;
+        for (int i = 0; i < location.TerminalCount(); ++i)
+            if (location.Terminals(i).Selected()) names.push_back(location.Terminals(i).TermName());
+        return names;
+    };
+    TLocationList list;
+    form->LoadScheduleLocations(5, list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->Name(), "North");
+    EXPECT_EQ(selected(*list.Items(0)), (std::vector<std::string>{"Front Door", "Dock"}));
+    EXPECT_EQ(list.Items(1)->Name(), "South");
+    EXPECT_EQ(selected(*list.Items(1)), (std::vector<std::string>{"Yard"}));  // Gate is not in the schedule
+    form->LoadScheduleLocations(6, list);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(selected(*list.Items(0)), (std::vector<std::string>{"Front Door"}));
+    form->LoadScheduleLocations(7, list);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(Vm4400FormTest, ScheduleDownloadOptionsSetTheBoxesThroughTheirRules) {
+    auto options = [this](int seqNo, bool poll, bool employee, bool message, bool relay) {
+        Table("BIO_AUTO_SCHEDULE2")
+            .Integer("SEQ_NO", seqNo)
+            .Boolean("POLL", poll)
+            .Boolean("EMPLOYEE", employee)
+            .Boolean("MESSAGE", message)
+            .Boolean("RELAY", relay)
+            .Post();
+    };
+    options(1, false, true, false, true);
+    options(2, false, false, false, false);
+    options(3, true, false, true, false);
+    CreateForm(pgDownload);
+    // No row: poll only, the boxes as they were.
+    form->SetDownloadBox(dbDepartments, true);
+    EXPECT_TRUE(form->LoadScheduleDownloadOptions(9));
+    EXPECT_TRUE(form->chkDwnDept->isChecked());
+
+    EXPECT_FALSE(form->LoadScheduleDownloadOptions(1));
+    EXPECT_TRUE(form->chkDwnEmps->isChecked());
+    EXPECT_TRUE(form->chkRelayDownload->isChecked());
+    EXPECT_FALSE(form->chkDwnDept->isChecked());
+
+    // EMPLOYEE false while Messages is ticked: the warning, and Employees ends ticked.
+    form->SetDownloadBox(dbMessages, true);
+    responder.ExpectBox(ui::mrOk).WithText("Employees Required");
+    EXPECT_FALSE(form->LoadScheduleDownloadOptions(2));
+    EXPECT_TRUE(form->chkDwnEmps->isChecked());
+    EXPECT_FALSE(form->chkDwnMessages->isChecked());
+
+    // From a clear state, Messages alone ticks Employees without a warning.
+    form->SetDownloadBox(dbEmployees, false);
+    EXPECT_TRUE(form->LoadScheduleDownloadOptions(3));
+    EXPECT_TRUE(form->chkDwnEmps->isChecked());
+    EXPECT_TRUE(form->chkDwnMessages->isChecked());
 }
 
 TEST_F(Vm4400FormTest, PathsLieInTheProgramFolder) {

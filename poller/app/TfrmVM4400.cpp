@@ -597,14 +597,9 @@ void TfrmVM4400::mniSettingsClick() {}
 
 void TfrmVM4400::FormCloseQuery(bool& canClose) {
     if (!editable_ || !nbk->isEnabled()) return;
-    if (LogModified() && !settings_->ReadBool("Log File", "Auto Save", true)) {
-        const int answer = ui::MessageDlg("Log file not saved. \nWould you like to save the log?", ui::mtConfirmation,
-                                          {ui::mbYes, ui::mbNo, ui::mbCancel});
-        if (answer == ui::mrCancel) {
-            canClose = false;
-            return;
-        }
-        if (answer == ui::mrYes) OnLogSaveClick();
+    if (LogModified() && !settings_->ReadBool("Log File", "Auto Save", true) && !AskToSaveLog()) {
+        canClose = false;
+        return;
     }
     canClose = ConfirmLeaveTerminal() && ConfirmLeaveLocation() && ConfirmLeaveRelaySchedule();
     Tdm* dm = Tdm::Instance();

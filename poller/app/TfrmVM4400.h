@@ -194,7 +194,11 @@ private:
     // Runs the communications dialog; answers whether it ended with OK. Counts into total and commit error.
     bool RunCom(int operation, TLocationList* list, int& total, bool& commitError);
     void RunInfo(bool ok);
-    void AddCommitWarnings();
+    // Runs a poll or download over the list, adds the commit warnings, saves the log, frees the list, runs the
+    // punch storage when records came and shows the finished message.
+    void RunWithPunchStorage(int operation, TLocationList& list);
+    // The save question of an unsaved log: false when the user cancelled, Yes saves first.
+    bool AskToSaveLog();
     void BuildLocationList(int option, const ui::ListBox& list, TLocationList& locations);
     void RestoreIdle();
     void RemoveIdle();

@@ -44,25 +44,25 @@ void TfrmVM4400::AddLogLine(const std::string& line) {
     mmoPoll->document()->setModified(true);
 }
 
+bool TfrmVM4400::AskToSaveLog() {
+    const int answer = ui::MessageDlg("Log file not saved. \nWould you like to save the log?", ui::mtConfirmation,
+                                      {ui::mbYes, ui::mbNo, ui::mbCancel});
+    if (answer == ui::mrCancel) return false;
+    if (answer == ui::mrYes) OnLogSaveClick();
+    return true;
+}
+
 bool TfrmVM4400::OnLogClearClick() {
-    if (!settings_->ReadBool("Log File", "Auto Save", true) && LogModified()) {
-        const int answer = ui::MessageDlg("Log file not saved. \nWould you like to save the log?", ui::mtConfirmation,
-                                          {ui::mbYes, ui::mbNo, ui::mbCancel});
-        if (answer == ui::mrCancel) return false;
-        if (answer == ui::mrYes) OnLogSaveClick();
-    }
+    if (!settings_->ReadBool("Log File", "Auto Save", true) && LogModified() && !AskToSaveLog()) return false;
     mmoPoll->clear();
     mmoPoll->document()->setModified(true);
     return true;
 }
 
 void TfrmVM4400::OnLogLoadClick() {
-    if (!mmoPoll->toPlainText().isEmpty() && !settings_->ReadBool("Log File", "Auto Save", true) && LogModified()) {
-        const int answer = ui::MessageDlg("Log file not saved. \nWould you like to save the log?", ui::mtConfirmation,
-                                          {ui::mbYes, ui::mbNo, ui::mbCancel});
-        if (answer == ui::mrCancel) return;
-        if (answer == ui::mrYes) OnLogSaveClick();
-    }
+    if (!mmoPoll->toPlainText().isEmpty() && !settings_->ReadBool("Log File", "Auto Save", true) && LogModified() &&
+        !AskToSaveLog())
+        return;
     const std::optional<std::string> contents = win::ReadFileContents(win::MapPath(GetLogFile()));
     if (!contents) return;  // a missing or unreadable file leaves the memo as it is
     QString text = QString::fromStdString(*contents);
@@ -133,8 +133,16 @@ void TfrmVM4400::RunInfo(bool ok) {
     comOpen_ = false;
 }
 
-void TfrmVM4400::AddCommitWarnings() {
-    for (const char* line : kCommitWarnings) AddLogLine(line);
+void TfrmVM4400::RunWithPunchStorage(int operation, TLocationList& list) {
+    int total = 0;
+    bool commitError = false;
+    const bool ok = RunCom(operation, &list, total, commitError);
+    if (total > 0 && commitError)
+        for (const char* line : kCommitWarnings) AddLogLine(line);
+    AutoSaveLog();
+    list.Clear();
+    if (total > 0) RunCom(8, nullptr, total, commitError);
+    RunInfo(ok);
 }
 
 void TfrmVM4400::BuildLocationList(int option, const ui::ListBox& list, TLocationList& locations) {
@@ -162,14 +170,7 @@ void TfrmVM4400::OnPollClick() {
         if (OnLogClearClick()) {
             TLocationList list;
             BuildLocationList(rgpPollingOpt->ItemIndex(), *lstTermListPoll, list);
-            int total = 0;
-            bool commitError = false;
-            const bool ok = RunCom(1, &list, total, commitError);
-            if (total > 0 && commitError) AddCommitWarnings();
-            AutoSaveLog();
-            list.Clear();
-            if (total > 0) RunCom(8, nullptr, total, commitError);
-            RunInfo(ok);
+            RunWithPunchStorage(1, list);
         }
     } catch (...) {
         comOpen_ = false;
@@ -209,14 +210,7 @@ void TfrmVM4400::OnDownloadClick() {
             TLocationList list;
             BuildLocationList(rgpDownloadOpt->ItemIndex(), *lstTermListDownload, list);
             LoadDownloadAssignments(list);
-            int total = 0;
-            bool commitError = false;
-            const bool ok = RunCom(5, &list, total, commitError);
-            if (total > 0 && commitError) AddCommitWarnings();
-            AutoSaveLog();
-            list.Clear();
-            if (total > 0) RunCom(8, nullptr, total, commitError);
-            RunInfo(ok);
+            RunWithPunchStorage(5, list);
         }
     } catch (...) {
         comOpen_ = false;
@@ -303,20 +297,15 @@ void TfrmVM4400::RunAutoSchedule() {
             TLocationList list;
             if (id != 0) LoadScheduleLocations(id, list);
             if (list.Count() > 0) {
-                int total = 0;
-                bool commitError = false;
-                const bool ok = RunCom(1, &list, total, commitError);
-                if (total > 0 && commitError) AddCommitWarnings();
-                AutoSaveLog();
-                list.Clear();
-                if (total > 0) RunCom(8, nullptr, total, commitError);
-                RunInfo(ok);
+                RunWithPunchStorage(1, list);
                 const bool pollOnly = LoadScheduleDownloadOptions(id);
                 if (!pollOnly) {
                     OnLogClearClick();
                     LoadScheduleLocations(id, list);
                     if (list.Count() > 0) {
                         LoadDownloadAssignments(list);
+                        int total = 0;
+                        bool commitError = false;
                         const bool downloaded = RunCom(5, &list, total, commitError);
                         AutoSaveLog();
                         list.Clear();

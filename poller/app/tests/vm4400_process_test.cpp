@@ -8,11 +8,13 @@
 #include <fstream>
 
 #include "platform/testing/ProgramProcess.h"
+#include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegIniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/tests/Vm4400Fixture.h"
 #include "tools/fixture/Installation.h"
+#include "tools/standins/RunLog.h"
 
 namespace poller::testing {
 namespace {
@@ -98,6 +100,51 @@ TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndThe
     std::ifstream in(LogFile(), std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(log.find("Invalid terminal type"), std::string::npos) << log;
+}
+
+TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
+    // A Kronos clock on Com1, which HORALIS.INI maps to the simulator's link.
+    root.WriteFile("scenario.scn", "[clock 1]\nline Z 5907\nline A 847 000123\n");
+    QProcess simulator;
+    simulator.start(
+        QString::fromStdString(std::string(HORALIS_TERMSIM_BIN) + "/kronos-sim"),
+        {"--link", QString::fromStdString(root.File("com1")), "--scenario",
+         QString::fromStdString(root.File("scenario.scn")), "--state", QString::fromStdString(root.File("state.txt"))});
+    ASSERT_TRUE(simulator.waitForStarted(5000));
+    std::string output;
+    while (output.find('\n') == std::string::npos && simulator.waitForReadyRead(5000))
+        output += simulator.readAllStandardOutput().toStdString();
+    ASSERT_EQ(output.rfind("ready ", 0), 0u) << output;
+    win::TIniFile("HORALIS.INI").WriteString("Serial Ports", "Com1", root.File("com1"));
+    AddLocation(3, "Plant", 2);
+    AddTerminal(7, 3, "1", "Clock 1");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
+    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
+    Commit();
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    simulator.terminate();
+    simulator.waitForFinished(5000);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+
+    // The program folder is the child's current folder here: the punch files and the log lie there.
+    const std::string home = win::MapPath(fixture::kProgramsDirectory);
+    std::ifstream bak(home + "/vmpoll.bak", std::ios::binary);
+    const std::string punches((std::istreambuf_iterator<char>(bak)), {});
+    EXPECT_EQ(punches.size(), 66u) << punches;
+    EXPECT_EQ(punches.substr(0, 12), "060000000123");
+    std::ifstream in(LogFile(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    size_t headers = 0;
+    for (size_t at = log.find("*** "); at != std::string::npos; at = log.find("*** ", at + 1)) ++headers;
+    EXPECT_EQ(headers, 1u) << log;  // one poll, no download
+    // The punch storage ran once, after the poll.
+    std::ifstream runs(standins::RunLogPath());
+    int storageRuns = 0;
+    for (std::string line; std::getline(runs, line);)
+        if (line.find("vm5500") != std::string::npos) ++storageRuns;
+    EXPECT_EQ(storageRuns, 1);
 }
 
 TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {

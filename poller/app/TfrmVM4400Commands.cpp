@@ -121,7 +121,11 @@ bool TfrmVM4400::RunCom(int operation, TLocationList* list, int& total, bool& co
     comOpen_ = false;
     total = com->GetTotalCount();
     commitError = com->GetCommitError();
-    if (com->Halted() && unattended_) exitStatus_ = kExitFailed;
+    if (com->Halted() && unattended_) {
+        // The dialog's trap has logged the error; the scheduler's report gets its line too.
+        exitStatus_ = kExitFailed;
+        std::fprintf(stderr, "VM4400: operation %d stopped by an error: %s\n", operation, com->LastError().c_str());
+    }
     return result == ui::mrOk;
 }
 

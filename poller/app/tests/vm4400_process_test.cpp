@@ -97,6 +97,8 @@ TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndThe
     const Ended ended = Wait(*poller);
     EXPECT_EQ(ended.exitCode, 2) << ended.errors;
     EXPECT_NE(ended.errors.find("Would you like to save the log?"), std::string::npos) << ended.errors;
+    EXPECT_NE(ended.errors.find("VM4400: operation 1 stopped by an error: Invalid terminal type"), std::string::npos)
+        << ended.errors;
     std::ifstream in(LogFile(), std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(log.find("Invalid terminal type"), std::string::npos) << log;
@@ -120,6 +122,8 @@ TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
     AddTerminal(7, 3, "1", "Clock 1");
     Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
     Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
+    // Poll only, but with boxes: they are set, not downloaded, and stored when the window hides.
+    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Boolean("DEPARTMENT", true).Post();
     Commit();
 
     auto poller = Start({"A", "Nightly"}, Display::None);
@@ -145,6 +149,8 @@ TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
     for (std::string line; std::getline(runs, line);)
         if (line.find("vm5500") != std::string::npos) ++storageRuns;
     EXPECT_EQ(storageRuns, 1);
+    EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Departments", ""), "1");
+    EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Employees", "unwritten"), "unwritten");
 }
 
 TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {

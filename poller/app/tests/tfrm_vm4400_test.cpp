@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/win/Help.h"
 #include "platform/win/Paths.h"
 #include "platform/win/PrivateProfile.h"
 #include "platform/win/RegIniFile.h"
@@ -328,6 +329,19 @@ TEST_F(Vm4400FormTest, ScheduleDownloadOptionsSetTheBoxesThroughTheirRules) {
     EXPECT_TRUE(form->LoadScheduleDownloadOptions(3));
     EXPECT_TRUE(form->chkDwnEmps->isChecked());
     EXPECT_TRUE(form->chkDwnMessages->isChecked());
+}
+
+TEST_F(Vm4400FormTest, HelpCommandsAskTheSuitesHelpFiles) {
+    CreateForm(pgPolling);
+    ui::Application().HelpFile = "VM1000.HLP";
+    win::ClearHelpRequests();
+    for (int i = 0; i < 7; ++i) form->mniHelp->Items(i)->Click();
+    const std::vector<win::HelpRequest> expected = {
+        {"VM1000.HLP", win::HELP_CONTEXT, 6001, ""}, {"VM1000.HLP", win::HELP_CONTENTS, 0, ""},
+        {"VM1000.HLP", win::HELP_PARTIALKEY, 0, ""}, {"winhelp.hlp", win::HELP_CONTENTS, 0, ""},
+        {"VM1000.HLP", win::HELP_CONTEXT, 16, ""},   {"horgloss.hlp", win::HELP_CONTENTS, 0, ""},
+        {"VM1000.HLP", win::HELP_CONTEXT, 4, ""}};
+    EXPECT_EQ(win::HelpRequests(), expected);
 }
 
 TEST_F(Vm4400FormTest, PathsLieInTheProgramFolder) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/testing/TempRoot.h"
+#include "poller/tests/PollerFixture.h"
 #include "shared/UserIdScramble.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/Installation.h"
@@ -36,23 +37,10 @@ protected:
     }
 
     void AddLocation(int locId, const std::string& name, int termType) {
-        Table("BIO_SYS_CONFIG")
-            .Integer("LOC_ID", locId)
-            .Text("LOCATION", name)
-            .Text("TIMEZONE", "0:00")
-            .Text("COMPORT", "Com 1")
-            .Text("BAUDRATE", "9600")
-            .Integer("TERM_TYPE", termType)
-            .Post();
+        WriteLocationRow(*installation_, locId, name, termType);
     }
     void AddTerminal(int seqId, int locId, const std::string& termAddr, const std::string& termName) {
-        Table("BIO_TERMINAL")
-            .Integer("SEQ_ID", seqId)
-            .Integer("LOC_ID", locId)
-            .Text("TERM_ADDR", termAddr)
-            .Text("TERM_NAME", termName)
-            .Integer("TERM_USAGE", 1)
-            .Post();
+        WriteTerminalRow(*installation_, seqId, locId, termAddr, termName);
     }
 
     fixture::TableWriter& Table(const std::string& name) { return installation_->Table(name); }

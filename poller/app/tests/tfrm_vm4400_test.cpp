@@ -344,6 +344,56 @@ TEST_F(Vm4400FormTest, HelpCommandsAskTheSuitesHelpFiles) {
     EXPECT_EQ(win::HelpRequests(), expected);
 }
 
+TEST_F(Vm4400FormTest, DownloadAssignmentsFollowTheBoxesAndType5GetsNoRelaySchedule) {
+    AddLocation(4, "Readers", 5);
+    Table("BIO_TERMINAL")
+        .Integer("SEQ_ID", 9)
+        .Integer("LOC_ID", 4)
+        .Text("TERM_ADDR", "07")
+        .Text("TERM_NAME", "Hand")
+        .Integer("TERM_USAGE", 1)
+        .Integer("RELAY_SCHED_ID", 3)
+        .Post();
+    Table("BIO_TERMINAL")
+        .Integer("SEQ_ID", 10)
+        .Integer("LOC_ID", 2)
+        .Text("TERM_ADDR", "08")
+        .Text("TERM_NAME", "Clock")
+        .Integer("TERM_USAGE", 1)
+        .Integer("RELAY_SCHED_ID", 3)
+        .Post();
+    Table("BIO_RELAY_SCHED").Integer("SCHED_ID", 3).Text("SCHED_NAME", "Bells").Post();
+    Table("EMP_MASTER").Text("EmpNo", "100").Text("BagId", "000100").Text("LstName", "Smith").Post();
+    for (int seq : {9, 10}) Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", seq).Text("EMPNO", "100").Post();
+    CreateForm(pgDownload);
+
+    auto load = [this](TLocationList& list) {
+        dm->BuildLocationList(list);
+        for (int i = 0; i < list.Count(); ++i) list.Items(i)->SelectAllTerminals();
+        form->LoadDownloadAssignments(list);
+    };
+    auto terminal = [](TLocationList& list, const std::string& location) -> TTerminal& {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Items(i)->Name() == location) return list.Items(i)->Terminals(list.Items(i)->TerminalCount() - 1);
+        throw std::runtime_error("no location " + location);
+    };
+    form->SetDownloadBox(dbRelaySchedule, true);
+    TLocationList list;
+    load(list);
+    EXPECT_EQ(terminal(list, "South").RelaySchedule().SchedId, 3);
+    EXPECT_EQ(terminal(list, "Readers").RelaySchedule().SchedId, 0);  // type 5 takes no relay schedule
+    EXPECT_EQ(terminal(list, "South").EmployeeCount(), 0);
+
+    // Hours Worked needs the employees (and ticks Employees on the way).
+    form->SetDownloadBox(dbRelaySchedule, false);
+    form->SetDownloadBox(dbHoursWorked, true);
+    TLocationList again;
+    load(again);
+    EXPECT_EQ(terminal(again, "South").EmployeeCount(), 1);
+    EXPECT_EQ(terminal(again, "Readers").EmployeeCount(), 1);
+    EXPECT_EQ(terminal(again, "South").RelaySchedule().SchedId, 0);
+}
+
 TEST_F(Vm4400FormTest, PathsLieInTheProgramFolder) {
     CreateForm(pgPolling);
     const std::string folder = std::string(fixture::kProgramsDirectory) + "\\";

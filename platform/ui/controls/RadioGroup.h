@@ -20,6 +20,7 @@ public:
     explicit RadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
 
     QStringList Items() const;
+    int Count() const { return static_cast<int>(buttons_.size()); }
     void SetItems(const QStringList& items);
     int Columns() const { return columns_; }
     void SetColumns(int columns);

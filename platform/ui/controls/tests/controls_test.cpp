@@ -19,6 +19,7 @@
 #include "platform/ui/controls/MonthCalendar.h"
 #include "platform/ui/controls/PrivateClipboard.h"
 #include "platform/ui/controls/ProgressBar.h"
+#include "platform/ui/controls/RadioGroup.h"
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/Timer.h"
@@ -420,3 +421,24 @@ TEST(EventGuardTest, AHandlersExceptionReachesTheApplication) {
 
 }  // namespace
 }  // namespace ui
+
+TEST(RadioGroupTest, OnlyTheUsersChoiceFiresTheClick) {
+    ui::RadioGroup group("Options");
+    group.SetItems({"Selected", "All Terminals", "All Locations"});
+    int clicks = 0;
+    group.OnClick = [&] { ++clicks; };
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItemIndex(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(group.Button(1), Qt::LeftButton);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    // An index out of range changes nothing; new items start with none chosen.
+    group.SetItemIndex(5);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    group.SetItemIndex(0);
+    group.SetItems({"A", "B"});
+    EXPECT_EQ(group.Count(), 2);
+    EXPECT_EQ(group.ItemIndex(), -1);
+}

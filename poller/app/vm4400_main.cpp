@@ -14,6 +14,7 @@
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
+#include "poller/cmi/TCmi.h"
 #include "poller/kronos/TKronos.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
 
     // The terminal families this program's drivers serve.
     poller::RegisterKronosDriver();
+    poller::RegisterCmiDriver();
     app.Initialize();
     app.SetTitle(poller::kPollerCaption);
     app.HelpFile = "VM1000.HLP";

@@ -98,6 +98,8 @@ bool SplitReportLines(const std::vector<std::string>& entries, std::vector<std::
             carried.erase(0, lf + 1);
         }
     }
+    // A clock with nothing queued may answer with the end frame alone: an empty report, no lines.
+    if (carried.empty() && lines.empty() && !entries.empty()) return true;
     if (carried.empty() || carried.front() != SUB) return false;
     lines.push_back(carried);
     return true;

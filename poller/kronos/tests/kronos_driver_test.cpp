@@ -129,6 +129,16 @@ TEST_F(KronosDriverTest, AClockThatFailsToClearKeepsTheRecordsAndSetsTheCommitEr
     EXPECT_EQ(form->GetTotalCount(), 1);
 }
 
+TEST_F(KronosDriverTest, AClockWithNothingQueuedAnswersTheEndFrameAloneAndThePollSucceeds) {
+    Run("[clock 1]\nfault empty-end\n");
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), "");
+    EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=0), (VMPOLL TXNS=0)"));
+    EXPECT_FALSE(Logged("TERMINAL 01: ERROR PROCESSING TRANSACTIONS."));
+    EXPECT_EQ(Count("command 0 110#"), 1);
+    EXPECT_FALSE(form->GetCommitError());
+    EXPECT_EQ(result, ui::mrOk);
+}
+
 TEST_F(KronosDriverTest, CancelDuringAPoll) {
     setUpPeer = [this](LinePeer& peer) {
         peer.onFrame = [this](const std::string& frame) {

@@ -142,6 +142,11 @@ TEST(KronosTransactions, ReportLinesAcrossBlocksMustEndInSub) {
     EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1\r\n"), Block("")}, lines));  // no SUB
     EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1")}, lines));                 // a line left open
     EXPECT_FALSE(SplitReportLines({}, lines));
+
+    // The end frame alone: a clock with nothing queued.
+    lines = {"stale"};
+    EXPECT_TRUE(SplitReportLines({Block("")}, lines));
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

@@ -33,6 +33,20 @@ bool CheckFrame(const std::string& frame) {
     return Check(text.substr(0, text.size() - 2)) == check;
 }
 
+std::string EmployeeCommand(const std::string& employeeLine, size_t& nameKept) {
+    nameKept = std::string::npos;
+    std::string command = "11#" + employeeLine;
+    if (command.size() <= kMaxFrameData) return command;
+    const size_t nameAt = command.find('#', 3) + 1;
+    const size_t nameEnd = command.find('#', nameAt);
+    if (nameAt == 0 || nameEnd == std::string::npos) return command;
+    const size_t over = command.size() - kMaxFrameData;
+    const size_t nameLength = nameEnd - nameAt;
+    nameKept = nameLength > over ? nameLength - over : 0;
+    command.erase(nameAt + nameKept, nameLength - nameKept);
+    return command;
+}
+
 void KronosError(const std::string& errorText, int& code, std::string& message) {
     code = 0;
     const size_t at = errorText.find("ERROR");

@@ -70,6 +70,29 @@ std::vector<std::string> Records(const std::vector<std::string>& lines, TReportC
     return records;
 }
 
+TEST(KronosFrames, EmployeeCommandsCutTheNameToFitAFrame) {
+    const std::string times = "#00#0#00:00#00:00#00:00#00:00#00:00#00:00#";  // with "11#" and two "#": 46 fixed
+    struct Case {
+        std::string badge, name, sentName;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"123", "Smith, Ann", "Smith, Ann", std::string::npos},
+        {"123456789", std::string(44, 'N'), std::string(44, 'N'), std::string::npos},  // exactly 99
+        {"123456789", std::string(45, 'N'), std::string(44, 'N'), 44},
+        {"1234", std::string(30, 'L') + ", " + std::string(30, 'F'), std::string(30, 'L') + ", " + std::string(17, 'F'),
+         49},
+    };
+    for (const Case& c : cases) {
+        size_t kept = 0;
+        const std::string command = EmployeeCommand(c.badge + "#" + c.name + times, kept);
+        EXPECT_EQ(command, "11#" + c.badge + "#" + c.sentName + times) << c.name;
+        EXPECT_LE(command.size(), kMaxFrameData);
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_TRUE(CheckFrame(BuildFrame('0', command))) << c.name;
+    }
+}
+
 TEST(KronosTransactions, FormsAsGoldenRecords) {
     const std::string common =
         "0000000123"

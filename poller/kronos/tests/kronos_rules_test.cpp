@@ -130,12 +130,12 @@ TEST(KronosTransactions, MinutesCarryIntoDaysAsWholeNumbers) {
     EXPECT_EQ(Records({"A 1439 1"})[0].substr(12, 12), "200103052359");
     EXPECT_EQ(Records({"A 1500 1"})[0].substr(12, 12), "200103060100");
     EXPECT_EQ(Records({"A 0 1"})[0].substr(12, 12), "200103050000");
-    // Without a "Z" line the reference is 30 December 1899; a missing field counts as 0.
+    // Without a "Z" line the reference is 30 December 1899.
     TReportState state;
     std::vector<std::string> records;
-    EXPECT_TRUE(DispatchLine("A", {}, state, records));
+    EXPECT_TRUE(DispatchLine("A 0 1", {}, state, records));
     EXPECT_EQ(records[0].substr(2, 22),
-              "0000000000"
+              "0000000001"
               "189912300000");
 }
 
@@ -151,6 +151,38 @@ TEST(KronosTransactions, CountsAndLineChecks) {
     }
     Records({"\x1a"}, {}, &passed);
     EXPECT_TRUE(passed);
+}
+
+// Line noise inside a block lands in the transaction lines: a line whose number fields are not all digits,
+// that lacks a field its form needs, or holds control characters fails, and makes no record.
+TEST(KronosTransactions, NoisyLinesFailAndMakeNoRecord) {
+    const char* noisy[] = {
+        "Z 59\x0507",     // control character in the reference day
+        "Z 59#07",        // the reference day would read as 0: January 1985
+        "Z ",             // no reference day
+        "A 8x47 000123",  // minutes
+        "A 847",          // no badge
+        "A",              // no fields at all
+        "A 847 0001\x7f"
+        "23",                            // DEL inside the badge
+        "B -847 000123 25",              // a sign in the minutes
+        "E 847 0 59O8 540 000123 ",      // a letter O in the days
+        "E 847 0 5908 000123 ",          // minutes2 missing: the badge lands in it
+        "I 847 0 5906 0 0 1440 0 7 1 ",  // a time of day of 24:00
+        "I 847 0 5906 0 0 450 0 7 ",     // no badge
+        "Y 1x",                          // count
+        "\x02A 847 000123",              // framing byte before the letter
+        "AA 847 000123",                 // the letter does not stand alone
+    };
+    for (const char* line : noisy) {
+        TReportState state;
+        std::vector<std::string> records;
+        if (line[0] != 'Z') ASSERT_TRUE(DispatchLine("Z 5907", {}, state, records));
+        const int day = state.referenceDay;
+        EXPECT_FALSE(DispatchLine(line, {}, state, records)) << line;
+        EXPECT_TRUE(records.empty()) << line;
+        EXPECT_EQ(state.referenceDay, day) << line;
+    }
 }
 
 std::string Block(const std::string& data) { return BuildFrame('C', data); }

@@ -33,6 +33,13 @@ bool CheckFrame(const std::string& frame) {
     return Check(text.substr(0, text.size() - 2)) == check;
 }
 
+size_t LastFrameStart(const std::string& buffer) {
+    const size_t etx = buffer.rfind(ETX);
+    if (etx == std::string::npos) return 0;
+    const size_t stx = buffer.rfind(STX, etx);
+    return stx == std::string::npos ? 0 : stx;
+}
+
 std::string EmployeeCommand(const std::string& employeeLine, size_t& nameKept) {
     nameKept = std::string::npos;
     std::string command = "11#" + employeeLine;

@@ -19,6 +19,10 @@ std::string BuildFrame(char function, const std::string& data);
 // Accepts a frame (with or without its STX and ETX) whose last two characters are its check.
 bool CheckFrame(const std::string& frame);
 
+// Where the last frame of a receive buffer starts: the last STX before its last ETX (0 when the buffer
+// holds no such frame). What stands before it is a late reply or line noise.
+size_t LastFrameStart(const std::string& buffer);
+
 // The most data characters a frame's two-digit length can tell.
 inline constexpr size_t kMaxFrameData = 99;
 

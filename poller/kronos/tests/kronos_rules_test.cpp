@@ -70,6 +70,15 @@ std::vector<std::string> Records(const std::vector<std::string>& lines, TReportC
     return records;
 }
 
+TEST(KronosFrames, TheLastFrameOfABufferStartsAtItsStx) {
+    const std::string block = BuildFrame('C', "A 847 1\r\n");
+    EXPECT_EQ(LastFrameStart(block), 0u);
+    EXPECT_EQ(LastFrameStart(block + block), block.size());  // a late reply in front of the same block
+    EXPECT_EQ(LastFrameStart("x\x05" + block), 2u);          // line noise
+    EXPECT_EQ(LastFrameStart(block + "\x02C0"), 0u);         // a frame still arriving: the complete one
+    EXPECT_EQ(LastFrameStart("noise"), 0u);
+}
+
 TEST(KronosFrames, EmployeeCommandsCutTheNameToFitAFrame) {
     const std::string times = "#00#0#00:00#00:00#00:00#00:00#00:00#00:00#";  // with "11#" and two "#": 46 fixed
     struct Case {

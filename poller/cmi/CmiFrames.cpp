@@ -29,13 +29,20 @@ std::string DataFrame(char address, const std::string& data) {
 
 std::string CommandData(const std::string& command) { return GS + command + RS; }
 
+size_t NoiseBeforeFrame(const std::string& buffer) {
+    const size_t soh = buffer.find(SOH);
+    return soh == std::string::npos ? 0 : soh;
+}
+
 std::optional<std::string> AcceptedMessage(const std::string& buffer) {
-    if (buffer.find(SOH) == std::string::npos || buffer.find(STX) == std::string::npos) return std::nullopt;
-    const size_t etx = buffer.find(ETX);
-    if (etx == std::string::npos || etx == 0) return std::nullopt;
+    // The frame starts at SOH: what stands before it is noise and takes no part in the check.
+    const size_t soh = buffer.find(SOH);
+    if (soh == std::string::npos || buffer.find(STX, soh) == std::string::npos) return std::nullopt;
+    const size_t etx = buffer.find(ETX, soh);
+    if (etx == std::string::npos || etx == soh) return std::nullopt;
     const size_t checkAt = etx - 1;
-    if (buffer[checkAt] != FrameCheck(buffer.substr(0, checkAt))) return std::nullopt;
-    const size_t gs = buffer.find(GS);
+    if (buffer[checkAt] != FrameCheck(buffer.substr(soh, checkAt - soh))) return std::nullopt;
+    const size_t gs = buffer.find(GS, soh);
     if (gs == std::string::npos || gs >= checkAt) return std::string();
     return buffer.substr(gs + 1, checkAt - gs - 1);
 }

@@ -31,9 +31,13 @@ std::string DataFrame(char address, const std::string& data);
 // The data of a command frame: GS, the command, RS.
 std::string CommandData(const std::string& command);
 
-// The message of a frame the terminal sent, when the buffer holds SOH, STX and ETX and the character just
-// before the first ETX is the check of everything before it: the text after the first GS up to the check
-// (empty without a GS). nullopt when the frame is not accepted.
+// The message of a frame the terminal sent, when the buffer holds SOH and then STX and ETX and the character
+// just before the first ETX after SOH is the check of the bytes from SOH up to it: the text after the first
+// GS up to the check (empty without a GS). Bytes before SOH are noise and ignored. nullopt when the frame is
+// not accepted.
 std::optional<std::string> AcceptedMessage(const std::string& buffer);
+
+// How many bytes stand before the buffer's first SOH (0 without one).
+size_t NoiseBeforeFrame(const std::string& buffer);
 
 }  // namespace poller::cmi

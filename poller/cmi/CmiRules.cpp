@@ -1,5 +1,7 @@
 #include "poller/cmi/CmiRules.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "poller/cmi/CmiFrames.h"
@@ -89,19 +91,20 @@ std::optional<std::string> PunchRecord(const std::string& message, int termType,
     Put(record, 24, transaction);
     accessRow = termUsage == 0 && type == 50;
 
-    // The fields after the badge. The first one tagged "S…" is folded into what stands before it.
-    std::string rest = badgeEnd == std::string::npos ? std::string() : afterType.substr(badgeEnd);
-    for (size_t at = rest.find(RS); at != std::string::npos; at = rest.find(RS, at + 1))
-        if (at + 1 < rest.size() && rest[at + 1] == 'S') {
-            rest[at] = '^';
-            break;
-        }
+    // The fields after the badge, each a two-character tag and its value. The first field tagged "S…" (the
+    // date-time) is no value field, wherever it stands; the others are numbered in order.
+    const std::string rest = badgeEnd == std::string::npos ? std::string() : afterType.substr(badgeEnd);
     std::vector<std::string> fields;
+    bool dateTimeSkipped = false;
     for (size_t at = rest.find(RS); at != std::string::npos;) {
         const size_t next = rest.find(RS, at + 1);
         const std::string field = rest.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-        fields.push_back(field.size() > 2 ? field.substr(2) : std::string());
         at = next;
+        if (!dateTimeSkipped && !field.empty() && field[0] == 'S') {
+            dateTimeSkipped = true;
+            continue;
+        }
+        fields.push_back(field.size() > 2 ? field.substr(2) : std::string());
     }
     auto field = [&fields](size_t n) { return n <= fields.size() ? fields[n - 1] : std::string(); };
 
@@ -175,7 +178,8 @@ TValidationWidths ValidationWidths(const std::vector<std::string>& lines) {
             default:
                 break;
         }
-        if (index >= 0) widths[static_cast<size_t>(index)] = rtl::StrToIntDef(text.substr(9, 2), -1);
+        // Any negative width means the table is not supported, as -1 does.
+        if (index >= 0) widths[static_cast<size_t>(index)] = std::max(rtl::StrToIntDef(text.substr(9, 2), -1), -1);
     }
     return widths;
 }

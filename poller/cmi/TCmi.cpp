@@ -179,6 +179,8 @@ bool TCmi::ReceiveMessage(std::string& message, bool& noMore) {
         if (SendAndWait(PollFrame(address_))) {
             dialog_.WaitAndProcess(15);
             if (const std::optional<std::string> accepted = AcceptedMessage(line.ReceiveBuffer)) {
+                if (const size_t noise = NoiseBeforeFrame(line.ReceiveBuffer))
+                    Log(": DISCARDED " + rtl::IntToStr(static_cast<int>(noise)) + " BYTES BEFORE THE FRAME");
                 message = *accepted;
                 dialog_.WaitAndProcess(15);
                 SendAndWait(std::string{ACK, ETX});  // its reply does not matter

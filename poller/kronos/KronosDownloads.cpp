@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "poller/com/fCom.h"
+#include "poller/kronos/KronosFrames.h"
 #include "poller/kronos/TKronos.h"
 #include "poller/records/TDepartmentList.h"
 #include "poller/records/TEmployee.h"
@@ -48,7 +49,12 @@ void TKronos::DownloadEmployees(TTerminal& terminal) {
             Log(terminal, ": SKIPPING INACTIVE USER RECORD (" + employee.Badge() + ")");
             continue;
         }
-        if (!Transact(terminal, "11#" + employee.KronosLine(), lines)) {
+        size_t nameKept = std::string::npos;
+        const std::string command = kronos::EmployeeCommand(employee.KronosLine(), nameKept);
+        if (nameKept != std::string::npos)
+            Log(terminal, ": USER NAME CUT TO " + rtl::IntToStr(static_cast<int>(nameKept)) + " CHARACTERS (" +
+                              employee.Badge() + ")");
+        if (!Transact(terminal, command, lines)) {
             Log(terminal, ": FAILED TO DOWNLOAD EMPLOYESS");
             return;
         }

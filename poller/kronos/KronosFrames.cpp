@@ -33,6 +33,27 @@ bool CheckFrame(const std::string& frame) {
     return Check(text.substr(0, text.size() - 2)) == check;
 }
 
+size_t LastFrameStart(const std::string& buffer) {
+    const size_t etx = buffer.rfind(ETX);
+    if (etx == std::string::npos) return 0;
+    const size_t stx = buffer.rfind(STX, etx);
+    return stx == std::string::npos ? 0 : stx;
+}
+
+std::string EmployeeCommand(const std::string& employeeLine, size_t& nameKept) {
+    nameKept = std::string::npos;
+    std::string command = "11#" + employeeLine;
+    if (command.size() <= kMaxFrameData) return command;
+    const size_t nameAt = command.find('#', 3) + 1;
+    const size_t nameEnd = command.find('#', nameAt);
+    if (nameAt == 0 || nameEnd == std::string::npos) return command;
+    const size_t over = command.size() - kMaxFrameData;
+    const size_t nameLength = nameEnd - nameAt;
+    nameKept = nameLength > over ? nameLength - over : 0;
+    command.erase(nameAt + nameKept, nameLength - nameKept);
+    return command;
+}
+
 void KronosError(const std::string& errorText, int& code, std::string& message) {
     code = 0;
     const size_t at = errorText.find("ERROR");

@@ -19,6 +19,18 @@ std::string BuildFrame(char function, const std::string& data);
 // Accepts a frame (with or without its STX and ETX) whose last two characters are its check.
 bool CheckFrame(const std::string& frame);
 
+// Where the last frame of a receive buffer starts: the last STX before its last ETX (0 when the buffer
+// holds no such frame). What stands before it is a late reply or line noise.
+size_t LastFrameStart(const std::string& buffer);
+
+// The most data characters a frame's two-digit length can tell.
+inline constexpr size_t kMaxFrameData = 99;
+
+// The employee download command "11#" plus an employee line "badge#name#…", its name cut at the end so that
+// the command fits a frame's data. nameKept is how many characters of the name were kept when it was cut,
+// std::string::npos when the command fitted as it was.
+std::string EmployeeCommand(const std::string& employeeLine, size_t& nameKept);
+
 // The sequence digit after and before `digit`, wrapping 9 to 0 and 0 to 9.
 inline int NextDigit(int digit) { return digit >= 9 ? 0 : digit + 1; }
 inline int PreviousDigit(int digit) { return digit <= 0 ? 9 : digit - 1; }

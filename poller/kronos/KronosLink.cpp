@@ -37,6 +37,10 @@ bool TKronos::SendAndWait(const std::string& frame) {
     line.SetReplyTimer(kReplyTicks, true);
     while (!line.EtxFlag && !line.EndOfDataFlag && !line.TimerFlag && !dialog_.Cancelled()) line.ProcessOnce();
     line.SetReplyTimer(0, false);
+    if (const size_t start = LastFrameStart(line.ReceiveBuffer)) {
+        line.ReceiveBuffer.erase(0, start);
+        if (terminal_) Log(*terminal_, ": DISCARDED " + std::to_string(start) + " CHARACTERS BEFORE THE REPLY");
+    }
     return !line.TimerFlag;
 }
 
@@ -97,6 +101,7 @@ bool TKronos::CollectResponse(std::vector<std::string>& lines) {
 }
 
 bool TKronos::Transact(TTerminal& terminal, const std::string& command, std::vector<std::string>& lines) {
+    terminal_ = &terminal;
     if (!SelectTerminal(terminal.TermNo()) || !SendCommand(command) || !CollectResponse(lines)) return false;
     std::string errorText;
     for (const std::string& entry : lines) {

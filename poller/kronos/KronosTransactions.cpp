@@ -12,7 +12,8 @@ namespace poller::kronos {
 namespace {
 
 // The fields of a line after its letter, one at a time: up to the next blank, or the rest of the line
-// when no blank follows; a field the line lacks is empty.
+// when no blank follows; a field the line lacks is empty. Noise on the line must never become a punch: a
+// number field that is missing or holds anything but digits, or a badge that is missing, marks the line bad.
 class TFields {
 public:
     explicit TFields(const std::string& line) : line_(line), at_(line.size() > 2 ? 2 : line.size()) {}
@@ -24,12 +25,33 @@ public:
         at_ = blank == std::string::npos ? line_.size() : blank + 1;
         return field;
     }
-    int NextNumber() { return rtl::StrToIntDef(rtl::Trim(Next()), 0); }
+    int NextNumber() {
+        const std::string field = Next();
+        if (field.empty() || field.size() > 9 || field.find_first_not_of("0123456789") != std::string::npos) {
+            bad_ = true;
+            return 0;
+        }
+        return std::stoi(field);
+    }
+    std::string NextBadge() {
+        std::string badge = rtl::Trim(Next());
+        if (badge.empty()) bad_ = true;
+        return badge;
+    }
+    bool Bad() const { return bad_; }
 
 private:
     const std::string& line_;
     size_t at_;
+    bool bad_ = false;
 };
+
+// A transaction line holds printable characters only, its letter stands alone before the first field.
+bool PrintableLine(const std::string& line) {
+    for (const char c : line)
+        if (c < 32 || c > 126) return false;
+    return line.size() == 1 || line[1] == ' ';
+}
 
 std::string Digits(int value, int width) {
     char text[16];
@@ -98,6 +120,8 @@ bool SplitReportLines(const std::vector<std::string>& entries, std::vector<std::
             carried.erase(0, lf + 1);
         }
     }
+    // A clock with nothing queued may answer with the end frame alone: an empty report, no lines.
+    if (carried.empty() && lines.empty() && !entries.empty()) return true;
     if (carried.empty() || carried.front() != SUB) return false;
     lines.push_back(carried);
     return true;
@@ -106,16 +130,22 @@ bool SplitReportLines(const std::vector<std::string>& entries, std::vector<std::
 bool DispatchLine(const std::string& line, const TReportContext& context, TReportState& state,
                   std::vector<std::string>& records) {
     if (line.empty()) return false;
+    if (line.front() == SUB) return true;
+    if (!PrintableLine(line)) return false;
     TFields fields(line);
     switch (line.front()) {
         case 'A': {
             const int minutes = fields.NextNumber();
-            records.push_back(CommonRecord(context, state, minutes, fields.Next(), "00"));
+            const std::string badge = fields.NextBadge();
+            if (fields.Bad()) return false;
+            records.push_back(CommonRecord(context, state, minutes, badge, "00"));
             break;
         }
         case 'B': {
             const int minutes = fields.NextNumber();
-            std::string record = CommonRecord(context, state, minutes, fields.Next(), "06");
+            const std::string badge = fields.NextBadge();
+            if (fields.Bad()) return false;
+            std::string record = CommonRecord(context, state, minutes, badge, "06");
             std::string value = rtl::Trim(fields.Next());
             value.erase(
                 0, value.find_first_not_of('0') == std::string::npos ? value.size() : value.find_first_not_of('0'));
@@ -128,7 +158,9 @@ bool DispatchLine(const std::string& line, const TReportContext& context, TRepor
             fields.Next();
             const int days = fields.NextNumber();
             const int minutes2 = fields.NextNumber();
-            std::string record = CommonRecord(context, state, minutes, fields.Next(), "04");
+            const std::string badge = fields.NextBadge();
+            if (fields.Bad()) return false;
+            std::string record = CommonRecord(context, state, minutes, badge, "04");
             int day = 0, minute = 0;
             DayAndMinute(days + kDayBase, minutes2, day, minute);
             Put(record, 28, DateText(day));
@@ -145,7 +177,10 @@ bool DispatchLine(const std::string& line, const TReportContext& context, TRepor
             const int minutes2 = fields.NextNumber();
             fields.Next();
             const std::string number = rtl::Trim(fields.Next());
-            std::string record = CommonRecord(context, state, minutes, fields.Next(), "03");
+            const std::string badge = fields.NextBadge();
+            // The second time is a time of day.
+            if (fields.Bad() || minutes2 >= 1440) return false;
+            std::string record = CommonRecord(context, state, minutes, badge, "03");
             Put(record, 48, DateText(days + kDayBase));
             int ignoredDay = 0, minute = 0;
             DayAndMinute(0, minutes2, ignoredDay, minute);
@@ -167,13 +202,16 @@ bool DispatchLine(const std::string& line, const TReportContext& context, TRepor
         case 'V':
         case 'W':
             break;
-        case 'Z':
-            state.referenceDay = fields.NextNumber() + kDayBase;
+        case 'Z': {
+            const int days = fields.NextNumber();
+            if (fields.Bad()) return false;
+            state.referenceDay = days + kDayBase;
             break;
-        case 'Y':
-            return fields.NextNumber() == state.transactionCount;
-        case SUB:
-            return true;
+        }
+        case 'Y': {
+            const int count = fields.NextNumber();
+            return !fields.Bad() && count == state.transactionCount;
+        }
         default:
             return false;
     }

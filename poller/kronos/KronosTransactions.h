@@ -26,6 +26,7 @@ struct TReportState {
 
 // The lines of the response entries (each a framed block: its first four and last three characters are
 // dropped). False when the text after the last line feed does not begin with SUB; it is the last line.
+// Entries that carry no text at all (the end frame alone) are an empty report: true with no lines.
 bool SplitReportLines(const std::vector<std::string>& entries, std::vector<std::string>& lines,
                       const std::function<void(int entry)>& progress = {});
 

@@ -43,7 +43,9 @@ public:
     void SetCommandSequence(int digit) { commandSeq_ = digit; }
 
 private:
-    // Writes a control frame and waits for a reply; true unless the reply time ran out.
+    // Writes a control frame and waits for a reply; true unless the reply time ran out. What stands in the
+    // receive buffer before the reply's frame (a reply that came after its time-out, line noise) is dropped
+    // and logged, so that it never joins the reply.
     bool SendAndWait(const std::string& frame);
     // The text between the first STX and the first ETX of the receive buffer.
     std::string ReplyFrame() const;
@@ -58,6 +60,7 @@ private:
     void ShowNumber(int number);
 
     TfrmCom& dialog_;
+    const TTerminal* terminal_ = nullptr;  // the terminal of the running exchange, for the log
     TLocation& location_;
     int commandSeq_ = 0;
     int responseSeq_ = 0;

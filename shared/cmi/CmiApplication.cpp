@@ -201,6 +201,7 @@ bool ParseSetting(const std::string& r, CmiSettings& s) {
 }
 
 bool ParsePrompt(const std::string& r, CmiSettings& s) {
+    if (r == "8E") return true;  // clears the prompts before the file's own
     if (r.size() <= 32) return false;
     int number = 0;
     if (!rtl::TryStrToInt(rtl::Copy(r, 3, 3), number)) return false;
@@ -230,7 +231,9 @@ bool ParsePrompt(const std::string& r, CmiSettings& s) {
         s.main.prompts.at(0).validate = rtl::Copy(r, 31, 2) == "32";
         return true;
     }
-    if (number == 51) return true;
+    // The fixed prompts: the idle prompt 051, the prompt after an F0 entry 059 and the access prompt 090 carry
+    // nothing of their own (the access time stands in its option record).
+    if (number == 51 || number == 59 || number == 90) return true;
 
     const int n = (number - 100) / 10;
     const int place = number - 100 - 10 * n;  // 1 for the prompt after the first one
@@ -271,7 +274,7 @@ bool ParsePrompt(const std::string& r, CmiSettings& s) {
             return Contains(text, "Date") || Contains(text, "Time");
         default:
             if (Contains(text, "Pay Code")) {
-                setLength(s.payCodeLen);
+                // The pay-code prompt always takes three characters; the pay-code length stands in its table.
                 apply(key.prompts.at(1));
                 return true;
             }

@@ -70,6 +70,8 @@ TKronosEngine::TKronosEngine(const Scenario& scenario) {
                     faults.yOffset = scenario.Number(line, 2);
                 else if (kind == "fail-clear")
                     faults.failClear = true;
+                else if (kind == "empty-end")
+                    faults.emptyEnd = true;
                 else
                     scenario.Fail(line, "unknown fault " + kind);
             } else {
@@ -256,6 +258,7 @@ void TKronosEngine::RunCommand(KronosClock& clock, const std::string& command) {
         }
     }
     if (command == "100#") {
+        if (clock.lines.empty() && clock.faults.emptyEnd) return;
         const std::string report = Report(clock);
         for (size_t at = 0; at < report.size(); at += static_cast<size_t>(blockSize))
             clock.blocks.push_back(report.substr(at, static_cast<size_t>(blockSize)));

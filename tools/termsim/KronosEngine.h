@@ -24,6 +24,7 @@ struct KronosFaults {
     bool noSub = false;                 // the report ends without SUB
     int yOffset = 0;                    // added to the "Y" count
     bool failClear = false;             // "110#" keeps the queue and the clock falls silent
+    bool emptyEnd = false;              // an empty queue is answered with the end frame alone
     std::vector<std::pair<std::string, std::string>> errors;  // command prefix, error block text
 };
 

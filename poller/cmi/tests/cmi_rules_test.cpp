@@ -48,6 +48,14 @@ TEST(CmiFrames, AcceptedMessages) {
     EXPECT_FALSE(AcceptedMessage(bad));
     EXPECT_FALSE(AcceptedMessage(std::string(1, ETX)));
     EXPECT_FALSE(AcceptedMessage(std::string{ACK, ETX}));
+    // Line noise before SOH takes no part in the check: a good frame behind it is taken, a bad one is not,
+    // even when the noise would make up for its check.
+    for (const std::string noise : {std::string("x"), std::string("AA"), std::string{ETX}, std::string{NAK, ETX}}) {
+        EXPECT_EQ(AcceptedMessage(noise + good), "1P00100123") << noise.size();
+        EXPECT_EQ(NoiseBeforeFrame(noise + good), noise.size());
+    }
+    EXPECT_FALSE(AcceptedMessage("A" + bad));  // "A" XOR the good check has bit 0 flipped, as the bad check
+    EXPECT_EQ(NoiseBeforeFrame(good), 0u);
     // Without a GS the frame is taken with an empty message.
     const std::string plain = std::string(
                                   "\x01"
@@ -173,25 +181,17 @@ TEST(CmiMessages, PunchRecordTable) {
          "03"
          "       A        1     2026    ",
          false},
-        // The "S…" field in the middle joins the value before it.
-        {"S field folded",
-         "1P00100"
+        // The date-time field between the values is no value of its own, wherever it stands.
+        {"S field between the values",
+         "1P00400"
          "42" +
-             rs +
-             "F1"
-             "0012" +
-             rs +
-             "SX"
-             "9" +
-             rs +
-             "F2"
-             "5" +
-             us + "2603051407",
+             rs + "F10012" + rs + "SD" + us + "2603051407" + rs + "F25" + rs + "F3077",
          1,
          "080000000042202603051407"
-         "07"
-         "    12^SX9" +
-             blank10 + blank10,
+         "01"
+         "        12"
+         "         5"
+         "        77",
          false},
     };
     for (const Case& c : cases) {
@@ -252,6 +252,7 @@ TEST(CmiCommands, ValidationWidthsAndStatus) {
         "\"9B32001560900050 \"",
         "\"9B32002400X00050 \"",  // a later record of the table, its width no number
         "\"9B0100072\"",          // not longer than 10
+        "\"9B03000-3-300050 \"",  // a negative width other than -1: not supported either
     });
     EXPECT_EQ(widths, (TValidationWidths{9, 10, -1, 3, 9, -1}));
 

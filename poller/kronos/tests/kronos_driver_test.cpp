@@ -16,14 +16,21 @@
 namespace poller::testing {
 namespace {
 
-// Passes the line to the clock; can drop the answer to one frame and run an action when a frame goes out.
+// Passes the line to the clock; can drop the answer to one frame, hold it back until the next answer (a reply
+// that comes after its time-out) and run an action when a frame goes out.
 class LinePeer : public comm::TLinePeer {
 public:
     explicit LinePeer(comm::TLinePeer& inner) : inner_(inner) {}
     std::string Receive(std::string_view bytes) override {
         const std::string frame(bytes);
         if (onFrame) onFrame(frame);
-        std::string answer = inner_.Receive(bytes);
+        std::string answer = held_ + inner_.Receive(bytes);
+        held_.clear();
+        if (!delayAnswerTo.empty() && frame == delayAnswerTo && delayCount > 0 && !answer.empty()) {
+            --delayCount;
+            held_ = answer;
+            return {};
+        }
         if (!dropAnswerTo.empty() && frame == dropAnswerTo && dropCount > 0) {
             --dropCount;
             ++dropped;
@@ -35,9 +42,12 @@ public:
     std::string dropAnswerTo;
     int dropCount = 0;
     int dropped = 0;
+    std::string delayAnswerTo;
+    int delayCount = 0;
 
 private:
     comm::TLinePeer& inner_;
+    std::string held_;
 };
 
 class KronosDriverTest : public ComTest {
@@ -120,6 +130,21 @@ TEST_F(KronosDriverTest, ALostBlockIsFetchedAgainWithB4AndWrittenOnce) {
     EXPECT_FALSE(form->GetCommitError());
 }
 
+TEST_F(KronosDriverTest, ALateBlockIsDroppedBeforeTheRepeatedOneAndLinesAreWrittenOnce) {
+    // The first block after B3 comes only with the answer to B4, in front of the same block sent again.
+    setUpPeer = [](LinePeer& peer) {
+        peer.delayAnswerTo = kronos::BuildFrame('B', "3");
+        peer.delayCount = 1;
+    };
+    Run("block-size 8\n[clock 1]\nline Z 5907\nline A 847 000123\nline A 848 000124\n");
+    EXPECT_EQ(peer->delayCount, 0);
+    EXPECT_GE(Count("again"), 1);
+    EXPECT_TRUE(Logged("TERMINAL 01: DISCARDED 15 CHARACTERS BEFORE THE REPLY")) << memo.toPlainText().toStdString();
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 2 * 66u);
+    EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)"));
+    EXPECT_FALSE(form->GetCommitError());
+}
+
 TEST_F(KronosDriverTest, AClockThatFailsToClearKeepsTheRecordsAndSetsTheCommitError) {
     Run("[clock 1]\nline Z 5907\nline A 847 000123\nfault fail-clear\n");
     EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 66u);
@@ -127,6 +152,16 @@ TEST_F(KronosDriverTest, AClockThatFailsToClearKeepsTheRecordsAndSetsTheCommitEr
     EXPECT_TRUE(Logged("TERMINAL 01: ERROR, FIFO NOT CLEARED."));
     EXPECT_TRUE(form->GetCommitError());
     EXPECT_EQ(form->GetTotalCount(), 1);
+}
+
+TEST_F(KronosDriverTest, AClockWithNothingQueuedAnswersTheEndFrameAloneAndThePollSucceeds) {
+    Run("[clock 1]\nfault empty-end\n");
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), "");
+    EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=0), (VMPOLL TXNS=0)"));
+    EXPECT_FALSE(Logged("TERMINAL 01: ERROR PROCESSING TRANSACTIONS."));
+    EXPECT_EQ(Count("command 0 110#"), 1);
+    EXPECT_FALSE(form->GetCommitError());
+    EXPECT_EQ(result, ui::mrOk);
 }
 
 TEST_F(KronosDriverTest, CancelDuringAPoll) {

@@ -70,6 +70,38 @@ std::vector<std::string> Records(const std::vector<std::string>& lines, TReportC
     return records;
 }
 
+TEST(KronosFrames, TheLastFrameOfABufferStartsAtItsStx) {
+    const std::string block = BuildFrame('C', "A 847 1\r\n");
+    EXPECT_EQ(LastFrameStart(block), 0u);
+    EXPECT_EQ(LastFrameStart(block + block), block.size());  // a late reply in front of the same block
+    EXPECT_EQ(LastFrameStart("x\x05" + block), 2u);          // line noise
+    EXPECT_EQ(LastFrameStart(block + "\x02C0"), 0u);         // a frame still arriving: the complete one
+    EXPECT_EQ(LastFrameStart("noise"), 0u);
+}
+
+TEST(KronosFrames, EmployeeCommandsCutTheNameToFitAFrame) {
+    const std::string times = "#00#0#00:00#00:00#00:00#00:00#00:00#00:00#";  // with "11#" and two "#": 46 fixed
+    struct Case {
+        std::string badge, name, sentName;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"123", "Smith, Ann", "Smith, Ann", std::string::npos},
+        {"123456789", std::string(44, 'N'), std::string(44, 'N'), std::string::npos},  // exactly 99
+        {"123456789", std::string(45, 'N'), std::string(44, 'N'), 44},
+        {"1234", std::string(30, 'L') + ", " + std::string(30, 'F'), std::string(30, 'L') + ", " + std::string(17, 'F'),
+         49},
+    };
+    for (const Case& c : cases) {
+        size_t kept = 0;
+        const std::string command = EmployeeCommand(c.badge + "#" + c.name + times, kept);
+        EXPECT_EQ(command, "11#" + c.badge + "#" + c.sentName + times) << c.name;
+        EXPECT_LE(command.size(), kMaxFrameData);
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_TRUE(CheckFrame(BuildFrame('0', command))) << c.name;
+    }
+}
+
 TEST(KronosTransactions, FormsAsGoldenRecords) {
     const std::string common =
         "0000000123"
@@ -107,12 +139,12 @@ TEST(KronosTransactions, MinutesCarryIntoDaysAsWholeNumbers) {
     EXPECT_EQ(Records({"A 1439 1"})[0].substr(12, 12), "200103052359");
     EXPECT_EQ(Records({"A 1500 1"})[0].substr(12, 12), "200103060100");
     EXPECT_EQ(Records({"A 0 1"})[0].substr(12, 12), "200103050000");
-    // Without a "Z" line the reference is 30 December 1899; a missing field counts as 0.
+    // Without a "Z" line the reference is 30 December 1899.
     TReportState state;
     std::vector<std::string> records;
-    EXPECT_TRUE(DispatchLine("A", {}, state, records));
+    EXPECT_TRUE(DispatchLine("A 0 1", {}, state, records));
     EXPECT_EQ(records[0].substr(2, 22),
-              "0000000000"
+              "0000000001"
               "189912300000");
 }
 
@@ -130,6 +162,38 @@ TEST(KronosTransactions, CountsAndLineChecks) {
     EXPECT_TRUE(passed);
 }
 
+// Line noise inside a block lands in the transaction lines: a line whose number fields are not all digits,
+// that lacks a field its form needs, or holds control characters fails, and makes no record.
+TEST(KronosTransactions, NoisyLinesFailAndMakeNoRecord) {
+    const char* noisy[] = {
+        "Z 59\x0507",     // control character in the reference day
+        "Z 59#07",        // the reference day would read as 0: January 1985
+        "Z ",             // no reference day
+        "A 8x47 000123",  // minutes
+        "A 847",          // no badge
+        "A",              // no fields at all
+        "A 847 0001\x7f"
+        "23",                            // DEL inside the badge
+        "B -847 000123 25",              // a sign in the minutes
+        "E 847 0 59O8 540 000123 ",      // a letter O in the days
+        "E 847 0 5908 000123 ",          // minutes2 missing: the badge lands in it
+        "I 847 0 5906 0 0 1440 0 7 1 ",  // a time of day of 24:00
+        "I 847 0 5906 0 0 450 0 7 ",     // no badge
+        "Y 1x",                          // count
+        "\x02A 847 000123",              // framing byte before the letter
+        "AA 847 000123",                 // the letter does not stand alone
+    };
+    for (const char* line : noisy) {
+        TReportState state;
+        std::vector<std::string> records;
+        if (line[0] != 'Z') ASSERT_TRUE(DispatchLine("Z 5907", {}, state, records));
+        const int day = state.referenceDay;
+        EXPECT_FALSE(DispatchLine(line, {}, state, records)) << line;
+        EXPECT_TRUE(records.empty()) << line;
+        EXPECT_EQ(state.referenceDay, day) << line;
+    }
+}
+
 std::string Block(const std::string& data) { return BuildFrame('C', data); }
 
 TEST(KronosTransactions, ReportLinesAcrossBlocksMustEndInSub) {
@@ -142,6 +206,11 @@ TEST(KronosTransactions, ReportLinesAcrossBlocksMustEndInSub) {
     EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1\r\n"), Block("")}, lines));  // no SUB
     EXPECT_FALSE(SplitReportLines({Block("Z 5907\r\nY 1")}, lines));                 // a line left open
     EXPECT_FALSE(SplitReportLines({}, lines));
+
+    // The end frame alone: a clock with nothing queued.
+    lines = {"stale"};
+    EXPECT_TRUE(SplitReportLines({Block("")}, lines));
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

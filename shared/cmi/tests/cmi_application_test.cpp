@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/rtl/Conversions.h"
 #include "shared/cmi/CmiApplication.h"
 #include "shared/cmi/CmiRecordText.h"
 #include "shared/cmi/tests/CmiGoldenFiles.h"
@@ -41,7 +42,7 @@ TEST_P(GoldenFileTest, BuildsTheFileByteForByteAndReadsItBack) {
     for (const std::string& prompt : Matching(built, "8C")) EXPECT_EQ(prompt.size(), 33u) << prompt;
 
     CmiSettings read = DefaultSettings(kGoldenCompany);
-    ReadApplication(LoadLines(GoldenPath(golden.name)), read);  // false: the fixed prompt 059 is not read
+    EXPECT_TRUE(ReadApplication(LoadLines(GoldenPath(golden.name)), read));
     EXPECT_EQ(read, golden.readBack);
     EXPECT_EQ(FileBytes(BuildApplication(read)), bytes);
 }
@@ -187,7 +188,6 @@ TEST(CmiApplicationTest, ParseRecordSetsWhatEachRecordCarriesAndRejectsTheRest) 
          }},
         {"8C162Pay Code        03B21636 04 ", true,
          [](CmiSettings& s) {
-             s.payCodeLen = "3";
              s.keys[6].prompts[1].source = PromptSource::Badge;
              s.keys[6].prompts[1].validate = true;
              s.magstripe = true;
@@ -200,8 +200,9 @@ TEST(CmiApplicationTest, ParseRecordSetsWhatEachRecordCarriesAndRejectsTheRest) 
          }},
         {"8C050ACME            07BD051I 31 ", true, [](CmiSettings& s) { s.badgeLen = "7"; }},
         {"8C051                003 050IZ   ", true, none},
-        {"8C059                003 050IY   ", false, none},
-        {"8C090                003 051I    ", false, none},
+        {"8E", true, none},
+        {"8C059                003 050IY   ", true, none},
+        {"8C090                003 051I    ", true, none},
         {"8C112Enter Job       -5B00511 01 ", false, none},
         {"8C112Enter Job       09B00511 01", false, none},  // 32 characters
         {"8C170Enter Badge     09B11111    ", false, none},
@@ -229,6 +230,31 @@ TEST(CmiApplicationTest, ParseRecordClearsLockinAndOverridesInFileOrder) {
     EXPECT_FALSE(s.lockin);
     EXPECT_EQ(s.maxJobs, "10");
     EXPECT_EQ(s.jobLen, "5");
+}
+
+// Every written file reads back to the settings it was written from, the pay-code length included (its
+// prompt always takes three characters), and rewriting what was read gives the same records.
+TEST(CmiApplicationTest, WrittenFilesReadBackToTheirSettings) {
+    for (const char* payCodeLen : {"1", "2", "3"}) {
+        for (const int access : {0, 15}) {
+            CmiSettings s = DefaultSettings("ACME");
+            s.keys[0].enabled = true;
+            s.keys[6].enabled = true;
+            s.keys[6].prompts[1].validate = true;
+            s.payCodeLen = payCodeLen;
+            s.maxPayCodes = "4";
+            s.mainAccess = access ? rtl::IntToStr(access) : "";
+            const std::vector<std::string> records = BuildApplication(s);
+            std::vector<std::string> lines;
+            for (const std::string& record : records) lines.push_back('"' + record + '"');
+
+            CmiSettings read = DefaultSettings("ACME");
+            EXPECT_TRUE(ReadApplication(lines, read)) << payCodeLen << " " << access;
+            EXPECT_EQ(read.payCodeLen, payCodeLen);
+            EXPECT_EQ(read.maxPayCodes, "4");
+            EXPECT_EQ(BuildApplication(read), records) << payCodeLen << " " << access;
+        }
+    }
 }
 
 TEST(CmiApplicationTest, LinesWithoutLeadingQuoteReadAsTheDefaults) {

@@ -19,11 +19,13 @@
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlOptions.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
+#include "platform/db/EngineApi.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -294,6 +296,8 @@ void TfrmAcrlCalc::btnGoClick() {
 
 void TfrmAcrlCalc::DoAccrualCalculations() {
     AcrlLibHost& host = run_.Host();
+    // The run's many log lines go to a file kept open, under one reading of the "LOG" switch.
+    AcrlLogWriter::RunScope logRun(run_.Module().Log());
     btnClose->hide();
     btnStop->show();
     host.AddLogEntry('I', 11000, "Starting accrual calculations.");
@@ -319,7 +323,9 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         if (selected && hired) {
             host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
             {
-                // The employee's rows commit together; the engines join this transaction.
+                // The employee's rows commit together; the engines join this transaction. The files the
+                // calculation only reads keep their shared lock until the employee is done.
+                db::ReadHold reads;
                 PayCodeTransaction transaction(history);
                 ProcessEmployee();
                 transaction.Commit();

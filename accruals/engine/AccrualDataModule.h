@@ -27,6 +27,7 @@ public:
     // log. Either may be absent (nothing is then disabled or logged).
     void SetFrame(AccrualFrame* frame) { frame_ = frame; }
     void SetLog(AcrlLogWriter* log) { log_ = log; }
+    AcrlLogWriter* Log() const { return log_; }
 
     db::TtbTable tblAcrlPol, tblAcrlAppl, tblPayCode, tblAcrlHoursReq, tblAllEmpMaster, tblAcrlDet, tblAcrlHist,
         tblAcrlRules, tblAcrlInterval, tblEmpPolicy, tblEmpPolicyAll, tblDailyHours, tblAcrlPayCode, tblAcrlPrev,

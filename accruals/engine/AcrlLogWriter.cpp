@@ -1,7 +1,6 @@
 #include "accruals/engine/AcrlLogWriter.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Format.h"
@@ -16,6 +15,23 @@ namespace fs = std::filesystem;
 AcrlLogWriter::AcrlLogWriter(std::string accrualDataFolder, std::function<bool()> loggingOn)
     : folder_(std::move(accrualDataFolder)), loggingOn_(std::move(loggingOn)) {}
 
+AcrlLogWriter::~AcrlLogWriter() { CloseStream(); }
+
+void AcrlLogWriter::SetAccrualDataFolder(const std::string& folder) {
+    folder_ = folder;
+    CloseStream();
+}
+
+void AcrlLogWriter::SetLoggingOn(std::function<bool()> loggingOn) {
+    loggingOn_ = std::move(loggingOn);
+    loggingKnown_ = -1;
+}
+
+void AcrlLogWriter::SetLogPrefix(const std::string& prefix) {
+    prefix_ = prefix;
+    CloseStream();
+}
+
 std::string AcrlLogWriter::LogFolder() const { return folder_ + "\\LOGS"; }
 
 std::string AcrlLogWriter::LogFileName(rtl::TDateTime moment) const {
@@ -26,29 +42,61 @@ std::string AcrlLogWriter::FormatLine(rtl::TDateTime moment, char kind, int code
     return rtl::FormatDateTime("hh:mm:ss", moment) + " " + rtl::Format("%s%.5d ", {std::string(1, kind), code}) + text;
 }
 
+void AcrlLogWriter::BeginRun() {
+    inRun_ = true;
+    loggingKnown_ = -1;
+}
+
+void AcrlLogWriter::EndRun() {
+    inRun_ = false;
+    loggingKnown_ = -1;
+    CloseStream();
+}
+
+bool AcrlLogWriter::LoggingOn() {
+    if (!loggingOn_) return true;
+    if (!inRun_) return loggingOn_();
+    if (loggingKnown_ < 0) loggingKnown_ = loggingOn_() ? 1 : 0;
+    return loggingKnown_ == 1;
+}
+
+void AcrlLogWriter::CloseStream() {
+    if (out_) std::fclose(out_);
+    out_ = nullptr;
+    openName_.clear();
+}
+
+std::FILE* AcrlLogWriter::Stream(const std::string& fileName, rtl::TDateTime moment) {
+    if (out_ && fileName == openName_) return out_;
+    CloseStream();
+    const std::string path = win::MapPath(fileName);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        // The folder is never created here: without it the entry is lost.
+        if (!fs::is_directory(fs::path(path).parent_path(), ec)) return nullptr;
+        if (std::FILE* created = std::fopen(path.c_str(), "ab")) std::fclose(created);
+        Sweep(moment);
+    }
+    out_ = std::fopen(path.c_str(), "ab");
+    if (out_) openName_ = fileName;
+    return out_;
+}
+
 void AcrlLogWriter::AddEntry(char kind, int code, const std::string& text) {
     try {
         bool on = true;
         try {
-            on = !loggingOn_ || loggingOn_();
+            on = LoggingOn();
         } catch (...) {
             // The switch's table cannot be read (the very failure being logged, perhaps): log.
         }
         if (!on) return;
         const rtl::TDateTime moment = rtl::Now();
-        const std::string path = win::MapPath(LogFileName(moment));
-        std::error_code ec;
-        if (!fs::exists(path, ec)) {
-            // The folder is never created here: without it the entry is lost.
-            if (!fs::is_directory(fs::path(path).parent_path(), ec)) return Lost();
-            std::ofstream(path, std::ios::binary | std::ios::app);
-            Sweep(moment);
-        }
-        std::ofstream out(path, std::ios::binary | std::ios::app);
+        std::FILE* out = Stream(LogFileName(moment), moment);
         if (!out) return Lost();
-        out << FormatLine(moment, kind, code, text) << "\r\n";
-        out.flush();
-        if (!out) Lost();
+        const std::string line = FormatLine(moment, kind, code, text) + "\r\n";
+        if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) Lost();
+        if (!inRun_) CloseStream();
     } catch (...) {
         // Logging never interrupts its caller.
     }

@@ -5,6 +5,7 @@
 // The kind ("I", "W", "E") always stands in column 10; the viewer relies on it.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -15,13 +16,16 @@ namespace accruals {
 class AcrlLogWriter {
 public:
     // accrualDataFolder: the Windows path the alias HorAccruals names. loggingOn is asked before every
-    // entry (the ACCRUAL_OPTIONS row "LOG"); none means always on.
+    // entry outside a run and once per run inside one (the ACCRUAL_OPTIONS row "LOG"); none means always on.
     explicit AcrlLogWriter(std::string accrualDataFolder = {}, std::function<bool()> loggingOn = {});
+    ~AcrlLogWriter();
+    AcrlLogWriter(const AcrlLogWriter&) = delete;
+    AcrlLogWriter& operator=(const AcrlLogWriter&) = delete;
 
-    void SetAccrualDataFolder(const std::string& folder) { folder_ = folder; }
+    void SetAccrualDataFolder(const std::string& folder);
     const std::string& AccrualDataFolder() const { return folder_; }
-    void SetLoggingOn(std::function<bool()> loggingOn) { loggingOn_ = std::move(loggingOn); }
-    void SetLogPrefix(const std::string& prefix) { prefix_ = prefix; }
+    void SetLoggingOn(std::function<bool()> loggingOn);
+    void SetLogPrefix(const std::string& prefix);
     const std::string& GetLogPrefix() const { return prefix_; }
 
     // Appends one line to the current prefix's file of the current day (the run-time clock's moment, taken
@@ -32,6 +36,30 @@ public:
     void AddEntry(char kind, int code, const std::string& text);
     void SetOnLost(std::function<void(const std::string& logFolder)> onLost) { onLost_ = std::move(onLost); }
 
+    // A run writes many lines: between BeginRun and EndRun the "LOG" switch is asked once, and the day's
+    // file is mapped and opened once and kept open, each line flushed as it is written, so that a run that
+    // is killed keeps every line written before. Outside a run each entry asks, opens and closes again.
+    // EndRun also forgets the answer, so that a change of the switch counts from the next run on.
+    void BeginRun();
+    void EndRun();
+    bool InRun() const { return inRun_; }
+
+    // BeginRun for the life of the object (nothing when the writer is null).
+    class RunScope {
+    public:
+        explicit RunScope(AcrlLogWriter* writer) : writer_(writer) {
+            if (writer_) writer_->BeginRun();
+        }
+        ~RunScope() {
+            if (writer_) writer_->EndRun();
+        }
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+
+    private:
+        AcrlLogWriter* writer_;
+    };
+
     // Windows paths: the log folder, and the file of the current prefix for a moment.
     std::string LogFolder() const;
     std::string LogFileName(rtl::TDateTime moment) const;
@@ -40,6 +68,10 @@ public:
     static std::string FormatLine(rtl::TDateTime moment, char kind, int code, const std::string& text);
 
 private:
+    bool LoggingOn();
+    // The open stream of the file named `fileName` (a Windows path); null when it cannot be written.
+    std::FILE* Stream(const std::string& fileName, rtl::TDateTime moment);
+    void CloseStream();
     void Sweep(rtl::TDateTime moment) const;
     void Lost();
 
@@ -48,6 +80,10 @@ private:
     std::string prefix_;
     std::function<void(const std::string&)> onLost_;
     bool lostReported_ = false;
+    bool inRun_ = false;
+    int loggingKnown_ = -1;  // inside a run: the switch's answer (0 off, 1 on), -1 not asked yet
+    std::string openName_;   // the Windows name of the open file
+    std::FILE* out_ = nullptr;
 };
 
 }  // namespace accruals

@@ -246,7 +246,7 @@ std::unique_ptr<DataFile> DataFile::View(sqlite3* db, const std::string& schema,
 DataFile::~DataFile() {
     for (sqlite3_stmt* s : keyReads_) sqlite3_finalize(s);
     for (sqlite3_stmt* s : stepReads_) sqlite3_finalize(s);
-    for (sqlite3_stmt* s : {byId_, insert_, update_, delete_, count_, scanAll_, begin_, commit_, rollback_})
+    for (sqlite3_stmt* s : {byId_, insert_, update_, delete_, count_, scanAll_, begin_, commit_, rollback_, beginRead_})
         sqlite3_finalize(s);
     if (db_ && ownsDb_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -343,6 +343,7 @@ int16_t DataFile::BeginWrite(bool& began) {
         // I/O errors, and a write must then never commit on its own.
         return sqlite3_get_autocommit(db_) ? kStatusTransactionError : kStatusSuccess;
     }
+    ReleaseRead();                                            // a write never lands in a read transaction
     if (!sqlite3_get_autocommit(db_)) return kStatusSuccess;  // inside a bulk transaction
     int16_t status = Run(Prepare("BEGIN IMMEDIATE", begin_));
     began = status == kStatusSuccess;
@@ -500,9 +501,26 @@ uint64_t DataFile::ChangeCounter() const {
     return (uint64_t(*shared_.writes) << 32) | counter;
 }
 
-bool DataFile::InBulk() const { return ownsDb_ && !sqlite3_get_autocommit(db_); }
+bool DataFile::InBulk() const { return ownsDb_ && !readHeld_ && !sqlite3_get_autocommit(db_); }
+
+int16_t DataFile::HoldRead() {
+    if (!ownsDb_ || readHeld_ || !sqlite3_get_autocommit(db_)) return kStatusSuccess;
+    // A deferred BEGIN takes no lock itself: the next read takes the shared lock and the transaction keeps it.
+    const int16_t status = Run(Prepare("BEGIN", beginRead_));
+    readHeld_ = status == kStatusSuccess;
+    return status;
+}
+
+void DataFile::ReleaseRead() {
+    if (!readHeld_) return;
+    readHeld_ = false;
+    // Nothing was written: the commit only drops the shared lock.
+    if (!sqlite3_get_autocommit(db_) && Run(Prepare("COMMIT", commit_)) != kStatusSuccess)
+        Run(Prepare("ROLLBACK", rollback_));
+}
 
 int16_t DataFile::BeginBulk() {
+    ReleaseRead();
     if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
     return Run(Prepare("BEGIN IMMEDIATE", begin_));
 }

@@ -100,6 +100,14 @@ public:
     int16_t EndBulk(bool commit);
     bool InBulk() const;
 
+    // A read transaction on the file's own connection: the shared lock that every read takes and drops (with
+    // its journal check) is taken by the next read and kept until ReleaseRead. Only between writes: a write
+    // through this connection, a bulk load or another connection's commit of this file needs it released.
+    // HoldRead does nothing for a view or inside a bulk load.
+    int16_t HoldRead();
+    void ReleaseRead();
+    bool ReadHeld() const { return readHeld_; }
+
 private:
     DataFile() = default;
     sqlite3_stmt* Prepare(const std::string& sql, sqlite3_stmt*& slot);
@@ -129,6 +137,8 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* beginRead_ = nullptr;
+    bool readHeld_ = false;
     std::vector<std::string> keyScratch_;
 };
 

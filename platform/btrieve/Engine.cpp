@@ -107,6 +107,38 @@ Transaction* TransactionOf(const ClientId& client) {
     return it == transactions.end() ? nullptr : it->second.get();
 }
 
+// The read hold: its depth and the open files whose own connection keeps its shared lock.
+struct ReadHoldState {
+    int depth = 0;
+    std::vector<DataFile*> held;
+};
+
+ReadHoldState& ReadHold() {
+    static auto* state = new ReadHoldState();
+    return *state;
+}
+
+void ReleaseReads() {
+    for (DataFile* d : ReadHold().held) d->ReleaseRead();
+    ReadHold().held.clear();
+}
+
+void ReleaseRead(DataFile* d) {
+    auto& held = ReadHold().held;
+    auto it = std::find(held.begin(), held.end(), d);
+    if (it == held.end()) return;
+    d->ReleaseRead();
+    held.erase(it);
+}
+
+bool InAnyTransaction(const OpenFile& f);
+
+// Before a read through the file's own connection inside a read hold.
+void HoldForRead(OpenFile& f, DataFile& d) {
+    if (ReadHold().depth == 0 || &d != f.file.get() || d.ReadHeld() || d.InBulk() || InAnyTransaction(f)) return;
+    if (d.HoldRead() == kStatusSuccess && d.ReadHeld()) ReadHold().held.push_back(&d);
+}
+
 // Whether another client of this process holds the file in its transaction, or writes it in a bulk
 // transaction: this process would wait for itself, so the caller answers at once.
 bool HeldElsewhere(const ClientId& client, const OpenFile& f, bool countBulk) {
@@ -117,6 +149,12 @@ bool HeldElsewhere(const ClientId& client, const OpenFile& f, bool countBulk) {
             if (open.get() != &f && !(open->identity < f.identity) && !(f.identity < open->identity) &&
                 open->file->InBulk())
                 return true;
+    return false;
+}
+
+bool InAnyTransaction(const OpenFile& f) {
+    for (const auto& [client, transaction] : Transactions())
+        if (transaction->Find(f.identity)) return true;
     return false;
 }
 
@@ -136,6 +174,9 @@ int16_t Claim(const ClientId& client, OpenFile& f, uint16_t lockBias) {
     const int16_t locked = lockBias == 0 ? kStatusFileLocked : kStatusRecordLocked;
     if (HeldElsewhere(client, f, true)) return locked;
     const bool wait = lockBias == 0 || lockBias == kBiasSingleWait || lockBias == kBiasMultipleWait;
+    // The transaction's commit needs the file's exclusive lock: no connection of this process keeps it shared.
+    for (const auto& [handle, open] : Registry::Instance().All())
+        if (!(open->identity < f.identity) && !(f.identity < open->identity)) ReleaseRead(open->file.get());
     const int16_t status = t->Join(f, wait);
     return status == kStatusFileLocked ? locked : status;
 }
@@ -148,6 +189,7 @@ int16_t OpBegin(const ClientId& client) {
 }
 
 int16_t OpEnd(const ClientId& client, bool commit) {
+    ReleaseReads();
     auto& transactions = Transactions();
     auto it = transactions.find(client);
     if (it == transactions.end()) return kStatusNoTransaction;
@@ -160,7 +202,7 @@ int16_t OpEnd(const ClientId& client, bool commit) {
 
 // Stop and reset: the client's transaction is rolled back and its files closed; other clients keep theirs.
 void CloseClient(const ClientId& client) {
-    OpEnd(client, false);
+    OpEnd(client, false);  // also releases every read hold
     for (uint32_t handle : Registry::Instance().HandlesOf(client)) Registry::Instance().Remove(handle);
 }
 
@@ -406,6 +448,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
         case kOpOpen:
             return OpOpen(client, positionBlock, keyBuffer, keyLength, keyNumber);
         case kOpCreate:
+            ReleaseReads();
             return OpCreate(dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
         case kOpStop:
         case kOpReset:
@@ -459,6 +502,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
     }
     switch (code) {
         case kOpClose:
+            ReleaseRead(f->file.get());
             Registry::Instance().Remove(PositionBlock::Load(positionBlock));
             PositionBlock::Clear(positionBlock);
             return kStatusSuccess;
@@ -468,22 +512,30 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
             if (f->readOnly) return kStatusAccessDenied;
             const int16_t status = Claim(client, *f, 0);
             if (status != kStatusSuccess) return status;
-            return OpWrite(*f, Access(client, *f), code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+            DataFile& d = Access(client, *f);
+            // A write that commits on its own needs every shared lock of this process on its file gone.
+            if (&d == f->file.get()) ReleaseReads();
+            return OpWrite(*f, d, code, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
         }
+        default:
+            break;
+    }
+    DataFile& d = Access(client, *f);
+    if (code != kOpGetPosition) HoldForRead(*f, d);
+    switch (code) {
         case kOpStat:
-            return OpStat(*f, Access(client, *f), dataBuffer, dataLength);
+            return OpStat(*f, d, dataBuffer, dataLength);
         case kOpGetPosition:
             return OpGetPosition(*f, dataBuffer, dataLength);
         case kOpGetDirect:
-            return OpGetDirect(*f, Access(client, *f), dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+            return OpGetDirect(*f, d, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
         case kOpStepNext:
         case kOpStepFirst:
         case kOpStepLast:
         case kOpStepPrevious:
-            return OpStep(*f, Access(client, *f), code, dataBuffer, dataLength);
+            return OpStep(*f, d, code, dataBuffer, dataLength);
         default:
-            return OpGet(*f, Access(client, *f), code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength,
-                         keyNumber);
+            return OpGet(*f, d, code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
     }
 }
 
@@ -493,8 +545,20 @@ int16_t BeginBulk(void* positionBlock) {
     if (!f) return kStatusFileNotOpen;
     for (const auto& [client, transaction] : Transactions())
         if (transaction->Find(f->identity)) return kStatusFileLocked;
+    ReleaseReads();
     f->cursor.EndWalk();
     return f->file->BeginBulk();
+}
+
+void BeginReadHold() {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    ++ReadHold().depth;
+}
+
+void EndReadHold() {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    ReadHoldState& hold = ReadHold();
+    if (hold.depth > 0 && --hold.depth == 0) ReleaseReads();
 }
 
 int16_t EndBulk(void* positionBlock, bool commit) {

@@ -21,4 +21,14 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
 int16_t BeginBulk(void* positionBlock);
 int16_t EndBulk(void* positionBlock, bool commit);
 
+// A read hold over many reads (one unit of work, such as one employee's calculation): while it runs, each
+// file read through its own connection keeps its shared lock (DataFile::HoldRead) instead of taking and
+// dropping it, with its journal check, around every statement. Other processes read as before; their
+// writers wait (the busy timeout) only for commits, and at most until the hold ends or this process
+// writes. Every hold of the process is released before a write through a file's own connection, before a
+// transaction ends, before a bulk load and when the hold ends; a file that a transaction holds is never
+// held for reading. Holds do not nest: the inner begin and end count, the outermost end releases.
+void BeginReadHold();
+void EndReadHold();
+
 }  // namespace btrieve

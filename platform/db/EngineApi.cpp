@@ -1,5 +1,6 @@
 #include "platform/db/EngineApi.h"
 
+#include "platform/btrieve/Engine.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace db {
@@ -9,5 +10,9 @@ int EngineCall(Op op, void* positionBlock, void* data, uint32_t* dataLength, voi
 }
 
 std::string EngineStatusText(int status) { return btrieve::StatusText(status); }
+
+ReadHold::ReadHold() { btrieve::BeginReadHold(); }
+
+ReadHold::~ReadHold() { btrieve::EndReadHold(); }
 
 }  // namespace db

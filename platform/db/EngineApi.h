@@ -60,4 +60,15 @@ int EngineCall(Op op, void* positionBlock, void* data, uint32_t* dataLength, voi
 // The engine's text for a status number.
 std::string EngineStatusText(int status);
 
+// For the life of the object the engine keeps the shared lock of each file read through its own connection
+// until this process writes (see btrieve::BeginReadHold): many reads of one unit of work pay the lock and
+// journal check once per file. Hold it only around work that takes a short time.
+class ReadHold {
+public:
+    ReadHold();
+    ~ReadHold();
+    ReadHold(const ReadHold&) = delete;
+    ReadHold& operator=(const ReadHold&) = delete;
+};
+
 }  // namespace db

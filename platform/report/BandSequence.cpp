@@ -122,6 +122,26 @@ std::vector<std::string> BandSequence::Texts(const BandInstance& instance, int p
     return texts;
 }
 
+std::vector<Value> BandSequence::Values(const BandInstance& instance) const {
+    const Band& band = BandOf(instance);
+    std::vector<Value> values;
+    for (const Item& item : band.items) {
+        if (item.type == Item::Type::Text) {
+            values.push_back(Value::Text(item.text));
+        } else if (item.type == Item::Type::Field) {
+            try {
+                values.push_back(item.expr->Evaluate(instance.context->context));
+            } catch (const ECrpeError&) {
+                throw;
+            } catch (const std::exception& error) {
+                throw ECrpeError(TCrpeErrorNumber::ceEvaluation,
+                                 def_->file + ", line " + std::to_string(band.line) + ": " + error.what());
+            }
+        }
+    }
+    return values;
+}
+
 std::optional<BandInstance> BandSequence::PageBand(BandKind kind, const BandInstance* at, int page, int pages) const {
     for (size_t b = 0; b < def_->main.bands.size(); ++b) {
         if (def_->main.bands[b].kind != kind) continue;

@@ -64,6 +64,9 @@ public:
     // The instance's texts evaluated again with the page number and count (the stored texts hold
     // placeholders for them).
     std::vector<std::string> Texts(const BandInstance& instance, int page, int pages) const;
+    // The raw values of the instance's text and field items, in the band's item order (lines and boxes
+    // left out); texts of text items as text values. Evaluated without a page.
+    std::vector<Value> Values(const BandInstance& instance) const;
     // The page header or footer for a page whose first (header) or last (footer) instance is `at`
     // (null for an empty report); nothing when the report has no such band or its condition is false.
     std::optional<BandInstance> PageBand(BandKind kind, const BandInstance* at, int page, int pages) const;

@@ -11,9 +11,10 @@ namespace report {
 
 void PaintPage(const TReportDocument& document, int index, QPainter& painter, double dpiX, double dpiY) {
     painter.save();
-    // Coordinates in points; fonts sized so that the device's own point conversion and the scale meet.
+    // Coordinates in points; fonts sized so that the device's own point conversion and the scale meet
+    // (a preview paints at a zoomed resolution on a device of another).
     painter.scale(dpiX / 72.0, dpiY / 72.0);
-    const double fontScale = 72.0 / dpiY;
+    const double fontScale = 72.0 / painter.device()->logicalDpiY();
     QPen pen(Qt::black);
     pen.setWidthF(0.5);
     painter.setPen(pen);

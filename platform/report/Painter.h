@@ -10,7 +10,8 @@ namespace report {
 
 class TReportDocument;
 
-// Draws page `index` (0-based) with `painter`, which paints on a device of `dpiX` x `dpiY` dots per inch.
+// Draws page `index` (0-based) with `painter` at `dpiX` x `dpiY` device pixels per inch (the device's own
+// resolution, or a zoomed one in a preview).
 void PaintPage(const TReportDocument& document, int index, QPainter& painter, double dpiX, double dpiY);
 // Draws page `index` on `device`.
 void PaintPage(const TReportDocument& document, int index, QPaintDevice& device);

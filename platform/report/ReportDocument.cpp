@@ -21,6 +21,26 @@ void TReportDocument::Layout(bool landscape) {
     height_ = geometry.height;
 }
 
+std::vector<std::vector<const PageItem*>> TextLines(const ReportPage& page) {
+    std::vector<const PageItem*> texts;
+    for (const PageItem& item : page.items)
+        if (item.type == PageItem::Type::Text && !item.text.empty()) texts.push_back(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        if (std::fabs(a->y - b->y) > 1) return a->y < b->y;
+        return a->x < b->x;
+    });
+    std::vector<std::vector<const PageItem*>> lines;
+    double lineY = 0;
+    for (const PageItem* item : texts) {
+        if (lines.empty() || std::fabs(item->y - lineY) > 1) {
+            lines.emplace_back();
+            lineY = item->y;
+        }
+        lines.back().push_back(item);
+    }
+    return lines;
+}
+
 std::string TReportDocument::Dump() const {
     std::string out;
     const int count = static_cast<int>(pages_.size());
@@ -28,28 +48,10 @@ std::string TReportDocument::Dump() const {
         out += "=== Page " + std::to_string(p + 1) + " of " + std::to_string(count) + " (" +
                std::to_string(static_cast<int>(std::lround(width_))) + " x " +
                std::to_string(static_cast<int>(std::lround(height_))) + ") ===\n";
-        std::vector<const PageItem*> texts;
-        for (const PageItem& item : pages_[p].items)
-            if (item.type == PageItem::Type::Text && !item.text.empty()) texts.push_back(&item);
-        // Reading order: lines top to bottom (items whose tops lie within a point share a line), then
-        // left to right.
-        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
-            if (std::fabs(a->y - b->y) > 1) return a->y < b->y;
-            return a->x < b->x;
-        });
-        double lineY = -1e9;
-        bool open = false;
-        for (const PageItem* item : texts) {
-            if (!open || std::fabs(item->y - lineY) > 1) {
-                if (open) out += '\n';
-                lineY = item->y;
-                out += item->text;
-                open = true;
-            } else {
-                out += " | " + item->text;
-            }
+        for (const auto& line : TextLines(pages_[p])) {
+            for (size_t i = 0; i < line.size(); ++i) out += (i > 0 ? " | " : "") + line[i]->text;
+            out += '\n';
         }
-        if (open) out += '\n';
     }
     return out;
 }

@@ -30,6 +30,10 @@ struct ReportPage {
     std::vector<PageItem> items;
 };
 
+// The page's text items (empty texts left out) as lines in reading order: lines top to bottom (items
+// whose tops lie within a point share a line), each left to right.
+std::vector<std::vector<const PageItem*>> TextLines(const ReportPage& page);
+
 class TReportDocument {
 public:
     // Lays the sequence out on the definition's page, turned to landscape when `landscape`.

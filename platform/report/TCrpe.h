@@ -3,9 +3,12 @@
 // format (docs/report-definitions.md); the caller then repoints tables, sets parameters and group
 // options, picks the output and calls Execute, which runs the data pass (every table opened
 // read-only and closed again before Execute returns), builds the band sequence and lays it out into
-// pages.
+// pages. The output then goes to the preview window (a panel's child, or a window of its own), a
+// printer, or an export.
 #pragma once
 
+#include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,10 +16,13 @@
 
 #include "platform/report/ReportDefinition.h"
 
+class QWidget;
+
 namespace report {
 
 class BandSequence;
 class TReportDocument;
+class TCrpePreview;
 
 enum class TCrpeJobStatus { jsNotStarted, jsCompleted, jsFailed, jsCancelled };
 enum class TCrpeOutput { toWindow, toPrinter, toExport };
@@ -44,6 +50,21 @@ enum class TCrpeExportFileType {
     HTML32std
 };
 enum class TCrpeExcelVersion { Excel2, Excel3, Excel4, Excel5 };
+enum class TCrpeWindowState { wsNormal, wsMaximized };
+enum class TCrpeZoomMode { zmPageWidth, zmWholePage, zmPercent };
+
+// The frame of a top-level preview window; a window in a parent widget has none.
+struct TCrpeWindowStyle {
+    bool SystemMenu = true;
+    bool MinButton = true;
+    bool MaxButton = true;
+    bool Border = true;
+};
+
+struct TCrpeWindowZoom {
+    TCrpeZoomMode Mode = TCrpeZoomMode::zmPageWidth;
+    int Percent = 100;  // zmPercent only
+};
 
 struct TCrpeTable {
     const std::string& Name() const { return name_; }
@@ -84,10 +105,10 @@ struct TCrpeReportOptions {
 };
 
 struct TCrpePrinter {
-    std::string Name;  // empty: the default printer
-    TCrpeOrientation Orientation = TCrpeOrientation::orDefault;
+    std::string Name;                                            // empty: the default printer
+    TCrpeOrientation Orientation = TCrpeOrientation::orDefault;  // orDefault: the definition's
     bool Collation = true;
-    int Copies = 1;
+    std::int16_t Copies = 1;
 };
 
 struct TCrpeExportOptions {
@@ -100,15 +121,18 @@ struct TCrpeExportOptions {
     TCrpeExcelVersion ExcelVersion = TCrpeExcelVersion::Excel5;
     bool UseReportDateFormat = false;
     bool UseReportNumberFormat = false;
-    std::string AppName;
-    // Mail and Exchange destinations.
-    std::string MailTo, MailCC, MailBCC, MailSubject;
-    std::string ExchangeProfile, ExchangeFolder, ExchangePassword;
+    std::string AppName;  // the application destination's program
+    // Mail: address lists (";" or "," between addresses; BCC for VIM mail only) and the subject.
+    std::string To, CC, BCC, Subject;
+    // Exchange folder (a destination that is refused); the password is never logged, written or shown.
+    std::string Profile, Folder, Password;
 };
 
 class TCrpe {
 public:
-    TCrpe();
+    // `owner` owns a top-level preview window (a form; none: an independent window).
+    explicit TCrpe(QWidget* owner = nullptr);
+    // Closes the preview window.
     ~TCrpe();
     TCrpe(const TCrpe&) = delete;
     TCrpe& operator=(const TCrpe&) = delete;
@@ -137,9 +161,21 @@ public:
     std::vector<TCrpeParamField>& ParamFields() { return params_; }
     std::vector<TCrpeGroupOption>& GroupOptions() { return groupOptions_; }
 
-    // Runs the report. Raises ECrpeError (JobStatus failed) when there is no report, a table cannot be
-    // opened or read, a parameter the selection needs has no value, or an expression fails; ends with
-    // JobStatus cancelled when Cancel was called during the data pass.
+    // The preview window: in WindowParent (it fills the parent's client area and follows its size, with
+    // no frame), else a top-level form owned by the engine's owner, published under the report title
+    // with WindowStyle and WindowState.
+    QWidget* WindowParent = nullptr;
+    TCrpeWindowStyle WindowStyle;
+    TCrpeWindowState WindowState = TCrpeWindowState::wsNormal;
+    TCrpeWindowZoom WindowZoom;
+    // On: the events below fire.
+    bool WindowEvents = false;
+
+    // Runs the report and sends it to the output: to the window (shown once the run has ended), to the
+    // printer, or to an export. Raises ECrpeError (JobStatus failed) when there is no report, a table
+    // cannot be opened or read, a parameter the selection needs has no value, an expression fails, or
+    // the output fails; ends with JobStatus cancelled when Cancel was called during the data pass. No
+    // job is in progress once Execute has returned. A window of an earlier run is closed first.
     void Execute();
     TCrpeJobStatus JobStatus() const { return status_; }
     // Asks a running Execute to stop at its next look at the message queue.
@@ -150,13 +186,46 @@ public:
     TReportDocument* Document() const { return document_.get(); }
     const ReportDefinition* Definition() const { return def_.get(); }
 
-    // Called around the run (the report window shows its progress with them).
+    // The preview window (the form, or the pane in WindowParent); null when none is open.
+    QWidget* Window() const;
+    TCrpePreview* Preview() const;
+    // Closes the preview window (without the window-closed event, which the window's own Close fires).
+    void CloseWindow();
+    // The window's own Close: closes it and fires the window-closed event.
+    void WindowClosedByUser();
+    void SetWindowBounds(int left, int top, int width, int height);
+    // Prints the last run with the given settings: the printer found by its exact name among the
+    // installed printers (empty: the default one), the copies made by the device or, when it cannot,
+    // painted again (collated 1..n, 1..n; else 1, 1, 2, 2), an orientation other than the layout's laid
+    // out again. Raises ECrpeError naming the printer for one that is not installed or 0 copies.
+    void PrintDocument(const TCrpePrinter& printer);
+    // Exports the last run with the given settings (format, destination). Raises ECrpeError for a format
+    // or destination that is not supported, a mail without a recipient or with a line break in a header
+    // value (all before anything is written or started), and for a failed write or start.
+    void ExportDocument(const TCrpeExportOptions& options);
+    // The preview's Export: the engine's export settings; a disk file without a name is asked for with
+    // the save dialog. False when the dialog was cancelled.
+    bool ExportFromWindow();
+    // The preview's Print: the engine's printer settings when they name a printer, else the print
+    // dialog's printer and copies. False when the dialog was cancelled.
+    bool PrintFromWindow();
+
+    // The events (only with WindowEvents on): execution begins and ends around the run (the report
+    // window shows its progress with them); the preview window was activated (shown, or active again);
+    // the user closed the preview window.
     std::function<void()> OnExecuteBegin;
     std::function<void()> OnExecuteEnd;
+    std::function<void()> OnWindowActivate;
+    std::function<void()> OnWindowClose;
 
 private:
     void Run();
     void Clear();
+    void ShowWindow();
+    void Fire(const std::function<void()>& event) const {
+        if (WindowEvents && event) event();
+    }
+    std::string Title() const;
 
     std::string reportName_;
     std::string reportTitle_;
@@ -169,6 +238,9 @@ private:
     bool cancelRequested_ = false;
     std::shared_ptr<BandSequence> sequence_;
     std::unique_ptr<TReportDocument> document_;
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> window_;
+    QPointer<TCrpePreview> preview_;
 };
 
 }  // namespace report

@@ -99,7 +99,10 @@ TModalResult TForm::ShowModal() {
         app.ActivateForm(*this);
 
         TScriptedResponder* responder = CurrentResponder();
-        if (IsGuestCopy()) {
+        if (modalResult_ != mrNone && TryEndModal()) {
+            // The form closed itself while it was shown (a progress dialog whose work ran in its first
+            // activation): nobody has anything left to answer.
+        } else if (IsGuestCopy()) {
             RunModalLoop();
         } else if (drivesItself_ && (!responder || !responder->HasModalAnswer(ClassName()))) {
             RunSelfDrivenLoop();
@@ -256,6 +259,7 @@ void TForm::DoActivate() {
     active_ = true;
     FormActivate();
     if (OnActivate) OnActivate();
+    emit Activated();
 }
 
 void TForm::DoDeactivate() {

@@ -57,7 +57,8 @@ public:
     void SetCancelButton(QAbstractButton* button);
 
     // Shows the form modally and returns its modal result; through the modal seam (scripted responder,
-    // no display, or a real modal loop).
+    // no display, or a real modal loop). A form that sets its modal result while it is being shown (in
+    // FormShow or its first activation) closes with it before anybody is asked.
     TModalResult ShowModal();
     bool InModalRun() const { return inModal_; }
     // A form whose modal run drives itself (works from its own timers and sets its modal result when done)
@@ -100,6 +101,11 @@ public:
     // Shows the main form at the start of the message loop (the application activation comes between the
     // form's OnShow and its OnActivate).
     void ShowAsMainForm();
+
+signals:
+    // After the activation hooks; for widgets that live in the form and follow its activation (a report
+    // preview in a panel).
+    void Activated();
 
 protected:
     virtual void FormCreate() {}

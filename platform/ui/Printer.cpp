@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
@@ -35,6 +38,16 @@ TPrinter::~TPrinter() = default;
 std::vector<std::string> TPrinter::Printers() const {
     if (hasInjected_) return injected_;
     std::vector<std::string> names;
+    if (const char* listed = std::getenv("HORALIS_PRINTERS"); listed && *listed) {
+        std::string all = listed;
+        size_t from = 0;
+        while (from <= all.size()) {
+            const size_t end = std::min(all.find(';', from), all.size());
+            if (end > from) names.push_back(all.substr(from, end - from));
+            from = end + 1;
+        }
+        return names;
+    }
     if (!HasDisplay()) return names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
     return names;
@@ -67,6 +80,12 @@ std::string TPrinter::PrinterName() const {
     return names[printerIndex_ < 0 ? 0 : printerIndex_];
 }
 
+std::string TPrinter::ChosenPrinter() const {
+    const auto names = Printers();
+    if (names.empty()) return {};
+    return names[printerIndex_ < 0 || printerIndex_ >= static_cast<int>(names.size()) ? 0 : printerIndex_];
+}
+
 bool TPrinter::PrintsToPdf() const { return !HasDisplay() || Printers().empty(); }
 
 std::string TPrinter::PdfFolder() const {
@@ -80,9 +99,9 @@ QPrinter& TPrinter::QtPrinter() {
     return *printer_;
 }
 
-void TPrinter::BeginDoc() {
+void TPrinter::OpenDevice(QPrinter& printer) {
     if (Printing()) throw rtl::Exception("Printing in progress");
-    QPrinter& printer = QtPrinter();
+    device_ = &printer;
     printer.setDocName(QString::fromStdString(Title));
     outputFile_.clear();
     if (PrintsToPdf()) {
@@ -98,6 +117,14 @@ void TPrinter::BeginDoc() {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(QString::fromStdString(PrinterName()));
     }
+}
+
+void TPrinter::BeginDoc() {
+    job_ = TPrintJob();
+    job_.PrinterName = ChosenPrinter();
+    painted_ = false;
+    QPrinter& printer = QtPrinter();
+    OpenDevice(printer);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer)) {
         painter_.reset();
@@ -113,6 +140,71 @@ void TPrinter::BeginDoc() {
     linesPerPage_ = std::max(1, height / lineHeight_ - 2);
     page_ = 1;
     line_ = 0;
+}
+
+void TPrinter::BeginPaintedDoc(const TPrintJob& job) {
+    if (Printing()) throw rtl::Exception("Printing in progress");
+    if (!job.PrinterName.empty() && !SelectPrinter(job.PrinterName))
+        throw rtl::Exception("Printer \"" + job.PrinterName + "\" is not installed");
+    if (job.Copies < 1) throw rtl::Exception("Number of copies must be at least 1");
+    job_ = job;
+    job_.PrinterName = ChosenPrinter();
+    painted_ = true;
+    // A printer object of its own, so that the job's page, orientation and copies stay out of the text
+    // documents and the dialogs.
+    paintedPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *paintedPrinter_;
+    OpenDevice(printer);
+    printer.setFullPage(true);
+    const QPageLayout::Orientation orientation = job.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (job.PageWidth > 0 && job.PageHeight > 0) {
+        // The paper as it stands in portrait; the orientation turns it.
+        const QSizeF paper(std::min(job.PageWidth, job.PageHeight), std::max(job.PageWidth, job.PageHeight));
+        printer.setPageLayout(
+            QPageLayout(QPageSize(paper, QPageSize::Point), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    } else {
+        printer.setPageOrientation(orientation);
+    }
+    const bool copies = printer.supportsMultipleCopies();
+    printer.setCopyCount(copies ? job.Copies : 1);
+    printer.setCollateCopies(job.Collate);
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(&printer)) {
+        painter_.reset();
+        throw rtl::Exception("Printer selected is not valid");
+    }
+    page_ = 1;
+    line_ = 0;
+}
+
+QPainter& TPrinter::Canvas() {
+    if (!Printing()) throw rtl::Exception("Printer is not currently printing");
+    return *painter_;
+}
+
+int TPrinter::Resolution() { return device_ ? device_->resolution() : QtPrinter().resolution(); }
+
+bool TPrinter::MakesCopies() { return (device_ ? device_ : &QtPrinter())->supportsMultipleCopies(); }
+
+void TPrinter::WriteJobRecord(const std::string& path) const {
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << "Printer=" << job_.PrinterName << "\n"
+            << "Copies=" << job_.Copies << "\n"
+            << "Collation=" << (job_.Collate ? 1 : 0) << "\n"
+            << "Orientation=" << (job_.Landscape ? "Landscape" : "Portrait") << "\n"
+            << "Pages=" << page_ << "\n";
+        out.flush();
+        if (!out) {
+            std::remove(part.c_str());
+            throw rtl::Exception("Cannot write " + path);
+        }
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        throw rtl::Exception("Cannot write " + path);
+    }
 }
 
 void TPrinter::WriteLine(const std::string& text) {
@@ -135,30 +227,39 @@ void TPrinter::FinishPage() {
 
 void TPrinter::NewPage() {
     if (!Printing()) throw rtl::Exception("Printer is not currently printing");
-    FinishPage();
-    QtPrinter().newPage();
+    if (!painted_) FinishPage();
+    device_->newPage();
     ++page_;
     line_ = 0;
 }
 
 void TPrinter::EndDoc() {
     if (!Printing()) throw rtl::Exception("Printer is not currently printing");
-    FinishPage();
+    if (!painted_) FinishPage();
     painter_->end();
     painter_.reset();
     if (!partFile_.empty()) {
-        if (std::rename(partFile_.c_str(), targetFile_.c_str()) != 0)
+        try {
+            WriteJobRecord(targetFile_ + ".job");
+        } catch (...) {
+            std::remove(partFile_.c_str());
+            throw;
+        }
+        if (std::rename(partFile_.c_str(), targetFile_.c_str()) != 0) {
+            std::remove(partFile_.c_str());
             throw rtl::Exception("Cannot write " + targetFile_);
+        }
         outputFile_ = targetFile_;
     }
 }
 
 void TPrinter::Abort() {
     if (!Printing()) return;
-    QtPrinter().abort();
+    device_->abort();
     painter_->end();
     painter_.reset();
     if (!partFile_.empty()) std::remove(partFile_.c_str());
+    painted_ = false;
 }
 
 void TPrinter::Reset() {

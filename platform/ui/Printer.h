@@ -1,7 +1,9 @@
 // The printer object: prints text lines with page breaks and a page number at the foot of every page on
-// the printer chosen in the print dialogs. Without a display, or with no printer installed, it prints to
-// a PDF file named after the document title in the PDF folder (HORALIS_PRINTOUTS, else a temporary
-// folder); the file appears complete or not at all.
+// the printer chosen in the print dialogs, or painted pages (a report) on a named printer with its
+// copies, collation and orientation. Without a display, or with no printer installed, it prints to a PDF
+// file named after the document title in the PDF folder (HORALIS_PRINTOUTS, else a temporary folder);
+// the file appears complete or not at all, with a job record beside it ("<file>.job": the chosen
+// printer, copies, collation, orientation and page count, which the PDF itself cannot tell).
 #pragma once
 
 #include <memory>
@@ -13,6 +15,16 @@ class QPrinter;
 
 namespace ui {
 
+// A painted document's settings.
+struct TPrintJob {
+    std::string PrinterName;  // one of Printers(); "" keeps the printer chosen before
+    int Copies = 1;
+    bool Collate = true;
+    bool Landscape = false;
+    // The page in points as it is painted (already turned when landscape); 0 leaves the printer's paper.
+    double PageWidth = 0, PageHeight = 0;
+};
+
 class TPrinter {
 public:
     TPrinter();
@@ -20,7 +32,8 @@ public:
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
-    // Installed printers. Injectable; by default the system's, and none without a display.
+    // Installed printers. Injectable; else the names in HORALIS_PRINTERS (separated by ";"), which a test
+    // gives a program it starts; else the system's, and none without a display.
     std::vector<std::string> Printers() const;
     void SetPrinters(std::vector<std::string> names);
     // Index into Printers(); -1 is the default printer (the first). Raises rtl::Exception out of range.
@@ -30,6 +43,9 @@ public:
     bool SelectPrinter(const std::string& name);
     // Name of the printer a document goes to; "" when it goes to a PDF file.
     std::string PrinterName() const;
+    // Name of the chosen printer (the first when none was chosen), also when the document goes to a PDF
+    // file; "" when no printer is installed.
+    std::string ChosenPrinter() const;
     bool PrintsToPdf() const;
 
     std::string PdfFolder() const;
@@ -42,6 +58,16 @@ public:
     // One line; a line that no longer fits starts a new page. "\r\n" and "\n" inside split it.
     void WriteLine(const std::string& text);
     void NewPage();
+    // Begins a painted document on the job's printer with its orientation, copies and collation; the
+    // caller paints each page with Canvas() in device pixels (Resolution() dots per inch, origin at the
+    // paper's corner) and calls NewPage between pages. Raises rtl::Exception for a printer that is not
+    // installed or a device that cannot be opened.
+    void BeginPaintedDoc(const TPrintJob& job);
+    QPainter& Canvas();
+    int Resolution();
+    // Whether the device makes the job's copies itself; when not (a PDF file), the caller paints the
+    // pages once per copy.
+    bool MakesCopies();
     void EndDoc();
     // Drops the document being printed (no PDF file is left).
     void Abort();
@@ -57,8 +83,12 @@ public:
 
 private:
     void FinishPage();
+    void OpenDevice(QPrinter& printer);
+    void WriteJobRecord(const std::string& path) const;
 
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter> paintedPrinter_;
+    QPrinter* device_ = nullptr;  // the printer of the document being printed
     std::unique_ptr<QPainter> painter_;
     std::vector<std::string> injected_;
     bool hasInjected_ = false;
@@ -71,6 +101,8 @@ private:
     int line_ = 0;
     int linesPerPage_ = 0;
     int lineHeight_ = 0;
+    bool painted_ = false;
+    TPrintJob job_;
 };
 
 TPrinter& Printer();

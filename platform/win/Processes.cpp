@@ -1,7 +1,9 @@
 #include "platform/win/Processes.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -60,6 +62,40 @@ ProgramStart FromCommandLine(std::string_view commandLine) {
     return {std::move(split.program), std::move(split.arguments), {}};
 }
 
+// The descriptor that becomes the child's standard input: the input file opened for reading, or an
+// anonymous memory file holding the input buffer, read from its start; -1 when the child shares the
+// caller's. On failure *error is the errno and -1 is returned.
+int OpenInput(const ProgramStart& start, int& error) {
+    if (!start.inputFile.empty()) {
+        const int fd = ::open(MapPath(start.inputFile).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) error = errno;
+        return fd;
+    }
+    if (!start.input) return -1;
+    const int fd = ::memfd_create("standard-input", MFD_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    const std::string& bytes = *start.input;
+    for (size_t written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return -1;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        error = errno;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 struct Spawned {
     pid_t pid = -1;              // -1: not started, see error
     int error = 0;               // errno of a failed start
@@ -102,15 +138,23 @@ Spawned Spawn(const ProgramStart& start) {
     for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int inputFd = OpenInput(start, result.error);
+    if (result.error != 0) {
+        posix_spawnattr_destroy(&attr);
+        return result;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // The descriptor is close-on-exec; its copy as standard input is not.
+    if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
 
     ReapOrphans();
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, result.programPath.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (inputFd >= 0) ::close(inputFd);
     if (rc != 0) {
         result.error = rc;
         return result;

@@ -7,13 +7,16 @@
 //
 // Beside each command-line start stands a start by program path and argument vector (ProgramStart): the
 // program is mapped the same way, each argument reaches the child as it is (no splitting, quoting or shell),
-// and an optional working folder becomes the child's current folder.
+// and an optional working folder becomes the child's current folder. Its standard input can be fed from a
+// file or from a buffer (held in an anonymous memory file, so that the start never blocks on a child that
+// does not read); otherwise the child shares the caller's.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +33,11 @@ struct ProcessError {
 
 // A program started by path and argument vector.
 struct ProgramStart {
-    std::string program;                 // Windows or Linux path, mapped as a command line's program
-    std::vector<std::string> arguments;  // passed as they are, after the program
-    std::string workingFolder;           // Windows or Linux path, mapped; empty: the caller's current folder
+    std::string program;                    // Windows or Linux path, mapped as a command line's program
+    std::vector<std::string> arguments;     // passed as they are, after the program
+    std::string workingFolder;              // Windows or Linux path, mapped; empty: the caller's current folder
+    std::string inputFile = {};             // Windows or Linux path, mapped: the child's standard input
+    std::optional<std::string> input = {};  // else these bytes are its standard input
 };
 
 // A started child process.
@@ -41,7 +46,7 @@ public:
     // Starts the command line; nullptr and *error when the program could not be started.
     static std::unique_ptr<Process> Create(std::string_view commandLine, ProcessError* error = nullptr);
     // Starts the program with its arguments; nullptr and *error when it could not be started (a missing
-    // working folder is ENOENT).
+    // working folder or input file is ENOENT).
     static std::unique_ptr<Process> Create(const ProgramStart& start, ProcessError* error = nullptr);
     // A child that was not waited for is left running and reaped later, so it never lingers as a zombie.
     ~Process();

@@ -174,6 +174,7 @@ void UnZipper::SetFileName(const std::string& path) {
         item.UncompressedSize = zst.size;
         item.CompressedSize = zst.comp_size;
         item.LastModified = zst.mtime;
+        item.Crc = zst.crc;
         archive->items.push_back(std::move(item));
     }
     archive_ = std::move(archive);

@@ -25,6 +25,7 @@ struct TZipItem {
     std::uint64_t UncompressedSize = 0;
     std::uint64_t CompressedSize = 0;
     std::time_t LastModified = 0;
+    std::uint32_t Crc = 0;  // CRC-32 of the uncompressed data
 };
 
 class UnZipper {

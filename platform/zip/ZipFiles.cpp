@@ -1,5 +1,16 @@
 #include "platform/zip/ZipFiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/win/FindFile.h"
 #include "platform/win/Paths.h"
 
 namespace archive {
@@ -15,6 +26,42 @@ std::string_view BareName(std::string_view storedName) {
 
 std::string ArchiveMessage(const std::string& what, const std::string& fileName, const std::string& reason) {
     return what + " " + fileName + ": " + reason;
+}
+
+std::vector<std::string> FolderFiles(const std::string& folder, std::string_view mask) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* d = ::readdir(dir)) {
+            const std::string name = d->d_name;
+            if (name == "." || name == ".." || !win::MatchesMask(name, mask)) continue;
+            struct stat st;
+            if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+            names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return win::NameOrderLess(a, b); });
+    return names;
+}
+
+std::optional<std::uint32_t> FileCrc(const std::string& linuxPath) {
+    const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::vector<unsigned char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+    }
+    ::close(fd);
+    return static_cast<std::uint32_t>(crc);
 }
 
 }  // namespace archive

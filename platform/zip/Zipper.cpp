@@ -1,6 +1,5 @@
 #include "platform/zip/Zipper.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,11 +97,6 @@ private:
     std::uint64_t done_ = 0;
     zip_error_t error_;
 };
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string ZipErrorText(int code) { return ErrorText(TErrorClass::ecZip, code); }
 
@@ -203,18 +197,7 @@ void Zipper::AddFiles(const std::string& mask, int /*attributes*/) {
     if (!state_) throw EZipError(TErrorClass::ecOwn, kZipNoArchive, ErrorText(kZipNoArchive));
     BusyGuard busy(state_->busy);
     const std::string folder = MapFolder(baseDirectory_);
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* d = ::readdir(dir)) {
-            const std::string name = d->d_name;
-            if (name == "." || name == ".." || !win::MatchesMask(name, mask)) continue;
-            if (IsFolder(folder + "/" + name)) continue;  // a dangling link is kept: it fails as an item
-            names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return win::NameOrderLess(a, b); });
+    const std::vector<std::string> names = FolderFiles(folder, mask);
 
     auto fail = [this](const std::string& name, TErrorClass errorClass, int code) {
         if (OnProcessItemFailure) OnProcessItemFailure(name, TProcessType::ptAdd, errorClass, code);

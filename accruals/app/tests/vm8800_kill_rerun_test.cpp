@@ -1,5 +1,6 @@
-// The unattended recalculation of the demo installation killed part-way, its writer flag reset by hand as the
-// README says, and run again: the balances and history rows equal those of one clean run.
+// The unattended recalculation of the demo installation killed part-way and run again, as a scheduler runs it
+// (no display; the second run takes over the writer flag the killed one left set): the balances and history
+// rows equal those of one clean run.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
@@ -22,15 +24,7 @@ namespace {
 
 // "VM8800 P RECALC" on the installation of `root`, as the outside scheduler starts it.
 std::unique_ptr<QProcess> StartRecalc(const testsupport::TempRoot& root) {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-    env.remove("HORALIS_RESPONDER");
-    process->setProcessEnvironment(env);
-    const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-    process->setWorkingDirectory(QString::fromStdString(home));
-    process->start(QString::fromStdString(home + "/VM8800"), {"P", "RECALC"});
+    auto process = testsupport::StartProgram(root, "VM8800", {"P", "RECALC"}, testsupport::Display::None);
     process->waitForStarted(30000);
     return process;
 }
@@ -63,20 +57,6 @@ bool WaitForLogLine(const testsupport::TempRoot& root, const std::string& text) 
     return found;
 }
 
-void ResetWriterFlag() {
-    db::TtbTable options;
-    options.SetDatabaseName("Time & Attendance");
-    options.SetTableName("ACCRUAL_OPTIONS");
-    options.SetIndexName(" 1 - OPTName");
-    options.Open();
-    if (options.FindKey({"SEMAPHORE"})) {
-        options.Edit();
-        options.FieldByName("OPTValue")->SetAsInteger(0);
-        options.Post();
-    }
-    options.Close();
-}
-
 void InstallDemo() {
     fixture::Installation installation;
     fixture::WriteDemoData(installation, {12, 365});
@@ -101,9 +81,10 @@ TEST(Vm8800KillTest, ARunKilledPartWayAndARunAfterItLeaveWhatOneRunLeaves) {
     process->kill();
     ASSERT_TRUE(process->waitForFinished(30000));
     EXPECT_EQ(CountContaining(LogLines(root), "I12300"), 0) << "the killed run did not finish";
-    ResetWriterFlag();
+    // The killed run's flag is still set; its lock died with it, so the rerun takes the flag over.
     auto rerun = StartRecalc(root);
     RunToTheEnd(*rerun);
+    EXPECT_EQ(CountContaining(LogLines(root), "W12404"), 1);
     EXPECT_EQ(SortedRows("ACCRUAL_DETAIL"), balances);
     EXPECT_EQ(SortedRows("ACCRUAL_HISTORY"), history);
 }

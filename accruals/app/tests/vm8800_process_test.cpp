@@ -20,6 +20,7 @@
 #include "accruals/engine/AcrlOptions.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/ProgramProcess.h"
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
 #include "tools/standins/SuiteMenu.h"
@@ -27,10 +28,7 @@
 namespace accruals::testing {
 namespace {
 
-struct Ended {
-    int exitCode = -1;
-    std::string errors;  // standard error
-};
+using testsupport::Ended;
 
 class Vm8800Test : public testsupport::RootTest {
 protected:
@@ -45,33 +43,13 @@ protected:
             setup);
     }
 
-    // display false: an interactive start too finds no display.
+    // display false: an interactive start too finds no display. An unattended run gets no display variables.
     std::unique_ptr<QProcess> Start(const QStringList& arguments, bool display = true) const {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-            env.remove(variable);
-        // An interactive instance needs a platform: the offscreen one stands for the display.
-        if (!arguments.contains("RECALC") && display) env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        env.remove("HORALIS_RESPONDER");
-        process->setProcessEnvironment(env);
-        const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-        process->setWorkingDirectory(QString::fromStdString(home));
-        process->start(QString::fromStdString(home + "/VM8800"), arguments);
-        return process;
+        const bool offscreen = !arguments.contains("RECALC") && display;
+        return testsupport::StartProgram(root, "VM8800", arguments,
+                                         offscreen ? testsupport::Display::Offscreen : testsupport::Display::None);
     }
-    static Ended Wait(QProcess& process) {
-        Ended ended;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return ended;
-        }
-        ended.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        ended.errors = process.readAllStandardError().toStdString();
-        return ended;
-    }
+    static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
     Ended Run(const QStringList& arguments, bool display = true) const { return Wait(*Start(arguments, display)); }
 
     // "SEMAPHORE" of ACCRUAL_OPTIONS, "" when the row is missing.

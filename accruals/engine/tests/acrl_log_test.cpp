@@ -111,6 +111,39 @@ TEST_F(AcrlLogTest, LoggingOffWritesNothing) {
     EXPECT_EQ(Read("ACRL03071999.LOG"), "13:05:09 I00001 on\r\n");
 }
 
+// Inside a run the switch is asked once and the file stays open; every line is on disk as soon as it is
+// written, the day still changes files at midnight, and after the run the switch is asked again.
+TEST_F(AcrlLogTest, ARunAsksTheSwitchOnceAndKeepsEachLineOnDisk) {
+    int asked = 0;
+    bool on = true;
+    log.SetLoggingOn([&] {
+        ++asked;
+        return on;
+    });
+    {
+        AcrlLogWriter::RunScope run(&log);
+        log.AddEntry('I', 1, "first");
+        EXPECT_EQ(Read("ACRL03071999.LOG"), "13:05:09 I00001 first\r\n") << "flushed as written";
+        on = false;  // a change during the run counts from the next run on
+        log.AddEntry('I', 2, "second");
+        clock.SetNow(At(1999, 3, 8, 0, 0, 1));
+        log.AddEntry('I', 3, "next day");
+        EXPECT_EQ(Read("ACRL03081999.LOG"), "00:00:01 I00003 next day\r\n");
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Read("ACRL03071999.LOG"), "13:05:09 I00001 first\r\n13:05:09 I00002 second\r\n");
+    log.AddEntry('I', 4, "after the run");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Read("ACRL03081999.LOG"), "00:00:01 I00003 next day\r\n");
+
+    // The file deleted between runs is created again by the next run.
+    on = true;
+    fs::remove(Logs("ACRL03081999.LOG"));
+    AcrlLogWriter::RunScope run(&log);
+    log.AddEntry('I', 5, "again");
+    EXPECT_EQ(Read("ACRL03081999.LOG"), "00:00:01 I00005 again\r\n");
+}
+
 TEST_F(AcrlLogTest, DaysFirstEntrySweepsThePrefixsFilesOlderThanThirtyDays) {
     const rtl::TDateTime now = clock.Now();
     Touch("ACRL01011999.LOG", now - 31);

@@ -1,6 +1,7 @@
 // Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, the
 // limit of eleven files, and clients that keep their transactions and files apart.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 
@@ -214,6 +215,51 @@ TEST_F(BtrieveTransactionTest, BulkWritesAndTransactionsExcludeEachOther) {
     EXPECT_EQ(BeginBulk(other.positionBlock), kStatusFileLocked);
     ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
     EXPECT_EQ(Numbers(other), (std::vector<int>{1, 2}));
+}
+
+// Whether a writer of another process could commit to the file now: SQLite's exclusive lock, without waiting.
+bool OutsideWriterCommits(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 0);
+    const bool locked = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (locked) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return locked;
+}
+
+// Inside a read hold a file read through its own connection keeps its shared lock; this process's own
+// writes (another client's write through its connection, a transaction's commit) release every hold first
+// and succeed, later reads see them, and the end of the hold leaves other processes free to commit.
+TEST_F(BtrieveTransactionTest, AReadHoldKeepsTheSharedLockUntilThisProcessWritesOrTheHoldEnds) {
+    const std::string pathA = Linux("A.BTR"), pathB = Linux("B.BTR");
+    BeginReadHold();
+    ASSERT_EQ(a.Get(kOpGetFirst, 0), 0);
+    EXPECT_FALSE(OutsideWriterCommits(pathA)) << "the read keeps the shared lock";
+    EXPECT_TRUE(OutsideWriterCommits(pathB)) << "a file not read is not held";
+
+    EngineFile other(kLength, Client(7));
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(other.Insert(Row(5)), 0) << "a write through its own connection commits";
+    EXPECT_TRUE(OutsideWriterCommits(pathA));
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 5}));
+    EXPECT_FALSE(OutsideWriterCommits(pathA)) << "read again, held again";
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(6)), 0);  // A joins the transaction
+    ASSERT_EQ(b.Get(kOpGetFirst, 0), 0);
+    EXPECT_FALSE(OutsideWriterCommits(pathB));
+    EXPECT_EQ(Numbers(other), (std::vector<int>{1, 5})) << "a file in a transaction is read as committed";
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0) << "the commit finds no shared lock of this process";
+    EXPECT_EQ(Numbers(other), (std::vector<int>{1, 5, 6}));
+
+    BeginReadHold();  // nested: the inner end releases nothing
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1}));
+    EndReadHold();
+    EXPECT_FALSE(OutsideWriterCommits(pathB));
+    EndReadHold();
+    EXPECT_TRUE(OutsideWriterCommits(pathA));
+    EXPECT_TRUE(OutsideWriterCommits(pathB));
 }
 
 }  // namespace

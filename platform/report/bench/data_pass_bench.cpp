@@ -22,6 +22,7 @@
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -117,15 +118,20 @@ void DataPass(benchmark::State& state) {
     }
 }
 
-// Execute as a whole: the data pass and the layout.
+// Execute as a whole to the preview window: the data pass, the layout and the window shown (closed
+// again when the engine goes).
 void Execute(benchmark::State& state) {
     const std::string& definition = TheData().definition;
     for (auto _ : state) {
-        report::TCrpe crpe;
-        crpe.SetReportName(definition);
-        crpe.ParamFields()[0].SetValue("1");
-        crpe.Execute();
-        if (crpe.Sequence()->Instances().size() != kRows + 40) state.SkipWithError("wrong band count");
+        {
+            report::TCrpe crpe;
+            crpe.SetReportName(definition);
+            crpe.ParamFields()[0].SetValue("1");
+            crpe.Execute();
+            if (crpe.Sequence()->Instances().size() != kRows + 40) state.SkipWithError("wrong band count");
+        }
+        // The closed window is deleted from the event loop.
+        ui::Application().ProcessMessages();
     }
 }
 

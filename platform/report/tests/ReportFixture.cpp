@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,16 @@ std::string WriteDefinition(const std::string& fileName, const std::string& text
     std::ofstream out(win::MapPath(path), std::ios::binary);
     out << text;
     return path;
+}
+
+std::string RunTool(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
 }
 
 void ExpectGolden(const std::string& name, const std::string& actual) {

@@ -42,6 +42,9 @@ private:
     static testsupport::TempRoot* root_;
 };
 
+// Runs a shell command and returns what it wrote to standard output.
+std::string RunTool(const std::string& command);
+
 // Compares `actual` with the golden file `name` (HORALIS_UPDATE_GOLDEN=1 rewrites it).
 void ExpectGolden(const std::string& name, const std::string& actual);
 

@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ExpectGolden;
+using testing::RunTool;
 using testing::WriteDefinition;
 
 class ReportLayout : public testing::SharedInstallation {
@@ -154,16 +155,6 @@ TEST_F(ReportLayout, LongBandsSplitMoveAndWrap) {
     EXPECT_EQ(WrapText("", "Liberation Sans", 10, false, 50), (std::vector<std::string>{""}));
     const std::vector<std::string> broken = WrapText("Supercalifragilistic", "Liberation Sans", 10, false, 30);
     EXPECT_GT(broken.size(), 2u);
-}
-
-std::string RunTool(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-    return out;
 }
 
 TEST_F(ReportLayout, AThreePageReportPaintedToPdfReadsBackInTheOrderOfItsDump) {

@@ -200,6 +200,10 @@ TEST_F(DialogTest, PrinterWritesPagesToAPdfFile) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(3, PdfPages(bytes));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file + ".part")));
+    // The job record beside it: no printer installed, one copy, the pages written.
+    QFile job(QString::fromStdString(file + ".job"));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_EQ(job.readAll().toStdString(), "Printer=\nCopies=1\nCollation=1\nOrientation=Portrait\nPages=3\n");
 
     // An aborted document leaves no file.
     Printer().Title = "Aborted";

@@ -87,6 +87,22 @@ TEST_F(FormTest, WithoutDisplayOrResponderModalRunCancelsAtOnce) {
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("TdlgName not shown"));
 }
 
+// A form whose work runs in its first activation and that closes itself needs nobody to answer it: not the
+// responder, and without a display nothing is reported as unanswered.
+TEST_F(FormTest, AFormThatClosesItselfWhileShownNeedsNoAnswer) {
+    auto dlg = Create<TdlgName>();
+    dlg->OnActivate = [&] { dlg->SetModalResult(mrOk); };
+    {
+        TGTestResponder responder;
+        EXPECT_EQ(mrOk, dlg->ShowModal());
+        EXPECT_TRUE(responder.Modals().empty());
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mrOk, dlg->ShowModal());
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(dlg->isVisible());
+}
+
 TEST_F(FormTest, FormActivationRunsAgainAfterABoxButTheApplicationsDoesNot) {
     int appActivations = 0;
     Application().OnActivate = [&] { ++appActivations; };

@@ -151,6 +151,20 @@ TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) 
     EXPECT_EQ(0u, win::FindWindow("TApplication", "Horalis Accruals"));
 }
 
+TEST(ProcessTest, ProgramSeesThePrintersNamedInItsEnvironment) {
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    env.insert("HORALIS_PRINTERS", "Front desk;;HP LaserJet 4 (Payroll)");
+    const ProbeRun listed = RunProbe({"printers"}, env);
+    EXPECT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_EQ("Front desk\nHP LaserJet 4 (Payroll)\n", listed.out);
+    // Without the variable and without a display there are none.
+    env.remove("HORALIS_PRINTERS");
+    const ProbeRun none = RunProbe({"printers"}, env);
+    EXPECT_EQ(0, none.exitCode) << none.err;
+    EXPECT_EQ("", none.out);
+}
+
 TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {
     testsupport::TempRoot dir;
     const std::string script = dir.File("responder.txt");

@@ -6,6 +6,7 @@
 //                once started; prints "ready", "shown" when brought back, "message N" for posted messages;
 //                ends when the main form is closed
 //   front TITLE  finds the "TApplication" window titled TITLE and brings it to the front; exit 1 if not found
+//   printers     prints the names of the installed printers, one a line
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PlatformStart.h"
+#include "platform/ui/Printer.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace {
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
         const win::HWND hwnd = win::FindWindow("TApplication", ui::ParamStr(2).c_str());
         if (!hwnd) return 1;
         return win::SetForegroundWindow(hwnd) ? 0 : 2;
+    }
+    if (mode == "printers") {
+        for (const std::string& name : ui::Printer().Printers()) Say(name);
+        return 0;
     }
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
     return 100;

@@ -104,6 +104,39 @@ TEST_F(ProcessesTest, StartsByArgumentVector) {
     EXPECT_EQ(root.ReadFile("here.txt"), std::filesystem::current_path().string());
 }
 
+TEST_F(ProcessesTest, StandardInputFromABufferOrAFile) {
+    InstallChild("drive_c/Program Files/Horalis/VM4401");
+    const std::string program = "C:\\Program Files\\Horalis\\VM4401.EXE";
+    // A buffer larger than a pipe holds, with every byte value: the start does not wait for the child.
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += static_cast<char>(i % 256);
+    win::ProgramStart start{program, {"stdin", root.File("from_buffer.bin")}, {}};
+    start.input = bytes;
+    auto process = win::Process::Create(start);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->Wait(), 0);
+    EXPECT_EQ(root.ReadFile("from_buffer.bin"), bytes);
+
+    root.WriteFile("drive_c/HORALIS/message.txt", "To: a@example.com\nSubject: x\n\nbody\n");
+    start = {program, {"stdin", root.File("from_file.txt")}, {}};
+    start.inputFile = "C:\\HORALIS\\message.txt";
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("from_file.txt"), "To: a@example.com\nSubject: x\n\nbody\n");
+    // An empty buffer is an empty input, not the caller's.
+    start = {program, {"stdin", root.File("empty.txt")}, {}};
+    start.input = "";
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("empty.txt"), "");
+
+    // A missing input file: the program does not start.
+    start = {program, {"stdin", root.File("never.txt")}, {}};
+    start.inputFile = "C:\\HORALIS\\missing.txt";
+    win::ProcessError error;
+    EXPECT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking, {}, &error), -1);
+    EXPECT_EQ(error.error, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(root.File("never.txt")));
+}
+
 TEST_F(ProcessesTest, ArgumentVectorStartsAnswerAsTheCommandLineStarts) {
     InstallChild("drive_c/Program Files/Horalis/VM4401");
     const std::string program = "C:\\Program Files\\Horalis\\VM4401.EXE";

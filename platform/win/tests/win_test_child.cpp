@@ -10,6 +10,7 @@
 //   exit N                    ends with exit code N
 //   cwd FILE                  writes its current folder to FILE (relative to that folder)
 //   signal N                  ends by signal N
+//   stdin FILE                copies its standard input to FILE
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::WriteOnly)) return 1;
         for (int i = 3; i < argc; ++i) file.write(QByteArray(argv[i]) + "\n");
+        return 0;
+    }
+    if (mode == "stdin" && argc > 2) {
+        QFile in;
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return 1;
+        out.write(in.readAll());
         return 0;
     }
     if (mode == "mutex" && argc > 3) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "ZipTestFiles.h"
+#include "platform/zip/ZipFiles.h"
 #include "platform/zip/Zipper.h"
 
 namespace {
@@ -81,6 +82,8 @@ TEST_F(UnZipperTest, ArchivesOfTheLayerComeBackWithTheirTimes) {
     EXPECT_EQ(u.Items(0).FileName, "f_empmst.btr");
     EXPECT_EQ(u.Items(0).UncompressedSize, 10000u);
     EXPECT_LT(u.Items(0).CompressedSize, 10000u);
+    EXPECT_EQ(u.Items(0).Crc, archive::FileCrc(data + "/f_empmst.btr").value_or(0));
+    EXPECT_FALSE(archive::FileCrc(data + "/missing"));
     // An existing file whose name differs in case is replaced under its own name.
     WriteFile(base + "/F_EMPMST.BTR", "old");
     u.SetBaseDirectory(base);

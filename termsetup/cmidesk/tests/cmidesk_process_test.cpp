@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/TopLevelWindows.h"
 #include "shared/cmi/tests/CmiGoldenFiles.h"
@@ -14,10 +15,7 @@
 namespace termsetup::testing {
 namespace {
 
-struct Ended {
-    int exitCode = -1;
-    std::string errors;  // standard error
-};
+using testsupport::Ended;
 
 class CmiDeskProcessTest : public testsupport::RootTest {
 protected:
@@ -25,28 +23,9 @@ protected:
 
     // Started without display variables: the program picks the offscreen platform itself.
     std::unique_ptr<QProcess> Start(const QStringList& arguments) const {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "HORALIS_RESPONDER"})
-            env.remove(name);
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        process->setProcessEnvironment(env);
-        const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-        process->setWorkingDirectory(QString::fromStdString(home));
-        process->start(QString::fromStdString(home + "/CmiDesk"), arguments);
-        return process;
+        return testsupport::StartProgram(root, "CmiDesk", arguments, testsupport::Display::None);
     }
-    static Ended Wait(QProcess& process) {
-        Ended ended;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return ended;
-        }
-        ended.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        ended.errors = process.readAllStandardError().toStdString();
-        return ended;
-    }
+    static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process, 60000); }
     // The editor's window once the child shows it; 0 when it ended or never showed one.
     static win::HWND WaitForWindow(QProcess& process) {
         for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {

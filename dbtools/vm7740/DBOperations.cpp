@@ -1,0 +1,595 @@
+#include "dbtools/vm7740/DBOperations.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "dbtools/vm7740/BackupLog.h"
+#include "dbtools/vm7740/BtrUtil.h"
+#include "dbtools/vm7740/LiveFiles.h"
+#include "dbtools/vm7740/TdmHXArchive.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/win/DataAliases.h"
+#include "platform/win/FindFile.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
+#include "platform/win/PrivateProfile.h"
+#include "platform/zip/UnZipper.h"
+#include "platform/zip/ZipFiles.h"
+#include "platform/zip/Zipper.h"
+
+namespace vm7740 {
+
+const std::vector<std::string> kArchiveFixedEntries = {
+    "f_empmst.btr", "qrvvtsec.btr", "f_cstctr.btr", "qrvvtble.btr", "f_depart.btr", "qrvschwk.btr", "f_jobcls.btr",
+    "schlock.btr",  "f_emprt.btr",  "f_clkloc.btr", "f_selrte.btr", "f_autpol.btr", "empvalid.btr", "f_plrk.btr",
+    "empasign.btr", "empterm.btr",  "f_gpclck.btr", "custflds.btr", "f_group.btr",  "usrnames.btr", "f_sites.btr",
+    "udfentry.btr", "f_kw700.btr",  "f_term.btr",   "f_acsdep.btr", "f_acslvl.btr", "f_brklnh.btr", "f_paycls.btr",
+    "f_clkpol.btr", "f_paycd.btr",  "qrvport.btr",  "f_sysacs.btr", "modemstr.btr", "f_syscfg.btr", "qrvpolls.btr",
+    "f_zondif.btr", "relay.btr",    "f_zonnam.btr", "qrvschvl.btr", "f_torvy.btr",  "qrvsyscf.btr", "f_schadv.btr",
+    "qrvterm.btr",  "f_schaut.btr", "qrvtpoll.btr", "qrvvtass.btr", "qrvvtent.btr", "f_schtmp.btr", "qrvprjt.btr",
+    "f_ptotal.btr", "*.ddf",        "*.rpt",        "bioasch.btr",  "bioaschd.btr", "schbckup.btr", "VM7710.EXE"};
+
+const std::vector<std::string> kArchiveCopyTables = {"AUDIT_TRAIL",    "DLY_PUNCH",   "CLK_UNDEFINED",
+                                                     "DLY_FLAG",       "DLY_ADD",     "DLY_CALCPOINT",
+                                                     "SCH_INDIVIDUAL", "SCH_STANDBY", "DLY_HOUR"};
+
+namespace {
+
+using CopyStep = void (TdmHXArchive::*)(const std::string&, rtl::TDateTime, rtl::TDateTime);
+
+// The copy steps in the order they run.
+const struct {
+    const char* table;
+    CopyStep step;
+} kCopySteps[] = {
+    {"AUDIT_TRAIL", &TdmHXArchive::CopyAuditTrail},     {"CLK_UNDEFINED", &TdmHXArchive::CopyClkUndefined},
+    {"DLY_PUNCH", &TdmHXArchive::CopyDlyPunch},         {"DLY_HOUR", &TdmHXArchive::CopyDlyHour},
+    {"DLY_FLAG", &TdmHXArchive::CopyDlyFlag},           {"DLY_ADD", &TdmHXArchive::CopyDlyAdd},
+    {"DLY_CALCPOINT", &TdmHXArchive::CopyDlyCalcPoint}, {"SCH_INDIVIDUAL", &TdmHXArchive::CopySchIndividual},
+    {"SCH_STANDBY", &TdmHXArchive::CopySchStandby},
+};
+
+constexpr const char* kSection = "TIME & ATTENDANCE";
+constexpr const char* kDefaultDataDirectory = "C:\\APPS\\HORALIS";
+constexpr const char* kDataAlias = "Time & Attendance";
+
+bool FileExists(const std::string& windowsPath) {
+    struct stat st;
+    return ::stat(win::MapPath(windowsPath).c_str(), &st) == 0;
+}
+
+// The copy file of one of the archive's tables: the file-name part of its dictionary location.
+std::string CopyFileName(const std::string& table) { return LocationFileName(GetTableLocation(table)); }
+
+std::string BackupComment(rtl::TDateTime now) {
+    uint16_t year, month, day, hour, minute, second, ms;
+    rtl::DecodeDate(now, year, month, day);
+    rtl::DecodeTime(now, hour, minute, second, ms);
+    return "\n\rHoralis Backup File created on " + std::to_string(month) + "-" + std::to_string(day) + "-" +
+           std::to_string(year) + "    " + std::to_string(hour) + ":" + std::to_string(minute);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+}  // namespace
+
+TDBOperations::TDBOperations(TdmHXArchive& archive, TdmMerge& merge) : archive_(archive), merge_(merge) {}
+
+TDBOperations::~TDBOperations() = default;
+
+void TDBOperations::SetOperation(int code, const std::string& zipName, const std::vector<std::string>* list,
+                                 const std::string& folder) {
+    operation_ = code;
+    zipName_ = ForceExtension(zipName, "zip");
+    list_ = list ? *list : std::vector<std::string>{};
+    folder_ = folder;
+}
+
+void TDBOperations::SetArchiveRange(rtl::TDateTime startDate, rtl::TDateTime endDate) {
+    startDate_ = startDate;
+    endDate_ = endDate;
+}
+
+void TDBOperations::SetRestoreFolder(const std::string& folder) {
+    restoreFolder_.clear();
+    if (!ValidateDirectory(folder)) return;
+    // Restoring over the live data would empty its daily tables and switch the suite to itself.
+    if (IsLiveDataFolder(folder)) {
+        ui::ShowMessage("ERROR: INVALID DIRECTORY SPECIFIED: " + folder);
+        return;
+    }
+    restoreFolder_ = folder;
+}
+
+std::string TDBOperations::ForceExtension(const std::string& name, const std::string& extension) {
+    return name.substr(0, name.find('.')) + "." + extension;
+}
+
+int TDBOperations::CountFiles(const std::string& mask) {
+    win::TSearchRec f;
+    int count = 0;
+    for (int found = win::FindFirst(mask, win::faAnyFile, f); found == 0; found = win::FindNext(f)) ++count;
+    win::FindClose(f);
+    return count;
+}
+
+std::string TDBOperations::ZipPath(const std::string& folder, const std::string& name) {
+    return JoinFolder(folder, name);
+}
+
+bool TDBOperations::SameFolder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(win::MapPath(a), win::MapPath(b), ec);
+    return !ec && same;
+}
+
+bool TDBOperations::IsLiveDataFolder(const std::string& folder) {
+    const std::string dataDirectory =
+        win::GetPrivateProfileString(kSection, "DATADIRECTORY", kDefaultDataDirectory, 250, "odbc.ini");
+    if (SameFolder(folder, dataDirectory)) return true;
+    const auto aliasFolder = win::AliasPhysicalName(kDataAlias);
+    return aliasFolder && SameFolder(folder, *aliasFolder);
+}
+
+bool TDBOperations::Run() {
+    cancel_ = false;
+    abortIgnored_ = false;
+    itemFailures_ = 0;
+    succeeded_ = false;
+    if (View) View->ShowCancel(true);
+    std::unique_ptr<TBackupLog> log;
+    if (operation_ == opBackup) {
+        log = std::make_unique<TBackupLog>();
+        log->Add(kBackupLogSeparator);
+        log->Add(kBackupStarted);
+        log_ = log.get();
+    }
+    struct ForgetLog {
+        TBackupLog*& log;
+        ~ForgetLog() { log = nullptr; }
+    } forgetLog{log_};
+
+    bool close = true;
+    try {
+        switch (operation_) {
+            case opArchive:
+                succeeded_ = ArchiveDatabase(zipName_, folder_);
+                break;
+            case opRestoreArchive:
+                succeeded_ = RestoreArchive(zipName_, folder_);
+                break;
+            case opBackup:
+                succeeded_ = BackupDatabase(zipName_, folder_);
+                break;
+            case opRestoreBackup:
+                succeeded_ = RestoreBackup(zipName_, folder_, list_);
+                break;
+            case opMerge:
+                MergeArchive(zipName_, folder_);
+                succeeded_ = true;
+                break;
+            default:
+                break;
+        }
+    } catch (const std::exception& error) {
+        succeeded_ = false;
+        zipper_.reset();
+        unzipper_.reset();
+        if (Unattended) {
+            // Nobody could close a box or the dialog: the error is written and the run ends.
+            std::fprintf(stderr, "%s: %s\n", ui::Application().Title().c_str(), error.what());
+            std::fflush(stderr);
+            if (log_) log_->Add(error.what());
+        } else {
+            ui::Application().HandleException(error);
+            if (View) View->ShowCancel(false);
+            close = false;
+        }
+    }
+    if (log_) log_->Add(succeeded_ ? kBackupCompleted : kBackupNotCompleted);
+    return close;
+}
+
+void TDBOperations::btnCancelClick() {
+    cancel_ = true;
+    if (View) View->ShowCancel(false);
+}
+
+// --- zip components ---------------------------------------------------------------------------------------
+
+namespace {
+template <class Component, class Owner>
+std::unique_ptr<Component> NewComponent(Owner* owner, bool zipper) {
+    auto component = std::make_unique<Component>();
+    if (zipper) {
+        component->OnArchiveItemProgress = [owner](const std::string& item, int percent, bool& abort) {
+            owner->HXZipperArchiveItemProgress(item, percent, abort);
+        };
+        component->OnProcessItemFailure = [owner](const std::string& item, archive::TProcessType process,
+                                                  archive::TErrorClass errorClass, int code) {
+            owner->HXZipperProcessItemFailure(item, process, errorClass, code);
+        };
+    } else {
+        component->OnArchiveItemProgress = [owner](const std::string& item, int percent, bool& abort) {
+            owner->HXUnZipperArchiveItemProgress(item, percent, abort);
+        };
+        component->OnProcessItemFailure = [owner](const std::string& item, archive::TProcessType process,
+                                                  archive::TErrorClass errorClass, int code) {
+            owner->HXUnZipperProcessItemFailure(item, process, errorClass, code);
+        };
+    }
+    return component;
+}
+}  // namespace
+
+void TDBOperations::HXZipperArchiveItemProgress(const std::string& item, int percent, bool& abort) {
+    ItemProgress(item, percent, abort, "Adding  ", true);
+}
+
+void TDBOperations::HXUnZipperArchiveItemProgress(const std::string& item, int percent, bool& abort) {
+    ItemProgress(item, percent, abort, "Restoring  ", false);
+}
+
+void TDBOperations::ItemProgress(const std::string& item, int percent, bool& abort, const char* verb, bool zipper) {
+    if (View) {
+        View->SetItemLabel(verb + item + "   ");
+        View->SetItemPosition(percent);
+        View->ProcessMessages();
+    }
+    if (zipper ? percent >= 100 : percent == 100) {
+        if (View) {
+            View->SetItemPosition(0);
+            View->StepOverall();
+            View->SetItemLabel("Finished   ");
+        }
+        if (zipper && Unattended && log_) log_->Add(item + " backup completed.");
+    }
+    abort = cancel_ && !abortIgnored_;
+    if (cancel_ && View) View->ShowCancel(false);
+}
+
+void TDBOperations::HXZipperProcessItemFailure(const std::string& item, archive::TProcessType process,
+                                               archive::TErrorClass errorClass, int code) {
+    ItemFailure(item, process, errorClass, code, zipper_ ? zipper_->FileName() : std::string(), true);
+}
+
+void TDBOperations::HXUnZipperProcessItemFailure(const std::string& item, archive::TProcessType process,
+                                                 archive::TErrorClass errorClass, int code) {
+    ItemFailure(item, process, errorClass, code, unzipper_ ? unzipper_->FileName() : std::string(), false);
+}
+
+void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass,
+                                int code, const std::string& zipFileName, bool zipper) {
+    ++itemFailures_;
+    if (zipper && Unattended) {
+        if (log_) log_->Add("File " + item + " not added to backup.");
+        return;
+    }
+    const bool duplicate = errorClass == archive::TErrorClass::ecOwn && code == archive::kZipDuplicateName;
+    if (!duplicate) {
+        ui::MessageDlg(process == archive::TProcessType::ptAdd ? "Cannot add " + item + " to " + zipFileName
+                                                               : "Cannot extract " + item + " from " + zipFileName,
+                       ui::mtError, {ui::mbOK});
+        ui::MessageDlg(archive::ErrorText(errorClass, code), ui::mtError, {ui::mbOK});
+        return;
+    }
+    if (noDuplicateWarnings_) return;
+    const std::string text = std::string(process == archive::TProcessType::ptAdd ? "Cannot Add" : "Cannot Move") +
+                             item + ". Would create a duplicate file name." +
+                             "Ignore Future future duplicate warnings?";
+    if (ui::MessageDlg(text, ui::mtWarning, {ui::mbYes, ui::mbNo}) == ui::mrYes) noDuplicateWarnings_ = true;
+}
+
+void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask) {
+    const std::string live = win::MapPath(dataDirectory);
+    for (const std::string& name : MatchingFiles(live, mask)) {
+        const int error = CopyLiveFile(live + "/" + name, stage.File(name), KindOfLiveFile(name));
+        // Reported as the zip layer reports a file it cannot open; the next file follows.
+        if (error)
+            HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, error);
+    }
+    zipper_->SetBaseDirectory(stage.Path());
+    zipper_->AddFiles(mask);
+}
+
+// --- backup -----------------------------------------------------------------------------------------------
+
+std::string TDBOperations::UnattendedBackupPath(const std::string& folder, const std::string& name,
+                                                const std::string& comment) {
+    // Backup names repeat (1/11 and 11/1 at 1:05 give the same digits): a zip is replaced only when it is
+    // this run's own, otherwise the backup gets the next free "_n".
+    const std::string stem = name.substr(0, name.find('.'));
+    for (int n = 1;; ++n) {
+        const std::string path = ZipPath(folder, n == 1 ? name : stem + "_" + std::to_string(n) + ".zip");
+        if (!FileExists(path)) return path;
+        try {
+            archive::Zipper existing;
+            existing.SetFileName(path);
+            if (existing.ZipfileComment() == comment) return path;
+        } catch (const archive::EZipError&) {
+            // Not a backup of this run: kept.
+        }
+    }
+}
+
+bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string& folder) {
+    if (!Unattended &&
+        ui::MessageDlg("Backing up the Horalis database can take a long time. Are you sure you want to backup Horalis "
+                       "database now? ",
+                       ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes)
+        return false;
+    const std::string dataDirectory = GetDataDirectory();
+    if (dataDirectory.empty()) return false;  // the directory message has been shown
+    if (!ValidateDirectory(folder)) return false;
+    const std::string comment = BackupComment(rtl::Now());
+    std::string zipPath = ZipPath(folder, zipName);
+    if (FileExists(zipPath)) {
+        if (Unattended) {
+            zipPath = UnattendedBackupPath(folder, zipName, comment);
+        } else if (ui::MessageDlg("Backup file " + zipPath + "\n\r" + "already exists. Overwite existing backup file?",
+                                  ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes) {
+            return false;
+        }
+    }
+    if (View) {
+        View->SetCaption("Backup Horalis Database");
+        View->SetOverallRange(
+            1, CountFiles(JoinFolder(dataDirectory, "*.ddf")) + CountFiles(JoinFolder(dataDirectory, "*.btr")));
+    }
+    zipper_ = NewComponent<archive::Zipper>(this, true);
+    zipper_->AutoSave = false;
+    zipper_->DOSMode = false;
+    // The old zip stays until the new one is written whole.
+    zipper_->NewArchive(zipPath);
+    zipper_->SetZipfileComment(comment);
+    {
+        StagingFolder stage(dataDirectory);
+        StageAndAdd(stage, dataDirectory, "*.btr");
+        StageAndAdd(stage, dataDirectory, "*.ddf");
+        StageAndAdd(stage, dataDirectory, "vmpoll.bak");
+        zipper_->SetBaseDirectory(dataDirectory);
+        zipper_->AddFiles("commmsg.log");
+        zipper_->Save();
+    }
+    zipper_->CloseArchive();
+    zipper_.reset();
+    // Unattended, a file left out is a backup that did not complete.
+    return !(Unattended && itemFailures_ > 0);
+}
+
+// --- restore of a backup ----------------------------------------------------------------------------------
+
+bool TDBOperations::RestoreBackup(const std::string& zipName, const std::string& folder,
+                                  const std::vector<std::string>& list) {
+    if (!ValidateDirectory(folder)) return false;
+    const std::string dataDirectory = GetDataDirectory();
+    if (dataDirectory.empty()) return false;
+    const std::string zipPath = ZipPath(folder, zipName);
+    if (View) {
+        View->SetCaption("Restore Horalis Database");
+        View->SetOverallRange(1, static_cast<int>(list.size()) + 7);
+    }
+    unzipper_ = NewComponent<archive::UnZipper>(this, false);
+    StagingFolder stage(dataDirectory);
+    unzipper_->SetBaseDirectory(stage.Path());
+    unzipper_->SetFileName(zipPath);
+    unzipper_->ExtractFiles("*.ddf");
+    for (const std::string& name : list) unzipper_->ExtractFiles(ForceExtension(name, "btr"));
+    auto listed = [&](const char* name) {
+        return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return rtl::SameText(n, name); });
+    };
+    if (listed("vmpoll.bak")) unzipper_->ExtractFiles("vmpoll.bak");
+    if (listed("commmsg.log")) unzipper_->ExtractFiles("commmsg.log");
+
+    // Each extracted file goes in place; one still in use stays as it is and is that file's failure.
+    const std::string live = win::MapPath(dataDirectory);
+    for (const std::string& name : MatchingFiles(stage.Path(), "*")) {
+        const std::string target = live + "/" + ExistingName(live, name);
+        if (const int error = PlaceLiveFile(target, stage.File(name), KindOfLiveFile(name)))
+            HXUnZipperProcessItemFailure(name, archive::TProcessType::ptExtract, archive::TErrorClass::ecFileSystem,
+                                         error);
+    }
+    unzipper_->CloseArchive();
+    unzipper_.reset();
+    return true;
+}
+
+// --- archive ----------------------------------------------------------------------------------------------
+
+bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::string& folder) {
+    const std::string dataDirectory = GetDataDirectory();
+    if (dataDirectory.empty()) return false;
+    if (!ValidateDirectory(folder)) return false;
+    // Refused without a message: the copies would replace the live daily tables.
+    if (IsLiveDataFolder(folder)) return false;
+    // The copies are created over any file of their name: a folder that holds one is not used.
+    const std::string target = win::MapPath(folder);
+    for (const std::string& table : kArchiveCopyTables) {
+        const std::string name = CopyFileName(table);
+        struct stat st;
+        if (!name.empty() && ::lstat((target + "/" + ExistingName(target, name)).c_str(), &st) == 0) {
+            ui::MessageDlg("The folder " + folder + " already holds " + ExistingName(target, name) + ".", ui::mtError,
+                           {ui::mbOK});
+            return false;
+        }
+    }
+    const std::string zipPath = ZipPath(folder, zipName);
+    if (FileExists(zipPath) &&
+        ui::MessageDlg("Archive file " + zipPath + "\n\r" + "already exists. Overite exisiting backup file?",
+                       ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes)
+        return false;
+    if (View) {
+        View->SetCaption("Archive Horalis Database");
+        View->SetOverallRange(1, 56);
+    }
+    zipper_ = NewComponent<archive::Zipper>(this, true);
+    zipper_->NewArchive(zipPath);
+    zipper_->AutoSave = true;
+    zipper_->DOSMode = false;
+    zipper_->SetZipfileComment("Horalis Archive File");
+    {
+        StagingFolder stage(dataDirectory);
+        for (const std::string& entry : kArchiveFixedEntries) {
+            if (KindOfLiveFile(entry) == LiveFileKind::EngineFile) {
+                StageAndAdd(stage, dataDirectory, entry);
+            } else {
+                zipper_->SetBaseDirectory(dataDirectory);
+                zipper_->AddFiles(entry);
+            }
+        }
+        zipper_->Save();
+    }
+
+    std::vector<std::string> made;
+    for (const auto& step : kCopySteps) {
+        if (cancel_) break;
+        if (View) View->SetItemLabel("Adding " + JoinFolder(folder, rtl::TrimRight(GetTableLocation(step.table))));
+        (archive_.*step.step)(folder, startDate_, endDate_);
+        made.push_back(step.table);
+    }
+
+    // The copies may hold the only rows left of the range: they leave the folder only once the zip holds
+    // them whole, and a cancel no longer stops their save.
+    std::vector<std::string> files;
+    for (const std::string& table : kArchiveCopyTables)
+        if (std::find(made.begin(), made.end(), table) != made.end()) files.push_back(CopyFileName(table));
+    abortIgnored_ = true;
+    std::string failure;
+    try {
+        zipper_->SetBaseDirectory(folder);
+        for (const std::string& file : files) zipper_->AddFiles(file);
+        zipper_->Save();
+        zipper_->CloseArchive();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    abortIgnored_ = false;
+    zipper_.reset();
+    if (failure.empty() && !ArchiveCopiesHeld(zipPath, files, folder))
+        failure = "the archive does not hold every copy whole";
+    if (!failure.empty()) {
+        ui::MessageDlg("The archive " + zipPath + " could not be completed: " + failure +
+                           ".\r\nThe archived rows are kept in the folder " + folder + ", in the files " +
+                           Joined(files) + ".",
+                       ui::mtError, {ui::mbOK});
+        return false;
+    }
+    for (const std::string& file : files) std::filesystem::remove(target + "/" + ExistingName(target, file));
+    return true;
+}
+
+bool TDBOperations::ArchiveCopiesHeld(const std::string& zipPath, const std::vector<std::string>& copies,
+                                      const std::string& folder) {
+    try {
+        archive::UnZipper check;
+        check.SetFileName(zipPath);
+        const std::string target = win::MapPath(folder);
+        for (const std::string& copy : copies) {
+            const std::string path = target + "/" + ExistingName(target, copy);
+            struct stat st;
+            const auto crc = archive::FileCrc(path);
+            if (::stat(path.c_str(), &st) != 0 || !crc) return false;
+            bool held = false;
+            for (int i = 0; i < check.Count() && !held; ++i) {
+                const archive::TZipItem& item = check.Items(i);
+                held = win::SameName(item.FileName, copy) &&
+                       item.UncompressedSize == static_cast<std::uint64_t>(st.st_size) && item.Crc == *crc;
+            }
+            if (!held) return false;
+        }
+        return true;
+    } catch (const archive::EZipError&) {
+        return false;
+    }
+}
+
+// --- restore of an archive --------------------------------------------------------------------------------
+
+bool TDBOperations::RestoreArchive(const std::string& zipName, const std::string& folder) {
+    if (restoreFolder_.empty()) return false;
+    const std::string zipPath = ZipPath(folder, zipName);
+    // Everything that can fail comes before the first setting changes.
+    unzipper_ = NewComponent<archive::UnZipper>(this, false);
+    unzipper_->SetBaseDirectory(restoreFolder_);
+    unzipper_->SetFileName(zipPath);
+    if (View) {
+        View->SetCaption("Restore Horalis Archive");
+        View->SetOverallRange(1, unzipper_->Count());
+        View->SetOverallPosition(1);
+    }
+    unzipper_->ExtractFiles("*.*");
+    unzipper_->CloseArchive();
+    unzipper_.reset();
+    archive_.SetAllLevelsReadOnly(restoreFolder_);
+
+    win::TIniFile odbc("ODBC.INI");
+    const std::string dataDirectory = odbc.ReadString(kSection, "DataDirectory", kDefaultDataDirectory);
+    const std::string defaultDir = odbc.ReadString(kSection, "DefaultDir", kDefaultDataDirectory);
+    win::TIniFile own("VM7740.INI");
+    own.WriteString(kSection, "DataDirectory", dataDirectory);
+    own.WriteString(kSection, "DefaultDir", defaultDir);
+    own.WriteBool("Current Process", "Restored Data", true);
+    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
+    if (MainButtons) MainButtons->DisableForRestoredArchive();
+    odbc.WriteString(kSection, "DataDirectory", restoreFolder_);
+    odbc.WriteString(kSection, "DefaultDir", restoreFolder_);
+    return true;
+}
+
+// --- merge ------------------------------------------------------------------------------------------------
+
+void TDBOperations::MergeArchive(const std::string& zipName, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string zipPath = folder + "\\" + zipName;
+    if (!FileExists(zipPath)) return;
+    const std::string dataDirectory = GetDataDirectory();
+    if (dataDirectory.empty()) return;
+    const std::string mergeFolder = JoinFolder(dataDirectory, "merge");
+    const fs::path live = win::MapPath(dataDirectory);
+    const fs::path merge = win::MapPath(mergeFolder);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(merge, ec);
+    if (fs::exists(status)) {
+        // Every file in it is deleted: it must be a folder of its own inside the data directory.
+        const bool inside = fs::is_directory(status) &&
+                            fs::equivalent(fs::canonical(merge, ec).parent_path(), fs::canonical(live, ec), ec);
+        if (!inside)
+            throw rtl::Exception("The merge folder " + mergeFolder +
+                                 " is not a folder of its own inside the data directory. Nothing was merged.");
+        for (const auto& entry : fs::directory_iterator(merge))
+            if (entry.symlink_status().type() == fs::file_type::regular) fs::remove(entry.path());
+    } else if (!fs::create_directory(merge, ec)) {
+        throw rtl::Exception("Cannot create the folder " + mergeFolder + ": " + ec.message());
+    }
+    unzipper_ = NewComponent<archive::UnZipper>(this, false);
+    unzipper_->SetBaseDirectory(mergeFolder);
+    unzipper_->SetFileName(zipPath);
+    unzipper_->ExtractFiles("*.*");
+    unzipper_->CloseArchive();
+    unzipper_.reset();
+
+    merge_.ItemBar = View;
+    merge_.MergeEmpMaster();
+    merge_.MergeDlyHour();
+    merge_.MergeDlyPunch();
+    merge_.MergeSchAdvance();
+    merge_.MergeDlyAdd();
+    merge_.MergeSchAuto();
+    merge_.MergeSchIndividual();
+    merge_.MergeSchTemplate();
+}
+
+}  // namespace vm7740

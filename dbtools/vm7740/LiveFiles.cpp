@@ -1,0 +1,191 @@
+#include "dbtools/vm7740/LiveFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/btrieve/FileCopy.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Exception.h"
+#include "platform/win/ExclusiveFile.h"
+#include "platform/win/FindFile.h"
+#include "platform/win/Paths.h"
+#include "platform/zip/ZipFiles.h"
+
+namespace vm7740 {
+namespace {
+
+constexpr const char* kStagePrefix = ".vm7740-stage-";
+// The poller holds the punch copy only while it writes it: a few short tries get past that.
+constexpr int kHoldTries = 5;
+constexpr uint32_t kHoldPause = 100;
+
+int StatusToErrno(int16_t status) {
+    switch (status) {
+        case 0:
+            return 0;
+        case 12:
+            return ENOENT;
+        case 18:
+            return ENOSPC;
+        case 85:
+        case 88:
+            return EBUSY;
+        default:
+            return EIO;
+    }
+}
+
+std::string Linux(const std::string& folder) { return folder.empty() ? std::string(".") : win::MapPath(folder); }
+
+// Copies an open file into a temporary file beside `target` and renames it into place.
+int CopyDescriptor(int from, const std::string& target) {
+    std::string temp = target + ".XXXXXX";
+    const int to = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (to < 0) return errno;
+    char buffer[64 * 1024];
+    int error = 0;
+    if (::lseek(from, 0, SEEK_SET) < 0) error = errno;
+    while (!error) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n && !error;) {
+            const ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR) error = errno;
+            if (w > 0) done += w;
+        }
+    }
+    struct stat st;
+    if (!error && ::fstat(from, &st) == 0) {
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(to, times);
+    }
+    if (!error && ::fsync(to) != 0) error = errno;
+    if (::close(to) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error) ::unlink(temp.c_str());
+    return error;
+}
+
+int CopyPlain(const std::string& source, const std::string& target) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
+    if (!error) error = CopyDescriptor(fd, target);
+    ::close(fd);
+    return error;
+}
+
+// The punch copy's share-deny hold, tried a few times; null with *error set when it was not obtained.
+std::unique_ptr<win::ExclusiveFile> Hold(const std::string& path, int* error) {
+    for (int attempt = 0;; ++attempt) {
+        win::ShareOpenError failure;
+        auto file = win::ExclusiveFile::Open(path, win::ShareOpenMode::Read, &failure);
+        if (file) return file;
+        *error = failure.error == EWOULDBLOCK || failure.error == EAGAIN ? EBUSY : failure.error;
+        if (*error != EBUSY || attempt + 1 >= kHoldTries) return nullptr;
+        rtl::Sleep(kHoldPause);
+    }
+}
+
+bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+StagingFolder::StagingFolder(const std::string& dataDirectory) {
+    namespace fs = std::filesystem;
+    const std::string parent = Linux(dataDirectory);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kStagePrefix, 0) != 0) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + std::char_traits<char>::length(kStagePrefix)));
+        if (pid != ::getpid() && !ProcessRuns(pid)) fs::remove_all(entry.path(), ec);
+    }
+    path_ = parent + "/" + kStagePrefix + std::to_string(::getpid());
+    fs::remove_all(path_, ec);
+    if (!fs::create_directory(path_, ec))
+        throw rtl::Exception("Cannot create the folder " + path_ + ": " + ec.message());
+}
+
+StagingFolder::~StagingFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+LiveFileKind KindOfLiveFile(const std::string& name) {
+    if (win::MatchesMask(name, "*.btr") || win::MatchesMask(name, "*.ddf")) return LiveFileKind::EngineFile;
+    if (win::SameName(name, "vmpoll.bak")) return LiveFileKind::HeldFile;
+    return LiveFileKind::PlainFile;
+}
+
+std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask) {
+    return archive::FolderFiles(folder, mask);
+}
+
+std::string ExistingName(const std::string& folder, const std::string& name) {
+    struct stat st;
+    if (::lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        std::string found = name;
+        while (dirent* d = ::readdir(dir))
+            if (win::SameName(d->d_name, name)) {
+                found = d->d_name;
+                break;
+            }
+        ::closedir(dir);
+        return found;
+    }
+    return name;
+}
+
+int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind) {
+    switch (kind) {
+        case LiveFileKind::EngineFile: {
+            const int16_t status = btrieve::CopyDataFile(source, target);
+            // Not a data file: nobody commits to it through the engine, so it goes as it is.
+            return status == 30 ? CopyPlain(source, target) : StatusToErrno(status);
+        }
+        case LiveFileKind::HeldFile: {
+            int error = 0;
+            auto hold = Hold(source, &error);
+            return hold ? CopyDescriptor(hold->Descriptor(), target) : error;
+        }
+        case LiveFileKind::PlainFile:
+            break;
+    }
+    return CopyPlain(source, target);
+}
+
+int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind) {
+    struct stat st;
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    switch (kind) {
+        case LiveFileKind::EngineFile:
+            return StatusToErrno(btrieve::ReplaceDataFile(target, staged));
+        case LiveFileKind::HeldFile:
+            if (exists && S_ISREG(st.st_mode)) {
+                int error = 0;
+                auto hold = Hold(target, &error);
+                if (!hold) return error;
+                return ::rename(staged.c_str(), target.c_str()) == 0 ? 0 : errno;
+            }
+            break;
+        case LiveFileKind::PlainFile:
+            break;
+    }
+    return ::rename(staged.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace vm7740

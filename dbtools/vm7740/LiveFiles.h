@@ -1,0 +1,61 @@
+// Whole files taken out of and put back into the live data directory while other programs may use them.
+//
+// A backup or an archive never zips a live file directly: a commit during the zip would tear it, and a file
+// a killed writer left with a journal would go out unrepaired. The files are first copied into a private
+// staging folder on the data directory's file system (engine files through the engine's consistent copy,
+// the punch copy under its share-deny hold) and zipped from there. A restore extracts into such a folder and
+// puts each file in place: engine files only through the engine's replacement (never over a file a process
+// holds open), the punch copy only under its hold, other files by rename.
+//
+// Every function answers 0 or an errno describing why the file was not copied or placed; the zip layer's
+// item failures report it as a file-system error of the file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vm7740 {
+
+// A private folder "<data directory>/.vm7740-stage-<pid>" removed with its contents when the object goes.
+// Creating one first removes folders of that pattern left by processes that no longer run.
+class StagingFolder {
+public:
+    // `dataDirectory` in Windows or Linux form. Throws rtl::Exception naming the folder when it cannot be made.
+    explicit StagingFolder(const std::string& dataDirectory);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    // Linux path of the folder.
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// How a file is taken out of or put into the data directory.
+enum class LiveFileKind {
+    EngineFile,  // "*.btr", "*.ddf": the engine's consistent copy and replacement
+    HeldFile,    // "vmpoll.bak": under the share-deny hold
+    PlainFile,   // anything else
+};
+
+// The kind of a file by its name.
+LiveFileKind KindOfLiveFile(const std::string& name);
+
+// The files of a folder (Linux path) whose names match the Windows mask, in the zip layer's name order.
+std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask);
+
+// The name under which `name` exists in the folder without regard to case, else `name` itself.
+std::string ExistingName(const std::string& folder, const std::string& name);
+
+// Copies the live file `source` to `target` (Linux paths; the target is written under a temporary name and
+// renamed). An engine file that the engine does not take for a data file is copied as it is.
+int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind);
+
+// Puts `staged` in place of `target` (Linux paths on one file system). A target held open (an engine
+// file open in any process, the punch copy under its hold) is left as it was (EBUSY).
+int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind);
+
+}  // namespace vm7740

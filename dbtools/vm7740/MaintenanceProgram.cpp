@@ -1,0 +1,52 @@
+#include "dbtools/vm7740/MaintenanceProgram.h"
+
+#include "dbtools/vm7740/BackupLog.h"
+#include "dbtools/vm7740/MaintenanceShell.h"
+#include "dbtools/vm7740/TdmHXArchive.h"
+#include "dbtools/vm7740/TdmMerge.h"
+#include "dbtools/vm7740/TfrmDBOperation.h"
+#include "dbtools/vm7740/TfrmMain.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/win/IniFile.h"
+
+namespace vm7740 {
+
+int RunMaintenanceProgram(bool unattended) {
+    ui::TApplication& app = ui::Application();
+    // The data modules are plain objects that the progress dialog works with; they outlive every form.
+    TdmHXArchive dmHXArchive;
+    TdmMerge dmMerge;
+    struct ReleaseForms {
+        ~ReleaseForms() { ui::Application().Reset(); }
+    } releaseForms;
+
+    TfrmMain* frmMain = nullptr;
+    try {
+        app.CreateForm(frmMain);
+    } catch (const EProgramEnd& end) {
+        if (unattended) LogBackupNotRun();
+        return end.ExitCode();
+    }
+    TfrmDBOperation* frmDBOperation = nullptr;
+    app.CreateForm(frmDBOperation, dmHXArchive, dmMerge);
+    frmDBOperation->Ops.MainButtons = frmMain;
+
+    if (SuiteMainProgramRuns()) {
+        ui::ShowMessage("This module cannot be executed when Horalis is running");
+        if (unattended) LogBackupNotRun();
+        return kExitRefused;
+    }
+    if (unattended) {
+        frmDBOperation->Ops.Unattended = true;
+        const std::string folder = win::TIniFile("HORALIS.INI").ReadString("Scheduled Backup", "BackupLocation", "");
+        frmDBOperation->Ops.SetOperation(opBackup, UnattendedBackupName(rtl::Now()), nullptr, folder);
+        frmDBOperation->ShowModal();
+        return frmDBOperation->Ops.Succeeded() ? kExitOk : kExitNotBackedUp;
+    }
+    app.Run();
+    return kExitOk;
+}
+
+}  // namespace vm7740

@@ -1,0 +1,133 @@
+#include "dbtools/vm7740/MaintenanceShell.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "dbtools/vm7740/BtrUtil.h"
+#include "dbtools/vm7740/DBOperations.h"
+#include "dbtools/vm7740/LiveFiles.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ProgressWindow.h"
+#include "platform/win/DataAliases.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
+#include "platform/win/PrivateProfile.h"
+#include "platform/win/TopLevelWindows.h"
+#include "platform/win/Trash.h"
+
+namespace vm7740 {
+namespace {
+
+constexpr const char* kSection = "TIME & ATTENDANCE";
+
+bool IsFolder(const std::string& windowsPath) {
+    struct stat st;
+    return !windowsPath.empty() && ::stat(win::MapPath(windowsPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Moves the restored copy's files to the trash after the shell's confirmation; false when nothing was
+// asked or the user declined.
+void SendToTrash(const std::string& folder) {
+    const std::string linuxFolder = win::MapPath(folder);
+    std::vector<std::string> files;
+    for (const char* mask : {"*.btr", "*.ddf", "*.rpt", "VM7710.EXE"})
+        for (const std::string& name : MatchingFiles(linuxFolder, mask)) files.push_back(linuxFolder + "/" + name);
+    if (files.empty()) return;
+    if (ui::Application().MessageBox(
+            "Are you sure you want to send these " + std::to_string(files.size()) + " items to the Recycle Bin?",
+            "Confirm Multiple File Delete", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;  // the user's cancel: no error
+    auto progress = ui::Create<ui::TProgressWindow>();
+    progress->SetCaption("Deleteing archived data....");
+    progress->SetRange(0, static_cast<int>(files.size()));
+    progress->Show();
+    std::string errors;
+    for (const std::string& file : files) {
+        progress->SetMessage(file);
+        for (const win::TrashFailure& failure : win::MoveToTrash({file}))
+            errors += (errors.empty() ? "" : "\r\n") + failure.path + ": " + failure.text;
+        progress->StepBy(1);
+        ui::Application().ProcessMessages();
+    }
+    progress->Hide();
+    if (!errors.empty()) ui::MessageDlg(errors, ui::mtError, {ui::mbOK});
+}
+
+}  // namespace
+
+std::string UnattendedBackupName(rtl::TDateTime now) {
+    rtl::Word year, month, day, hour, minute, second, ms;
+    rtl::DecodeDate(now, year, month, day);
+    rtl::DecodeTime(now, hour, minute, second, ms);
+    return std::to_string(month) + std::to_string(day) + std::to_string(year) + std::to_string(hour) +
+           std::to_string(minute);
+}
+
+bool CloseAutoProcess() {
+    win::HWND autoProcess = 0;
+    win::EnumWindows([&](win::HWND hwnd) {
+        if (rtl::TrimRight(win::GetWindowText(hwnd)) != "Auto Process") return true;
+        autoProcess = hwnd;
+        return false;
+    });
+    if (!autoProcess) return true;
+    if (ui::MessageDlg("Auto Process module is currently running. In order for this module to work properly, it "
+                       "must be shut down.  Shut down now? (If you do not shut down Auto Process, this application "
+                       "will exit)",
+                       ui::mtConfirmation, {ui::mbYes, ui::mbNo}) != ui::mrYes)
+        return false;
+    win::PostMessage(autoProcess, win::WM_CLOSE, 0, 0);
+    return true;
+}
+
+bool SuiteMainProgramRuns() { return win::FindWindow("AfxFrameorView", "Horalis") != 0; }
+
+bool RestoredData() { return win::TIniFile("VM7740.INI").ReadBool("Current Process", "Restored Data", false); }
+
+TCommandState StartCommandState() {
+    const std::string dataDirectory =
+        win::GetPrivateProfileString(kSection, "DATADIRECTORY", "C:\\APPS\\HORALIS", 250, "odbc.ini");
+    if (!ValidateDirectory(dataDirectory)) return {};
+    const bool restored = RestoredData();
+    return {!restored, !restored, !restored, !restored, restored};
+}
+
+bool Unarchive() {
+    win::TIniFile own("VM7740.INI");
+    if (!own.ReadBool("Current Process", "Restored Data", false)) return false;
+    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 0);
+    win::TIniFile odbc("ODBC.INI");
+    const std::string dataDirectory = odbc.ReadString(kSection, "DataDirectory", "");
+    const std::string defaultDir = odbc.ReadString(kSection, "DefaultDir", "");
+    const bool saved = own.ValueExists(kSection, "DataDirectory") && own.ValueExists(kSection, "DefaultDir");
+    const std::string savedData = own.ReadString(kSection, "DataDirectory", "C:\\Apps\\Horalis");
+    const std::string savedDefault = own.ReadString(kSection, "DefaultDir", "C:\\Apps\\Horalis");
+
+    // Only a folder that is not the live data is emptied: a stale flag or a hand edit may leave ODBC.INI
+    // naming the live database.
+    const auto alias = win::AliasPhysicalName("Time & Attendance");
+    const bool restoredFolder = IsFolder(dataDirectory) && !TDBOperations::SameFolder(dataDirectory, savedData) &&
+                                !TDBOperations::SameFolder(dataDirectory, savedDefault) &&
+                                !(alias && TDBOperations::SameFolder(dataDirectory, *alias));
+    if (restoredFolder) {
+        SendToTrash(dataDirectory);
+        if (dataDirectory == defaultDir) ::rmdir(win::MapPath(dataDirectory).c_str());  // only when empty
+    } else {
+        ui::MessageDlg(dataDirectory + " is not a restored archive folder. No files were deleted.", ui::mtWarning,
+                       {ui::mbOK});
+    }
+    // Without both saved keys, or with a saved folder that is gone, writing them would point the suite at
+    // nothing: ODBC.INI stays as it is.
+    if (saved && IsFolder(savedData)) {
+        odbc.WriteString(kSection, "DataDirectory", savedData);
+        odbc.WriteString(kSection, "DefaultDir", savedDefault);
+    }
+    own.WriteBool("Current Process", "Restored Data", false);
+    return true;
+}
+
+}  // namespace vm7740

@@ -1,0 +1,23 @@
+// VM7740, the database maintenance program. "RUNBACKUP" as the first parameter runs one unattended backup
+// into HORALIS.INI [Scheduled Backup] BackupLocation and ends; the exit status says how (TExitStatus).
+#include <QApplication>
+#include <cstring>
+
+#include "dbtools/vm7740/MaintenanceProgram.h"
+#include "dbtools/vm7740/MaintenanceShell.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PlatformStart.h"
+
+int main(int argc, char** argv) {
+    const bool unattended = argc > 1 && std::strcmp(argv[1], "RUNBACKUP") == 0;
+    // A scheduled run needs no display; an interactive start without one says so and ends.
+    if (!ui::PreparePlatform("VM7740", unattended)) return vm7740::kExitRefused;
+    QApplication qapp(argc, argv);
+    ui::TApplication& app = ui::Application();
+    // Before any window exists, so that no box of the run waits for an answer.
+    app.SetUnattended(unattended);
+    app.Initialize();
+    app.SetTitle("Database Maintenance");
+    app.HelpFile = "Horgloss.hlp";
+    return vm7740::RunMaintenanceProgram(unattended);
+}

@@ -1,0 +1,200 @@
+// The engine's output to a printer: injected printers, the copies painted again in collated or
+// uncollated order when the device cannot make them, a turned page, the job record beside the PDF, the
+// failures that print nothing, and the preview's Print with its errors kept in the preview.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "platform/report/ECrpeError.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/PrinterOutput.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/TCrpe.h"
+#include "platform/report/tests/PreviewFixture.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/controls/ToolBar.h"
+
+namespace report {
+namespace {
+
+using testing::kPortraitPages;
+using testing::PreviewTest;
+using testing::RunTool;
+using testing::WriteDefinition;
+
+class PrintTest : public PreviewTest {
+protected:
+    void SetUp() override {
+        PreviewTest::SetUp();
+        ui::Printer().SetPrinters({"Office", "Front desk"});
+        ui::Printer().SetPdfFolder(folder.path().toStdString());
+        crpe.SetReportName(WriteDefinition("PRINT.rpt", kPortraitPages));
+        crpe.ParamFields()[0].SetValue("7");
+    }
+    std::string Pdf() const { return folder.path().toStdString() + "/Daily hours.pdf"; }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The report page number printed on each page of the PDF, read back page by page.
+    std::vector<int> PrintedPages() const {
+        const std::string info = RunTool("pdfinfo '" + Pdf() + "'");
+        const size_t at = info.find("Pages:");
+        if (at == std::string::npos) return {};
+        const int count = std::stoi(info.substr(at + 6));
+        std::vector<int> pages;
+        for (int p = 1; p <= count; ++p) {
+            const std::string text =
+                RunTool("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + Pdf() + "' -");
+            const size_t page = text.find("Page ");
+            pages.push_back(page == std::string::npos ? 0 : std::stoi(text.substr(page + 5)));
+        }
+        return pages;
+    }
+    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files); }
+
+    QTemporaryDir folder;
+    TCrpe crpe;
+};
+
+TEST(CopyOrderTest, CollatedAndUncollated) {
+    EXPECT_EQ(CopyOrder(3, 2, true), (std::vector<int>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(CopyOrder(3, 2, false), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(CopyOrder(2, 1, false), (std::vector<int>{0, 1}));
+}
+
+TEST_F(PrintTest, CopiesCollationAndOrientationOnANamedPrinter) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        const char* name;
+        std::int16_t copies;
+        bool collate;
+        TCrpeOrientation orientation;
+        std::vector<int> pages;
+        const char* record;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"two collated",
+         2,
+         true,
+         TCrpeOrientation::orDefault,
+         {1, 2, 3, 1, 2, 3},
+         "Printer=Front desk\nCopies=2\nCollation=1\nOrientation=Portrait\nPages=6\n",
+         false},
+        {"two uncollated",
+         2,
+         false,
+         TCrpeOrientation::orPortrait,
+         {1, 1, 2, 2, 3, 3},
+         "Printer=Front desk\nCopies=2\nCollation=0\nOrientation=Portrait\nPages=6\n",
+         false},
+        // Landscape lays the rows out again on the turned page: four shorter pages instead of three.
+        {"landscape",
+         1,
+         true,
+         TCrpeOrientation::orLandscape,
+         {1, 2, 3, 4},
+         "Printer=Front desk\nCopies=1\nCollation=1\nOrientation=Landscape\nPages=4\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        crpe.Output = TCrpeOutput::toPrinter;
+        crpe.Printer.Name = "Front desk";
+        crpe.Printer.Copies = c.copies;
+        crpe.Printer.Collation = c.collate;
+        crpe.Printer.Orientation = c.orientation;
+        crpe.Execute();
+        EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
+        EXPECT_EQ(crpe.Window(), nullptr);
+        EXPECT_EQ(PrintedPages(), c.pages);
+        EXPECT_EQ(Read(Pdf() + ".job"), c.record);
+        const std::string info = RunTool("pdfinfo '" + Pdf() + "'");
+        EXPECT_NE(info.find(c.landscape ? "260 x 200 pts" : "200 x 260 pts"), std::string::npos) << info;
+        // The engine's own layout stays as the definition has it.
+        EXPECT_FALSE(crpe.Document()->Landscape());
+        EXPECT_EQ(Files(), (QStringList{"Daily hours.pdf", "Daily hours.pdf.job"}));
+    }
+}
+
+TEST_F(PrintTest, AnUnknownPrinterOrNoCopiesFailsAndPrintsNothing) {
+    struct Case {
+        const char* printer;
+        std::int16_t copies;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Ivalid printer", 0, "Printer \"Ivalid printer\" is not installed"},
+        {"office", 1, "Printer \"office\" is not installed"},  // names compare exactly
+        {"Office", 0, "Cannot print 0 copies on \"Office\""},
+        {"Office", -3, "Cannot print -3 copies on \"Office\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        crpe.Output = TCrpeOutput::toPrinter;
+        crpe.Printer.Name = c.printer;
+        crpe.Printer.Copies = c.copies;
+        try {
+            crpe.Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const ECrpeError& error) {
+            EXPECT_EQ(error.Number(), TCrpeErrorNumber::ceOutput);
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsFailed);
+        EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
+        EXPECT_FALSE(ui::Printer().Printing());
+    }
+}
+
+TEST_F(PrintTest, PreviewPrintWithAnInvalidPrinterShowsTheErrorAndStaysOpen) {
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk)
+        .WithText("Printer \"Ivalid printer\" is not installed")
+        .WithType(ui::mtError)
+        .WithCaption("Error");
+    // What a profile whose printer is missing applies before the report window previews it.
+    crpe.Printer = {"Ivalid printer", TCrpeOrientation::orPortrait, false, 0};
+    crpe.Execute();
+    TCrpePreview* preview = crpe.Preview();
+    ASSERT_NE(preview, nullptr);
+    preview->btnPrint->click();
+    EXPECT_NE(crpe.Window(), nullptr);
+    EXPECT_TRUE(crpe.Window()->isVisible());
+    EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(PrintTest, PreviewPrintWithoutAPrinterAsksThePrintDialog) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    ui::TGTestResponder responder;
+    int asked = 0;
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+        ++asked;
+        EXPECT_EQ(dialog.MaxPage, 3);
+        if (asked == 1) return ui::mrCancel;
+        dialog.SetScriptedValue("Office");
+        dialog.Copies = 2;
+        return ui::mrOk;
+    });
+    crpe.Printer.Collation = false;
+    crpe.Execute();
+    TCrpePreview& preview = *crpe.Preview();
+    preview.btnPrint->click();  // cancelled: nothing printed
+    EXPECT_TRUE(Files().isEmpty());
+    preview.btnPrint->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(PrintedPages(), (std::vector<int>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(Read(Pdf() + ".job"), "Printer=Office\nCopies=2\nCollation=0\nOrientation=Portrait\nPages=6\n");
+}
+
+}  // namespace
+}  // namespace report

@@ -284,8 +284,7 @@ void TRsi::HandleMessageShown() {
     std::string empNo;
     dm->FindEmpNoByBadge(badge, empNo);
     TEmployeeMessage message;
-    if (message.FindByEmpNo(empNo, dm->tblBIO_EMP_MESSAGE) && message.DeleteAfterSwipe)
-        dll_->RemoveUserMessage(badge);
+    if (message.FindByEmpNo(empNo, dm->tblBIO_EMP_MESSAGE) && message.DeleteAfterSwipe) dll_->RemoveUserMessage(badge);
 }
 
 void TRsi::UploadTemplates(TLocation&, TTerminal& terminal) {
@@ -314,7 +313,7 @@ void TRsi::UploadTemplates(TLocation&, TTerminal& terminal) {
         if (owner_.Cancelled()) break;
     }
     TermLog(terminal, "USER RECORDS UPLOADED " + std::to_string(uploaded) + ", USER RECORDS FOUND " +
-        std::to_string(terminal.EmployeeCount()));
+                          std::to_string(terminal.EmployeeCount()));
 }
 
 }  // namespace poller

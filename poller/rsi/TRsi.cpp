@@ -109,7 +109,8 @@ bool TRsi::Connect(TLocation& location) {
             }
             wsockStarted_ = true;
             if (!dll_->InitWsock(location.IpAddress(), location.IpPortText())) {
-                Log("WINSOCK INITIALIZATION FAILURE: IP: " + location.IpAddress() + ",  PORT: " + location.IpPortText());
+                Log("WINSOCK INITIALIZATION FAILURE: IP: " + location.IpAddress() +
+                    ",  PORT: " + location.IpPortText());
                 return false;
             }
             wsockOpen_ = true;

@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kOperationPoll = 1;
 constexpr int kOperationUploadTemplates = 2;
+constexpr int kOperationDownloadTemplates = 3;
+constexpr int kOperationSetTime = 4;
+constexpr int kOperationClearUsers = 6;
+constexpr int kOperationSetup = 10;
 
 }  // namespace
 
@@ -163,6 +167,18 @@ void TRsi::RunOperation(TLocation& location, TTerminal& terminal) {
             break;
         case kOperationUploadTemplates:
             UploadTemplates(location, terminal);
+            break;
+        case kOperationDownloadTemplates:
+            DownloadTemplates(location, terminal);
+            break;
+        case kOperationSetTime:
+            SetTime(location, terminal);
+            break;
+        case kOperationClearUsers:
+            ClearUsers(location, terminal);
+            break;
+        case kOperationSetup:
+            DownloadSetup(location, terminal);
             break;
         default:
             break;

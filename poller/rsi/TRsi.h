@@ -4,7 +4,8 @@
 // disconnects in every case. It reports only through the dialog's log lines; it raises only for what must
 // stop the whole run (an invalid connect type, the punch files, the library binding, the database).
 //
-// TRsi.cpp holds the connection and the terminal loop, RsiPoll.cpp the poll and the template upload.
+// TRsi.cpp holds the connection and the terminal loop, RsiPoll.cpp the poll and the template upload,
+// RsiCommands.cpp the template download, the clock, the clearing of the users and the setup download.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,13 @@ private:
     // Templates from the reader into BIO_EMP_HNDTMPL.
     void UploadTemplates(TLocation& location, TTerminal& terminal);
 
+    // Terminal commands.
+    void DownloadTemplates(TLocation& location, TTerminal& terminal);
+    void SetTime(TLocation& location, TTerminal& terminal);
+    bool SendDaylightSaving(TLocation& location);
+    void ClearUsers(TLocation& location, TTerminal& terminal);
+    void DownloadSetup(TLocation& location, TTerminal& terminal);
+
     // "TERMINAL nn" and the text (after ": " unless it begins with a colon).
     void TermLog(const TTerminal& terminal, const std::string& text);
     void Log(const std::string& text);
@@ -84,6 +92,15 @@ private:
 
 // The employee reference of the user lines: "<EmpNo>, BADGE:<BagId>".
 std::string EmployeeRef(const TEmployee& employee);
+
+// The current date and time shifted by the location's time-zone offset.
+rtl::TDateTime LocationNow(const TLocation& location);
+
+// The reader's setup record with the settings the poller owns copied from the terminal's record: the menu
+// passwords, the AUX alarm flags, the timeouts, the punch mode and the display and keypad settings. The
+// reader keeps its status flag, time zones, duress settings, baud codes, facility code, modes, byte 100 and
+// daylight-saving dates.
+TRsiSetupRecord MergeSetupRecord(const TRsiSetupRecord& reader, const TRsiSetupRecord& terminal);
 
 // Installs TRsi as the HandPunch family's driver in the dialog's factory.
 void RegisterHandPunchDriver();

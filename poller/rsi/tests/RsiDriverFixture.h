@@ -78,6 +78,7 @@ protected:
         if (!dm) Open();
         TLocationList& list = locations;
         dm->BuildLocationList(list);
+        if (prepare) prepare(list);
         for (int i = 0; i < list.Count(); ++i) {
             TLocation& location = *list.Items(i);
             if (addresses.empty()) location.SelectAllTerminals();
@@ -110,6 +111,8 @@ protected:
 
     std::string sim;
     ui::FormPtr<TfrmCom> form;
+    // Runs on the loaded locations before the dialog starts (the main window's loading of employees).
+    std::function<void(TLocationList&)> prepare;
 };
 
 }  // namespace poller::testing

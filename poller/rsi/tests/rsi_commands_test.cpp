@@ -1,0 +1,165 @@
+// The HandPunch terminal commands against simulated readers: clearing the users, the template download,
+// the clock with the daylight-saving dates, and the setup download's merge of the reader's record.
+#include <gtest/gtest.h>
+
+#include "platform/handreader/ReaderId.h"
+#include "poller/rsi/tests/RsiDriverFixture.h"
+
+namespace poller::testing {
+namespace {
+
+std::vector<std::string> After(const std::vector<std::string>& lines, size_t skip) {
+    return lines.size() > skip ? std::vector<std::string>(lines.begin() + static_cast<long>(skip), lines.end())
+                               : std::vector<std::string>{};
+}
+
+class RsiCommandTest : public RsiDriverTest {
+protected:
+    RsiCommandTest() {
+        AddLocation(1, "North", 0);
+        AddReaderTerminal(1, 1, 3, 1, true);
+        DirectReaders({3});
+    }
+    handreader::ReaderFolder reader{handreader::SimulationRoot(), "com1", 3};
+};
+
+TEST_F(RsiCommandTest, ClearUsersAndTemplateDownload) {
+    AddEmployee("E100", "000000123");
+    AddEmployee("E200", "000000200", "Gone", 1);
+    AddEmployee("E300", "000000300");
+    for (const char* empNo : {"E100", "E200", "E300", "E999"})
+        Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 1).Text("EMPNO", empNo).Post();
+    auto& hand = Table("BIO_EMP_HNDTMPL").Text("EMPNO", "E100");
+    for (int i = 1; i <= 9; ++i) hand.Integer("DATA" + std::to_string(i), 10 + i);
+    hand.Integer("AUTHORITY", 2).Integer("REJECTTHRESHOLD", 0).Integer("TIMEZONE", 61).Post();
+    Sim({"user", "com", "1", "3", "777"});
+    prepare = [this](TLocationList& list) { list.Items(0)->Terminals(0).LoadEmployees(dm->tblEmpTermAsgn); };
+
+    std::vector<std::string> lines = After(Run(3), 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "TERMINAL 03: SUCCESSFULLY CLEARED USER DATABASE",
+                         "TERMINAL 03: SKIPPING INACTIVE USER RECORD (EID:E200, BADGE:000000200)",
+                         "TERMINAL 03: TEMPLATE NOT FOUND FOR USER RECORD (EID:E300, BADGE:000000300)",
+                         "TERMINAL 03: SKIPPING USER RECORD (EID:E999, BADGE:000000000) NOT FOUND IN EMPLOYEE MASTER",
+                         "TERMINAL 03: USER RECORDS DOWNLOADED 1, USER RECORDS REQUESTED 4",
+                     }));
+    ASSERT_EQ(reader.List("users"), (std::vector<std::string>{"0000000123.usr"}));
+    const std::string user = *reader.Load("users/0000000123.usr");
+    ASSERT_EQ(user.size(), 24u);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<uint8_t>(user[5 + i]), 11 + i);
+    EXPECT_EQ(static_cast<uint8_t>(user[16]), 2);
+    EXPECT_EQ(static_cast<uint8_t>(user[22]), 61) << "the stored time zone is sent unchanged";
+
+    // Clearing the users, refused and done.
+    prepare = nullptr;
+    root.WriteFile("rsisim/script", "rsiClearUserDataBase fail always\n");
+    EXPECT_EQ(After(Run(6), 3), (std::vector<std::string>{"TERMINAL 03: FAILED TO CLEAR USER DATABASE"}));
+    EXPECT_EQ(reader.List("users").size(), 1u);
+    root.WriteFile("rsisim/script", "");
+    EXPECT_EQ(After(Run(6), 3), (std::vector<std::string>{"TERMINAL 03: SUCCESSFULLY CLEARED USER DATABASE"}));
+    EXPECT_TRUE(reader.List("users").empty());
+}
+
+TEST_F(RsiCommandTest, SetTimeShiftsByTheLocationsZoneAndSendsTheDaylightSavingDates) {
+    Open();
+    auto edit = [this](bool dst) {
+        dm->tblLocations.First();
+        dm->tblLocations.Edit();
+        dm->tblLocations.FieldByName("TIMEZONE")->SetAsString("-5:00");
+        dm->tblLocations.FieldByName("DST")->SetAsBoolean(dst);
+        dm->tblLocations.FieldByName("DST_START_DATE")->SetAsDateTime(rtl::EncodeDate(2001, 4, 1));
+        dm->tblLocations.FieldByName("DST_START_TIME")->SetAsDateTime(rtl::EncodeTime(2, 0, 0, 0));
+        dm->tblLocations.FieldByName("DST_END_DATE")->SetAsDateTime(rtl::EncodeDate(2001, 10, 28));
+        dm->tblLocations.FieldByName("DST_END_TIME")->SetAsDateTime(rtl::EncodeTime(3, 0, 0, 0));
+        dm->tblLocations.Post();
+    };
+    for (bool dst : {false, true}) {
+        SCOPED_TRACE(dst);
+        edit(dst);
+        clock.SetNow(rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0));
+        const std::vector<std::string> lines = Run(4);
+        EXPECT_EQ(After(lines, 3), (std::vector<std::string>{"TERMINAL 03: TIME SYNC SUCCESSFUL"}));
+        // The operation runs at the dialog's first tick, 14:07:33 here and 09:07:33 at the location.
+        EXPECT_EQ(*reader.Load("clock.bin"), std::string("\x21\x07\x09\x05\x03\x01", 6));
+        const std::string display = *reader.Load("display.bin");
+        EXPECT_EQ(display.substr(9, 32), std::string("HORALIS TIME SYNC").append(15, ' '));
+        const std::string daylight = "TERMINAL 03: SUCCESSFULLY DOWNLOADED DAYLIGHT SAVINGS DATA";
+        bool shown = false;
+        for (int i = 1; i <= 4; ++i) shown = shown || form->StatusLines().Line(i) == daylight;
+        EXPECT_EQ(shown, dst);
+        EXPECT_FALSE(Has(lines, daylight));
+        const std::optional<std::string> setup = reader.Load("setup.bin");
+        ASSERT_EQ(setup.has_value(), dst);
+        if (dst) {
+            EXPECT_EQ(setup->substr(126, 12), std::string("\x00\x00\x02\x01\x04\x01\x00\x00\x03\x1C\x0A\x01", 12));
+            EXPECT_EQ(static_cast<uint8_t>((*setup)[50]), 125) << "the rest of the reader's record stays";
+        }
+    }
+}
+
+TEST_F(RsiCommandTest, SetupDownloadKeepsTheReadersOwnFields) {
+    // The reader's record (library order; the fields checked lie outside the reversed passwords).
+    TRsiSetupRecord own{};
+    RsiSet16(own.data(), 50, 200);  // reject threshold: the poller's
+    RsiSet32(own.data(), 64, 1);    // status flag: the reader's
+    RsiSet16(own.data(), 88, 9);    // lock open time: the poller's
+    RsiSet32(own.data(), 92, 5);    // network baud: the reader's
+    own[100] = 3;
+    RsiSet16(own.data(), 102, 77);  // facility code: the reader's
+    own[117] = 3;                   // punch mode: the poller's
+    own[118] = 12;                  // unlock time zone: the reader's
+    own[124] = 35;                  // duress character: the reader's
+    own[126] = 0x2A;                // daylight-saving start: the reader's
+    reader.Store("setup.bin", own.data(), own.size());
+    // The terminal's settings.
+    Open();
+    dm->tblTerminals.First();
+    dm->tblTerminals.Edit();
+    dm->tblTerminals.FieldByName("RSI_REJECT_THRESHOLD")->SetAsInteger(140);
+    dm->tblTerminals.FieldByName("RSI_LOCK_TIME")->SetAsInteger(7);
+    dm->tblTerminals.FieldByName("RSI_ACCOUNT_MODE")->SetAsInteger(1);
+    dm->tblTerminals.FieldByName("RSI_MODE5")->SetAsString("9");
+    dm->tblTerminals.FieldByName("RSI_FACILITY_CODE")->SetAsInteger(50);
+    dm->tblTerminals.Post();
+
+    // A failed read changes nothing at the reader but forgets the menu.
+    root.WriteFile("rsisim/script", "rsiGetSetupData fail always\n");
+    EXPECT_EQ(After(Run(10), 3),
+              (std::vector<std::string>{"TERMINAL 03: FAILED TO RETRIVD SETUP DATA, ABORTING COMMAND"}));
+    root.WriteFile("rsisim/script", "");
+    db::TtbTable term2;
+    term2.SetDatabaseName("Time & Attendance");
+    term2.SetTableName("BIO_TERM2");
+    term2.Open();
+    term2.First();
+    EXPECT_FALSE(term2.FieldByName("HAS_APP")->AsBoolean());
+
+    EXPECT_EQ(After(Run(10), 3), (std::vector<std::string>{"TERMINAL 03: SUCCESSULLY DOWNLOADED SETUP DATA"}));
+    const std::string sent = *reader.Load("setup.bin");
+    auto at16 = [&](size_t i) { return RsiGet16(reinterpret_cast<const uint8_t*>(sent.data()), i); };
+    auto at32 = [&](size_t i) { return RsiGet32(reinterpret_cast<const uint8_t*>(sent.data()), i); };
+    EXPECT_EQ(at16(50), 140u);
+    EXPECT_EQ(at32(64), 1u);
+    EXPECT_EQ(at16(88), 7u);
+    EXPECT_EQ(at32(92), 5u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[100]), 3);
+    EXPECT_EQ(at16(102), 77u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[117]), 1);
+    EXPECT_EQ(static_cast<uint8_t>(sent[118]), 12);
+    EXPECT_EQ(static_cast<uint8_t>(sent[124]), 35);
+    EXPECT_EQ(static_cast<uint8_t>(sent[126]), 0x2A);
+    EXPECT_EQ(sent.substr(0, 1), "9") << "the Special password in library order first";
+
+    // The terminal's row now holds the reader's own values.
+    db::TtbTable terminals;
+    terminals.SetDatabaseName("Time & Attendance");
+    terminals.SetTableName("BIO_TERMINAL");
+    terminals.Open();
+    terminals.First();
+    EXPECT_EQ(terminals.FieldByName("RSI_FACILITY_CODE")->AsInteger(), 77);
+    EXPECT_EQ(terminals.FieldByName("RSI_DURESS_CHAR")->AsInteger(), 35);
+    EXPECT_EQ(terminals.FieldByName("RSI_REJECT_THRESHOLD")->AsInteger(), 140);
+}
+
+}  // namespace
+}  // namespace poller::testing

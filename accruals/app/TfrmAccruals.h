@@ -385,8 +385,10 @@ public:
     void ShowReadOnlyReason();
     // "&Options": the options window, modal.
     void Options1Click();
-    // "&Printer Setup": the system's printer dialog.
+    // "&Printer Setup": the system's printer dialog; a confirmed choice becomes the printer of the reports.
     void PrinterSetup1Click();
+    // The printer chosen in "&Printer Setup" ("" while none was chosen): the report dialog prints there.
+    const std::string& ReportPrinter() const { return reportPrinter_; }
     // The Help menu: the help file and the Windows help command of each item; "&About HorAccrual".
     void HelpCommandClick(const std::string& helpFile, unsigned command, long data);
     void About1Click();
@@ -406,6 +408,7 @@ private:
     std::string accrualDataFolder_;
     std::vector<std::string> restrictionList_;
     std::string policyType_;
+    std::string reportPrinter_;
 
     // ---- Technical-support pages and the settings checker
     QWidget* BuildTechnicalPage();

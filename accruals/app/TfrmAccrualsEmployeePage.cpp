@@ -15,6 +15,7 @@
 
 #include "accruals/app/AcrlBalanceCell.h"
 #include "accruals/app/AcrlDateCalendar.h"
+#include "accruals/app/AcrlMissingBalances.h"
 #include "accruals/app/AcrlPaycodeFilters.h"
 #include "accruals/app/AcrlPaycodeLists.h"
 #include "accruals/app/TfrmAccruals.h"
@@ -22,11 +23,11 @@
 #include "accruals/app/TfrmEmpHist.h"
 #include "accruals/app/TfrmInactiveEmp.h"
 #include "accruals/app/TfrmManualAdjust.h"
+#include "accruals/app/TfrmReportSelect.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlBalanceFilter.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibHost.h"
-#include "accruals/app/AcrlMissingBalances.h"
 #include "accruals/policydialogs/TfrmAcrlGlobal.h"
 #include "accruals/policydialogs/TfrmChangePolicy.h"
 #include "platform/db/Variant.h"
@@ -383,8 +384,6 @@ void TfrmAccruals::LogNewDate(const std::string& fieldName, rtl::TDateTime date)
     AddLogEntry('I', 43000, LogNewDateText(fieldName, policy, date));
 }
 
-// The global assignment, change-of-policy and report dialogs come with their own windows; until then the
-// buttons stand with their captions, hints and enabling rules.
 void TfrmAccruals::btnGlobalAssignClick() {
     RunModule("GLOBAL ASSIGN", [this] {
         if (!libHost_) throw rtl::Exception("The accrual library is not available.");
@@ -402,7 +401,12 @@ void TfrmAccruals::btnChangePolicyClick() {
         dialog->ShowModal();
     });
 }
-void TfrmAccruals::btnReportsClick() {}
+void TfrmAccruals::btnReportsClick() {
+    RunModule("REPORT", [this] {
+        auto dialog = ui::Create<TfrmReportSelect>(dm_, reportPrinter_);
+        dialog->ShowModal();
+    });
+}
 
 void TfrmAccruals::btnManualAdjustClick() {
     RunModule("MANUAL ADJUST", [this] {

@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
@@ -313,7 +314,7 @@ void TfrmAccruals::FormClose(ui::TCloseAction&) {
 
 void TfrmAccruals::PrinterSetup1Click() {
     ui::TPrinterSetupDialog dialog(this);
-    dialog.Execute();
+    if (dialog.Execute()) reportPrinter_ = ui::Printer().ChosenPrinter();
 }
 
 void TfrmAccruals::HelpCommandClick(const std::string& helpFile, unsigned command, long data) {

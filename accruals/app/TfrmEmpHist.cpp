@@ -10,6 +10,10 @@
 
 #include "accruals/app/AcrlPaycodeLists.h"
 #include "accruals/engine/AccrualDataModule.h"
+#include "accruals/engine/AcrlReportTables.h"
+#include "platform/report/TCrpe.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/Events.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
@@ -55,7 +59,8 @@ QRadioButton* Choice(QGroupBox* group, QVBoxLayout* layout, const char* caption,
 }  // namespace
 
 TfrmEmpHist::TfrmEmpHist(TAccrualDataModule& dataModule, const ui::CheckListBox& mainView, QWidget* owner)
-    : ui::TForm(owner), dm_(dataModule), mainView_(mainView) {
+    : ui::TForm(owner), dm_(dataModule), mainView_(mainView), crpe_(std::make_unique<report::TCrpe>(this)) {
+    crpe_->WindowState = report::TCrpeWindowState::wsMaximized;
     SetClassName("TfrmEmpHist");
     SetCaption("Employee History");
     SetBorderStyle(ui::bsDialog);
@@ -132,6 +137,7 @@ TfrmEmpHist::TfrmEmpHist(TAccrualDataModule& dataModule, const ui::CheckListBox&
     btnClose = new QPushButton("&Close", this);
     BindModalResult(btnClose, ui::mrOk);
     SetCancelButton(btnClose);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     buttons->addWidget(btnPrint);
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);
@@ -187,5 +193,41 @@ void TfrmEmpHist::EmployeeChanged() {
 }
 
 void TfrmEmpHist::UpdatePrintEnabled() { btnPrint->setEnabled(dm_.tblAcrlHist.Active() && !dm_.tblAcrlHist.IsEmpty()); }
+
+void TfrmEmpHist::btnPrintClick() {
+    // A failure inside the modal run comes back here, not to the caller of ShowModal: it is shown as the
+    // caller shows the window's failures, and the window stays open.
+    try {
+        PrintHistory();
+    } catch (const std::exception&) {
+        ui::ShowMessage("Unexpected error in HISTORY Module.");
+    }
+}
+
+void TfrmEmpHist::PrintHistory() {
+    db::TtbTable& history = dm_.tblAcrlHist;
+    const std::string shownFilter = history.Filter();
+    history.First();
+    if (history.IsEmpty()) return;
+    const rtl::TDateTime firstDate = history.FieldByName("HISTDate")->AsDateTime();
+    const std::string empNo = dm_.tblEmpMaster.FieldByName("EmpNo")->AsString();
+    // The window's filter comes back whatever happens.
+    struct RestoreFilter {
+        db::TtbTable& table;
+        const std::string& filter;
+        ~RestoreFilter() {
+            try {
+                table.SetFilter(filter);
+            } catch (...) {
+                // The filter was accepted before; setting it again does not fail.
+            }
+        }
+    } restore{history, shownFilter};
+    history.SetFilter(HistoryPrintFilter(shownFilter, firstDate, empNo));
+    CopyHistoryRows(history);
+    WriteReportInfo({HistoryReport().program, firstDate, rtl::Date(), false, 0});
+    crpe_->SetReportName(ReportPath(HistoryReport().file));
+    crpe_->Execute();
+}
 
 }  // namespace accruals

@@ -2,9 +2,12 @@
 // and last calculation, a navigator through the working set, and the employee's history rows in one of three
 // panels (awarded and unawarded, only awarded, only unawarded) restricted by the window's pay-code view and
 // by the kind of rows (all, accrued "SYSADD", taken "SYSSUB"). Each activation takes the main window's
-// pay-code ticks again, re-applies the filters and shows the first panel. "&Print" opens nothing yet; it is
-// enabled only while the filtered history holds a row.
+// pay-code ticks again, re-applies the filters and shows the first panel. "&Print", enabled only while the
+// filtered history holds a row, runs the history report over the rows the window shows in a maximized preview
+// owned by the window.
 #pragma once
+
+#include <memory>
 
 #include "accruals/app/AcrlPaycodeFilters.h"
 #include "platform/ui/Form.h"
@@ -12,6 +15,10 @@
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+
+namespace report {
+class TCrpe;
+}
 
 namespace ui {
 class CheckListBox;
@@ -41,6 +48,11 @@ public:
     // After a move to another employee: positions ACCRUAL_PREVIOUS by key and re-evaluates "&Print".
     void EmployeeChanged();
     void UpdatePrintEnabled();
+    // "&Print": copies the shown rows into the report's work tables and runs the history report; a failure
+    // shows "Unexpected error in HISTORY Module." and the window stays open.
+    void btnPrintClick();
+
+    report::TCrpe& Crpe1() { return *crpe_; }
 
     ui::TDBText* lblEmpNo = nullptr;
     ui::TDBText* lblShtName = nullptr;
@@ -67,8 +79,11 @@ protected:
     void FormActivate() override;
 
 private:
+    void PrintHistory();
+
     TAccrualDataModule& dm_;
     const ui::CheckListBox& mainView_;
+    std::unique_ptr<report::TCrpe> crpe_;
 };
 
 }  // namespace accruals

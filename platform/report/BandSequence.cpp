@@ -223,6 +223,7 @@ void BandSequence::EmitSubreports(const Band& band, std::shared_ptr<const Instan
 void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<bool>& repeatHeaders) {
     main_ = std::move(rows);
     repeat_ = repeatHeaders;
+    emptyRow_ = pass.SinglesRow();
     const int groups = static_cast<int>(def_->groups.size());
     const int n = static_cast<int>(main_.rows.size());
     openHeaders_.assign(groups, -1);

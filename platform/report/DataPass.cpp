@@ -51,15 +51,7 @@ Row DataPass::Join(Scope& scope, RecordPtr driving, const EvalContext* parent) {
     const auto& tables = scope.spec->tables;
     Row row(tables.size());
     row[0] = std::move(driving);
-    if (!scope.singlesRead) {
-        scope.singlesRead = true;
-        scope.singles.resize(tables.size());
-        for (size_t t = 1; t < tables.size(); ++t)
-            if (tables[t].role == TableRole::Single) {
-                std::vector<RecordPtr> rows = scope.sources[t]->SelectedRows();
-                if (!rows.empty()) scope.singles[t] = rows.front();
-            }
-    }
+    ReadSingles(scope);
     EvalContext context;
     context.run = &run_;
     context.row = &row;
@@ -94,6 +86,27 @@ Row DataPass::Join(Scope& scope, RecordPtr driving, const EvalContext* parent) {
         cache.emplace(key, record);
         row[t] = std::move(record);
     }
+    return row;
+}
+
+void DataPass::ReadSingles(Scope& scope) {
+    if (scope.singlesRead) return;
+    const auto& tables = scope.spec->tables;
+    scope.singlesRead = true;
+    scope.singles.resize(tables.size());
+    for (size_t t = 1; t < tables.size(); ++t)
+        if (tables[t].role == TableRole::Single) {
+            std::vector<RecordPtr> rows = scope.sources[t]->SelectedRows();
+            if (!rows.empty()) scope.singles[t] = rows.front();
+        }
+}
+
+Row DataPass::SinglesRow() {
+    Scope& scope = scopes_[0];
+    ReadSingles(scope);
+    Row row(scope.spec->tables.size());
+    for (size_t t = 1; t < row.size(); ++t)
+        if (scope.spec->tables[t].role == TableRole::Single) row[t] = scope.singles[t];
     return row;
 }
 

@@ -30,6 +30,10 @@ public:
     void Close();
 
     std::vector<Row> MainRows();
+    // A main-report row without driving row: only the single tables filled, which are the same for every
+    // row. Bands printed without a row of the driving table (the page header of a report with no rows)
+    // read it.
+    Row SinglesRow();
     // The rows of subreport `sub` (0-based) for the main report's row in `mainContext`.
     std::vector<Row> SubreportRows(int sub, const EvalContext& mainContext);
 
@@ -43,6 +47,7 @@ private:
     };
 
     Row Join(Scope& scope, RecordPtr driving, const EvalContext* parent);
+    void ReadSingles(Scope& scope);
     RecordPtr Summarise(const TableSpec& spec, const std::vector<RecordPtr>& rows) const;
 
     const ReportDefinition& def_;

@@ -26,6 +26,7 @@ enum class Fn {
     MonthsBetween,
     YearsBetween,
     AddDays,
+    AddMonths,
     Date
 };
 
@@ -50,6 +51,7 @@ const FunctionInfo kFunctions[] = {
     {"monthsbetween", Fn::MonthsBetween, 2, 2},
     {"yearsbetween", Fn::YearsBetween, 2, 2},
     {"adddays", Fn::AddDays, 2, 2},
+    {"addmonths", Fn::AddMonths, 2, 2},
     {"date", Fn::Date, 3, 3},
 };
 
@@ -354,6 +356,8 @@ Value Call(Fn fn, const Expr& e, const EvalContext& c) {
             return Value::Number(MonthsBetween(arg(0).AsNumber(), arg(1).AsNumber()) / 12);
         case Fn::AddDays:
             return Value::Date(arg(0).AsNumber() + Whole(arg(1)));
+        case Fn::AddMonths:
+            return Value::Date(rtl::IncMonth(arg(0).AsNumber(), static_cast<int>(Whole(arg(1)))));
         case Fn::Date:
             return Value::Date(rtl::EncodeDate(static_cast<int>(Whole(arg(0))), static_cast<int>(Whole(arg(1))),
                                                static_cast<int>(Whole(arg(2)))));

@@ -105,7 +105,8 @@ TModalResult TForm::ShowModal() {
         } else if (IsGuestCopy()) {
             RunModalLoop();
         } else if (drivesItself_ && (!responder || !responder->HasModalAnswer(ClassName()))) {
-            RunSelfDrivenLoop();
+            // Without a clock-driven idle step the form's own timers wake the loop as usual.
+            RunModalLoop(ClockDrivenIdle());
         } else if (responder) {
             TModalResult answer = responder->AnswerModal(ClassName(), Caption(), *this);
             if (answer == mrNone) answer = modalResult_;
@@ -129,7 +130,7 @@ TModalResult TForm::ShowModal() {
     return modalResult_;
 }
 
-TModalResult TForm::RunModalLoop() {
+TModalResult TForm::RunModalLoop(const std::function<bool()>& whenIdle) {
     TApplication& app = Application();
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -140,29 +141,13 @@ TModalResult TForm::RunModalLoop() {
             break;
         }
         if (modalResult_ != mrNone && TryEndModal()) break;
-        loop.exec(QEventLoop::DialogExec);
-    }
-    app.UnregisterLoop(&loop);
-    modalLoop_ = nullptr;
-    return modalResult_;
-}
-
-TModalResult TForm::RunSelfDrivenLoop() {
-    const std::function<bool()> advance = ClockDrivenIdle();
-    if (!advance) return RunModalLoop();
-    TApplication& app = Application();
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    app.RegisterLoop(&loop);
-    for (;;) {
-        if (app.Terminated()) {
-            modalResult_ = mrCancel;
-            break;
+        if (!whenIdle) {
+            loop.exec(QEventLoop::DialogExec);
+            continue;
         }
-        if (modalResult_ != mrNone && TryEndModal()) break;
         loop.processEvents(QEventLoop::AllEvents);
         if (modalResult_ != mrNone) continue;
-        if (!ClockDrivenIdle()()) {
+        if (!whenIdle()) {
             // No timer is armed and nothing else can end the run.
             ReportUnanswered(Caption(), ClassName());
             modalResult_ = mrCancel;

@@ -127,8 +127,9 @@ protected:
 
 private:
     friend class TApplication;
-    TModalResult RunModalLoop();
-    TModalResult RunSelfDrivenLoop();
+    // The modal loop; with whenIdle it serves the pending events and then runs whenIdle, ending the run with
+    // mrCancel when whenIdle answers that nothing is left to wait for.
+    TModalResult RunModalLoop(const std::function<bool()>& whenIdle = {});
     bool TryEndModal();
     void HideForm();
 

@@ -58,6 +58,9 @@ public:
     TComHost& Host() const { return host_; }
     int Operation() const { return operation_; }
     bool Cancelled() const { return cancelled_; }
+    // Drivers that clear the flag at the start of every exchange, so that a Cancel ends only the wait in
+    // progress.
+    void ClearCancel() { cancelled_ = false; }
     void AddLogLine(const std::string& text);
     void ShowStatus(const std::string& text);
     void IncCount() { ++count_; }

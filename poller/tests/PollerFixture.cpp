@@ -1,9 +1,19 @@
 #include "poller/tests/PollerFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "poller/data/Tdm.h"
 #include "tools/fixture/Catalogue.h"
 
 namespace poller::testing {
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 PollerTest::PollerTest() {
     fixture::InstallationOptions options;

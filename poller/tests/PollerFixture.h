@@ -15,6 +15,9 @@ class Tdm;
 
 namespace testing {
 
+// The whole file as bytes ("" when it is missing).
+std::string ReadFileBytes(const std::string& path);
+
 class PollerTest : public testsupport::RootTest {
 protected:
     PollerTest();

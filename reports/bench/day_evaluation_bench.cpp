@@ -15,16 +15,11 @@
 int main(int argc, char** argv) {
     const int employees = argc > 1 ? std::atoi(argv[1]) : 200;
     testsupport::TempRoot root;
-    reports::testing::InstallDemo(employees, 31);
-    const rtl::TDateTime last = fixture::demo::LastDemoDay();
-    rtl::ManualClock clock{last + 1 + rtl::EncodeTime(8, 0, 0, 0)};
-    rtl::ClockOverride useClock{clock};
-    int failures = 0;
-    reports::TDM dm([&](const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        ++failures;
-    });
-    if (failures) return 1;
+    reports::testing::DemoRun demo(employees, 31);
+    for (const std::string& error : demo.Errors()) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!demo.Errors().empty()) return 1;
+    reports::TDM& dm = demo.Module();
+    const rtl::TDateTime last = demo.Last();
     const auto numbers = reports::testing::EmployeeNumbers(dm);
 
     using Clock = std::chrono::steady_clock;

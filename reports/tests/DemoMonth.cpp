@@ -6,6 +6,7 @@
 #include "reports/EmployeeDaySchedule.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/DemoData.h"
+#include "tools/fixture/DemoModel.h"
 #include "tools/fixture/Installation.h"
 
 namespace reports::testing {
@@ -16,6 +17,14 @@ void InstallDemo(int employees, int days) {
     fixture::Installation installation(options);
     fixture::WriteDemoData(installation, {employees, days});
 }
+
+DemoRun::DemoRun(int employees, int days)
+    : last_(fixture::demo::LastDemoDay()), clock_(last_ + 1 + rtl::EncodeTime(8, 0, 0, 0)), useClock_(clock_) {
+    InstallDemo(employees, days);
+    dm_ = std::make_unique<TDM>([this](const std::exception& error) { errors_.push_back(error.what()); });
+}
+
+DemoRun::~DemoRun() = default;
 
 std::vector<std::string> EmployeeNumbers(TDM& dm) {
     std::vector<std::string> numbers;

@@ -2,9 +2,11 @@
 // the demo installation laid out, and the evaluation of every employee's days and shifts over it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 
 namespace reports {
@@ -15,6 +17,27 @@ namespace testing {
 
 // Lays out every catalogued table with the demo rows of `employees` employees and `days` days.
 void InstallDemo(int employees, int days);
+
+// The demo laid out under the current installation root, the clock on the morning after the demo's last
+// day, and the data module started over it (the failures of its start in Errors).
+class DemoRun {
+public:
+    DemoRun(int employees, int days);
+    ~DemoRun();
+    DemoRun(const DemoRun&) = delete;
+    DemoRun& operator=(const DemoRun&) = delete;
+
+    rtl::TDateTime Last() const { return last_; }
+    TDM& Module() { return *dm_; }
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+private:
+    rtl::TDateTime last_;
+    rtl::ManualClock clock_;
+    rtl::ClockOverride useClock_;
+    std::vector<std::string> errors_;
+    std::unique_ptr<TDM> dm_;
+};
 
 // The employee numbers of EMP_MASTER, in key order.
 std::vector<std::string> EmployeeNumbers(TDM& dm);

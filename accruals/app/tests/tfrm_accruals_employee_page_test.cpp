@@ -268,16 +268,18 @@ TEST_F(EmployeePage, ButtonsCarryTheirHintsAndAReadOnlyWindowKeepsOnlyTheViewing
     ASSERT_EQ(responder.Modals().size(), 1u);
     EXPECT_EQ(logs->GetLogPrefix(), "ACRL");
 
-    // The policy buttons open their dialogs; "Repor&ts" opens nothing.
+    // The policy buttons and "Repor&ts" open their dialogs.
     responder.AnswerModal("TfrmAcrlGlobal", ui::mrCancel);
     responder.AnswerModal("TfrmChangePolicy", ui::mrCancel);
+    responder.AnswerModal("TfrmReportSelect", ui::mrCancel);
     for (QPushButton* b : {frame->btnGlobalAssign, frame->btnChangePolicy, frame->btnReports}) {
         b->setEnabled(true);
         b->click();
     }
-    ASSERT_EQ(responder.Modals().size(), 3u);
+    ASSERT_EQ(responder.Modals().size(), 4u);
     EXPECT_EQ(responder.Modals()[1].ClassName, "TfrmAcrlGlobal");
     EXPECT_EQ(responder.Modals()[2].ClassName, "TfrmChangePolicy");
+    EXPECT_EQ(responder.Modals()[3].ClassName, "TfrmReportSelect");
 }
 
 TEST_F(EmployeePage, AfterViewHistoryTheListShowsThePayCodesTickedThere) {

@@ -28,7 +28,7 @@ void AcrlLibTest::Install(const std::string& loginUser) {
     const fixture::Catalogue& catalogue = fixture::Catalogue::Instance();
     for (const db::TableLayout* table : catalogue.SectionTables("accruals")) options.tables.push_back(*table);
     for (const char* name : {"EMP_MASTER", "USER_DEFINED_FIELDS", "USER_DEFINED_NAMES", "ACCESS_FIELDS", "DLY_HOUR",
-                             "DLY_ADD", "PAY_CODE", "ACCRUAL_DETAIL", "ACCRUAL_PAYCODES"})
+                             "DLY_ADD", "PAY_CODE", "ACCRUAL_DETAIL", "ACCRUAL_PAYCODES", "Employee_Build"})
         options.tables.push_back(catalogue.Table(name));
     installation_ = std::make_unique<fixture::Installation>(options);
 }

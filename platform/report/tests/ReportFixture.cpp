@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/Golden.h"
 #include "platform/win/Paths.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/LayoutText.h"
@@ -142,16 +143,7 @@ std::string RunTool(const std::string& command) {
 }
 
 void ExpectGolden(const std::string& name, const std::string& actual) {
-    const std::string file = std::string(HORALIS_REPORT_GOLDEN) + "/" + name;
-    if (const char* update = std::getenv("HORALIS_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(file, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << file;
-    std::ostringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), actual) << "golden file " << file;
+    testsupport::ExpectGoldenFile(std::string(HORALIS_REPORT_GOLDEN) + "/" + name, actual);
 }
 
 }  // namespace report::testing

@@ -12,6 +12,7 @@
 #include "platform/db/Dictionary.h"
 #include "platform/report/BandSequence.h"
 #include "platform/report/ECrpeError.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/rtl/Clock.h"
@@ -174,6 +175,24 @@ TEST_F(ReportRun, SingleRowTableChoosesTheGroupAndSwitchesSections) {
     std::string dump = "-- run 7\n" + Run(crpe, "TD.rpt", kTimeDistribution, 7);
     dump += "-- run 8\n" + Run(crpe, "TD.rpt", kTimeDistribution, 8);
     ExpectGolden("time_distribution.txt", dump);
+}
+
+// A run whose driving table selects nothing still prints its page header and report footer with the values
+// of its single-row tables, which do not depend on a driving row.
+TEST_F(ReportRun, SingleRowTableIsReadWithoutDrivingRows) {
+    TCrpe crpe;
+    Run(crpe, "NONE.rpt", R"(parameter Report number
+table emp "rttempl.btr" driving where emp.RepId = 99
+table cfg "rttcfg.btr" single where cfg.RepId = ?Report
+band pageheader height 12
+    field "Group " & cfg.Group1 at 0 0 width 100
+band detail height 12
+    field emp.EmpNo at 0 0 width 60
+band reportfooter height 12 when count() = 0
+    field "Nothing for run " & cfg.RepId at 0 0 width 200
+)",
+        7);
+    EXPECT_EQ(crpe.Document()->Dump(), "=== Page 1 of 1 (612 x 792) ===\nGroup 2\nNothing for run 7\n");
 }
 
 const char* const kThreeGroups = R"(parameter Report number

@@ -67,6 +67,8 @@ TEST(Expressions, OperatorsFunctionsAndDates) {
         // Dates: days, months and years between, a date plus days.
         {"formatdatetime(\"yyyy-mm-dd\", ?D + 1)", "2024-02-01"},
         {"formatdatetime(\"yyyy-mm-dd\", adddays(?D, 30))", "2024-03-01"},
+        {"formatdatetime(\"yyyy-mm-dd\", addmonths(?D, 1)) & \" \" & formatdatetime(\"yyyy-mm-dd\", addmonths(?D, -2))",
+         "2024-02-29 2023-11-30"},
         {"daysbetween(?D, date(2024, 3, 1))", "30"},
         {"monthsbetween(?D, date(2024, 2, 29))", "0"},
         {"monthsbetween(?D, date(2024, 3, 31))", "2"},

@@ -25,13 +25,6 @@
 namespace poller::testing {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(ComDialogRules, RunHeaderAndProgramFolderFiles) {
     EXPECT_EQ(RunHeader(rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 33, 0)),
               "*** Monday March 05, 2001 02:07:33 pm ***");
@@ -261,8 +254,8 @@ TEST_F(ComTest, FirstLocationHeaderReachesTheRawAndDebugLogsOnlyWhenOn) {
         auto form = ui::Create<TfrmCom>(host);
         form->Setup(1, &list, &memo);
         form->ShowModal();
-        EXPECT_EQ(ReadAll(host.rawMessageFile), c.raw ? header : "") << c.raw;
-        EXPECT_EQ(ReadAll(host.debugLogFile), c.debug ? header : "") << c.debug;
+        EXPECT_EQ(ReadFileBytes(host.rawMessageFile), c.raw ? header : "") << c.raw;
+        EXPECT_EQ(ReadFileBytes(host.debugLogFile), c.debug ? header : "") << c.debug;
     }
 }
 
@@ -322,13 +315,13 @@ TEST_F(ComTest, PunchStorageRunsAndIsWaitedForBeforeAnyMessage) {
     poster.OnTimer = [&] {
         poster.SetEnabled(false);
         QMetaObject::invokeMethod(
-            form.get(), [&] { runLogAtMessage = ReadAll(standins::RunLogPath()); }, Qt::QueuedConnection);
+            form.get(), [&] { runLogAtMessage = ReadFileBytes(standins::RunLogPath()); }, Qt::QueuedConnection);
     };
     EXPECT_EQ(form->ShowModal(), ui::mrOk);
     EXPECT_EQ(form->Caption(), "Information");
     EXPECT_EQ(form->StatusLines().Line(1), "Punch Storage");
     EXPECT_NE(runLogAtMessage.find("vm5500"), std::string::npos) << runLogAtMessage;
-    EXPECT_EQ(ReadAll(root.File("data/vmpoll.dat")), "");
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), "");
 }
 
 TEST_F(ComTest, DownloadDataOnlyWhereTheTypesAndBoxesAskForIt) {

@@ -15,13 +15,6 @@
 namespace poller::testing {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ComProcessTest : public PollerTest {};
 
 TEST_F(ComProcessTest, DialsTheHayesSimulatorToConnect) {
@@ -73,7 +66,7 @@ TEST_F(ComProcessTest, DialsTheHayesSimulatorToConnect) {
 
     simulator.terminate();
     EXPECT_TRUE(simulator.waitForFinished(5000));
-    const std::string lines = ReadText(transcript);
+    const std::string lines = ReadFileBytes(transcript);
     EXPECT_NE(lines.find("command ATH0"), std::string::npos) << lines;
     EXPECT_NE(lines.find("command ATE0V1"), std::string::npos) << lines;
     EXPECT_NE(lines.find("connected 5551234"), std::string::npos) << lines;

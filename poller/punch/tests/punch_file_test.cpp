@@ -28,13 +28,6 @@
 namespace poller {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 // Runs the test in a folder of its own, which is where the writer puts the punch files.
@@ -194,25 +187,34 @@ TEST_F(PunchFileTest, WriteRecordAppendsTheSameBytesToBothFiles) {
             EXPECT_TRUE(writer.WriteRecord());
         }
     }
-    EXPECT_EQ(ReadAll(Dat()), expected);
-    EXPECT_EQ(ReadAll(Bak()), expected);
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), expected);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), expected);
     // A later writer appends and never empties.
     {
         TVmpoll writer;
         EXPECT_TRUE(writer.WriteRecord());
     }
-    EXPECT_EQ(ReadAll(Dat()).size(), 3 * kPunchRecordLength);
-    EXPECT_EQ(ReadAll(Bak()).size(), 3 * kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), 3 * kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 3 * kPunchRecordLength);
 }
 
 TEST_F(PunchFileTest, CreationFailsWhenAFileCannotBeOpened) {
-    std::filesystem::create_directory(Dat());  // a folder where the file should be
-    try {
-        TVmpoll writer;
-        FAIL() << "created";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), "FAILED TO OPEN vmpoll.dat");
+    const auto expectFailure = [] {
+        try {
+            TVmpoll writer;
+            ADD_FAILURE() << "created";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "FAILED TO OPEN vmpoll.dat");
+        }
+    };
+    // A folder nobody can create files in, whatever the user's rights (the tests may run as root).
+    {
+        InFolder unwritable("/proc/self");
+        expectFailure();
     }
+    // A folder where the file should be.
+    std::filesystem::create_directory(Dat());
+    expectFailure();
 }
 
 std::string MakeFifo(const std::string& path) {
@@ -274,8 +276,8 @@ TEST_F(PunchFileTest, FailedReopenAnswersFalseAndTheNextRecordOpensAfresh) {
     testing::SetOpenFault({});
     EXPECT_TRUE(writer.WriteRecord());
     EXPECT_EQ(TryFromAnotherProcess(Bak()), 3);
-    EXPECT_EQ(ReadAll(Dat()).size(), 2 * kPunchRecordLength);
-    EXPECT_EQ(ReadAll(Bak()).size(), 2 * kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), 2 * kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 2 * kPunchRecordLength);
 }
 
 TEST_F(PunchFileTest, WriteErrorsRaiseOutOfTheWriter) {
@@ -288,8 +290,8 @@ TEST_F(PunchFileTest, WriteErrorsRaiseOutOfTheWriter) {
         EXPECT_EQ(e.Message(), "Unable to open vmpoll.bak file in WriteBufToDisk");
     }
     // The record reached the punch file only.
-    EXPECT_EQ(ReadAll(Dat()).size(), kPunchRecordLength);
-    EXPECT_EQ(ReadAll(Bak()).size(), 0u);
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), kPunchRecordLength);
+    EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 0u);
 }
 
 TEST_F(PunchFileTest, WriteBufToDiskErrors) {
@@ -301,7 +303,7 @@ TEST_F(PunchFileTest, WriteBufToDiskErrors) {
     }
 
     AppendLine("first", "raw.log");
-    EXPECT_EQ(ReadAll(root.File("data/raw.log")), "first\r\n");
+    EXPECT_EQ(testing::ReadFileBytes(root.File("data/raw.log")), "first\r\n");
 
     // A file-size limit at the file's size makes the next write fail.
     rlimit previous{};

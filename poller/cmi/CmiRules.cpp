@@ -1,0 +1,193 @@
+#include "poller/cmi/CmiRules.h"
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "poller/cmi/CmiFrames.h"
+#include "poller/punch/TVmpoll.h"
+#include "shared/cmi/CmiRecordText.h"
+
+namespace poller::cmi {
+namespace {
+
+// Writes the text's characters from the position on, as far as the text reaches.
+void Put(std::string& record, size_t position, const std::string& text) {
+    for (size_t i = 0; i < text.size() && position + i < 64; ++i) record[position + i] = text[i];
+}
+
+// A two-digit year as four: 19yy from 95, 20yy below; nothing unless both digits are there.
+void PutYear(std::string& record, size_t position, const std::string& yy) {
+    if (yy.size() < 2) return;
+    Put(record, position, (rtl::StrToIntDef(yy, 0) >= 95 ? "19" : "20") + yy.substr(0, 2));
+}
+
+// A yyMMdd value as yyyyMMdd.
+void PutDate(std::string& record, size_t position, const std::string& value) {
+    PutYear(record, position, value.substr(0, std::min<size_t>(2, value.size())));
+    if (value.size() > 2) Put(record, position + 4, value.substr(2, 4));
+}
+
+// A value without its leading zeros ("0" when nothing is left), right-aligned in 10; a longer one cut.
+void PutValue(std::string& record, size_t position, const std::string& value) {
+    size_t first = value.find_first_not_of('0');
+    std::string digits = first == std::string::npos ? "0" : value.substr(first);
+    if (digits.size() > 10) digits = digits.substr(0, 10);
+    Put(record, position, std::string(10 - digits.size(), ' ') + digits);
+}
+
+}  // namespace
+
+std::optional<std::string> PunchRecord(const std::string& message, int termType, int termUsage, bool& accessRow) {
+    accessRow = false;
+    if (message.size() < 7) return std::nullopt;
+    const int type = rtl::StrToIntDef(message.substr(2, 3), -1);
+    const char* code = nullptr;
+    switch (type) {
+        case 1:
+            code = "07";
+            break;
+        case 2:
+            code = "06";
+            break;
+        case 3:
+            code = "05";
+            break;
+        case 4:
+            code = "01";
+            break;
+        case 5:
+            code = "04";
+            break;
+        case 6:
+            code = "03";
+            break;
+        case 50:
+            code = "00";
+            break;
+        default:
+            return std::nullopt;
+    }
+
+    std::string record(64, ' ');
+    record += "\r\n";
+    Put(record, 0, PunchRecordType(termType));
+
+    const std::string afterType = message.size() > 7 ? message.substr(7) : std::string();
+    const size_t badgeEnd = afterType.find(RS);
+    std::string badge = afterType.substr(0, badgeEnd);
+    if (badge.size() < 10) badge = std::string(10 - badge.size(), '0') + badge;
+    Put(record, 2, badge.substr(badge.size() - 10));
+
+    const size_t us = message.find(US);
+    if (us != std::string::npos) {
+        const std::string when = message.substr(us + 1, 10);
+        PutYear(record, 12, when.substr(0, std::min<size_t>(2, when.size())));
+        if (when.size() > 2) Put(record, 16, when.substr(2));
+    }
+
+    std::string transaction = code;
+    if (termUsage == 0) transaction[0] = '5';
+    Put(record, 24, transaction);
+    accessRow = termUsage == 0 && type == 50;
+
+    // The fields after the badge. The first one tagged "S…" is folded into what stands before it.
+    std::string rest = badgeEnd == std::string::npos ? std::string() : afterType.substr(badgeEnd);
+    for (size_t at = rest.find(RS); at != std::string::npos; at = rest.find(RS, at + 1))
+        if (at + 1 < rest.size() && rest[at + 1] == 'S') {
+            rest[at] = '^';
+            break;
+        }
+    std::vector<std::string> fields;
+    for (size_t at = rest.find(RS); at != std::string::npos;) {
+        const size_t next = rest.find(RS, at + 1);
+        const std::string field = rest.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        fields.push_back(field.size() > 2 ? field.substr(2) : std::string());
+        at = next;
+    }
+    auto field = [&fields](size_t n) { return n <= fields.size() ? fields[n - 1] : std::string(); };
+
+    switch (type) {
+        case 1:
+        case 2:
+        case 3:
+            PutValue(record, 26, field(1));
+            break;
+        case 4:
+            PutValue(record, 26, field(1));
+            PutValue(record, 36, field(2));
+            PutValue(record, 46, field(3));
+            break;
+        case 5:
+            PutDate(record, 28, field(1));
+            Put(record, 42, field(2).substr(0, 4));
+            break;
+        case 6:
+            Put(record, 33, field(1).substr(0, 3));
+            PutDate(record, 48, field(2));
+            Put(record, 42, field(3).substr(0, 4));
+            break;
+        default:
+            break;
+    }
+    return record;
+}
+
+rtl::TDateTime ZoneTime(rtl::TDateTime now, double offset, bool negative) {
+    return negative ? now - offset : now + offset;
+}
+
+std::optional<std::string> TerminalCommand(const std::string& command, const std::string& companyName,
+                                           rtl::TDateTime terminalTime) {
+    if (command.empty() || std::string("0123456789BDLOST").find(command[0]) == std::string::npos) return std::nullopt;
+    if (command == "T") return "T00" + rtl::FormatDateTime("yymmddhhnnss", terminalTime);
+    if (command.size() >= 21 && command.compare(0, 5, "8C050") == 0 && command.find_first_not_of(' ', 5) >= 21) {
+        std::string name = companyName.substr(0, 16);
+        name.resize(16, ' ');
+        return command.substr(0, 5) + name + command.substr(21);
+    }
+    return command;
+}
+
+TValidationWidths ValidationWidths(const std::vector<std::string>& lines) {
+    TValidationWidths widths;
+    widths.fill(-1);
+    for (const std::string& text : ::cmi::RecordTexts(lines)) {
+        if (text.size() <= 10 || text.compare(0, 2, "9B") != 0) continue;
+        int index = -1;
+        switch (rtl::StrToIntDef(text.substr(2, 2), -1)) {
+            case 1:
+                index = vtJobs;
+                break;
+            case 2:
+                index = vtDepartments;
+                break;
+            case 3:
+                index = vtCostCenters;
+                break;
+            case 4:
+                index = vtPayCodes;
+                break;
+            case 31:
+                index = vtSupervisors;
+                break;
+            case 32:
+                index = vtEmployees;
+                break;
+            default:
+                break;
+        }
+        if (index >= 0) widths[static_cast<size_t>(index)] = rtl::StrToIntDef(text.substr(9, 2), -1);
+    }
+    return widths;
+}
+
+bool IsBareFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+}
+
+std::optional<std::string> FailedStatus(const std::vector<std::string>& statusLines) {
+    for (const std::string& line : statusLines)
+        if (line.compare(0, 4, "AS05") == 0 && (line.size() < 5 || line[4] != RS)) return line.substr(0, line.find(RS));
+    return std::nullopt;
+}
+
+}  // namespace poller::cmi

@@ -1,0 +1,339 @@
+#include "poller/cmi/TCmi.h"
+
+#include <QLabel>
+#include <filesystem>
+
+#include "platform/comm/ComPort.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/win/Paths.h"
+#include "poller/cmi/CmiFrames.h"
+#include "poller/com/fCom.h"
+#include "poller/punch/FileHelpers.h"
+#include "poller/punch/TAccessControl.h"
+#include "poller/punch/TVmpoll.h"
+#include "poller/records/TLocation.h"
+#include "poller/records/TTerminal.h"
+#include "shared/cmi/CmiRecordText.h"
+
+namespace poller {
+
+using namespace cmi;
+
+void RegisterCmiDriver() {
+    RegisterDriver(TDriverFamily::Cmi, [](TfrmCom& dialog, TLocation& location) {
+        return std::unique_ptr<TComDriver>(new TCmi(dialog, location));
+    });
+}
+
+TCmi::TCmi(TfrmCom& dialog, TLocation& location)
+    : dialog_(dialog),
+      location_(location),
+      access_(std::make_unique<TAccessControl>()),
+      vmpoll_(std::make_unique<TVmpoll>()) {
+    widths_.fill(-1);
+}
+
+TCmi::~TCmi() = default;
+
+void TCmi::Execute() { Execute(location_); }
+
+void TCmi::Execute(TLocation& location) {
+    access_->SetLocName(location.Name());
+    access_->SetProgram("");
+    access_->SetEmpNumber("");
+    comm::TComPort& port = dialog_.Line().theComPort;
+    const uint32_t pause = location.ConnectType() == 1 ? 5000 : 500;
+    try {
+        dialog_.OpenPort(location.ComNumber(1), comm::TParity::pOdd, location.BaudRate(), 1, 7);
+        port.SetTracing(dialog_.Host().TracingOn());
+        port.SetLogging(dialog_.Host().LoggingOn());
+        ServeTerminals(location);
+    } catch (...) {
+        port.Close();
+        dialog_.WaitAndProcess(pause);
+        throw;
+    }
+    port.Close();
+    dialog_.WaitAndProcess(pause);
+}
+
+void TCmi::ServeTerminals(TLocation& location) {
+    if (location.ConnectType() == 1) {
+        if (!dialog_.ConnectModem(location)) return;
+    } else if (location.ConnectType() != 0) {
+        throw rtl::Exception("Invalid connect type, " + rtl::IntToStr(location.ConnectType()));
+    }
+    replySteps_ = kReplySteps;
+    if (dialog_.Cancelled()) return;
+
+    const int mode = dialog_.Operation();
+    for (int i = 0; i < location.TerminalCount(); ++i) {
+        TTerminal& terminal = location.Terminals(i);
+        if (!terminal.Selected()) continue;
+        terminal_ = &terminal;
+        termText_ = terminal.TermNoText();
+        // The access rows of every mode name the terminal they came from.
+        access_->SetTermNumber(termText_);
+        access_->SetTermName(terminal.TermName());
+        Log(": " + terminal.TermName());
+        dialog_.Line().ClearReceive();
+        if (!terminal.HasApp() && mode != 10) {
+            Log("MUST FIRST DOWNLOAD APPLICATION.");
+        } else if (!ConnectTerminal(terminal)) {
+            Log("THE TERMINAL IS NOT RESPONDING");
+        } else {
+            switch (mode) {
+                case 1:
+                    PollTerminal();
+                    break;
+                case 4:
+                    SetTime();
+                    break;
+                case 5:
+                    Download();
+                    break;
+                case 10:
+                    DownloadProgram();
+                    break;
+                default:
+                    throw rtl::Exception("Invalid operation for this type of terminal ");
+            }
+        }
+        ui::Application().ProcessMessages();
+        if (dialog_.Cancelled()) break;
+    }
+}
+
+void TCmi::Log(const std::string& suffix) {
+    if (suffix.rfind(": ", 0) == 0)
+        dialog_.AddLogLine("TERMINAL " + termText_ + suffix);
+    else
+        dialog_.AddLogLine("TERMINAL " + termText_ + ": " + suffix);
+}
+
+void TCmi::ShowCounter(int number) { dialog_.lblCounter->setText(QString::number(number)); }
+
+// --- link ---
+
+bool TCmi::SendAndWait(const std::string& frame) {
+    TComLine& line = dialog_.Line();
+    line.ClearReceive();
+    dialog_.ClearCancel();
+    line.theComPort.PutString(frame);
+    bool timedOut = false;
+    for (int step = 1;; ++step) {
+        line.ProcessOnce(1);
+        if (line.EtxFlag || dialog_.Cancelled()) break;
+        if (step >= (line.DataFlag ? kDataSteps : replySteps_)) {
+            timedOut = true;
+            break;
+        }
+    }
+    return line.EtxFlag && !timedOut && !dialog_.Cancelled();
+}
+
+bool TCmi::SelectTerminal() {
+    if (!SendAndWait(SelectFrame(address_))) return false;
+    const std::string& buffer = dialog_.Line().ReceiveBuffer;
+    return buffer.find(ACK) != std::string::npos || buffer.find(NAK) != std::string::npos;
+}
+
+bool TCmi::ConnectTerminal(const TTerminal& terminal) {
+    address_ = AddressChar(terminal.TermNo());
+    for (int tries = 0; tries < 11; ++tries) {
+        const bool selected = SelectTerminal();
+        dialog_.WaitAndProcess(1);
+        if (selected) return true;
+    }
+    return false;
+}
+
+bool TCmi::SendData(const std::string& data) {
+    return SendAndWait(DataFrame(address_, data)) && dialog_.Line().ReceiveBuffer.find(ACK) != std::string::npos;
+}
+
+bool TCmi::SendCommand(const std::string& command) {
+    for (int tries = 0; tries < 10; ++tries) {
+        bool sent = false;
+        if (SelectTerminal()) {
+            dialog_.WaitAndProcess(15);
+            if (SendData(CommandData(command))) {
+                dialog_.WaitAndProcess(15);
+                dialog_.Line().theComPort.PutString(std::string(1, ETX));
+                sent = true;
+            }
+        }
+        dialog_.WaitAndProcess(15);
+        if (sent) return true;
+        if (dialog_.Cancelled()) return false;
+    }
+    return false;
+}
+
+bool TCmi::ReceiveMessage(std::string& message, bool& noMore) {
+    TComLine& line = dialog_.Line();
+    for (int tries = 0; tries < 10; ++tries) {
+        if (SendAndWait(PollFrame(address_))) {
+            dialog_.WaitAndProcess(15);
+            if (const std::optional<std::string> accepted = AcceptedMessage(line.ReceiveBuffer)) {
+                message = *accepted;
+                dialog_.WaitAndProcess(15);
+                SendAndWait(std::string{ACK, ETX});  // its reply does not matter
+                noMore = false;
+                return true;
+            }
+            if (line.ReceiveBuffer == std::string(1, ETX)) {
+                message.clear();
+                noMore = true;
+                return true;
+            }
+        }
+        line.theComPort.PutString(std::string{NAK, ETX});
+        dialog_.WaitAndProcess(15);
+    }
+    return false;
+}
+
+// --- commands ---
+
+bool TCmi::CmiCommand(const std::string& command) {
+    TComHost& host = dialog_.Host();
+    if (host.DebugLogOn()) AppendLine(command, host.GetDebugLogFile());
+    double offset = 0;
+    bool negative = false;
+    location_.GetTimeZone(offset, negative);
+    const std::string company = command.rfind("8C050", 0) == 0 ? host.GetCompanyName() : std::string();
+    const std::optional<std::string> text = TerminalCommand(command, company, ZoneTime(rtl::Now(), offset, negative));
+    if (!text) {
+        Log("INVALID COMMAND " + command);
+        return false;
+    }
+    if (!SendCommand(*text)) {
+        Log("COMMUNICATIONS TIMEOUT");
+        return false;
+    }
+    return true;
+}
+
+bool TCmi::CollectStatus() {
+    TComHost& host = dialog_.Host();
+    status_.clear();
+    for (;;) {
+        std::string message;
+        bool noMore = false;
+        if (!ReceiveMessage(message, noMore)) {
+            if (!dialog_.Cancelled()) Log(": COMMUNICATIONS TIMEOUT");
+            return false;
+        }
+        if (noMore) return true;
+        if (host.DebugLogOn()) AppendLine(message, host.GetDebugLogFile());
+        // The terminal dropped this message with its acknowledgement: a punch must reach the punch files here
+        // or it is lost. Whether it could be taken does not change the status.
+        if (message.size() > 1 && message[1] == 'P') ProcessTransaction(message);
+        status_.push_back(message);
+        if (dialog_.Cancelled()) return true;
+    }
+}
+
+bool TCmi::CheckStatus() {
+    if (const std::optional<std::string> failed = FailedStatus(status_)) {
+        Log(": COMMAND FAILED WITH STATUS=" + *failed);
+        return false;
+    }
+    return true;
+}
+
+// --- poll ---
+
+void TCmi::PollTerminal() {
+    int messages = 0;
+    for (;;) {
+        std::string message;
+        bool noMore = false;
+        if (!ReceiveMessage(message, noMore)) return;
+        if (noMore) break;
+        ShowCounter(++messages);
+        if (!ProcessMessage(message)) return;
+        if (dialog_.Cancelled()) break;
+    }
+    if (messages == 0)
+        Log(": NO TRANSACTION DATA AVAILABLE.");
+    else
+        Log(": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + rtl::IntToStr(messages) +
+            "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
+}
+
+bool TCmi::ProcessMessage(const std::string& message) {
+    TComHost& host = dialog_.Host();
+    if (host.DebugLogOn()) AppendLine(message, host.GetDebugLogFile());
+    if (message.size() < 4) return false;
+    if (message[1] != 'P') return true;
+    return ProcessTransaction(message);
+}
+
+bool TCmi::ProcessTransaction(const std::string& message) {
+    TComHost& host = dialog_.Host();
+    if (host.LogRawMessages()) AppendLine(message, host.GetRawMessageFile());
+    bool accessRow = false;
+    const std::optional<std::string> record =
+        PunchRecord(message, location_.TermType(), terminal_->TermUsage(), accessRow);
+    if (!record) return false;
+    if (accessRow) {
+        access_->LoadFromPunchRecord(*record);
+        access_->Post();
+    }
+    dialog_.IncCount();
+    vmpoll_->SetRecord(*record);
+    vmpoll_->WriteRecord();
+    return true;
+}
+
+// --- set time and program ---
+
+void TCmi::SetTime() { Log(CmiCommand("T") ? ": TIME SYNC SUCCESSFUL" : ": TIME SYNC FAILED"); }
+
+bool TCmi::LoadApplicationFile(std::vector<std::string>& lines) {
+    const std::string& name = terminal_->AppName();
+    // Only a file of the program folder itself: a stored name with a folder part would reach outside it.
+    std::string path;
+    if (IsBareFileName(name)) path = win::MapPath(dialog_.Host().ProgramDirFile(name));
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        Log(": FILE NOT FOUND" + name);
+        return false;
+    }
+    lines = ::cmi::LoadLines(path);
+    return true;
+}
+
+void TCmi::ReadValidationWidths() {
+    widths_.fill(-1);
+    std::vector<std::string> lines;
+    if (LoadApplicationFile(lines)) widths_ = cmi::ValidationWidths(lines);
+}
+
+void TCmi::DownloadProgram() {
+    TTerminal& terminal = *terminal_;
+    terminal.SetHasApp(false);
+    Log("DOWNLOADING " + terminal.AppName());
+    std::vector<std::string> lines;
+    bool done = LoadApplicationFile(lines);
+    for (size_t i = 0; done && i < lines.size(); ++i) {
+        ShowCounter(static_cast<int>(lines.size() - i));
+        const std::optional<std::string> command = ::cmi::RecordText(lines[i]);
+        if (!command) continue;
+        done = CmiCommand(*command);
+        if (done && *command == "S05") done = CollectStatus() && CheckStatus();
+    }
+    if (done) {
+        terminal.SetHasApp(true);
+        Log("SUCCESSFULLY DOWNLOADED " + terminal.AppName());
+    } else {
+        Log("FAILED TO DOWNLOAD APPLICATION " + terminal.AppName());
+    }
+}
+
+}  // namespace poller

@@ -1,0 +1,104 @@
+// The driver of the CMI 1600 terminals (terminal type 4): one location's terminals over a serial line, direct
+// or dialled through a modem. Poll collects each terminal's transaction messages (acknowledged one by one, so
+// the terminal drops each as it is taken) into the punch files; set time sends the terminal's clock; the
+// program download sends an application file; the download (CmiDownload.cpp) locks the terminal, loads its
+// bells, lock-in schedules and validation tables, sets its clock and unlocks it. Every result is a line of
+// the dialog's log, "TERMINAL " and the terminal's number in front.
+//
+// Every exchange that expects a reply clears the dialog's cancel flag first, so a Cancel ends the wait in
+// progress and stops the run only where the flag is looked at before the next exchange: a command gives up,
+// a poll request tries again.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "poller/cmi/CmiRules.h"
+#include "poller/com/DriverFactory.h"
+
+namespace poller {
+
+class TAccessControl;
+class TfrmCom;
+class TLocation;
+class TEmployee;
+class TTerminal;
+class TVmpoll;
+
+class TCmi : public TComDriver {
+public:
+    // Wait steps a reply may take to begin, and to end once it has begun.
+    static constexpr int kReplySteps = 125;
+    static constexpr int kDataSteps = 5000;
+
+    // Creates the access-control writer and the punch file writer; a punch file that cannot be opened
+    // raises here.
+    TCmi(TfrmCom& dialog, TLocation& location);
+    ~TCmi() override;
+
+    void Execute() override;
+    // One validation table of codes of the download (CmiDownload.cpp).
+    struct TCodeTable;
+    // The dialog's operation over the location's selected terminals; the port is closed on every way out.
+    void Execute(TLocation& location);
+
+    // Link steps, on the terminal of the address character.
+    bool SendAndWait(const std::string& frame);
+    bool SelectTerminal();
+    // Raises "Invalid terminal address." for an address above 31; then up to 11 selects.
+    bool ConnectTerminal(const TTerminal& terminal);
+    bool SendData(const std::string& data);
+    bool SendCommand(const std::string& command);
+    bool ReceiveMessage(std::string& message, bool& noMore);
+
+    // Commands and status, for every operation.
+    bool CmiCommand(const std::string& command);
+    bool CollectStatus();
+    bool CheckStatus();
+    // The application file's lines; false (and ": FILE NOT FOUND" logged) when APP_NAME names no file of
+    // the program folder.
+    bool LoadApplicationFile(std::vector<std::string>& lines);
+    void ReadValidationWidths();
+    const cmi::TValidationWidths& ValidationWidths() const { return widths_; }
+    const std::vector<std::string>& StatusLines() const { return status_; }
+
+private:
+    void ServeTerminals(TLocation& location);
+    void PollTerminal();
+    void SetTime();
+    void DownloadProgram();
+    // A message of the poll; false when it cannot be taken.
+    bool ProcessMessage(const std::string& message);
+    // A punch message into the punch files (and an access-control row); false when it is no punch record.
+    bool ProcessTransaction(const std::string& message);
+    void Log(const std::string& suffix);
+    void ShowCounter(int number);
+
+    // The reference download (CmiDownload.cpp).
+    void Download();
+    bool DownloadSteps();
+    bool DownloadBells();
+    bool DownloadLockIns();
+    bool DownloadEmployees(bool lockIns);
+    int LockInNumber(const TEmployee& employee) const;
+    // The table's entries are loaded once its width is known.
+    bool DownloadCodes(const TCodeTable& table);
+    bool SendStatusRequest();
+
+    TfrmCom& dialog_;
+    TLocation& location_;
+    TTerminal* terminal_ = nullptr;
+    std::string termText_;
+    char address_ = '0';
+    int replySteps_ = kReplySteps;
+    std::vector<std::string> status_;
+    cmi::TValidationWidths widths_;
+    std::unique_ptr<TAccessControl> access_;
+    std::unique_ptr<TVmpoll> vmpoll_;
+};
+
+// Puts the CMI driver into the dialog's factory for terminal type 4.
+void RegisterCmiDriver();
+
+}  // namespace poller

@@ -1,0 +1,197 @@
+#include "poller/kronos/TKronos.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
+#include "poller/com/fCom.h"
+#include "poller/kronos/KronosFrames.h"
+#include "poller/punch/FileHelpers.h"
+#include "poller/punch/TAccessControl.h"
+#include "poller/punch/TVmpoll.h"
+#include "poller/records/TLocation.h"
+#include "poller/records/TTerminal.h"
+
+namespace poller {
+
+using namespace kronos;
+
+namespace {
+
+std::string Two(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%.2d", value);
+    return text;
+}
+
+}  // namespace
+
+void RegisterKronosDriver() {
+    RegisterDriver(TDriverFamily::Kronos, [](TfrmCom& dialog, TLocation& location) {
+        return std::unique_ptr<TComDriver>(new TKronos(dialog, location));
+    });
+}
+
+TKronos::TKronos(TfrmCom& dialog, TLocation& location)
+    : dialog_(dialog),
+      location_(location),
+      access_(std::make_unique<TAccessControl>()),
+      vmpoll_(std::make_unique<TVmpoll>()) {}
+
+TKronos::~TKronos() = default;
+
+void TKronos::Log(const TTerminal& terminal, const std::string& suffix) {
+    dialog_.AddLogLine("TERMINAL " + terminal.TermNoText() + suffix);
+}
+
+void TKronos::ShowNumber(int number) {
+    dialog_.lblCounter->setText(QString::number(number));
+    ui::Application().ProcessMessages();
+}
+
+void TKronos::Execute() {
+    const int mode = dialog_.Operation();
+    if (mode == 1) {
+        access_->SetLocName(location_.Name());
+        access_->SetProgram("");
+        access_->SetEmpNumber("");
+    }
+    dialog_.OpenPort(location_.ComNumber(1), comm::TParity::pEven, location_.BaudRate(), 1, 7);
+    struct CloseAndPause {
+        TfrmCom& dialog;
+        ~CloseAndPause() {
+            dialog.theComPort.Close();
+            rtl::Sleep(5000);  // a plain pause: no messages are served
+        }
+    } closeAndPause{dialog_};
+
+    if (location_.ConnectType() == 1) {
+        if (!dialog_.ConnectModem(location_)) return;
+    } else if (location_.ConnectType() != 0) {
+        throw rtl::Exception("Invalid connect type, " + rtl::IntToStr(location_.ConnectType()));
+    }
+
+    for (int i = 0; i < location_.TerminalCount(); ++i) {
+        TTerminal& terminal = location_.Terminals(i);
+        if (!terminal.Selected()) continue;
+        Log(terminal, ": " + terminal.TermName());
+        dialog_.Line().ReceiveBuffer.clear();
+        if (!SelectTerminal(terminal.TermNo())) {
+            Log(terminal, ": THE TERMINAL IS NOT RESPONDING");
+        } else {
+            if (dialog_.Cancelled()) break;
+            switch (mode) {
+                case 1:
+                    PollTerminal(terminal);
+                    break;
+                case 4:
+                    SetTime(terminal);
+                    break;
+                case 5:
+                    if (dialog_.Host().DownloadBoxes().RelaySchedule) DownloadBells(terminal);
+                    if (dialog_.Cancelled()) break;
+                    if (dialog_.Host().DownloadBoxes().Employees) DownloadEmployees(terminal);
+                    if (dialog_.Cancelled()) break;
+                    if (dialog_.Host().DownloadBoxes().Departments) DownloadDepartments(terminal);
+                    break;
+                default:
+                    throw rtl::Exception("Invalid operation for this type of terminal ");
+            }
+        }
+        ui::Application().ProcessMessages();
+        if (dialog_.Cancelled()) break;
+    }
+}
+
+void TKronos::PollTerminal(TTerminal& terminal) {
+    access_->SetTermNumber(terminal.TermNoText());
+    access_->SetTermName(terminal.TermName());
+    report_.transactionCount = 0;
+    std::vector<std::string> response;
+    if (!Transact(terminal, "100#", response)) {
+        if (dialog_.Cancelled()) {
+            Log(terminal, ": OPERATION CANCELED BY USER");
+        } else {
+            Log(terminal, ": FAILED TO POLL TRANSACTIONS.");
+            Log(terminal, ": ERROR, FIFO NOT CLEARED.");
+        }
+        return;
+    }
+    dialog_.btnCancel->setEnabled(false);
+    if (!ProcessTransactions(response, terminal.TermUsage() == 0)) {
+        Log(terminal, ": ERROR PROCESSING TRANSACTIONS.");
+        Log(terminal, ": ERROR, FIFO NOT CLEARED.");
+        dialog_.SetCommitError(true);
+        return;
+    }
+    if (dialog_.Host().ClearKronosFifo()) {
+        std::vector<std::string> cleared;
+        if (!Transact(terminal, "110#", cleared)) {
+            Log(terminal, ": ERROR, FIFO NOT CLEARED.");
+            // The records are written and the clock keeps them: the next poll reads them again.
+            dialog_.SetCommitError(true);
+        }
+    } else {
+        Log(terminal, ": FIFO NOT CLEARED DUE TO HORALIS.INI OPTION");
+    }
+    Log(terminal, ": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + rtl::IntToStr(report_.transactionCount) +
+                      "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
+}
+
+bool TKronos::ProcessTransactions(const std::vector<std::string>& response, bool accessControl) {
+    std::vector<std::string> lines;
+    if (!SplitReportLines(response, lines, [this](int entry) { ShowNumber(entry); })) return false;
+    const TReportContext context{location_.TermType(), accessControl};
+    std::vector<std::string> records;
+    const bool logRaw = dialog_.Host().LogRawMessages();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ShowNumber(static_cast<int>(i) + 1);
+        if (logRaw) AppendLine(lines[i], dialog_.Host().GetRawMessageFile());
+        if (!DispatchLine(lines[i], context, report_, records)) return false;
+    }
+    // From here on the records go to the punch files: no cancel and no closing.
+    dialog_.btnCancel->setEnabled(false);
+    dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    for (size_t i = 0; i < records.size(); ++i) {
+        ShowNumber(static_cast<int>(i) + 1);
+        dialog_.IncCount();
+        vmpoll_->SetRecord(records[i]);
+        vmpoll_->WriteRecord();
+        if (records[i][24] == '5') {
+            access_->LoadFromPunchRecord(records[i]);
+            access_->Post();  // a refused row costs the row only
+        }
+    }
+    return true;
+}
+
+void TKronos::SetTime(TTerminal& terminal) {
+    std::vector<std::string> lines;
+    if (location_.DstEnabled()) {
+        const int startDay = static_cast<int>(std::floor(location_.DstStartDate())) - kDayBase;
+        const double fraction = location_.DstStartTime() - std::floor(location_.DstStartTime());
+        const int minutes = static_cast<int>(std::lround(fraction * 1440)) % 1440;
+        const std::string command = "113#" + std::string(location_.KronosDstAhead() ? "1" : "0") + "#" +
+                                    rtl::IntToStr(startDay) + "#" + Two(minutes / 60) + ":" + Two(minutes % 60) + "#";
+        Log(terminal, Transact(terminal, command, lines) ? ":SUCCESSFULLY DOWNLOADED DAYLIGHT SAVINGS DATA"
+                                                         : ":FAILED TO DOWNLOAD DAYLIGHT SAVINGS DATA");
+    }
+    double offset = 0;
+    bool negative = false;
+    location_.GetTimeZone(offset, negative);
+    const double clockTime = rtl::Now() + (negative ? -offset : offset);
+    // Whole seconds first, so that a time just before midnight never rounds into a wrong day.
+    const long long seconds = std::llround(clockTime * 86400.0);
+    const long long day = seconds / 86400;
+    const int secondOfDay = static_cast<int>(seconds % 86400);
+    const std::string command = "83#" + std::to_string(day - kDayBase) + "#" + Two(secondOfDay / 3600) + ":" +
+                                Two(secondOfDay / 60 % 60) + "#" + Two(secondOfDay % 60) + "#";
+    Log(terminal, Transact(terminal, command, lines) ? ": TIME SYNC SUCCESSFUL" : ": TIME SYNC FAILED");
+}
+
+}  // namespace poller

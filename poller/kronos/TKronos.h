@@ -1,0 +1,72 @@
+// The driver of the Kronos clocks (terminal types 2 "Kronos System 400 Series" and 3 "Kronos 45/55 Series"):
+// one location's clocks over a serial line, direct or dialled through a modem. Poll reads each clock's
+// transaction report, writes every punch record and only then clears the clock's buffer; set time sends the
+// daylight-saving rule and the clock's date and time; download sends the bell schedule, the employees and the
+// departments. Every result is a line of the dialog's log.
+//
+// The link: a clock is selected with an "A" frame and answers status requests (B0); a command frame carries a
+// sequence digit that the status reply must echo raised by one, and the response comes in blocks fetched with
+// B2, B3 and B4 (the last again) until the end frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "poller/com/DriverFactory.h"
+#include "poller/kronos/KronosTransactions.h"
+
+namespace poller {
+
+class TAccessControl;
+class TfrmCom;
+class TLocation;
+class TTerminal;
+class TVmpoll;
+
+class TKronos : public TComDriver {
+public:
+    // Creates the access-control writer and the punch file writer; their errors leave here.
+    TKronos(TfrmCom& dialog, TLocation& location);
+    ~TKronos() override;
+
+    void Execute() override;
+
+    // Link steps.
+    bool SelectTerminal(uint8_t address);
+    bool SendCommand(const std::string& command);
+    bool CollectResponse(std::vector<std::string>& lines);
+    bool Transact(TTerminal& terminal, const std::string& command, std::vector<std::string>& lines);
+    bool ProcessTransactions(const std::vector<std::string>& response, bool accessControl);
+
+    int CommandSequence() const { return commandSeq_; }
+    void SetCommandSequence(int digit) { commandSeq_ = digit; }
+
+private:
+    // Writes a control frame and waits for a reply; true unless the reply time ran out.
+    bool SendAndWait(const std::string& frame);
+    // The text between the first STX and the first ETX of the receive buffer.
+    std::string ReplyFrame() const;
+    bool StatusAccepted() const;
+
+    void PollTerminal(TTerminal& terminal);
+    void SetTime(TTerminal& terminal);
+    void DownloadBells(TTerminal& terminal);
+    void DownloadEmployees(TTerminal& terminal);
+    void DownloadDepartments(TTerminal& terminal);
+    void Log(const TTerminal& terminal, const std::string& suffix);
+    void ShowNumber(int number);
+
+    TfrmCom& dialog_;
+    TLocation& location_;
+    int commandSeq_ = 0;
+    int responseSeq_ = 0;
+    kronos::TReportState report_;
+    std::unique_ptr<TAccessControl> access_;
+    std::unique_ptr<TVmpoll> vmpoll_;
+};
+
+// Puts the Kronos driver into the dialog's factory for terminal types 2 and 3.
+void RegisterKronosDriver();
+
+}  // namespace poller

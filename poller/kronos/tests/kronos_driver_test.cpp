@@ -1,0 +1,162 @@
+// The Kronos driver in the communications dialog against the clock simulator's engine in process, under the
+// test clock: time-outs, a lost reply, a clock that fails to clear, and a cancel.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <fstream>
+#include <sstream>
+
+#include "platform/comm/LinePeer.h"
+#include "platform/win/IniFile.h"
+#include "poller/com/tests/ComFixture.h"
+#include "poller/kronos/KronosFrames.h"
+#include "poller/kronos/TKronos.h"
+#include "tools/termsim/KronosEngine.h"
+
+namespace poller::testing {
+namespace {
+
+// Passes the line to the clock; can drop the answer to one frame and run an action when a frame goes out.
+class LinePeer : public comm::TLinePeer {
+public:
+    explicit LinePeer(comm::TLinePeer& inner) : inner_(inner) {}
+    std::string Receive(std::string_view bytes) override {
+        const std::string frame(bytes);
+        if (onFrame) onFrame(frame);
+        std::string answer = inner_.Receive(bytes);
+        if (!dropAnswerTo.empty() && frame == dropAnswerTo && dropCount > 0) {
+            --dropCount;
+            ++dropped;
+            return {};
+        }
+        return answer;
+    }
+    std::function<void(const std::string&)> onFrame;
+    std::string dropAnswerTo;
+    int dropCount = 0;
+    int dropped = 0;
+
+private:
+    comm::TLinePeer& inner_;
+};
+
+class KronosDriverTest : public ComTest {
+protected:
+    KronosDriverTest() {
+        RegisterKronosDriver();
+        win::TIniFile("HORALIS.INI").WriteString("Serial Ports", "Com1", "peer:kronos");
+    }
+    ~KronosDriverTest() override { comm::UnregisterPeer("kronos"); }
+
+    // One location of type 2 on Com1 with a clock at address 1, polled through the engine of the scenario.
+    void Run(const std::string& scenario, int operation = 1) {
+        engine = std::make_unique<termsim::TKronosEngine>(termsim::Scenario::Parse(scenario));
+        engine->SetTranscript([this](const std::string& line) { transcript.push_back(line); });
+        peer = std::make_unique<LinePeer>(*engine);
+        if (setUpPeer) setUpPeer(*peer);
+        comm::RegisterPeer("kronos", peer.get());
+        AddLocation(1, "Plant", 2);
+        AddTerminal(1, 1, "1", "Front Door");
+        TLocationList& list = Locations();
+        list.Items(0)->LoadTerminals();
+        list.Items(0)->SelectAllTerminals();
+        form = ui::Create<TfrmCom>(host);
+        form->Setup(operation, &list, &memo);
+        startTick_ = clock.TickCount();
+        result = form->ShowModal();
+    }
+
+    bool Logged(const std::string& line) const {
+        for (const std::string& l : MemoLines())
+            if (l == line) return true;
+        return false;
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : transcript) n += line.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::unique_ptr<termsim::TKronosEngine> engine;
+    std::unique_ptr<LinePeer> peer;
+    std::function<void(LinePeer&)> setUpPeer;
+    std::vector<std::string> transcript;
+    ui::FormPtr<TfrmCom> form;
+    ui::TModalResult result = ui::mrNone;
+};
+
+TEST_F(KronosDriverTest, ASilentClockIsNotRespondingAfterThreeSelects) {
+    Run("[clock 1]\nfault silent\n");
+    EXPECT_TRUE(Logged("TERMINAL 01: Front Door"));
+    EXPECT_TRUE(Logged("TERMINAL 01: THE TERMINAL IS NOT RESPONDING"));
+    EXPECT_EQ(Count("select"), 3);
+    // Three status waits of 90 ticks, the pause after closing the port, the close a second later.
+    EXPECT_EQ(Elapsed(), 1000u + 3 * 90 * 55 + 5000 + 1000);
+    EXPECT_EQ(result, ui::mrOk);
+}
+
+TEST_F(KronosDriverTest, ALostBlockIsFetchedAgainWithB4AndWrittenOnce) {
+    setUpPeer = [](LinePeer& peer) {
+        peer.dropAnswerTo = kronos::BuildFrame('B', "3");
+        peer.dropCount = 1;
+    };
+    Run("block-size 8\n[clock 1]\nline Z 5907\nline A 847 000123\nline A 848 000124\n");
+    EXPECT_EQ(peer->dropped, 1);
+    EXPECT_GE(Count("again"), 1);
+    const std::string records = ReadFileBytes(root.File("data/vmpoll.dat"));
+    ASSERT_EQ(records.size(), 2 * 66u) << records;
+    EXPECT_EQ(records.substr(0, 26),
+              "06"
+              "0000000123"
+              "200103051407"
+              "00");
+    EXPECT_EQ(records.substr(66, 26),
+              "06"
+              "0000000124"
+              "200103051408"
+              "00");
+    EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)"));
+    EXPECT_EQ(Count("command 0 110#"), 1);
+    EXPECT_FALSE(form->GetCommitError());
+}
+
+TEST_F(KronosDriverTest, AClockThatFailsToClearKeepsTheRecordsAndSetsTheCommitError) {
+    Run("[clock 1]\nline Z 5907\nline A 847 000123\nfault fail-clear\n");
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 66u);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.bak")).size(), 66u);
+    EXPECT_TRUE(Logged("TERMINAL 01: ERROR, FIFO NOT CLEARED."));
+    EXPECT_TRUE(form->GetCommitError());
+    EXPECT_EQ(form->GetTotalCount(), 1);
+}
+
+TEST_F(KronosDriverTest, CancelDuringAPoll) {
+    setUpPeer = [this](LinePeer& peer) {
+        peer.onFrame = [this](const std::string& frame) {
+            if (frame.find("100#") != std::string::npos) form->btnCancel->click();
+        };
+    };
+    Run("[clock 1]\nline Z 5907\nline A 847 000123\n");
+    EXPECT_TRUE(Logged("TERMINAL 01: OPERATION CANCELED BY USER"));
+    EXPECT_EQ(result, ui::mrCancel);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")), "");
+}
+
+TEST_F(KronosDriverTest, ARefusedStatusRetriesTheCommandWithTheSameDigit) {
+    // Wrong digits in the status replies up to the command's: the selects take any reply, the command's is refused.
+    Run("[clock 1]\nline Z 5907\nline A 847 000123\nfault wrong-digit 3\n");
+    EXPECT_EQ(Count("command 0 100#"), 2);
+    EXPECT_EQ(Count("command 1 100#"), 0);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 66u);
+}
+
+TEST_F(KronosDriverTest, ATimeSyncAtMidnightSendsTheNewDay) {
+    // The operation starts at the first tick, a second after the show: exactly at midnight.
+    clock.SetNow(rtl::EncodeDate(2001, 3, 4) + rtl::EncodeTime(23, 59, 59, 0));
+    Run("[clock 1]\n", 4);
+    EXPECT_TRUE(Logged("TERMINAL 01: TIME SYNC SUCCESSFUL"));
+    EXPECT_EQ(Count("command 0 83#5907#00:00#00#"), 1);
+    EXPECT_EQ(Count("113#"), 0);  // the location asks for no daylight-saving rule
+}
+
+}  // namespace
+}  // namespace poller::testing

@@ -1,0 +1,80 @@
+#include "termsetup/vm4401/HandTempRules.h"
+
+#include "platform/rtl/StringUtils.h"
+#include "shared/TermUtils.h"
+#include "termsetup/vm4401/TEmployeeMessage.h"
+#include "termsetup/vm4401/TEmployeeTemplate.h"
+
+namespace termsetup {
+
+namespace {
+constexpr int kFirstThreshold = 30;
+constexpr int kLastThreshold = 250;
+}  // namespace
+
+const std::vector<std::string>& AuthorityLevels() {
+    static const std::vector<std::string> levels{"None", "Service", "Setup", "Management", "Enrollment", "Security"};
+    return levels;
+}
+
+const std::vector<std::string>& RejectThresholds() {
+    static const std::vector<std::string> thresholds = [] {
+        std::vector<std::string> list{"Terminal Default"};
+        for (int n = kFirstThreshold; n <= kLastThreshold; ++n) list.push_back(std::to_string(n));
+        return list;
+    }();
+    return thresholds;
+}
+
+int AuthorityIndex(int authority) {
+    return authority >= 0 && authority < static_cast<int>(AuthorityLevels().size()) ? authority : -1;
+}
+
+int ThresholdIndex(int threshold) {
+    if (threshold == 0) return 0;
+    if (threshold >= kFirstThreshold && threshold <= kLastThreshold) return threshold - kFirstThreshold + 1;
+    return -1;
+}
+
+int ThresholdValue(int index) { return index <= 0 ? 0 : index + kFirstThreshold - 1; }
+
+std::string AssignmentLine(const std::string& location, const std::string& termAddr, const std::string& termName) {
+    return shared::PadString(location, 20, ' ', shared::kPadRight) + "  " + termAddr + "      " + termName;
+}
+
+std::string CaptionForRights(const std::string& caption, bool writable) {
+    if (!writable) return caption.find('(') == std::string::npos ? caption + " (Read Only)" : caption;
+    const size_t mark = caption.rfind('(');
+    if (mark == std::string::npos) return caption;
+    return rtl::TrimRight(caption.substr(0, mark));
+}
+
+TCommandState CommandRules(const TCommandInputs& in) {
+    TCommandState s;
+    s.navigatorVisible = !in.editing;
+    const bool browse = in.writable && s.navigatorVisible;
+    s.first = s.previous = browse && !in.bof;
+    s.next = s.last = browse && !in.eof;
+    s.modify = in.writable && in.canModify && !in.editing;
+    s.save = s.cancel = in.writable && in.editing;
+    s.global = in.writable;
+    s.terminalInfo = in.editing;
+    return s;
+}
+
+TCollectResult CollectEdits(const TSettingsEdits& edits, TEmployeeTemplate& tmpl, TEmployeeMessage& message) {
+    if (!tmpl.Loaded) return TCollectResult::NoTemplate;
+    if (edits.authorityIndex < 0) return TCollectResult::InvalidAuthority;
+    tmpl.AUTHORITY = edits.authorityIndex;
+    if (edits.thresholdIndex < 0) return TCollectResult::InvalidThreshold;
+    tmpl.REJECTTHRESHOLD = ThresholdValue(edits.thresholdIndex);
+    tmpl.TIMEZONE = edits.lockOut ? kLockedOutTimeZone : 0;
+    message.EMPNO = tmpl.EMPNO;
+    message.LINE1 = edits.line1;
+    message.LINE2 = edits.line2;
+    message.CLEAR_LINES = edits.clearAfterDownload;
+    message.DELETE_AFTER_SWIPE = edits.deleteAfterPunch;
+    return TCollectResult::Ok;
+}
+
+}  // namespace termsetup

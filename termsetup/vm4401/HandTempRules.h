@@ -1,0 +1,60 @@
+// The settings window's rules in plain code: the two choice lists and how a stored value maps to a list
+// position and back, the line of one terminal assignment, the caption mark of a read-only user, the
+// enabling of the commands, and the check of the edits before a save.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace termsetup {
+
+class TEmployeeMessage;
+class TEmployeeTemplate;
+
+// "None" .. "Security": the position is the stored AUTHORITY.
+const std::vector<std::string>& AuthorityLevels();
+// "Terminal Default" (stored as 0), then "30" to "250".
+const std::vector<std::string>& RejectThresholds();
+// The list position of a stored AUTHORITY (-1, no choice, outside 0..5).
+int AuthorityIndex(int authority);
+// The list position of a stored REJECTTHRESHOLD: 0 for 0, the entry of a number from 30 to 250, else -1.
+int ThresholdIndex(int threshold);
+// The stored REJECTTHRESHOLD of a list position (0 or above).
+int ThresholdValue(int index);
+
+// LOCATION padded with blanks to 20, two blanks, TERM_ADDR, six blanks, TERM_NAME.
+std::string AssignmentLine(const std::string& location, const std::string& termAddr, const std::string& termName);
+
+// The caption for the user's rights: a read-only user's gets " (Read Only)" unless it already holds "(";
+// a writable user's is cut before its last "(" and loses the blanks left before it.
+std::string CaptionForRights(const std::string& caption, bool writable);
+
+// What the window enables.
+struct TCommandState {
+    bool navigatorVisible = false;
+    bool first = false, previous = false, next = false, last = false;   // the Browse menu
+    bool modify = false, save = false, cancel = false, global = false;  // with their tool buttons
+    bool terminalInfo = false;                                          // the "Terminal Info" panel
+};
+struct TCommandInputs {
+    bool writable = false;
+    bool editing = false;    // the template row is in edit or insert state
+    bool canModify = false;  // the template table is open and holds a row
+    bool bof = true, eof = true;
+};
+TCommandState CommandRules(const TCommandInputs& in);
+
+// What the user chose in the settings panel.
+struct TSettingsEdits {
+    int authorityIndex = -1;  // -1: nothing chosen
+    int thresholdIndex = -1;
+    bool lockOut = false;
+    std::string line1, line2;
+    bool clearAfterDownload = false;
+    bool deleteAfterPunch = false;
+};
+enum class TCollectResult { Ok, NoTemplate, InvalidAuthority, InvalidThreshold };
+// Takes the edits into the two records; the records change only as far as the edits are valid.
+TCollectResult CollectEdits(const TSettingsEdits& edits, TEmployeeTemplate& tmpl, TEmployeeMessage& message);
+
+}  // namespace termsetup

@@ -21,6 +21,7 @@ constexpr int kOperationPoll = 1;
 constexpr int kOperationUploadTemplates = 2;
 constexpr int kOperationDownloadTemplates = 3;
 constexpr int kOperationSetTime = 4;
+constexpr int kOperationDownload = 5;
 constexpr int kOperationClearUsers = 6;
 constexpr int kOperationSetup = 10;
 
@@ -173,6 +174,9 @@ void TRsi::RunOperation(TLocation& location, TTerminal& terminal) {
             break;
         case kOperationSetTime:
             SetTime(location, terminal);
+            break;
+        case kOperationDownload:
+            Download(location, terminal);
             break;
         case kOperationClearUsers:
             ClearUsers(location, terminal);

@@ -5,7 +5,8 @@
 // stop the whole run (an invalid connect type, the punch files, the library binding, the database).
 //
 // TRsi.cpp holds the connection and the terminal loop, RsiPoll.cpp the poll and the template upload,
-// RsiCommands.cpp the template download, the clock, the clearing of the users and the setup download.
+// RsiDownload.cpp the download, RsiCommands.cpp the template download, the clock, the clearing of the users and the
+// setup download.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,14 @@ private:
 
     // Templates from the reader into BIO_EMP_HNDTMPL.
     void UploadTemplates(TLocation& location, TTerminal& terminal);
+
+    // The download (relay schedule, messages, lock-out zones, users).
+    void Download(TLocation& location, TTerminal& terminal);
+    void DownloadRelaySchedule(TLocation& location, TTerminal& terminal);
+    void DownloadMessages(TLocation& location, TTerminal& terminal);
+    void DownloadLockOutZones(TLocation& location, TTerminal& terminal);
+    void DownloadUsers(TLocation& location, TTerminal& terminal);
+    uint8_t LockOutZoneFor(TLocation& location, const TEmployee& employee);
 
     // Terminal commands.
     void DownloadTemplates(TLocation& location, TTerminal& terminal);

@@ -163,3 +163,67 @@ TEST_F(RsiCommandTest, SetupDownloadKeepsTheReadersOwnFields) {
 
 }  // namespace
 }  // namespace poller::testing
+
+namespace poller::testing {
+namespace {
+
+// A download with only "Lockin Schedule" ticked: the users cleared first, then every assigned, active
+// employee with a template sent with its zone.
+class RsiDownloadTest : public RsiDriverTest {
+protected:
+    void Build(int termType) {
+        AddLocation(1, "North", termType);
+        AddReaderTerminal(1, 1, 3, 1, true);
+        DirectReaders({3});
+        Table("PAY_CLASS").Text("PayClass", "HOURLY").Integer("DefaultTemplate", 4).Post();
+        AddEmployee("E1", "000000101");                          // no schedule, no default: locked out
+        AddEmployee("E2", "000000102", "Last", 0, 0, "HOURLY");  // its pay class has a default template
+        AddEmployee("E3", "000000103");                          // stored zone 61
+        AddEmployee("E4", "000000104", "Gone", 1);
+        Table("EMP_MASTER").Text("EmpNo", "E5").Text("BagId", "000000105").Integer("DefaultTemplate", 2).Post();
+        for (const char* empNo : {"E1", "E2", "E3", "E4", "E5"}) {
+            Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 1).Text("EMPNO", empNo).Post();
+            auto& hand = Table("BIO_EMP_HNDTMPL").Text("EMPNO", empNo).Integer("DATA1", 1);
+            hand.Integer("TIMEZONE", std::string(empNo) == "E3" ? 61 : 7).Post();
+        }
+        Sim({"user", "com", "1", "3", "999"});
+        host.boxes.LockinSchedule = true;
+        prepare = [this](TLocationList& list) { list.Items(0)->Terminals(0).LoadEmployees(dm->tblEmpTermAsgn); };
+    }
+    int ZoneOf(const std::string& idHex) {
+        const std::optional<std::string> user = reader.Load("users/" + idHex + ".usr");
+        return user ? static_cast<uint8_t>((*user)[22]) : -1;
+    }
+    handreader::ReaderFolder reader{handreader::SimulationRoot(), "com1", 3};
+};
+
+TEST_F(RsiDownloadTest, LockinScheduleSendsTheUsersWithTheirZones) {
+    Build(0);
+    const std::vector<std::string> lines = After(Run(5), 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "TERMINAL 03: SUCCESSFULLY DOWNLOADED LOCKOUT TIMEZONES",
+                         "TERMINAL 03: SUCCESSFULLY CLEARED USER DATABASE",
+                         "TERMINAL 03: SKIPPING USER RECORD (EID:E4, BADGE:000000104) INACTIVE EMPLOYEE",
+                         "TERMINAL 03: USER RECORDS DOWNLOADED 4, USER RECORDS REQUESTED 5",
+                     }));
+    EXPECT_EQ(reader.List("users").size(), 4u) << "the reader's own user was cleared";
+    EXPECT_EQ(ZoneOf("0000000101"), 61);
+    EXPECT_EQ(ZoneOf("0000000102"), 0);
+    EXPECT_EQ(ZoneOf("0000000103"), 61);
+    EXPECT_EQ(ZoneOf("0000000105"), 0);
+    EXPECT_TRUE(reader.Load("timezones.bin").has_value());
+}
+
+TEST_F(RsiDownloadTest, HandPunch2000GetsNoZoneTableAndNoComputedZone) {
+    Build(5);
+    host.boxes.RelaySchedule = true;
+    const std::vector<std::string> lines = After(Run(5), 3);
+    EXPECT_EQ(lines.front(), "TERMINAL 03: SUCCESSFULLY CLEARED USER DATABASE");
+    EXPECT_EQ(ZoneOf("0000000101"), 7);
+    EXPECT_EQ(ZoneOf("0000000103"), 61);
+    EXPECT_FALSE(reader.Load("timezones.bin").has_value());
+    EXPECT_FALSE(reader.Load("bells.bin").has_value());
+}
+
+}  // namespace
+}  // namespace poller::testing

@@ -113,19 +113,22 @@ void TRsi::SetTime(TLocation& location, TTerminal& terminal) {
     }
 }
 
-void TRsi::DownloadSetup(TLocation&, TTerminal& terminal) {
+void TRsi::DownloadSetup(TLocation& location, TTerminal& terminal) {
     terminal.SetHasApp(false);
     TRsiSetupRecord reader{};
-    if (!dll_->GetSetupData(reader)) {
+    if (dll_->GetSetupData(reader)) {
+        TRsiSetupRecord own = reader;
+        terminal.GetSetupData(own);
+        const TRsiSetupRecord merged = MergeSetupRecord(reader, own);
+        terminal.StoreSetupData(merged);
+        TermLog(terminal,
+                dll_->HereIsSetupData(merged) ? "SUCCESSULLY DOWNLOADED SETUP DATA" : "FAILED TO DOWNLOAD SETUP DATA");
+    } else {
         TermLog(terminal, "FAILED TO RETRIVD SETUP DATA, ABORTING COMMAND");
-        return;
     }
-    TRsiSetupRecord own = reader;
-    terminal.GetSetupData(own);
-    const TRsiSetupRecord merged = MergeSetupRecord(reader, own);
-    terminal.StoreSetupData(merged);
-    TermLog(terminal,
-            dll_->HereIsSetupData(merged) ? "SUCCESSULLY DOWNLOADED SETUP DATA" : "FAILED TO DOWNLOAD SETUP DATA");
+    // The menu of the menu-capable readers follows also a failed read.
+    const int type = location.TermType() & 0x7F;
+    if (type >= 5 && type <= 8) DownloadMenu(location, terminal);
 }
 
 }  // namespace poller

@@ -37,6 +37,8 @@ void TRsi::Download(TLocation& location, TTerminal& terminal) {
     if (boxes.LockinSchedule && !owner_.Cancelled()) DownloadLockOutZones(location, terminal);
     if ((boxes.Employees || boxes.HoursWorked || boxes.BenefitTime || boxes.LockinSchedule) && !owner_.Cancelled())
         DownloadUsers(location, terminal);
+    const int type = TermType(location);
+    if (type >= kHandPunch2000 && type <= 8 && !owner_.Cancelled()) DownloadMenu(location, terminal);
 }
 
 void TRsi::DownloadRelaySchedule(TLocation& location, TTerminal& terminal) {

@@ -5,8 +5,8 @@
 // stop the whole run (an invalid connect type, the punch files, the library binding, the database).
 //
 // TRsi.cpp holds the connection and the terminal loop, RsiPoll.cpp the poll and the template upload,
-// RsiDownload.cpp the download, RsiCommands.cpp the template download, the clock, the clearing of the users and the
-// setup download.
+// RsiDownload.cpp the download, RsiMenu.cpp the function-key menu, RsiCommands.cpp the template download, the clock,
+// the clearing of the users and the setup download.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +69,7 @@ private:
     void DownloadLockOutZones(TLocation& location, TTerminal& terminal);
     void DownloadUsers(TLocation& location, TTerminal& terminal);
     uint8_t LockOutZoneFor(TLocation& location, const TEmployee& employee);
+    void DownloadMenu(TLocation& location, TTerminal& terminal);
 
     // Terminal commands.
     void DownloadTemplates(TLocation& location, TTerminal& terminal);

@@ -28,7 +28,7 @@ public:
     std::string GetPunchStoragePath() const override { return punchStoragePath; }
     std::string GetRawMessageFile() const override { return rawMessageFile; }
     std::string GetDebugLogFile() const override { return debugLogFile; }
-    std::string GetParserPath() const override { return "parser"; }
+    std::string GetParserPath() const override { return parserPath; }
     bool LogRawMessages() const override { return logRawMessages; }
     bool DebugLogOn() const override { return debugLogOn; }
     bool RefreshBioTemplates() const override { return refreshBioTemplates; }
@@ -49,6 +49,7 @@ public:
     bool debugLogOn = false;
     bool clearKronosFifo = true;
     bool refreshBioTemplates = false;
+    std::string parserPath = "parser";
     int rsiTries = 3;
     TDownloadBoxes boxes;
 };

@@ -37,6 +37,12 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// The lines after the first `skip`.
+inline std::vector<std::string> After(const std::vector<std::string>& lines, size_t skip) {
+    return lines.size() > skip ? std::vector<std::string>(lines.begin() + static_cast<long>(skip), lines.end())
+                               : std::vector<std::string>{};
+}
+
 class RsiDriverTest : public ComTest {
 protected:
     RsiDriverTest() {
@@ -60,7 +66,7 @@ protected:
         for (int address : addresses) Sim({"reader", "com", "1", std::to_string(address)});
     }
     // A terminal row with its usage and its BIO_TERM2 row with HAS_APP.
-    void AddReaderTerminal(int seqId, int locId, int address, int usage, bool hasApp) {
+    void AddReaderTerminal(int seqId, int locId, int address, int usage, bool hasApp, const std::string& appName = "") {
         const std::string addr = std::to_string(address);
         Table("BIO_TERMINAL")
             .Integer("SEQ_ID", seqId)
@@ -69,7 +75,7 @@ protected:
             .Text("TERM_NAME", "Reader" + addr)
             .Integer("TERM_USAGE", usage)
             .Post();
-        Table("BIO_TERM2").Integer("SEQ_ID", seqId).Boolean("HAS_APP", hasApp).Post();
+        Table("BIO_TERM2").Integer("SEQ_ID", seqId).Text("APP_NAME", appName).Boolean("HAS_APP", hasApp).Post();
     }
 
     // Runs the operation over the loaded locations with the terminals of these addresses selected (all when

@@ -8,11 +8,6 @@
 namespace poller::testing {
 namespace {
 
-std::vector<std::string> After(const std::vector<std::string>& lines, size_t skip) {
-    return lines.size() > skip ? std::vector<std::string>(lines.begin() + static_cast<long>(skip), lines.end())
-                               : std::vector<std::string>{};
-}
-
 class RsiCommandTest : public RsiDriverTest {
 protected:
     RsiCommandTest() {

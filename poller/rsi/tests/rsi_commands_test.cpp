@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/handreader/ReaderId.h"
+#include "poller/records/TEmployeeList.h"
 #include "poller/rsi/tests/RsiDriverFixture.h"
 
 namespace poller::testing {
@@ -218,6 +219,92 @@ TEST_F(RsiDownloadTest, HandPunch2000GetsNoZoneTableAndNoComputedZone) {
     EXPECT_EQ(ZoneOf("0000000103"), 61);
     EXPECT_FALSE(reader.Load("timezones.bin").has_value());
     EXPECT_FALSE(reader.Load("bells.bin").has_value());
+}
+
+}  // namespace
+}  // namespace poller::testing
+
+namespace poller::testing {
+namespace {
+
+// An "RSI Hand Punch 4000": extended user records and the employees' messages.
+class RsiDownload4000Test : public RsiDriverTest {
+protected:
+    RsiDownload4000Test() {
+        AddLocation(1, "North", 7);
+        AddReaderTerminal(1, 1, 3, 1, true);
+        DirectReaders({3});
+        AddEmployee("E1", "000000101", "Featherstonehaugh");
+        AddEmployee("E2", "000000102");
+        AddEmployee("E3", "000000103");
+        for (const char* empNo : {"E1", "E2", "E3"}) {
+            Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 1).Text("EMPNO", empNo).Post();
+            Table("BIO_EMP_HNDTMPL").Text("EMPNO", empNo).Integer("DATA1", 1).Integer("TIMEZONE", 7).Post();
+        }
+        Table("BIO_EMP_MESSAGE")
+            .Text("EMPNO", "E1")
+            .Text("LINE1", "Hello")
+            .Text("LINE2", "World")
+            .Boolean("CLEAR_LINES", true)
+            .Post();
+        Table("BIO_EMP_MESSAGE").Text("EMPNO", "E2").Boolean("CLEAR_LINES", true).Post();
+        Table("BIO_EMP_MESSAGE").Text("EMPNO", "E3").Text("LINE2", "Bye").Boolean("CLEAR_LINES", true).Post();
+        prepare = [this](TLocationList& list) { list.Items(0)->Terminals(0).LoadEmployees(dm->tblEmpTermAsgn); };
+    }
+    std::vector<std::string> MessageLines() {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("BIO_EMP_MESSAGE");
+        table.Open();
+        std::vector<std::string> lines;
+        for (table.First(); !table.Eof(); table.Next())
+            lines.push_back(table.FieldByName("LINE1")->AsString() + "|" + table.FieldByName("LINE2")->AsString());
+        return lines;
+    }
+    handreader::ReaderFolder reader{handreader::SimulationRoot(), "com1", 3};
+};
+
+TEST_F(RsiDownload4000Test, ExtendedRecordsCarryTheNameHoursAndBalances) {
+    host.boxes.Employees = host.boxes.HoursWorked = host.boxes.BenefitTime = true;
+    const std::vector<std::string> lines = After(Run(5), 3);
+    EXPECT_EQ(lines.back(), "TERMINAL 03: SUCCESSFULLY CLEARED MENU") << "no application file: Empty.bin";
+    EXPECT_EQ(lines[lines.size() - 2], "TERMINAL 03: USER RECORDS DOWNLOADED 3, USER RECORDS REQUESTED 3");
+    for (const char* id : {"0000000102", "0000000103"})
+        EXPECT_TRUE(reader.Load("users/" + std::string(id) + ".ext").has_value()) << id;
+    const std::optional<std::string> ext = reader.Load("users/0000000101.ext");
+    ASSERT_TRUE(ext.has_value());
+    ASSERT_EQ(ext->size(), 92u);
+    EXPECT_EQ(ext->substr(42, 16), "Featherstonehaug");
+    EXPECT_EQ(static_cast<uint8_t>((*ext)[22]), 7) << "no lock-in schedule ticked: the stored zone";
+    const TEmployee* listed = form->Download().EmployeeList()->FindByEmpNo("E1");
+    ASSERT_NE(listed, nullptr);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(ext->data());
+    EXPECT_EQ(RsiGet16(bytes, kRsiExtHours), listed->RegHours);
+    EXPECT_EQ(RsiGet16(bytes, kRsiExtHours + 4), listed->MscHours);
+    EXPECT_EQ(static_cast<int16_t>(RsiGet16(bytes, kRsiExtBenefits + 8)), listed->Balances[4]);
+}
+
+TEST_F(RsiDownload4000Test, MessagesAreClearedOnlyWhileEverySendWentThrough) {
+    host.boxes.Messages = true;
+    // The first send fails with both its retries.
+    root.WriteFile("rsisim/script", "rsiAddUserMessage fail 3\n");
+    std::vector<std::string> lines = After(Run(5), 3);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{
+                  "TERMINAL 03: SUCCESSFULLY CLEARED ALL USER MESSAGES", "TERMINAL 03: DOWNLOADING MESSAGES",
+                  "TERMINAL 03: FAILED TO DOWNLAOD MESSAGE FOR (EID:E1, BADGE:000000101)",
+                  "TERMINAL 03: FAILED TO DOWNLOAD ALL EMPLOYEE MESSAGES", "TERMINAL 03: SUCCESSFULLY CLEARED MENU"}));
+    EXPECT_EQ(reader.List("messages"), (std::vector<std::string>{"0000000103.msg"}));
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{"Hello|World", "|", "|Bye"}));
+
+    root.WriteFile("rsisim/script", "");
+    lines = After(Run(5), 3);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "TERMINAL 03: SUCCESSFULLY DOWNLOADED ALL EMPLOYEE MESSAGES");
+    EXPECT_EQ(reader.List("messages"), (std::vector<std::string>{"0000000101.msg", "0000000103.msg"}));
+    const std::string sent = *reader.Load("messages/0000000101.msg");
+    EXPECT_EQ(sent.substr(5), "Hello           World           ");
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{"|", "|", "|"}));
 }
 
 }  // namespace

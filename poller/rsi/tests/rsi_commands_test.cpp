@@ -309,3 +309,65 @@ TEST_F(RsiDownload4000Test, MessagesAreClearedOnlyWhileEverySendWentThrough) {
 
 }  // namespace
 }  // namespace poller::testing
+
+namespace poller::testing {
+namespace {
+
+// The zone of each employee by its schedule of the day, with 62 lock-in schedules of which the reader's
+// table holds the first 60.
+TEST_F(RsiDriverTest, LockOutZonesBySchedule) {
+    AddLocation(1, "North", 0);
+    AddReaderTerminal(1, 1, 3, 1, true);
+    DirectReaders({3});
+    for (int n = 1; n <= 62; ++n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "S%02d", n);
+        Table("LOCK IN SCHEDULE").Text("ScheduleName", name).Integer("Start1", 80).Integer("End1", 170).Post();
+    }
+    struct Case {
+        const char* empNo;
+        const char* individual;  // lock-in schedule of the day's individual schedule, nullptr for none
+        const char* automatic;   // of the automatic schedule of Mondays
+        int defaultTemplate;
+        int zone;
+    };
+    const Case cases[] = {
+        {"E1", "S03", nullptr, 0, 3},   {"E2", "NOPE", nullptr, 0, 0}, {"E3", nullptr, "S10", 0, 10},
+        {"E4", nullptr, "NOPE", 0, 0},  {"E5", "S61", nullptr, 0, 0},  {"E6", nullptr, nullptr, 0, 61},
+        {"E7", nullptr, nullptr, 3, 0}, {"E8", "S02", "S10", 0, 2},
+    };
+    int autoNo = 1;
+    for (const Case& c : cases) {
+        const std::string badge = "00000010" + std::string(c.empNo + 1);
+        auto& emp = Table("EMP_MASTER").Text("EmpNo", c.empNo).Text("BagId", badge).Integer("ActInact", 0);
+        emp.Integer("DefaultTemplate", c.defaultTemplate);
+        if (c.automatic) {
+            emp.Integer("AutoUse1", 1).Integer("AutoSchdlNo1", autoNo);
+            Table("SCH_AUTO").Integer("AutoSchNo", autoNo).Text("LockInSchedule", c.automatic).Post();
+            ++autoNo;
+        }
+        emp.Post();
+        if (c.individual)
+            Table("SCH_INDIVIDUAL")
+                .Text("EmpNo", c.empNo)
+                .Day("SchDate", static_cast<int>(rtl::EncodeDate(2001, 3, 5)))
+                .Text("PayCode", "REG")
+                .Text("LockInSchedule", c.individual)
+                .Post();
+        Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 1).Text("EMPNO", c.empNo).Post();
+        Table("BIO_EMP_HNDTMPL").Text("EMPNO", c.empNo).Integer("DATA1", 1).Integer("TIMEZONE", 7).Post();
+    }
+    host.boxes.LockinSchedule = true;
+    prepare = [this](TLocationList& list) { list.Items(0)->Terminals(0).LoadEmployees(dm->tblEmpTermAsgn); };
+    Run(5);
+    const handreader::ReaderFolder reader(sim, "com1", 3);
+    for (const Case& c : cases) {
+        const std::optional<std::string> user =
+            reader.Load("users/000000010" + std::string(c.empNo + 1) + ".usr");
+        ASSERT_TRUE(user.has_value()) << c.empNo;
+        EXPECT_EQ(static_cast<uint8_t>((*user)[22]), c.zone) << c.empNo;
+    }
+}
+
+}  // namespace
+}  // namespace poller::testing

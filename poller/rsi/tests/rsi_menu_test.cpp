@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/win/Paths.h"
 #include "poller/rsi/RsiMenu.h"
 #include "poller/rsi/tests/RsiDriverFixture.h"
 
@@ -128,6 +129,43 @@ TEST_F(RsiMenuTest, SetupDownloadSendsTheMenuAlsoAfterAFailedRead) {
                                         "TERMINAL 03: SUCCESSFULLY COMPILED good.hpm",
                                         "TERMINAL 03: SUCCESSFULLY DOWNLOADED APPLICATION good.hpm"}));
     EXPECT_TRUE(HasApp());
+}
+
+}  // namespace
+}  // namespace poller::testing
+
+namespace poller::testing {
+namespace {
+
+// A 4000's menu with "Cost Centers" ticked, from a programs' folder given in its Windows form.
+TEST_F(RsiDriverTest, CostCenterMenuFromAWindowsFormFolder) {
+    host.programDir = "C:\\APPS\\HORALIS\\PROGRAMS\\";
+    host.parserPath = VM5590_STANDIN;
+    const std::string folder = win::MapPath("C:\\APPS\\HORALIS\\PROGRAMS");
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder + "/cc.hpm", std::ios::binary);
+        out << "MENU \"Main\"\r\nKEY 1 TACODE 20\r\nINFO BENEFIT1\r\n";
+    }
+    AddLocation(1, "North", 7);
+    AddReaderTerminal(1, 1, 3, 1, false, "cc.hpm");
+    DirectReaders({3});
+    std::string codes;
+    for (int n = 1; n <= 20; ++n) {
+        const std::string code = "C" + std::to_string(100 + n);
+        Table("CST_CENTER").Text("CostCenter", code).Post();
+        codes += " " + code;
+    }
+    host.boxes.CostCenters = true;
+    const std::vector<std::string> lines = After(Run(5), 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"TERMINAL 03: SUCCESSFULLY COMPILED cc.hpm",
+                                               "TERMINAL 03: SUCCESSFULLY DOWNLOADED APPLICATION cc.hpm"}));
+    EXPECT_EQ(ReadFileText(folder + "/FKEY.TXT"), "MENU \"Main\"\r\nKEY 1 TACODE 20\r\n VALID VALIDCC\r\nINFO "
+                                                  "BENEFIT1\r\n PROMPT \"NA\"\r\nVALID VALIDCC" +
+                                                      codes + "\r\n");
+    const std::optional<std::string> sent = handreader::ReaderFolder(sim, "com1", 3).Load("fkey.bin");
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->substr(0, 8), "FKEYSTUB");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/handreader/ReaderId.h"
+#include "platform/ui/Screenshot.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/rsi/tests/RsiDriverFixture.h"
 
@@ -35,7 +36,14 @@ TEST_F(RsiDriverTest, PollOfTwoReadersWritesThePunchFilesAndTheRawMessages) {
     Sim({"second", "com", "1", "4", "2468", "2001-03-05", "09:30", "2001-03-06", "17:45"});
     // Reader 5: nothing pending.
 
+    // The dialog as it stands after the second reader's summary.
+    std::string shot;
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, [&] {
+        if (shot.empty() && memo.toPlainText().contains("TERMINAL 04: RECEIVED"))
+            shot = ui::SaveScreenshot(*form, "poller_rsi_poll");
+    });
     const std::vector<std::string> lines = Run(1);
+    EXPECT_FALSE(shot.empty());
     EXPECT_TRUE(Has(lines, "TERMINAL 03: Reader3"));
     EXPECT_TRUE(Has(lines, "TERMINAL 03: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=6), (VMPOLL TXNS=4)"));
     EXPECT_TRUE(Has(lines, "TERMINAL 04: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=12), (VMPOLL TXNS=8)"));

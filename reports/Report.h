@@ -20,9 +20,16 @@
 #include "reports/OutputTarget.h"
 #include "reports/UserInfo.h"
 
+namespace report {
+class TCrpe;
+}
+
 namespace reports {
 
 class TDM;
+
+// The report definition the report engine runs, in the data directory.
+inline constexpr const char* kReportDefinition = "VM6600.rpt";
 class TFilterLibrary;
 
 enum TTotalFormat : int { tfDollars = 0, tfHours = 1, tfBoth = 2 };
@@ -74,6 +81,13 @@ public:
     void Cancel() { cancel_ = true; }
 
     void ClearRows();
+
+    // Sets the engine up for the finished run (ReportSetup.cpp): title, options, the report definition
+    // of the data directory, its tables pointed at the work folder (the six work files, by their exact
+    // file names) or at the data directory, every parameter "Report" set to RepId, the group options from
+    // the sorting fields, and the output target. A profile without a target leaves the output as it was.
+    // Nothing happens for a report that is not loaded. Errors of the engine reach the caller.
+    void SetupCrystal(report::TCrpe& crpe) const;
 
     // Callbacks.
     void SetOnEmployee(EmployeeCallback callback) { onEmployee_ = std::move(callback); }

@@ -341,9 +341,11 @@ QWidget* TfrmAccruals::BuildPolicyOptionsPanel() {
 
 QWidget* TfrmAccruals::BuildPaycodeOptionsPanel() {
     auto* panel = new QGroupBox("Paycode Options");
+    // The two columns are as wide as the widest captions of their groups allow in the panel's width.
     auto* grid = new QGridLayout(panel);
-    grid->setSpacing(2);
-    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(1);
+    grid->setContentsMargins(2, 4, 2, 4);
 
     auto* negative = Group("Paycode Negative Balances", panel);
     auto* negativeLayout = new QGridLayout(negative);
@@ -410,6 +412,7 @@ QWidget* TfrmAccruals::BuildPaycodeOptionsPanel() {
     rgStartingDate = Group("Accrual Starting Date", panel);
     auto* starting = new QGridLayout(rgStartingDate);
     starting->setVerticalSpacing(0);
+    starting->setHorizontalSpacing(2);
     rbHireDate = new QRadioButton("Employee Hire Date", rgStartingDate);
     rbEffectiveDate = new QRadioButton("Employee Effective Date", rgStartingDate);
     rbUserDefined = new QRadioButton("User Defined", rgStartingDate);
@@ -426,14 +429,18 @@ QWidget* TfrmAccruals::BuildPaycodeOptionsPanel() {
     auto* types = new QVBoxLayout;
     types->setSpacing(1);
     rgRuleAwardType = Group("Accrual Rule Type of Award", panel);
-    auto* awardType = new QHBoxLayout(rgRuleAwardType);
+    // The two choices of each type group stand one above the other: side by side they need more than
+    // the column's width.
+    auto* awardType = new QVBoxLayout(rgRuleAwardType);
+    awardType->setSpacing(0);
     rbHoursToAward = new QRadioButton("Hours to Award", rgRuleAwardType);
     rbPercentOfHours = new QRadioButton("% of Hours Work", rgRuleAwardType);
     awardType->addWidget(rbHoursToAward);
     awardType->addWidget(rbPercentOfHours);
     types->addWidget(rgRuleAwardType);
     rgGlobalCarryType = Group("Type of Global Carry Over ", panel);
-    auto* carryType = new QHBoxLayout(rgGlobalCarryType);
+    auto* carryType = new QVBoxLayout(rgGlobalCarryType);
+    carryType->setSpacing(0);
     rbForAllRules = new QRadioButton("For All Rules", rgGlobalCarryType);
     rbForEachRule = new QRadioButton("For Each Rule", rgGlobalCarryType);
     carryType->addWidget(rbForAllRules);
@@ -442,13 +449,10 @@ QWidget* TfrmAccruals::BuildPaycodeOptionsPanel() {
     grid->addLayout(types, 4, 1);
 
     // Compact: the panel holds eight groups in the space of the policy options.
-    for (QWidget* w : panel->findChildren<QWidget*>()) {
-        QFont font = w->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-        w->setFont(font);
-    }
     for (QGroupBox* g : panel->findChildren<QGroupBox*>())
-        if (g->layout()) g->layout()->setContentsMargins(4, 2, 4, 2);
+        if (g->layout()) g->layout()->setContentsMargins(2, 2, 2, 2);
+    for (QGroupBox* g : {rgRuleAwardType, rgGlobalCarryType}) g->layout()->setContentsMargins(2, 0, 2, 0);
+
     return panel;
 }
 
@@ -491,17 +495,18 @@ QWidget* TfrmAccruals::BuildRulePanel() {
     hoursLayout->setStackingMode(QStackedLayout::StackAll);
     grdHoursWorkedRules = new ui::TDBGrid(gbHoursWorkedRules);
     grdHoursWorkedRules->setObjectName("grdHoursWorkedRules");
-    for (const auto& [field, title, width] :
-         std::vector<std::tuple<const char*, const char*, int>>{{"RULEHoursWorked", "Hours worked", 70},
-                                                                {"RULEOneTimeBonus", "One Time Bonus", 60},
-                                                                {"RULEHoursAwarded", " Hours  to be Awarded", 70},
-                                                                {"RULEAwardEvery", "Award Every", 50},
-                                                                {"RULEAwardInterval", "Award Interval", 60},
-                                                                {"RULEMaxCarryOver", "Max Carry Over", 60},
-                                                                {"RULEHoursToQualify", "Applied Hours to Qualify", 70},
-                                                                {"RULEMaxBalance", "Max Balance Allowed", 70},
-                                                                {"RULEScriptfile", "Type of Rules ", 70}})
-        grdHoursWorkedRules->Columns().Add(field, title, width);
+    // No widths of their own: each column is as wide as its title or its values, whichever is wider.
+    for (const auto& [field, title] :
+         std::vector<std::pair<const char*, const char*>>{{"RULEHoursWorked", "Hours worked"},
+                                                          {"RULEOneTimeBonus", "One Time Bonus"},
+                                                          {"RULEHoursAwarded", " Hours  to be Awarded"},
+                                                          {"RULEAwardEvery", "Award Every"},
+                                                          {"RULEAwardInterval", "Award Interval"},
+                                                          {"RULEMaxCarryOver", "Max Carry Over"},
+                                                          {"RULEHoursToQualify", "Applied Hours to Qualify"},
+                                                          {"RULEMaxBalance", "Max Balance Allowed"},
+                                                          {"RULEScriptfile", "Type of Rules "}})
+        grdHoursWorkedRules->Columns().Add(field, title);
     grdHoursWorkedRules->SetReadOnly(true);
     grdHoursWorkedRules->OnDrawColumnCell = [this](ui::TDBGrid&, ui::Canvas& canvas, const QRect& rect, int,
                                                    ui::TColumn& column, const QString& text,
@@ -516,21 +521,21 @@ QWidget* TfrmAccruals::BuildRulePanel() {
     timeLayout->setContentsMargins(0, 0, 0, 0);
     grdTimeEmployedRules = new ui::TDBGrid(gbTimeEmployedRules);
     grdTimeEmployedRules->setObjectName("grdTimeEmployedRules");
-    for (const auto& [field, title, width] :
-         std::vector<std::tuple<const char*, const char*, int>>{{"RULEFromTime", "From Time", 40},
-                                                                {"RULEFromInterval", "From Interval", 55},
-                                                                {"RULEOneTimeBonus", "One Time Bonus", 50},
-                                                                {"RULEHoursAwarded", " Hours  to be Awarded", 60},
-                                                                {"RULEAwardEvery", "Award Every", 45},
-                                                                {"RULEAwardInterval", "Award Interval", 55},
-                                                                {"RULEMaxCarryOver", "Max Carry Over", 50},
-                                                                {"RULEHoursToQualify", "Applied Hours To Qualify", 60},
-                                                                {"RULEMaxBalance", "Max Balance Allowed", 55},
-                                                                {"RULEDate", "Date", 45},
-                                                                {"RULEAwardRule", "Award Rule", 50},
-                                                                {"RULEFromDate", "From Date", 50},
-                                                                {"RULERepeat", "Repeat", 40}})
-        grdTimeEmployedRules->Columns().Add(field, title, width);
+    for (const auto& [field, title] :
+         std::vector<std::pair<const char*, const char*>>{{"RULEFromTime", "From Time"},
+                                                          {"RULEFromInterval", "From Interval"},
+                                                          {"RULEOneTimeBonus", "One Time Bonus"},
+                                                          {"RULEHoursAwarded", " Hours  to be Awarded"},
+                                                          {"RULEAwardEvery", "Award Every"},
+                                                          {"RULEAwardInterval", "Award Interval"},
+                                                          {"RULEMaxCarryOver", "Max Carry Over"},
+                                                          {"RULEHoursToQualify", "Applied Hours To Qualify"},
+                                                          {"RULEMaxBalance", "Max Balance Allowed"},
+                                                          {"RULEDate", "Date"},
+                                                          {"RULEAwardRule", "Award Rule"},
+                                                          {"RULEFromDate", "From Date"},
+                                                          {"RULERepeat", "Repeat"}})
+        grdTimeEmployedRules->Columns().Add(field, title);
     grdTimeEmployedRules->SetReadOnly(true);
     grdTimeEmployedRules->SetDataSource(&dm_.dsAcrlRules);
     timeLayout->addWidget(grdTimeEmployedRules);

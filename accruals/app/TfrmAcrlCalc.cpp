@@ -263,6 +263,11 @@ void TfrmAcrlCalc::FormShow() {
     LoadEmployeeTypeOption();
 }
 
+void TfrmAcrlCalc::showEvent(QShowEvent* event) {
+    ui::TForm::showEvent(event);
+    ShowPendingDate();
+}
+
 void TfrmAcrlCalc::FormActivate() {
     BringToFront(pnlOptions);
     SetHint("Select employees, dates, and policies.");
@@ -342,6 +347,7 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     }
 
     Timer1->SetEnabled(false);
+    ShowPendingDate();
     const std::string errorsText =
         run_.errors == 0 ? "No errors were reported." : "There were " + std::to_string(run_.errors) + " errors.";
     const std::string warningsText = run_.warnings == 0 ? "No warnings were reported."
@@ -572,7 +578,24 @@ void TfrmAcrlCalc::UpdateEmpMasterPayCodes() {
 }
 
 void TfrmAcrlCalc::UpdateCurrentCalcDateDisplay(const std::string& text) {
-    edtCurrentCalcDate->setText(QString::fromStdString(text));
+    // Every setText lays the box's text out again, and the engines give it each day of each pay code. A
+    // shown window shows every day; a hidden one (an unattended run, "&Update Accruals To Today") takes a
+    // day at most every kHiddenDateInterval ms and keeps the latest for when it is shown or the run ends.
+    const uint32_t now = rtl::GetTickCount();
+    if (isVisible() || !dateSetAt_ || now - *dateSetAt_ >= kHiddenDateInterval) {
+        edtCurrentCalcDate->setText(QString::fromStdString(text));
+        dateSetAt_ = now;
+        pendingDate_.reset();
+    } else {
+        pendingDate_ = text;
+    }
+}
+
+void TfrmAcrlCalc::ShowPendingDate() {
+    if (!pendingDate_) return;
+    edtCurrentCalcDate->setText(QString::fromStdString(*pendingDate_));
+    dateSetAt_ = rtl::GetTickCount();
+    pendingDate_.reset();
 }
 
 void TfrmAcrlCalc::ShowCurrentPayCode(const std::string& payCode) {
@@ -581,7 +604,9 @@ void TfrmAcrlCalc::ShowCurrentPayCode(const std::string& payCode) {
 
 void TfrmAcrlCalc::ShowElapsedTime() {
     const rtl::TDateTime elapsed = std::max(0.0, rtl::Now() - run_.runStart);
-    edtElapsedTime->setText(QString::fromStdString(rtl::FormatDateTime("hh:nn:ss", elapsed)));
+    // The engines ask after every day; the text changes once a second.
+    const QString text = QString::fromStdString(rtl::FormatDateTime("hh:nn:ss", elapsed));
+    if (text != edtElapsedTime->text()) edtElapsedTime->setText(text);
 }
 
 void TfrmAcrlCalc::Timer1Timer() {

@@ -8,6 +8,8 @@
 // writes commit once, and an employee whose calculation fails leaves no half-written rows.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/rtl/DateTime.h"
@@ -130,6 +132,7 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BringToFront(QWidget* panel);
@@ -143,10 +146,17 @@ private:
     bool StartingDateValid();
     void SetHint(const std::string& text);
     void FilterWorkingSet(int employeeOption);
+    // The day kept back from a hidden window's date box, set now.
+    void ShowPendingDate();
+
+    // The least time between two days set into a hidden window's date box.
+    static constexpr uint32_t kHiddenDateInterval = 250;
 
     AcrlCalcRun& run_;
     QStackedLayout* panels_ = nullptr;
-    bool shown_ = false;  // the employee-type boxes follow "EMPLOYEE" only once the window is shown
+    bool shown_ = false;                      // the employee-type boxes follow "EMPLOYEE" only once the window is shown
+    std::optional<uint32_t> dateSetAt_;       // the tick count of the date box's last setText
+    std::optional<std::string> pendingDate_;  // the latest day a hidden date box did not take yet
 };
 
 }  // namespace accruals

@@ -60,6 +60,7 @@ void AccrualState::Reset() {
     awarded = unawarded = oldAwarded = 0;
     bonusDue = true;
     hoursToAwardType = false;
+    awardTypeRead.reset();
     payCodes.clear();
     effectiveDate = fromStartingDate = 0;
     requirements.clear();
@@ -194,6 +195,11 @@ int AcrlAccrualSteps::HistoryRowsOn(const std::string& comment, TDateTime date) 
 }
 
 // ---- Award by hours requirement and one-time bonus.
+
+bool AcrlAccrualSteps::HoursToAwardType() {
+    if (!s_.awardTypeRead) s_.awardTypeRead = ctx_.lib.GetHoursToAwardType(s_.policy, s_.payCode, 1);
+    return *s_.awardTypeRead;
+}
 
 double AcrlAccrualSteps::AwardByRequirement(double required, double award, double worked, TDateTime date,
                                             const std::string& ruleIdentifier) {

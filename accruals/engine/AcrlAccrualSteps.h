@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,7 @@ struct AccrualState {
     double awarded = 0, unawarded = 0, oldAwarded = 0;
     bool bonusDue = true;
     bool hoursToAwardType = false;
+    std::optional<bool> awardTypeRead;  // the pay code's award type, once read (see HoursToAwardType)
     std::vector<std::string> payCodes;
 
     // From the pay code's and the policy's rows, read once per pay code.
@@ -138,6 +140,9 @@ public:
     void InsertHistory(const std::string& comment, const char* user, TDateTime date, const std::string& oldUnawarded,
                        const std::string& newUnawarded);
 
+    // The pay code's award type (AcrlLib::GetHoursToAwardType, entry type 1): read at the first award of the
+    // calculation, which also creates a missing row, and kept for the rest of it (nothing changes it meanwhile).
+    bool HoursToAwardType();
     // The hours to award for a period by the pay code's PAYRequirements (logs I or W 13200).
     double AwardByRequirement(double required, double award, double worked, TDateTime date,
                               const std::string& ruleIdentifier);

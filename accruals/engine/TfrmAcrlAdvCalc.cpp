@@ -118,14 +118,6 @@ void TfrmAcrlAdvCalc::PositionRuleForDays(double days) {
     for (std::size_t i = 0; i < index; ++i) rules.Next();
 }
 
-bool TfrmAcrlAdvCalc::HoursToAwardType() {
-    if (!hoursToAwardTypeRead_) {
-        hoursToAwardType_ = ctx_.lib.GetHoursToAwardType(state_.policy, state_.payCode, 1);
-        hoursToAwardTypeRead_ = true;
-    }
-    return hoursToAwardType_;
-}
-
 void TfrmAcrlAdvCalc::SelectRuleForDays(double days) {
     PositionRuleForDays(days);
     const double fromTime = RuleValue("RULEFromTime");
@@ -161,7 +153,6 @@ void TfrmAcrlAdvCalc::Reset() {
     carryOverTypeRead_ = false;
     carryOvers_.clear();
     ruleStarts_.clear();
-    hoursToAwardTypeRead_ = false;
     // Options the walk reads in every period, the same for the whole walk.
     bonusOption_ = ctx_.lib.GetBonusOption();
     timeEmployedOption_ = ctx_.lib.GetTimeEmployedOption();
@@ -799,7 +790,7 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
     if (bonusPending_) s.bonusDue = true;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");
-    s.hoursToAwardType = HoursToAwardType();
+    s.hoursToAwardType = steps_.HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {
@@ -874,7 +865,7 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
     s.oldAwarded = s.awarded;
     const double worked = s.appliedPayCodes.empty() ? 0 : steps_.AppliedHours(s.periodStart, s.currentDate - 1);
     const double required = RuleValue("RULEHoursToQualify");
-    s.hoursToAwardType = HoursToAwardType();
+    s.hoursToAwardType = steps_.HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     if (worked < required && (required == 0 || s.requirements == "MINHOURS")) {

@@ -85,8 +85,6 @@ private:
     void SelectRuleForDays(double days);
     // Stands on the rule in effect for `days` without announcing it.
     void PositionRuleForDays(double days);
-    // Entry type 1 of the pay code, read once per walk.
-    bool HoursToAwardType();
     double RuleStartDays();
     TDateTime RuleReferenceDate();
     double DaysEmployed(TDateTime date);
@@ -126,7 +124,6 @@ private:
     bool carryOverTypeRead_ = false, forAllRules_ = true;
     std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule
     int bonusOption_ = 1, timeEmployedOption_ = 1;
-    bool hoursToAwardTypeRead_ = false, hoursToAwardType_ = true;
     std::map<std::string, CarryOverRule> carryOvers_;  // by rule identifier; "" for all rules
 };
 

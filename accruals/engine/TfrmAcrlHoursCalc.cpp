@@ -44,6 +44,7 @@ void TfrmAcrlHoursCalc::Reset() {
     fromDateMode_ = false;
     ruleInEffect_ = previousRule_ = -1;
     strategy_ = "END";
+    ruleSelection_.Forget();
 
     db::TtbTable* payCodes = steps_.LoadPolicyAndPayCode();
     if (payCodes) {
@@ -170,7 +171,6 @@ void TfrmAcrlHoursCalc::Calculate() {
 }
 
 bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
-    AcrlLib& lib = ctx_.lib;
     AccrualState& s = state_;
     if (s.appliedPayCodes.empty() || s.currentDate < s.effectiveDate) return false;
     const double hoursToDate = HoursWorkedToDate();
@@ -221,7 +221,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     }
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
 
-    s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+    s.hoursToAwardType = steps_.HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
     const double award = s.hoursToAwardType ? rate : rate * worked * 0.01;
     const double amount =
@@ -267,16 +267,8 @@ void TfrmAcrlHoursCalc::WriteAwardHistory(const std::string& comment, double new
 }
 
 bool TfrmAcrlHoursCalc::SelectRule(double hours) {
-    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
-    OpenIfClosed(rules);
-    rules.First();
-    if (rules.IsEmpty() || hours < RuleValue("RULEHoursWorked")) return false;
+    if (!ruleSelection_.Select(ctx_.host.Component(AcrlComponent::tblAcrlRules), hours)) return false;
     if (previousRule_ != -1) previousRule_ = ruleInEffect_;
-    while (RuleValue("RULEHoursWorked") < hours) {
-        rules.Next();
-        if (rules.Eof()) break;
-    }
-    if (RuleValue("RULEHoursWorked") > hours) rules.Prior();
     ruleInEffect_ = RuleValue("RULEHoursWorked");
     if (ruleInEffect_ != previousRule_) {
         steps_.Log('I', 13200,

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "accruals/engine/AcrlAccrualSteps.h"
+#include "accruals/engine/AcrlRuleSelection.h"
 
 namespace accruals {
 
@@ -51,6 +52,7 @@ private:
     TDateTime referenceStart_ = 0, awardDate_ = 0, anniversaryDate_ = 0, lookAheadDate_ = 0;
     bool fromDateMode_ = false;
     double ruleInEffect_ = -1, previousRule_ = -1;
+    AcrlRuleSelection ruleSelection_;
     std::string strategy_ = "END";
 };
 

@@ -106,7 +106,6 @@ void TfrmHoursCalcNoInt::Calculate() {
 }
 
 void TfrmHoursCalcNoInt::AwardDay() {
-    AcrlLib& lib = ctx_.lib;
     AccrualState& s = state_;
     const TDateTime since = LastSystemAddDate();
     if (s.appliedPayCodes.empty()) return;
@@ -117,7 +116,7 @@ void TfrmHoursCalcNoInt::AwardDay() {
             steps_.GrantOneTimeBonus(RuleValue("RULEHoursToQualify"), hours);
             mark = "*";
         }
-        s.hoursToAwardType = lib.GetHoursToAwardType(s.policy, s.payCode, 1);
+        s.hoursToAwardType = steps_.HoursToAwardType();
         const double rate = RuleValue("RULEHoursAwarded");
         s.awarded += s.hoursToAwardType ? rate : rate * hours * 0.01;
         steps_.WriteHistory(kAccruedComment + mark, kHistSysAdd, s.currentDate);

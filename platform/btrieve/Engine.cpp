@@ -100,6 +100,34 @@ std::map<ClientId, std::unique_ptr<Transaction>>& Transactions() {
     return *transactions;
 }
 
+// Per client, the connection its last committed transaction kept for the next one (see Transaction).
+std::map<ClientId, std::unique_ptr<Transaction>>& KeptConnections() {
+    static auto* kept = new std::map<ClientId, std::unique_ptr<Transaction>>();
+    return *kept;
+}
+
+bool OpenAnywhere(const FileIdentity& identity) {
+    for (const auto& [handle, open] : Registry::Instance().All())
+        if (!(open->identity < identity) && !(identity < open->identity)) return true;
+    return false;
+}
+
+// A file being closed leaves no kept connection holding it: its lock descriptor goes with its last open.
+void ForgetKeptConnections(const FileIdentity& identity) {
+    auto& kept = KeptConnections();
+    for (auto it = kept.begin(); it != kept.end();) {
+        bool holds = false;
+        for (const FileIdentity& attached : it->second->AttachedFiles())
+            holds = holds || (!(attached < identity) && !(identity < attached));
+        it = holds ? kept.erase(it) : std::next(it);
+    }
+}
+
+void CloseHandle(uint32_t handle) {
+    if (OpenFile* f = Registry::Instance().Find(handle)) ForgetKeptConnections(f->identity);
+    Registry::Instance().Remove(handle);
+}
+
 Transaction* TransactionOf(const ClientId& client) {
     auto& transactions = Transactions();
     if (transactions.empty()) return nullptr;
@@ -184,7 +212,14 @@ int16_t Claim(const ClientId& client, OpenFile& f, uint16_t lockBias) {
 int16_t OpBegin(const ClientId& client) {
     auto& transactions = Transactions();
     if (transactions.count(client)) return kStatusTransactionActive;
-    transactions[client] = std::make_unique<Transaction>();
+    auto& kept = KeptConnections();
+    auto it = kept.find(client);
+    if (it != kept.end()) {
+        transactions[client] = std::move(it->second);
+        kept.erase(it);
+    } else {
+        transactions[client] = std::make_unique<Transaction>();
+    }
     return kStatusSuccess;
 }
 
@@ -195,15 +230,24 @@ int16_t OpEnd(const ClientId& client, bool commit) {
     if (it == transactions.end()) return kStatusNoTransaction;
     std::unique_ptr<Transaction> t = std::move(it->second);
     transactions.erase(it);
-    if (commit) return t->Commit();
-    t->Rollback();
-    return kStatusSuccess;
+    if (!commit) {
+        t->Rollback();
+        return kStatusSuccess;
+    }
+    const int16_t status = t->Commit();
+    // The connection is kept only while every file it holds is still open here (a file closed inside the
+    // transaction lets go of its lock descriptor now).
+    bool keep = t->Connected();
+    for (const FileIdentity& identity : t->AttachedFiles()) keep = keep && OpenAnywhere(identity);
+    if (keep) KeptConnections()[client] = std::move(t);
+    return status;
 }
 
 // Stop and reset: the client's transaction is rolled back and its files closed; other clients keep theirs.
 void CloseClient(const ClientId& client) {
     OpEnd(client, false);  // also releases every read hold
-    for (uint32_t handle : Registry::Instance().HandlesOf(client)) Registry::Instance().Remove(handle);
+    KeptConnections().erase(client);
+    for (uint32_t handle : Registry::Instance().HandlesOf(client)) CloseHandle(handle);
 }
 
 // Serves a record found through key `keyNumber` (or physically, -1): positions the cursor and fills the
@@ -503,7 +547,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
     switch (code) {
         case kOpClose:
             ReleaseRead(f->file.get());
-            Registry::Instance().Remove(PositionBlock::Load(positionBlock));
+            CloseHandle(PositionBlock::Load(positionBlock));
             PositionBlock::Clear(positionBlock);
             return kStatusSuccess;
         case kOpInsert:

@@ -13,20 +13,47 @@ int16_t Exec(sqlite3* db, const char* sql) {
     return rc == SQLITE_OK ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
+// Runs `sql` through the statement in `slot`, prepared at its first use and kept with the connection.
+int16_t Run(sqlite3* db, const std::string& sql, sqlite3_stmt*& slot) {
+    if (!slot) {
+        const int rc = sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(slot);
+            slot = nullptr;
+            return StatusFromSqlite(rc);
+        }
+    }
+    const int rc = sqlite3_step(slot);
+    sqlite3_reset(slot);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? kStatusSuccess : StatusFromSqlite(rc);
+}
+
 }  // namespace
 
 Transaction::~Transaction() { Rollback(); }
 
+namespace {
+
+bool Same(const FileIdentity& a, const FileIdentity& b) { return !(a < b) && !(b < a); }
+
+}  // namespace
+
 DataFile* Transaction::Find(const FileIdentity& identity) const {
     for (const Member& m : members_)
-        if (!(m.identity < identity) && !(identity < m.identity)) return m.view.get();
+        if (Same(m.identity, identity)) return m.joined ? m.view.get() : nullptr;
     return nullptr;
 }
 
 std::vector<FileIdentity> Transaction::Files() const {
     std::vector<FileIdentity> files;
     for (const Member& m : members_)
-        if (m.view) files.push_back(m.identity);
+        if (m.joined) files.push_back(m.identity);
+    return files;
+}
+
+std::vector<FileIdentity> Transaction::AttachedFiles() const {
+    std::vector<FileIdentity> files;
+    for (const Member& m : members_) files.push_back(m.identity);
     return files;
 }
 
@@ -47,6 +74,7 @@ int16_t Transaction::Connect(const std::string& path) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    running_ = status == kStatusSuccess;
     return status;
 }
 
@@ -62,64 +90,125 @@ int16_t Transaction::Attach(const std::string& path, const std::string& schema) 
     return rc == SQLITE_DONE ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
-int16_t Transaction::Lock(const std::string& schema, bool wait) {
+int16_t Transaction::Lock(Member& member, bool wait) {
     // A write statement that changes nothing still opens a write transaction on its database, which takes
     // the RESERVED lock: other writers are kept out, readers are not. It must be the first use of that
     // database in the transaction: SQLite waits on a busy lock only for a database it has not read yet.
     sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
-    const std::string sql = "UPDATE " + schema + ".spec SET id = id WHERE 0";
-    const int16_t status = Exec(db_, sql.c_str());
+    const int16_t status = Run(db_, "UPDATE " + member.schema + ".spec SET id = id WHERE 0", member.lock);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return status;
 }
 
+std::string Transaction::FreeSchema() {
+    if (static_cast<int>(members_.size()) < kMaxFiles) {
+        for (int n = 1;; ++n) {
+            const std::string schema = "t" + std::to_string(n);
+            bool used = false;
+            for (const Member& m : members_) used = used || m.schema == schema;
+            if (!used) return schema;
+        }
+    }
+    // Full: a file kept from an earlier transaction and not used by this one makes room. SQLite detaches a
+    // database inside a transaction as long as the transaction has not touched it.
+    for (auto it = members_.begin(); it != members_.end(); ++it) {
+        if (it->joined || it->schema == "main") continue;
+        it->view.reset();  // its statements first
+        sqlite3_finalize(it->lock);
+        const std::string schema = it->schema;
+        if (Exec(db_, ("DETACH DATABASE " + schema).c_str()) != kStatusSuccess) return std::string();
+        FileLocks::Instance().Release(it->identity);
+        members_.erase(it);
+        return schema;
+    }
+    return std::string();
+}
+
 int16_t Transaction::Join(const OpenFile& open, bool wait) {
-    if (db_ && sqlite3_get_autocommit(db_)) return kStatusTransactionError;  // SQLite abandoned it
+    if (running_ && sqlite3_get_autocommit(db_)) return kStatusTransactionError;  // SQLite abandoned it
+    if (!running_ && db_) {
+        // The first file of this transaction on a kept connection: used again when it is the main database.
+        if (members_.empty() || !Same(members_.front().identity, open.identity)) {
+            Close();
+        } else {
+            const int16_t status = Run(db_, "BEGIN", begin_);
+            if (status != kStatusSuccess) {
+                Close();
+                return status;
+            }
+            running_ = true;
+        }
+    }
+    int joinedCount = 0;
     Member* member = nullptr;
-    for (Member& m : members_)
-        if (!(m.identity < open.identity) && !(open.identity < m.identity)) member = &m;
-    if (member && member->view) return kStatusSuccess;
+    for (Member& m : members_) {
+        joinedCount += m.joined;
+        if (Same(m.identity, open.identity)) member = &m;
+    }
+    if (member && member->joined) return kStatusSuccess;
     if (!member) {
-        if (static_cast<int>(members_.size()) >= kMaxFiles) return kStatusTooManyFiles;
-        const std::string schema = members_.empty() ? "main" : "t" + std::to_string(members_.size());
-        const int16_t status = members_.empty() ? Connect(open.path) : Attach(open.path, schema);
-        if (status != kStatusSuccess) return status;
+        if (joinedCount >= kMaxFiles) return kStatusTooManyFiles;
+        std::string schema = "main";
+        if (!db_) {
+            const int16_t status = Connect(open.path);
+            if (status != kStatusSuccess) return status;
+        } else {
+            schema = FreeSchema();
+            if (schema.empty()) return kStatusTooManyFiles;
+            const int16_t status = Attach(open.path, schema);
+            if (status != kStatusSuccess) return status;
+        }
         // The file's lock descriptor must outlive this connection, also when the client closes the file.
         FileLocks::Instance().Retain(open.identity);
-        members_.push_back(Member{open.identity, schema, nullptr});
+        members_.push_back(Member{open.identity, schema, nullptr, false, nullptr});
         member = &members_.back();
     }
-    const int16_t status = Lock(member->schema, wait);
+    const int16_t status = Lock(*member, wait);
     if (status != kStatusSuccess) return status;
-    member->view = DataFile::View(db_, member->schema, open.file->Spec(), open.file->Shared());
+    if (!member->view) member->view = DataFile::View(db_, member->schema, open.file->Spec(), open.file->Shared());
+    member->joined = true;
     ++*open.file->Shared().writes;  // rows read ahead through the file's own connection are dropped
     return kStatusSuccess;
 }
 
+void Transaction::EndJoins() {
+    // The rows that any open of these files read ahead inside the transaction are dropped.
+    for (Member& m : members_) {
+        if (m.joined && m.view) ++*m.view->Shared().writes;
+        m.joined = false;
+    }
+    running_ = false;
+}
+
 int16_t Transaction::Commit() {
-    if (!db_) return kStatusSuccess;
+    if (!running_) return kStatusSuccess;
     int16_t status = kStatusTransactionError;
     if (!sqlite3_get_autocommit(db_)) {
-        status = Exec(db_, "COMMIT");
+        status = Run(db_, "COMMIT", commit_);
         if (status != kStatusSuccess && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     }
-    Close();
+    EndJoins();
+    if (status != kStatusSuccess) Close();
     return status;
 }
 
 void Transaction::Rollback() {
-    if (db_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    if (running_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    EndJoins();
     Close();
 }
 
 void Transaction::Close() {
-    // Views first: their statements must be finalized before the connection closes. The rows that any open
-    // of these files read ahead inside the transaction are dropped.
+    EndJoins();
+    // Statements first: they must be finalized before the connection closes.
     for (Member& m : members_) {
-        if (m.view) ++*m.view->Shared().writes;
         m.view.reset();
+        sqlite3_finalize(m.lock);
     }
-    if (db_) sqlite3_close(db_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    begin_ = commit_ = nullptr;
+    if (db_) sqlite3_close(db_);  // rolls back what is not committed
     db_ = nullptr;
     for (const Member& m : members_) FileLocks::Instance().Release(m.identity);
     members_.clear();

@@ -300,7 +300,8 @@ private:
             } else if (word == "on") {
                 do {
                     LinkTerm link;
-                    link.field = Word(t, "link field");
+                    // A field name with blanks stands in double quotes.
+                    link.field = t.Peek().type == Token::Type::Text ? t.Next().text : Word(t, "link field");
                     if (!t.AcceptSymbol("=")) throw Fault("'=' expected after link field");
                     link.slot = RawSlot(spec, link.field);
                     // Link values read the tables before this one; a subreport's driving table reads the

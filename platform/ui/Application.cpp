@@ -1,14 +1,20 @@
 #include "platform/ui/Application.h"
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/GuestCopy.h"
 #include "platform/ui/MessageBoxes.h"
@@ -49,6 +55,47 @@ std::string TApplication::ExeName() const {
     const auto& args = CommandLine();
     return args.empty() ? std::string() : args.front();
 }
+
+QFont TApplication::DefaultFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    // Unhinted advances: text widths do not depend on the machine's hinting settings.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+void TApplication::UseDefaultFont() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QApplication::setFont(DefaultFont());
+    QApplication::setStyle(new TFormStyle);
+}
+
+namespace {
+
+void UseDefaultFontAtStart() { TApplication::UseDefaultFont(); }
+
+// True when this code is part of the program itself, not of a library loaded at run time: QtCore keeps
+// the functions registered to run when an application object is made, and a library unloaded after
+// registering one would leave it pointing into freed code (and would restyle its host).
+bool InMainProgram() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&UseDefaultFontAtStart), &info) || !info.dli_fname) return false;
+    char self[PATH_MAX];
+    char here[PATH_MAX];
+    return realpath("/proc/self/exe", self) && realpath(info.dli_fname, here) && std::strcmp(self, here) == 0;
+}
+
+// Every QApplication the program makes starts with the forms' font and style.
+const bool kDefaultFontRegistered = [] {
+    if (InMainProgram()) qAddPreRoutine(UseDefaultFontAtStart);
+    return true;
+}();
+
+}  // namespace
 
 void TApplication::Initialize() {
     if (initialized_ || IsGuestCopy()) return;

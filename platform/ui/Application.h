@@ -7,6 +7,7 @@
 // active form, which includes every time a modal form or a message box shown over it closes.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -36,6 +37,16 @@ public:
     void SetTitle(const std::string& title);
     // Full path of the program file.
     std::string ExeName() const;
+
+    // The font every form and control starts with: Liberation Sans at 11 pixels, whose average character
+    // width and line height lie within a pixel of the 8-point default the forms' pixel sizes were laid out
+    // for (96 dots per inch), so that captions fit the boxes they were given. Pixels are pixels at 96 dots
+    // per inch: on a high-density screen Qt scales whole forms by its device-pixel ratio.
+    static QFont DefaultFont();
+    // Sets the default font and the forms' style (FormStyle.h: the same metrics and look on every machine,
+    // whatever the desktop), and maps the faces that forms name to the installed metric-compatible ones. Runs by itself
+    // when the QApplication of a program that links this layer is made.
+    static void UseDefaultFont();
 
     // Connects the idle event, the platform's application activation and the process-messages hook.
     // Idempotent; forms and boxes work without it.

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/win/Paths.h"
+
 namespace ui {
 
 void TOpenDialog::SetScriptedValue(const std::string& value) {
@@ -36,10 +38,12 @@ void TOpenDialog::SetUp(QFileDialog& dialog) const {
         dialog.setNameFilters(filters);
         if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
     }
-    if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(InitialDir));
+    if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(StartFolder()));
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
-    if (!FileName.empty()) dialog.selectFile(QString::fromStdString(FileName));
+    if (!FileName.empty()) dialog.selectFile(QString::fromStdString(win::MapPath(FileName)));
 }
+
+std::string TOpenDialog::StartFolder() const { return win::MapPath(InitialDir); }
 
 void TOpenDialog::Confirmed() {
     // A name saved without an extension gets the default one, also when the answer was scripted.

@@ -40,6 +40,8 @@ public:
     // Sets a Qt file dialog up as the real dialog is shown: title, mode, filters (matched without regard to
     // case), folder, default extension and file name.
     void SetUp(QFileDialog& dialog) const;
+    // The folder the dialog opens in: InitialDir mapped from its Windows form ("C:\APPS\HORALIS").
+    std::string StartFolder() const;
 
 protected:
     TModalResult RunDialog() override;

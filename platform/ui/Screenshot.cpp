@@ -9,14 +9,19 @@
 #include <cstdlib>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/CaptionCheck.h"
 
 namespace ui {
+namespace {
 
-void SaveWidgetPng(QWidget& widget, const std::string& path) {
+QPixmap Grab(QWidget& widget) {
     // A form that was never shown has no layout yet.
     widget.ensurePolished();
     if (!widget.isVisible() && widget.layout()) widget.layout()->activate();
-    const QPixmap pixmap = widget.grab();
+    return widget.grab();
+}
+
+void SavePng(const QPixmap& pixmap, const std::string& path) {
     const QString target = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(target).absolutePath());
     const std::string part = path + ".part";
@@ -26,11 +31,21 @@ void SaveWidgetPng(QWidget& widget, const std::string& path) {
     }
 }
 
+}  // namespace
+
+void SaveWidgetPng(QWidget& widget, const std::string& path) { SavePng(Grab(widget), path); }
+
 std::string SaveScreenshot(QWidget& widget, const std::string& name) {
+    // Grabbing paints the grids, which note the headings they had to cut.
+    const QPixmap pixmap = Grab(widget);
+    std::string path;
     const char* folder = std::getenv("HORALIS_SCREENSHOTS");
-    if (!folder || !*folder) return {};
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    SaveWidgetPng(widget, path);
+    if (folder && *folder) {
+        path = std::string(folder) + "/" + name + ".png";
+        SavePng(pixmap, path);
+    }
+    if (const auto cuts = CutCaptions(widget); !cuts.empty())
+        throw rtl::Exception("Captions cut on the screenshot " + name + ":\n" + DescribeCutCaptions(cuts));
     return path;
 }
 

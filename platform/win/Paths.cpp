@@ -62,7 +62,13 @@ std::string InstallationRoot() {
 
 std::string MapPath(std::string_view path) {
     if (path.empty()) return std::string();
-    if (path.front() == '/') return std::string(path);
+    if (path.front() == '/') {
+        // A Linux path joined with a file name the Windows way ("/media/usb" + "\" + name): "\" separates
+        // here too, so a Linux file name holding "\" cannot be reached.
+        std::string linuxPath(path);
+        std::replace(linuxPath.begin(), linuxPath.end(), '\\', '/');
+        return linuxPath;
+    }
 
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');

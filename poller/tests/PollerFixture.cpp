@@ -34,8 +34,8 @@ Tdm& PollerTest::Open() {
     return *dm;
 }
 
-void PollerTest::AddLocation(int locId, const std::string& name, int termType) {
-    Table("BIO_SYS_CONFIG")
+void WriteLocationRow(fixture::Installation& installation, int locId, const std::string& name, int termType) {
+    installation.Table("BIO_SYS_CONFIG")
         .Integer("LOC_ID", locId)
         .Text("LOCATION", name)
         .Text("TIMEZONE", "0:00")
@@ -45,14 +45,23 @@ void PollerTest::AddLocation(int locId, const std::string& name, int termType) {
         .Post();
 }
 
-void PollerTest::AddTerminal(int seqId, int locId, const std::string& termAddr, const std::string& termName) {
-    Table("BIO_TERMINAL")
+void WriteTerminalRow(fixture::Installation& installation, int seqId, int locId, const std::string& termAddr,
+                      const std::string& termName) {
+    installation.Table("BIO_TERMINAL")
         .Integer("SEQ_ID", seqId)
         .Integer("LOC_ID", locId)
         .Text("TERM_ADDR", termAddr)
         .Text("TERM_NAME", termName.empty() ? "Terminal" + termAddr : termName)
         .Integer("TERM_USAGE", 1)
         .Post();
+}
+
+void PollerTest::AddLocation(int locId, const std::string& name, int termType) {
+    WriteLocationRow(*installation_, locId, name, termType);
+}
+
+void PollerTest::AddTerminal(int seqId, int locId, const std::string& termAddr, const std::string& termName) {
+    WriteTerminalRow(*installation_, seqId, locId, termAddr, termName);
 }
 
 void PollerTest::AddEmployee(const std::string& empNo, const std::string& badge, const std::string& lastName,

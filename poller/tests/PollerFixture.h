@@ -18,6 +18,12 @@ namespace testing {
 // The whole file as bytes ("" when it is missing).
 std::string ReadFileBytes(const std::string& path);
 
+// A BIO_SYS_CONFIG row (time zone 0:00, Com 1 at 9600) and a BIO_TERMINAL row in use for punches (the name
+// "Terminal" + address unless given).
+void WriteLocationRow(fixture::Installation& installation, int locId, const std::string& name, int termType);
+void WriteTerminalRow(fixture::Installation& installation, int seqId, int locId, const std::string& termAddr,
+                      const std::string& termName);
+
 class PollerTest : public testsupport::RootTest {
 protected:
     PollerTest();

@@ -15,11 +15,11 @@
 int main(int argc, char** argv) {
     const int employees = argc > 1 ? std::atoi(argv[1]) : 200;
     testsupport::TempRoot root;
-    reports::testing::DemoRun demo(employees, 31);
-    for (const std::string& error : demo.Errors()) std::fprintf(stderr, "%s\n", error.c_str());
-    if (!demo.Errors().empty()) return 1;
-    reports::TDM& dm = demo.Module();
-    const rtl::TDateTime last = demo.Last();
+    reports::testing::DemoSession demo(employees, 31);
+    for (const std::string& error : demo.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!demo.errors.empty()) return 1;
+    reports::TDM& dm = *demo.dm;
+    const rtl::TDateTime last = demo.last;
     const auto numbers = reports::testing::EmployeeNumbers(dm);
 
     using Clock = std::chrono::steady_clock;

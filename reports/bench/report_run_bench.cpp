@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int employees = argc > 1 ? std::atoi(argv[1]) : 200;
     testsupport::TempRoot root;
-    reports::testing::DemoRun demo(employees, 31);
-    for (const std::string& error : demo.Errors()) std::fprintf(stderr, "%s\n", error.c_str());
-    if (!demo.Errors().empty()) return 1;
-    reports::TDM& dm = demo.Module();
+    reports::testing::DemoSession demo(employees, 31);
+    for (const std::string& error : demo.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!demo.errors.empty()) return 1;
+    reports::TDM& dm = *demo.dm;
     const auto numbers = reports::testing::EmployeeNumbers(dm);
 
     reports::TReport report(dm);

@@ -18,13 +18,13 @@ void InstallDemo(int employees, int days) {
     fixture::WriteDemoData(installation, {employees, days});
 }
 
-DemoRun::DemoRun(int employees, int days)
-    : last_(fixture::demo::LastDemoDay()), clock_(last_ + 1 + rtl::EncodeTime(8, 0, 0, 0)), useClock_(clock_) {
-    InstallDemo(employees, days);
-    dm_ = std::make_unique<TDM>([this](const std::exception& error) { errors_.push_back(error.what()); });
-}
+DemoSession::DemoSession(int employees, int days)
+    : last((InstallDemo(employees, days), fixture::demo::LastDemoDay())),
+      clock(last + 1 + rtl::EncodeTime(8, 0, 0, 0)),
+      useClock(clock),
+      dm(std::make_unique<TDM>([this](const std::exception& error) { errors.push_back(error.what()); })) {}
 
-DemoRun::~DemoRun() = default;
+DemoSession::~DemoSession() = default;
 
 std::vector<std::string> EmployeeNumbers(TDM& dm) {
     std::vector<std::string> numbers;

@@ -18,25 +18,19 @@ namespace testing {
 // Lays out every catalogued table with the demo rows of `employees` employees and `days` days.
 void InstallDemo(int employees, int days);
 
-// The demo laid out under the current installation root, the clock on the morning after the demo's last
-// day, and the data module started over it (the failures of its start in Errors).
-class DemoRun {
-public:
-    DemoRun(int employees, int days);
-    ~DemoRun();
-    DemoRun(const DemoRun&) = delete;
-    DemoRun& operator=(const DemoRun&) = delete;
+// The demo laid out and the data module started on it, the clock at 08:00 on the day after the demo's last
+// day. The data module's start errors are in `errors`.
+struct DemoSession {
+    DemoSession(int employees, int days);
+    ~DemoSession();
+    DemoSession(const DemoSession&) = delete;
+    DemoSession& operator=(const DemoSession&) = delete;
 
-    rtl::TDateTime Last() const { return last_; }
-    TDM& Module() { return *dm_; }
-    const std::vector<std::string>& Errors() const { return errors_; }
-
-private:
-    rtl::TDateTime last_;
-    rtl::ManualClock clock_;
-    rtl::ClockOverride useClock_;
-    std::vector<std::string> errors_;
-    std::unique_ptr<TDM> dm_;
+    rtl::TDateTime last;  // the demo's last day
+    rtl::ManualClock clock;
+    rtl::ClockOverride useClock;
+    std::vector<std::string> errors;
+    std::unique_ptr<TDM> dm;
 };
 
 // The employee numbers of EMP_MASTER, in key order.

@@ -18,10 +18,10 @@ namespace {
 class DemoMonthTest : public testsupport::RootTest {};
 
 TEST_F(DemoMonthTest, EveryEmployeesMonthEvaluatesWithoutAnError) {
-    testing::DemoRun demo(200, 31);
-    ASSERT_TRUE(demo.Errors().empty()) << demo.Errors().front();
-    TDM& dm = demo.Module();
-    const rtl::TDateTime last = demo.Last();
+    testing::DemoSession demo(200, 31);
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
+    TDM& dm = *demo.dm;
+    const rtl::TDateTime last = demo.last;
     const std::vector<std::string> employees = testing::EmployeeNumbers(dm);
     ASSERT_EQ(employees.size(), 200u);
     testing::MonthCounts counts;
@@ -36,9 +36,9 @@ TEST_F(DemoMonthTest, EveryEmployeesMonthEvaluatesWithoutAnError) {
 }
 
 TEST_F(DemoMonthTest, TheDemoReportProfilesLoadAndRun) {
-    testing::DemoRun demo(30, 40);
-    ASSERT_TRUE(demo.Errors().empty()) << demo.Errors().front();
-    TDM& dm = demo.Module();
+    testing::DemoSession demo(30, 40);
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
+    TDM& dm = *demo.dm;
     const auto count = [&](db::TtbTable& table, int repId) {
         int n = 0;
         for (table.First(); !table.Eof(); table.Next()) n += table.FieldByName("RepId")->AsInteger() == repId;

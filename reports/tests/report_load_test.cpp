@@ -189,6 +189,7 @@ TEST_F(ReportLoadTest, PropertiesBecomeTheReportsSettings) {
     p[prop::LabourField(2)] = {""};
     p[prop::LabourField(3)] = {"24"};
     p[prop::kDestination] = {"2"};
+    p[prop::kFileFormat] = {"2"};  // a file's format is required
     p[prop::kActivity] = {"0"};
     p[prop::kExceptions] = {"18", "1", "31"};
     p[prop::kOnlyWithExceptions] = {"1"};

@@ -61,11 +61,17 @@ std::vector<std::string> ProgramsAtHome() {
     return programs;
 }
 
-std::string ProgramCommandLine(const std::string& program) {
+std::string ProgramCommandLine(const std::string& program) { return "\"" + ProgramStartFor(program).program + "\" P"; }
+
+win::ProgramStart ProgramStartFor(const std::string& program) {
     const std::string home = ProgramsHome();
     // A home folder given as a Linux path takes a Linux separator.
     const char* separator = home.starts_with('/') ? "/" : "\\";
-    return "\"" + home + separator + program + ".EXE\" P";
+    win::ProgramStart start{home + separator + program + ".EXE", {"P"}, ""};
+    if (rtl::SameText(program, "VM4400"))
+        start.workingFolder =
+            win::GetPrivateProfileString("Time & Attendance", "DataDirectory", "C:\\APPS\\HORALIS", 260, "ODBC.INI");
+    return start;
 }
 
 std::unique_ptr<win::Process> StartProgram(const std::string& program) {
@@ -74,7 +80,7 @@ std::unique_ptr<win::Process> StartProgram(const std::string& program) {
     if (std::find(present.begin(), present.end(), program) == present.end())
         throw rtl::Exception("No program " + program + " in " + ProgramsHome());
     win::ProcessError error;
-    std::unique_ptr<win::Process> process = win::Process::Create(ProgramCommandLine(program), &error);
+    std::unique_ptr<win::Process> process = win::Process::Create(ProgramStartFor(program), &error);
     if (!process) throw rtl::Exception("Cannot start " + program + ": " + error.text);
     return process;
 }

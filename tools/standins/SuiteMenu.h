@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/Processes.h"
+
 namespace win {
 class Process;
 }
@@ -36,6 +38,10 @@ std::vector<std::string> ProgramsAtHome();
 
 // The command line that starts a program of the home folder with the first parameter "P".
 std::string ProgramCommandLine(const std::string& program);
+// How the program starts: its path in the home folder, "P", and the folder it runs in. The poller runs in the
+// data directory (ODBC.INI [Time & Attendance] DataDirectory), where the punch files it writes are stored
+// and backed up; every other program in the menu's own current folder.
+win::ProgramStart ProgramStartFor(const std::string& program);
 // Starts the program with "P" and does not wait. Raises rtl::Exception when the name is not one of
 // ProgramsAtHome() or the program cannot be started.
 std::unique_ptr<win::Process> StartProgram(const std::string& program);

@@ -254,6 +254,41 @@ TEST_F(DriverTest, TheRunNumberGrowsWithEveryStartAndTheEnginesSeeTheWindowOfThe
     EXPECT_EQ(run.RunNumber(), before + 2);
 }
 
+TEST_F(DriverTest, AHiddenWindowsDateBoxTakesADayAtMostEveryQuarterSecondAndTheLatestWhenShownOrDone) {
+    Start({{"E001", Serial(2025, 1, 10)}});
+    AcrlCalcRun& run = program->CalcRun();
+    auto box = [](TfrmAcrlCalc& calc) { return calc.edtCurrentCalcDate->text().toStdString(); };
+    {
+        auto calc = ui::Create<TfrmAcrlCalc>(run);
+        run.StartRun(*calc);
+        run.UpdateCurrentCalcDateDisplay("01/01/2026");
+        run.UpdateCurrentCalcDateDisplay("01/02/2026");
+        EXPECT_EQ(box(*calc), "01/01/2026");
+        clock.Advance(249);
+        run.UpdateCurrentCalcDateDisplay("01/03/2026");
+        EXPECT_EQ(box(*calc), "01/01/2026");
+        clock.Advance(1);
+        run.UpdateCurrentCalcDateDisplay("01/04/2026");
+        EXPECT_EQ(box(*calc), "01/04/2026");
+        run.UpdateCurrentCalcDateDisplay("01/05/2026");
+        calc->show();
+        EXPECT_EQ(box(*calc), "01/05/2026");
+        for (const char* day : {"01/06/2026", "01/07/2026"}) {  // a shown window takes every day
+            run.UpdateCurrentCalcDateDisplay(day);
+            EXPECT_EQ(box(*calc), day);
+        }
+    }
+    // A whole run in a hidden window on a clock that stands still: the box ends on the run's last day, the
+    // start of the last period of the last pay code (VAC), as a shown window would show it.
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    auto calc = ui::Create<TfrmAcrlCalc>(run);
+    calc->rbUpdateToToday->setChecked(true);
+    calc->btnGoClick();
+    EXPECT_EQ(box(*calc), "06/10/2026");
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E001 6/15/2026"});
+}
+
 TEST_F(DriverTest, TheEmployeeTypeBoxesFollowAndWriteTheEmployeeOption) {
     Start({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10), true}});
     program->options.LoadOptions(true, {}, [](bool) {});  // creates "EMPLOYEE" with 0

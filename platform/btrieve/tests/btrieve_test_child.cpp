@@ -3,6 +3,8 @@
 //
 //   commit A B N        begin; insert N records into A and N into B; one more into A; end. Record numbers
 //                       are 1000 + i in A and 2000 + i in B (records of 300 bytes, a 4-byte integer key).
+//   commit-again A B N  first one transaction inserting 999 into A and 1999 into B, then as commit (its
+//                       transaction on the connection the first one kept); the kill points count from the second
 //   insert FILE NUMBER  one insert outside a transaction
 //   insert-commit FILE NUMBER   begin; insert; end
 //   count FILE          exits with the number of records (below 256)
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/btrieve/btrieve.h"
 
@@ -203,10 +206,19 @@ void Await(const char* fifo) {
         if (s_ != 0) return s_;    \
     } while (0)
 
-int Commit(const char* a, const char* b, int n) {
+int Commit(const char* a, const char* b, int n, bool again) {
     File fa, fb;
     CHECK(fa.Open(a));
     CHECK(fb.Open(b));
+    if (again) {
+        const std::string armed = std::exchange(killAt, std::string());
+        CHECK(Plain(btrieve::kOpBeginTransaction));
+        CHECK(fa.Insert(999));
+        CHECK(fb.Insert(1999));
+        CHECK(Plain(btrieve::kOpEndTransaction));
+        killAt = armed;
+        superJournalOpened = superJournalDeleted = false;
+    }
     CHECK(Plain(btrieve::kOpBeginTransaction));
     for (int i = 0; i < n; ++i) CHECK(fa.Insert(1000 + i));
     for (int i = 0; i < n; ++i) CHECK(fb.Insert(2000 + i));
@@ -265,7 +277,8 @@ int main(int argc, char** argv) {
     if (const char* k = std::getenv("HORALIS_ENGINE_KILL_AT")) killAt = k;
     InstallKillingVfs();
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "commit" && argc == 5) return Commit(argv[2], argv[3], std::atoi(argv[4]));
+    if ((mode == "commit" || mode == "commit-again") && argc == 5)
+        return Commit(argv[2], argv[3], std::atoi(argv[4]), mode == "commit-again");
     if ((mode == "insert" || mode == "insert-commit") && argc == 4) {
         File f;
         CHECK(f.Open(argv[2]));

@@ -90,6 +90,7 @@ protected:
 
 // A transaction over two files, killed between its writes (after enough rows that SQLite already wrote
 // pages of both files) and at three points inside its commit: the files are both as before, or both as after.
+// The same for a transaction on the connection that an earlier committed transaction kept.
 TEST_F(BtrieveProcessTest, AKilledTransactionLeavesBothFilesBeforeOrAfter) {
     struct Case {
         const char* killAt;
@@ -102,29 +103,37 @@ TEST_F(BtrieveProcessTest, AKilledTransactionLeavesBothFilesBeforeOrAfter) {
         {"commit-super-journal-delete", 300, false},
         {"commit-journal-delete", 300, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.killAt);
-        ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt), kKilled);
-        EXPECT_TRUE(std::filesystem::exists(a + "-journal"));
-        EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"),
-                  std::string(c.killAt) != "commit-journal-delete" && std::string(c.killAt) != "between-writes");
-        const uint32_t countA = Count(a), countB = Count(b);
-        if (c.after) {
-            EXPECT_EQ(countA, 3u + c.rows + 1);
-            EXPECT_EQ(countB, 2u + c.rows);
-        } else {
-            EXPECT_EQ(countA, 3u);
-            EXPECT_EQ(countB, 2u);
+    for (const char* mode : {"commit", "commit-again"}) {
+        const uint32_t earlier = std::string(mode) == "commit-again";  // the earlier transaction's row per file
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode) + " " + c.killAt);
+            ASSERT_EQ(RunChild(std::string(mode) + " \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt),
+                      kKilled);
+            EXPECT_TRUE(std::filesystem::exists(a + "-journal"));
+            EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"),
+                      std::string(c.killAt) != "commit-journal-delete" && std::string(c.killAt) != "between-writes");
+            const uint32_t countA = Count(a), countB = Count(b);
+            if (c.after) {
+                EXPECT_EQ(countA, 3u + earlier + c.rows + 1);
+                EXPECT_EQ(countB, 2u + earlier + c.rows);
+            } else {
+                EXPECT_EQ(countA, 3u + earlier);
+                EXPECT_EQ(countB, 2u + earlier);
+            }
+            // (B's journal may stay: killed before its part of the commit began, it is not hot and is ignored.)
+            EXPECT_FALSE(std::filesystem::exists(a + "-journal"));
+            EXPECT_FALSE(AnyFileEndingWith(Linux(""), "-mj")) << "the super-journal is gone once both are repaired";
+            Reset();
         }
-        // (B's journal may stay: killed before its part of the commit began, it is not hot and is ignored.)
-        EXPECT_FALSE(std::filesystem::exists(a + "-journal"));
-        EXPECT_FALSE(AnyFileEndingWith(Linux(""), "-mj")) << "the super-journal is gone once both are repaired";
-        Reset();
     }
-    // Without a kill the same transaction commits both files.
+    // Without a kill the same transactions commit both files.
     ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" 300"), 0);
     EXPECT_EQ(Count(a), 3u + 301);
     EXPECT_EQ(Count(b), 2u + 300);
+    Reset();
+    ASSERT_EQ(RunChild("commit-again \"" + a + "\" \"" + b + "\" 300"), 0);
+    EXPECT_EQ(Count(a), 3u + 1 + 301);
+    EXPECT_EQ(Count(b), 2u + 1 + 300);
 }
 
 // A holds the file open and positioned in a walk with rows read ahead; B inserts and commits a row between A's

@@ -1,5 +1,6 @@
 // Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, the
-// limit of eleven files, and clients that keep their transactions and files apart.
+// limit of eleven files, clients that keep their transactions and files apart, and the connection a committed
+// transaction keeps for the next one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -33,6 +34,8 @@ std::vector<int> Numbers(EngineFile& file) {
     return out;
 }
 
+bool OutsideWriterCommits(const std::string& path);
+
 class BtrieveTransactionTest : public BtrieveTest {
 protected:
     void SetUp() override {
@@ -48,6 +51,17 @@ protected:
         ClientCall(kOpStop, Client(7));
         BtrieveTest::TearDown();
     }
+    // Twelve files F0 ... F11, open, each holding the given rows.
+    void TwelveFiles(const std::vector<int>& rows) {
+        for (int i = 0; i < 12; ++i) {
+            const std::string path = "C:\\F" + std::to_string(i) + ".BTR";
+            ASSERT_EQ(Create(path, NumberSpec()), 0);
+            files.push_back(std::make_unique<EngineFile>(kLength));
+            ASSERT_EQ(files.back()->Open(path), 0);
+            for (int number : rows) ASSERT_EQ(files.back()->Insert(Row(number)), 0);
+        }
+    }
+    std::vector<std::unique_ptr<EngineFile>> files;
     EngineFile a{kLength};
     EngineFile b{kLength};
 };
@@ -122,14 +136,7 @@ TEST_F(BtrieveTransactionTest, AFailedWriteLeavesTheTransactionGoing) {
 // Eleven files join; the twelfth answers 40; abort leaves the eleven as they were, and the next transaction
 // starts with no file attached.
 TEST_F(BtrieveTransactionTest, ElevenFilesJoinAndTheTwelfthAnswers40) {
-    std::vector<std::unique_ptr<EngineFile>> files;
-    for (int i = 0; i < 12; ++i) {
-        const std::string path = "C:\\F" + std::to_string(i) + ".BTR";
-        ASSERT_EQ(Create(path, NumberSpec()), 0);
-        files.push_back(std::make_unique<EngineFile>(kLength));
-        ASSERT_EQ(files.back()->Open(path), 0);
-        ASSERT_EQ(files.back()->Insert(Row(1)), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(TwelveFiles({1}));
     ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
     for (int i = 0; i < 11; ++i) ASSERT_EQ(files[i]->Insert(Row(2)), 0) << i;
     EXPECT_EQ(files[11]->Insert(Row(2)), kStatusTooManyFiles);
@@ -142,6 +149,68 @@ TEST_F(BtrieveTransactionTest, ElevenFilesJoinAndTheTwelfthAnswers40) {
     for (int i = 11; i >= 1; --i) ASSERT_EQ(files[i]->Insert(Row(2)), 0) << i;
     ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
     for (int i = 1; i < 12; ++i) EXPECT_EQ(Numbers(*files[i]), (std::vector<int>{1, 2})) << i;
+}
+
+// A committed transaction keeps its connection for the client's next one: between them no file is locked,
+// the next transaction sees what others committed meanwhile, walks elsewhere drop the rows they read ahead,
+// and a file closed by every open is let go (create may replace it), also when it closed inside the
+// transaction.
+TEST_F(BtrieveTransactionTest, TheConnectionKeptForTheNextTransactionHoldsNothingBetweenThem) {
+    const std::string pathA = Linux("A.BTR"), pathB = Linux("B.BTR");
+    EngineFile other(kLength, Client(7)), walker(kLength);
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(walker.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(2)), 0);
+    ASSERT_EQ(b.Insert(Row(2)), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_TRUE(OutsideWriterCommits(pathA));
+    EXPECT_TRUE(OutsideWriterCommits(pathB));
+
+    ASSERT_EQ(other.Insert(Row(5)), 0);
+    ASSERT_EQ(walker.Get(kOpGetFirst, 0), 0);
+    ASSERT_EQ(walker.Call(kOpGetNext, 0), 0);  // 2, with 5 read ahead
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(3)), 0);
+    ASSERT_EQ(b.Insert(Row(3)), 0);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2, 3, 5})) << "the other client's row and its own";
+    EXPECT_EQ(other.Insert(Row(6)), kStatusFileLocked);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    ASSERT_EQ(walker.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(Numbers(other), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(walker.record, Row(3)) << "the row committed after the read-ahead";
+    EXPECT_TRUE(OutsideWriterCommits(pathA));
+
+    // A closed everywhere: the kept connection lets go of it.
+    for (EngineFile* f : {&a, &other, &walker}) ASSERT_EQ(f->Close(), 0);
+    EXPECT_EQ(Create("C:\\A.BTR", NumberSpec(), 0), 0);
+    // B closed inside the next transaction: let go at its end.
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(b.Insert(Row(4)), 0);
+    ASSERT_EQ(b.Close(), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(Create("C:\\B.BTR", NumberSpec(), 0), 0);
+}
+
+// The kept connection attaches the next transaction's files in place of those it does not use, up to eleven
+// joined files; a transaction that starts with another file than the kept main one connects afresh.
+TEST_F(BtrieveTransactionTest, TheKeptConnectionMakesRoomForTheNextTransactionsFiles) {
+    ASSERT_NO_FATAL_FAILURE(TwelveFiles({}));
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    for (int i = 0; i <= 10; ++i) ASSERT_EQ(files[i]->Insert(Row(1)), 0) << i;
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    for (int i : {0, 11, 1, 2, 3, 4, 5, 6, 7, 8, 9}) ASSERT_EQ(files[i]->Insert(Row(2)), 0) << i;
+    EXPECT_EQ(files[10]->Insert(Row(2)), kStatusTooManyFiles);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    for (int i : {5, 10, 11}) ASSERT_EQ(files[i]->Insert(Row(3)), 0) << i;
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    const std::vector<std::vector<int>> expected = {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2, 3},
+                                                    {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 3}, {2, 3}};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Numbers(*files[i]), expected[i]) << i;
 }
 
 // Two clients of one process: the second cannot wait for the first (85 or 84 at once), has its own

@@ -17,8 +17,14 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     if (!painter_) return;
     painter_->setFont(Font);
     painter_->setPen(FontColor);
+    const QFontMetrics metrics(Font);
+    if (painter_->hasClipping() && !text.trimmed().isEmpty()) {
+        const QRect clip = painter_->clipBoundingRect().toAlignedRect();
+        const QRect extent(x, y, metrics.horizontalAdvance(text), metrics.height());
+        if (!clip.contains(extent)) cutTexts_.push_back(text);
+    }
     // Text is placed by its top-left corner, not its baseline.
-    painter_->drawText(QPoint(x, y + QFontMetrics(Font).ascent()), text);
+    painter_->drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
 void Canvas::TextRect(const QRect& clip, int x, int y, const QString& text) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 class QPainter;
 
@@ -40,8 +41,12 @@ public:
     void LineTo(int x, int y);
     QPoint PenPos() const { return penPos_; }
 
+    // Texts drawn so far that the painter's clip cut (what the grids report as cut headings).
+    const std::vector<QString>& CutTexts() const { return cutTexts_; }
+
 private:
     QPainter* painter_ = nullptr;
+    std::vector<QString> cutTexts_;
     QPoint penPos_;
 };
 

@@ -27,10 +27,17 @@ public:
 
     // A value changed by the user.
     std::function<void()> OnChange;
+    // Asked before a value the user picked or typed is taken: clearing accept refuses it, and the
+    // value stays as it was, without OnChange.
+    std::function<void(rtl::TDateTime value, bool& accept)> OnCheckDate;
 
 private:
+    void UserChanged();
+    void Set(const QDateTime& value);
+
     DateTimeKind kind_;
     bool byCode_ = false;
+    QDateTime accepted_;  // the value before the user's change
 };
 
 }  // namespace ui

@@ -403,6 +403,7 @@ void TableGrid::paintEvent(QPaintEvent*) {
     const auto cols = ShownCols();
     painting_ = true;
     layoutDirty_ = false;
+    cutHeadings_.clear();
     int right = 0;
     int bottom = 0;
     for (const Span& r : rows) {
@@ -466,6 +467,7 @@ void TableGrid::PaintCell(QPainter& painter, int row, int col, const QRect& rect
         }
     }
     paintCanvas_ = nullptr;
+    if (attributes.Locked) cutHeadings_.insert(cutHeadings_.end(), canvas.CutTexts().begin(), canvas.CutTexts().end());
     painter.restore();
     painter.setPen(GridLineColor);
     painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());

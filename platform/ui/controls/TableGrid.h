@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/CaptionCheck.h"
 #include "platform/ui/controls/GridSelection.h"
 
 namespace ui {
@@ -39,7 +40,7 @@ public:
     OwnerDrawHandler OnOwnerDraw;
 };
 
-class TableGrid : public QAbstractScrollArea {
+class TableGrid : public QAbstractScrollArea, public TCutTextSource {
     Q_OBJECT
 
 public:
@@ -124,6 +125,9 @@ public:
     void CutToClipboard();
     void PasteFromClipboard();
 
+    // The heading texts (locked cells) that the last paint could not show whole in their cells.
+    std::vector<QString> CutTexts() const override { return cutHeadings_; }
+
     std::function<void(int row, int col, std::any& data)> OnGetCellData;
     std::function<void(int row, int col, bool& canSelect)> OnSelectCell;
     std::function<void(int row, int col)> OnActiveCellChanged;
@@ -197,6 +201,7 @@ private:
     bool layoutDirty_ = false;
     bool syncingBars_ = false;
     Canvas* paintCanvas_ = nullptr;
+    std::vector<QString> cutHeadings_;
     std::unique_ptr<Canvas> measureCanvas_;
 };
 

@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,6 +32,53 @@ using namespace ui;
 namespace {
 
 using DialogTest = UiTest;
+
+TEST(FileDialogFilterTest, FiltersMatchNamesInEitherLetterCase) {
+    struct Case {
+        const char* filter;
+        const char* name;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"Btrieve files (*.btr)|*.BTR", "f_dhour.btr", true},
+        {"Btrieve files (*.btr)|*.BTR", "F_DHOUR.BTR", true},
+        {"Btrieve files (*.btr)|*.BTR", "f_dhour.bak", false},
+        {"Zip File|*.zip", "BACKUP.ZIP", true},
+        {"Zip File|*.zip", "backup.zip", true},
+        {"Zip File|*.zip", "backup.zip.txt", false},
+        {"CMI files|*.CMI", "demo.cmi", true},
+        {"CMI files|*.CMI", "DEMO.CMI", true},
+        {"Programs *.exe, *.com|*.EXE;*.COM", "setup.com", true},
+        {"Programs *.exe, *.com|*.EXE;*.COM", "SETUP.exe", true},
+        {"Programs *.exe, *.com|*.EXE;*.COM", "setup.bat", false},
+    };
+    for (const Case& c : cases) {
+        // The patterns between the parentheses, matched as the file dialog's model matches them: with the
+        // case sensitivity of the dialog's filter.
+        TOpenDialog open;
+        open.Filter = c.filter;
+        QFileDialog dialog;
+        open.SetUp(dialog);
+        const auto sensitivity = (dialog.filter() & QDir::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const QString qt = QString::fromStdString(TOpenDialog::QtFilter(c.filter));
+        const QString patterns = qt.mid(qt.lastIndexOf('(') + 1).chopped(1);
+        bool listed = false;
+        for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts))
+            listed = listed || QRegularExpression::fromWildcard(pattern, sensitivity).match(c.name).hasMatch();
+        EXPECT_EQ(listed, c.listed) << c.filter << " / " << c.name;
+    }
+}
+
+TEST_F(DialogTest, TheInitialFolderMayBeGivenInWindowsForm) {
+    root.WriteFile("drive_c/APPS/HORALIS/f_dhour.btr", "x");
+    TOpenDialog open;
+    open.InitialDir = "C:\\APPS\\HORALIS";
+    EXPECT_EQ(open.StartFolder(), root.Path() + "/drive_c/APPS/HORALIS");
+    open.InitialDir = "c:\\apps\\horalis";
+    EXPECT_EQ(open.StartFolder(), root.Path() + "/drive_c/APPS/HORALIS");
+    open.InitialDir = "/media/usb";
+    EXPECT_EQ(open.StartFolder(), "/media/usb");
+}
 
 TEST_F(DialogTest, CommonDialogsAreAnsweredPerClassAndCostTheFormItsActivation) {
     sample::TfrmSample form;

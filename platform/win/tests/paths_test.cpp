@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/testing/TempRoot.h"
 
 namespace {
@@ -29,10 +33,27 @@ TEST_F(PathsTest, MapsWindowsPathsOntoTheRoot) {
         {"C:\\", r + "/drive_c"},
         {"\\WINDOWS\\ODBC.INI", r + "/drive_c/WINDOWS/ODBC.INI"},
         {"/usr/lib/x", "/usr/lib/x"},
+        {"/media/usb\\74202495.zip", "/media/usb/74202495.zip"},  // a folder outside the root + "\\" + name
     };
     for (const auto& c : cases) EXPECT_EQ(win::MapPath(c.windows), c.linux_) << c.windows;
     EXPECT_EQ(win::MapProgramPath("D:\\apps\\horalis\\VM5560.EXE"), r + "/drive_d/apps/horalis/VM5560");
     EXPECT_EQ(win::MapProgramPath("d:\\APPS\\Horalis\\vm5560.exe"), r + "/drive_d/apps/horalis/VM5560");
+}
+
+TEST_F(PathsTest, AFolderOutsideTheRootJoinedWithABackslashOpensTheFile) {
+    char folder[] = "/tmp/usbXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/74202495.zip";
+    {
+        std::ofstream out(file);
+        out << "PK";
+    }
+    std::ifstream in(win::MapPath(std::string(folder) + "\\" + "74202495.zip"));
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "PK");
+    std::remove(file.c_str());
+    rmdir(folder);
 }
 
 TEST_F(PathsTest, RelativePathsFollowTheCurrentDirectory) {

@@ -78,6 +78,17 @@ TEST_F(SuiteMenuTest, ListsOnlyTheProgramsOfTheHomeFolderAndStartsThemWithP) {
     EXPECT_EQ(1u, RunLog().size());
 }
 
+TEST_F(SuiteMenuTest, ThePollerRunsInTheDataDirectoryAndOtherProgramsInTheMenusFolder) {
+    InstallWithPrograms();
+    const win::ProgramStart poller = ProgramStartFor("VM4400");
+    EXPECT_EQ(poller.program, "C:\\APPS\\HORALIS\\PROGRAMS\\VM4400.EXE");
+    EXPECT_EQ(poller.arguments, std::vector<std::string>{"P"});
+    EXPECT_EQ(poller.workingFolder,
+              win::GetPrivateProfileString("Time & Attendance", "DataDirectory", "", 260, "ODBC.INI"));
+    EXPECT_FALSE(poller.workingFolder.empty());
+    EXPECT_EQ(ProgramStartFor("VM8800").workingFolder, "");
+}
+
 TEST_F(SuiteMenuTest, WindowCarriesTheMenuTitleAndClassAndShowsUsersAndPrograms) {
     InstallWithPrograms();
     auto menu = ui::Create<TfrmSuiteMenu>();

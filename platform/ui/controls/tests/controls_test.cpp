@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
 
 #include "platform/rtl/Clock.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/controls/MonthCalendar.h"
 #include "platform/ui/controls/PrivateClipboard.h"
 #include "platform/ui/controls/ProgressBar.h"
+#include "platform/ui/controls/RadioGroup.h"
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/Timer.h"
@@ -176,6 +178,47 @@ TEST(DateTimeTest, PickersHoldDateTimeValues) {
     time.SetTime(0.5);
     EXPECT_EQ(time.Time(), 0.5);
     EXPECT_EQ(time.Kind(), DateTimeKind::Time);
+}
+
+TEST(DateTimeTest, APickedDateTheHandlerRefusesLeavesTheValueAndRaisesNoChange) {
+    // "Starting on" refuses a date after "Until:" (12/31/1999), whether picked in the calendar or typed.
+    DateTimePicker starting;
+    starting.SetDate(ToDateTimeValue(QDate(1999, 3, 7)));
+    const rtl::TDateTime until = ToDateTimeValue(QDate(1999, 12, 31));
+    std::vector<rtl::TDateTime> asked;
+    int changes = 0;
+    starting.OnCheckDate = [&](rtl::TDateTime value, bool& accept) {
+        asked.push_back(value);
+        accept = value <= until;
+    };
+    starting.OnChange = [&] { ++changes; };
+    QCalendarWidget* calendar = starting.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+
+    emit calendar->clicked(QDate(2000, 1, 3));
+    EXPECT_EQ(DateOfValue(starting.Date()), QDate(1999, 3, 7));
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(DateOfValue(asked[0]), QDate(2000, 1, 3));
+
+    emit calendar->clicked(QDate(1999, 6, 1));
+    EXPECT_EQ(DateOfValue(starting.Date()), QDate(1999, 6, 1));
+    EXPECT_EQ(changes, 1);
+
+    // Typed: the year's last digit turns 1999 into 2009, which is refused; the value stays.
+    starting.setFocus();
+    starting.setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(&starting, Qt::Key_End);
+    QTest::keyClick(&starting, Qt::Key_Backspace);
+    QTest::keyClick(&starting, Qt::Key_9);
+    EXPECT_EQ(DateOfValue(starting.Date()), QDate(1999, 6, 1));
+    EXPECT_EQ(changes, 1);
+
+    // Set in code: neither asked nor announced.
+    asked.clear();
+    starting.SetDate(ToDateTimeValue(QDate(2005, 1, 1)));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(MonthCalendarTest, MovesByMonthAndYearAndOffersDoubleClickAndKeys) {
@@ -378,3 +421,24 @@ TEST(EventGuardTest, AHandlersExceptionReachesTheApplication) {
 
 }  // namespace
 }  // namespace ui
+
+TEST(RadioGroupTest, OnlyTheUsersChoiceFiresTheClick) {
+    ui::RadioGroup group("Options");
+    group.SetItems({"Selected", "All Terminals", "All Locations"});
+    int clicks = 0;
+    group.OnClick = [&] { ++clicks; };
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItemIndex(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(group.Button(1), Qt::LeftButton);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    // An index out of range changes nothing; new items start with none chosen.
+    group.SetItemIndex(5);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    group.SetItemIndex(0);
+    group.SetItems({"A", "B"});
+    EXPECT_EQ(group.Count(), 2);
+    EXPECT_EQ(group.ItemIndex(), -1);
+}

@@ -6,15 +6,18 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/controls/AnimatedImage.h"
 #include "platform/ui/controls/Canvas.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ColorComboBox.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DateTimePicker.h"
 #include "platform/ui/controls/DateTimeValue.h"
+#include "platform/ui/controls/FileNameEdit.h"
 #include "platform/ui/controls/LineList.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/ListView.h"
@@ -24,6 +27,8 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/PictureEdit.h"
 #include "platform/ui/controls/ProgressBar.h"
+#include "platform/ui/controls/RadioGroup.h"
+#include "platform/ui/controls/SpeedBar.h"
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/TableGrid.h"
@@ -35,7 +40,7 @@ namespace {
 TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
     QWidget form;
     form.setWindowTitle("Controls");
-    form.resize(1100, 760);
+    form.resize(1100, 860);
     auto* outer = new QVBoxLayout(&form);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -62,6 +67,12 @@ TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
     templates->SetItemIndex(0);
     toolBar->AddControl(templates);
     outer->addWidget(toolBar);
+    auto* speedBar = new SpeedBar;
+    for (const char* name : {"Customize", "Exit", "Help"}) speedBar->AddItem("Application", name, name, name);
+    for (const char* name : {"New", "Open", "Edit", "Close"}) speedBar->AddItem("Profile", name, name, name);
+    speedBar->AddItem("Window", "Cascade", "Cascade", "Cascade all windows");
+    speedBar->SetItemVisible("Edit", false);
+    outer->addWidget(speedBar);
 
     auto* body = new QGridLayout;
     outer->addLayout(body, 1);
@@ -200,8 +211,40 @@ TEST(ControlGalleryTest, OneOfEachControlOnAForm) {
     };
     grid->AddSelection({2, 2, 3, 3});
     grid->SetActiveCell(2, 2);
-    body->addWidget(grid, 2, 0, 1, 4);
-    body->setRowStretch(2, 1);
+    body->addWidget(grid, 3, 0, 1, 4);
+    body->setRowStretch(3, 1);
+
+    // The report program's controls.
+    auto* totals = new RadioGroup("Total Format");
+    totals->SetColumns(3);
+    totals->SetItems({"Dollars", "Hours", "Both"});
+    totals->SetItemIndex(1);
+    body->addWidget(totals, 2, 0);
+    auto* destination = new RadioGroup(" Destination ");
+    destination->SetColumns(2);
+    destination->SetItems({"Printer / Screen", "Disk File / Screen", "Application / Screen",
+                           "MAPI Mail (MS Exchange, MS Outlook, etc) / Screen"});
+    destination->SetItemIndex(0);
+    destination->SetItemEnabled(3, false);
+    body->addWidget(destination, 2, 1, 1, 2);
+    auto* files = new QWidget;
+    auto* filesLayout = new QVBoxLayout(files);
+    filesLayout->addWidget(new QLabel("Path to Application: "));
+    auto* application = new FileNameEdit;
+    application->Filter = "Programs *.exe, *.com|*.EXE;*.COM";
+    application->SetFileName("C:\\APPS\\EXCEL.EXE");
+    filesLayout->addWidget(application);
+    auto* animation = new AnimatedImage;
+    QPixmap strip(12 * 32, 32);
+    strip.fill(Qt::white);
+    {
+        QPainter painter(&strip);
+        for (int i = 0; i < 12; ++i) painter.fillRect(i * 32 + 4, 4 + i * 2, 24, 8, Qt::darkBlue);
+    }
+    animation->SetGlyph(strip, 12);
+    animation->SetGlyphNum(5);
+    filesLayout->addWidget(animation);
+    body->addWidget(files, 2, 3);
 
     auto* status = new StatusBar;
     status->AddPanel(200, "Line 3 of 4");

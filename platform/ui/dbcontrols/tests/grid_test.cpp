@@ -32,7 +32,7 @@ protected:
         employees->AfterScroll = [this](db::TtbTable&) { ++scrolls; };
         source.SetDataSet(employees.get());
         grid.SetDataSource(&source);
-        grid.Columns().Add("EmpNo", "Employee Number", 90);
+        grid.Columns().Add("EmpNo", "Employee Number", 100);
         grid.Columns().Add("LstName", "Last Name", 75);
         grid.Columns().Add("FstName", "First Name", 92);
         // Room for a title row and four data rows.

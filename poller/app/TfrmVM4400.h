@@ -1,0 +1,226 @@
+// TfrmVM4400, the terminal poller's main window "Non-VBK Terminals": a notebook of six pages under a menu bar
+// and a tool bar. This file's class holds the shell: settings, program folder and paths (the communications
+// dialog's host), the communication log on the Polling and Download pages and commmsg.log, the poll and
+// download commands, the unattended run of a polling/download schedule, the idle-time enabling of commands,
+// the read-only mark at activation and the page changes. The Terminals, Locations, Relays and Assignments
+// pages fill the page routines declared at the end.
+#pragma once
+
+#include <QCheckBox>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/Menus.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/controls/RadioGroup.h"
+#include "platform/ui/controls/ToolBar.h"
+#include "poller/app/PollerRules.h"
+#include "poller/app/PollerSettings.h"
+#include "poller/com/ComHost.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace poller {
+
+class TClip;
+class TLocationList;
+
+// How the program ends (its exit status).
+enum TPollerExitStatus : int {
+    kExitOk = 0,
+    kExitRefused = 1,         // the first parameter is not "P" or "A", or an interactive start found no display
+    kExitFailed = 2,          // the data module failed, or an error stopped an operation of an unattended run
+    kExitNoSchedule = 3,      // the unattended run's schedule name is not found
+    kExitSecondInstance = 4,  // an unattended start met a running instance: nothing was done
+};
+
+// The window's caption and the application's title.
+inline constexpr const char* kPollerCaption = "Non-VBK Terminals";
+// The auto-run message the unattended run posts to the window.
+inline constexpr unsigned kAutoRunMessage = 0x7D18;
+
+class TfrmVM4400 : public ui::TForm, public TComHost {
+    Q_OBJECT
+
+public:
+    explicit TfrmVM4400(QWidget* owner = nullptr);
+    ~TfrmVM4400() override;
+
+    // Menus (the six page commands are mniPages in page order).
+    ui::MainMenu mnuMain;
+    ui::MenuItem *mniFile, *mniEdit, *mniRecord, *mniOptions, *mniHelp;
+    std::array<ui::MenuItem*, 6> mniPages{};
+    ui::MenuItem *mniSchedule, *mniHand, *mniPrint, *mniFileExit;
+    ui::MenuItem *mniCut, *mniCopy, *mniPaste, *mniDelete, *mniSelectAll;
+    ui::MenuItem *mniNew, *mniModify, *mniSave, *mniCancel, *mniRecDelete;
+    ui::MenuItem *mniEditFirst, *mniEditPrior, *mniEditNext, *mniEditLast;
+    ui::MenuItem *mniLogFile, *mniSettings;
+    ui::MenuItem *mniHelpHelp, *mniAbout;
+    ui::PopupMenu mnuEdit;
+
+    // Tool bar.
+    ui::ToolBar* tlbMain;
+    ui::ToolButton *btnNew, *btnEdit, *btnSave, *btnCancel, *btnDelete;
+    ui::ToolButton *navFirst, *navPrior, *navNext, *navLast;
+    ui::ToolButton *btnPrint, *btnHand, *btnPollSched, *btnHelp;
+
+    // Notebook and the Polling and Download pages.
+    ui::PageControl* nbk;
+    ui::RadioGroup* rgpPollingOpt;
+    ui::RadioGroup* rgpDownloadOpt;
+    ui::ListBox* lstTermListPoll;
+    ui::ListBox* lstTermListDownload;
+    ui::ListBox* lstTermList;  // the Terminals page's list
+    QPushButton *btnPollClearAll, *btnDownloadClearAll, *btnPoll, *btnDownload;
+    QWidget* pnlDwnCmds;
+    QWidget* pnlDwnSwitches;
+    std::array<QCheckBox*, dbCount> chkDownload{};  // by TDownloadBox
+    QCheckBox *chkRelayDownload, *chkDwnEmps, *chkDwnDept, *chkDwnPayCodes, *chkDwnCC, *chkDwnJobs, *chkDwnSupers,
+        *chkDwnLockIn, *chkDwnMessages, *chkDwnHours, *chkDwnBenefit;
+    QPlainTextEdit* mmoPoll;
+    QPlainTextEdit* mmoDown;
+    QPushButton *btnPollLogClear, *btnPollLogLoad, *btnPollLogSave, *btnPollLogConfig;
+    QPushButton *btnDownLogClear, *btnDownLogLoad, *btnDownLogSave, *btnDownLogConfig;
+
+    // --- the communications dialog's host ---
+    std::string GetProgramDir() const override { return programDir_; }
+    std::string GetPunchStoragePath() const override { return ProgramDirFile("vm5500.exe"); }
+    std::string GetRawMessageFile() const override { return ProgramDirFile("rawmsg.txt"); }
+    std::string GetDebugLogFile() const override { return ProgramDirFile("biodbugx.txt"); }
+    std::string GetParserPath() const override { return ProgramDirFile("VM5590.EXE"); }
+    std::string GetCmiDeskPath() const { return ProgramDirFile("CmiDesk.Exe"); }
+    std::string GetSettingsEditorPath() const { return ProgramDirFile("vm4401.exe"); }
+    std::string GetLogFile() const { return ProgramDirFile("commmsg.log"); }
+    bool LogRawMessages() const override { return logRawMessages_; }
+    bool DebugLogOn() const override { return debugLog_; }
+    bool RefreshBioTemplates() const override { return refreshBioTemplates_; }
+    bool TracingOn() const override { return tracing_ == 1; }
+    bool LoggingOn() const override { return logging_ == 1; }
+    int GetRsiTries() const override { return rsiTries_; }
+    bool ClearKronosFifo() const override;
+    std::string GetCompanyName() const override;
+    TDownloadBoxes DownloadBoxes() const override;
+    bool Editable() const override { return editable_; }
+    std::string ChosenPrinter() const override { return chosenPrinter_; }
+
+    // --- the shell ---
+    // The command-line parameters, first to last.
+    void SetParameters(std::vector<std::string> parameters) { parameters_ = std::move(parameters); }
+    bool Unattended() const { return unattended_; }
+    int ExitStatus() const { return exitStatus_; }
+    // The exit status of the window last destroyed (the program reads it after the message loop freed it).
+    static int LastExitStatus();
+    // Empties the three terminal lists and adds each terminal of the current location: number, six blanks, name.
+    void FillTerminalLists();
+    // The terminal type the Locations page shows for the current location (the Download page's boxes follow it).
+    int CurrentTerminalType() const;
+    // Sets a download box as the program does; its rule runs (a warning when due).
+    void SetDownloadBox(TDownloadBox box, bool value);
+
+    // Activation, idle update and page changes.
+    void AppActivate();
+    void AppIdle(bool& done);
+    void OnPageChange(bool& allowChange);
+    void OnPageChanged(int index);
+
+    // Log commands. OnLogClearClick answers false when the user cancelled the save question.
+    bool OnLogClearClick();
+    void OnLogLoadClick();
+    void OnLogSaveClick();
+    void OnLogConfigClick();
+    void AutoSaveLog();
+    bool LogModified() const;
+
+    // Terminal commands.
+    void OnPollClick();
+    void OnDownloadClick();
+    void LoadDownloadAssignments(TLocationList& list);
+
+    // The unattended run.
+    void RunAutoSchedule();
+    int FindScheduleId(const std::string& name);
+    void LoadScheduleLocations(int scheduleId, TLocationList& list);
+    // Sets the download boxes from the schedule's options; answers whether the schedule only polls.
+    bool LoadScheduleDownloadOptions(int scheduleId);
+
+    // Help and About.
+    void mniAboutClick();
+    void OnSchedule();
+    void mniSettingsClick();
+
+    // --- the pages' routines (the Terminals, Locations, Relays and Assignments pages fill them) ---
+    bool ConfirmLeaveTerminal() { return true; }
+    bool ConfirmLeaveLocation() { return true; }
+    bool ConfirmLeaveRelaySchedule() { return true; }
+    bool ConfirmLeaveRelayRow() { return true; }
+    void SetupTerminalsPage() {}
+    void SetupLocationsPage() {}
+    void SetupRelaysPage() {}
+    void SetupAssignmentsPage() {}
+    void UpdateTerminalsControls() {}
+    void UpdateLocationsControls() {}
+    void UpdateRelaysControls() {}
+    void UpdateAssignmentsButtons() {}
+    void UpdateAssignmentsMenus() {}
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormCloseQuery(bool& canClose) override;
+    void FormClose(ui::TCloseAction& action) override;
+    void FormDestroy() override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    QWidget* BuildPollingPage();
+    QWidget* BuildDownloadPage();
+    QWidget* LogButtons(QPushButton*& clear, QPushButton*& load, QPushButton*& save, QPushButton*& config);
+    void ReadSettings();
+    void WriteSettings();
+    void ComputeExistenceFlags();
+    void UpdateMenus();
+    void UpdateButtons();
+    void SyncBoxes(const TDownloadBoxes& boxes);
+    void BoxClicked(TDownloadBox box);
+    void mmoPollChange();
+    void AddLogLine(const std::string& line);
+    // Runs the communications dialog; answers whether it ended with OK. Counts into total and commit error.
+    bool RunCom(int operation, TLocationList* list, int& total, bool& commitError);
+    void RunInfo(bool ok);
+    // Runs a poll or download over the list, adds the commit warnings, saves the log, frees the list, runs the
+    // punch storage when records came and shows the finished message.
+    void RunWithPunchStorage(int operation, TLocationList& list);
+    // The save question of an unsaved log: false when the user cancelled, Yes saves first.
+    bool AskToSaveLog();
+    void BuildLocationList(int option, const ui::ListBox& list, TLocationList& locations);
+    void RestoreIdle();
+    void RemoveIdle();
+    // An error of the unattended run: a log line, standard error, the log saved, status 2.
+    void UnattendedError(const std::string& text);
+
+    std::vector<std::string> parameters_;
+    std::unique_ptr<TPollerSettings> settings_;
+    std::unique_ptr<TClip> clip_;
+    std::string programDir_;
+    std::string programNo_;
+    std::string chosenPrinter_;
+    bool editable_ = false;
+    bool unattended_ = false;
+    bool autoRunPosted_ = false;
+    bool comOpen_ = false;
+    bool locationsExist_ = false, locationHasTerminals_ = false, anyTerminal_ = false;
+    bool relaySchedulesExist_ = false, relayDetailsExist_ = false, relayRowEditing_ = false;
+    bool logRawMessages_ = false, debugLog_ = false, refreshBioTemplates_ = true;
+    int tracing_ = 0, logging_ = 0, rsiTries_ = 2;
+    bool mirroring_ = false;
+    int exitStatus_ = kExitOk;
+};
+
+}  // namespace poller

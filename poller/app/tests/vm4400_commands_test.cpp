@@ -1,0 +1,156 @@
+// The poll and download commands with the real communications dialog on the test clock and fake drivers
+// through its factory: punch storage only after records, the commit warnings only with records and the
+// commit-error flag, and a download that polls the same terminals first.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/controls/Timer.h"
+#include "platform/win/RegIniFile.h"
+#include "poller/app/TfrmVM4400.h"
+#include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/com/DriverFactory.h"
+#include "poller/com/fCom.h"
+#include "poller/data/Tdm.h"
+#include "poller/records/TLocation.h"
+#include "tools/standins/RunLog.h"
+
+namespace poller::testing {
+namespace {
+
+class Vm4400CommandsTest : public Vm4400Test {
+protected:
+    void SetUp() override {
+        Vm4400Test::SetUp();
+        folder_ = std::filesystem::current_path();
+        std::filesystem::create_directories(root.File("data"));
+        std::filesystem::current_path(root.File("data"));
+        ui::Timer::SetDrivenByClock(true);
+        for (TDriverFamily family : {TDriverFamily::HandPunch, TDriverFamily::Kronos, TDriverFamily::Cmi})
+            previous_.push_back(RegisterDriver(family, [this](TfrmCom& owner, TLocation& location) {
+                return std::unique_ptr<TComDriver>(new FakeDriver(*this, owner, location));
+            }));
+        SetReadOnly(false);
+        AddLocation(1, "North", 3);
+        AddTerminal(1, 1, "01", "Front Door");
+        AddTerminal(2, 1, "02", "Dock");
+        Commit();
+        win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", pgPolling);
+        dm = std::make_unique<Tdm>();
+        form = ui::Create<TfrmVM4400>();
+        form->SetParameters({"P"});
+        form->Show();
+        ui::Application().Deactivate();
+        ui::Application().Activate();
+    }
+    void TearDown() override {
+        form.reset();
+        dm.reset();
+        ui::Application().Reset();
+        RegisterDriver(TDriverFamily::HandPunch, previous_[0]);
+        RegisterDriver(TDriverFamily::Kronos, previous_[1]);
+        RegisterDriver(TDriverFamily::Cmi, previous_[2]);
+        ui::Timer::SetDrivenByClock(false);
+        std::filesystem::current_path(folder_);
+    }
+    // Runs of the punch storage stand-in so far, from the outside programs' run log.
+    static int PunchStorageRuns() {
+        std::ifstream in(standins::RunLogPath());
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("vm5500") != std::string::npos) ++count;
+        return count;
+    }
+    std::string Log() const { return form->mmoPoll->toPlainText().toStdString(); }
+
+    struct Run {
+        int operation;
+        std::string location;
+        int selected;
+    };
+    std::vector<Run> runs;
+    int records = 0;
+    bool commitError = false;
+
+    rtl::ManualClock clock{rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0), 0};
+    rtl::ClockOverride useClock{clock};
+    ui::TGTestResponder responder;
+    std::unique_ptr<Tdm> dm;
+    ui::FormPtr<TfrmVM4400> form;
+
+private:
+    class FakeDriver : public TComDriver {
+    public:
+        FakeDriver(Vm4400CommandsTest& test, TfrmCom& owner, TLocation& location)
+            : test_(test), owner_(owner), location_(location) {}
+        void Execute() override {
+            test_.runs.push_back({owner_.Operation(), location_.Name(), location_.SelectedTerminalCount()});
+            owner_.AddLogLine("FAKE OPERATION " + std::to_string(owner_.Operation()) + " AT " + location_.Name());
+            for (int i = 0; i < test_.records; ++i) owner_.IncCount();
+            if (test_.commitError) owner_.SetCommitError(true);
+        }
+
+    private:
+        Vm4400CommandsTest& test_;
+        TfrmCom& owner_;
+        TLocation& location_;
+    };
+
+    std::filesystem::path folder_;
+    std::vector<TDriverMaker> previous_;
+};
+
+TEST_F(Vm4400CommandsTest, PollWithoutRecordsRunsNoPunchStorage) {
+    form->lstTermListPoll->SetSelected(1, true);
+    form->OnPollClick();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].operation, 1);
+    EXPECT_EQ(runs[0].selected, 1);
+    EXPECT_NE(Log().find("FAKE OPERATION 1 AT North"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("VMPOLL.BAT"), std::string::npos);
+    EXPECT_EQ(PunchStorageRuns(), 0);
+}
+
+TEST_F(Vm4400CommandsTest, CommitWarningsNeedRecordsAndTheFlag) {
+    struct Case {
+        int records;
+        bool commitError, warnings, storage;
+    };
+    for (const Case& c : {Case{0, true, false, false}, Case{2, false, false, true}, Case{2, true, true, true}}) {
+        const int before = PunchStorageRuns();
+        records = c.records;
+        commitError = c.commitError;
+        form->rgpPollingOpt->SetItemIndex(loAllTerminals);
+        form->OnPollClick();
+        EXPECT_EQ(Log().find("ONE OR MORE OF THE TERMINALS ENCOUNTERED ERRORS AFTER COMMITTING TRANSACTIONS TO "
+                             "VMPOLL.BAT") != std::string::npos,
+                  c.warnings)
+            << Log();
+        EXPECT_EQ(Log().find("YOU SHOULD CONTACT TECHNICAL SUPPORT AS DUPLICATE PUNCHES MAY BE ENCOUNTERED") !=
+                      std::string::npos,
+                  c.warnings);
+        EXPECT_EQ(PunchStorageRuns() - before, c.storage ? 1 : 0) << c.records;
+    }
+}
+
+TEST_F(Vm4400CommandsTest, DownloadPollsTheSameTerminalsFirst) {
+    form->SetDownloadBox(dbEmployees, true);
+    form->lstTermListDownload->SetSelected(0, true);
+    form->OnDownloadClick();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].operation, 1);
+    EXPECT_EQ(runs[0].selected, 1);
+    EXPECT_TRUE(form->lstTermListPoll->Selected(0));
+    EXPECT_EQ(runs[1].operation, 5);
+    EXPECT_EQ(runs[1].selected, 1);
+    EXPECT_NE(Log().find("FAKE OPERATION 5 AT North"), std::string::npos) << Log();
+}
+
+}  // namespace
+}  // namespace poller::testing

@@ -1,0 +1,177 @@
+// VM4400 as the suite menu and a scheduler start it: the built program as a child process on a small
+// installation. Interactive starts get the offscreen platform; unattended ones no display variables at all.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/testing/ProgramProcess.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
+#include "platform/win/RegIniFile.h"
+#include "platform/win/TopLevelWindows.h"
+#include "poller/app/tests/Vm4400Fixture.h"
+#include "tools/fixture/Installation.h"
+#include "tools/standins/RunLog.h"
+
+namespace poller::testing {
+namespace {
+
+constexpr const char* kTitle = "Non-VBK Terminals";
+
+using testsupport::Display;
+using testsupport::Ended;
+
+class Vm4400ProcessTest : public Vm4400Test {
+protected:
+    void SetUp() override {
+        Vm4400Test::SetUp();
+        SetReadOnly(false);
+        AddLocation(1, "North", 3);
+        AddTerminal(1, 1, "01", "Front Door");
+        Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 1).Text("Schedule Name", "Empty").Post();
+        Commit();
+    }
+
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, Display display) const {
+        return testsupport::StartProgram(root, "VM4400", arguments, display);
+    }
+    static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
+    static win::HWND WaitForWindow(QProcess& process) {
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
+            if (const win::HWND window = win::FindWindow("TfrmVM4400", kTitle)) return window;
+            if (process.state() == QProcess::NotRunning) break;
+            process.waitForFinished(50);
+        }
+        return 0;
+    }
+    static std::string LogFile() { return win::MapPath(std::string(fixture::kProgramsDirectory) + "\\commmsg.log"); }
+};
+
+TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"p"}, QStringList{"X", "A"}}) {
+        auto poller = Start(arguments, Display::Offscreen);
+        const Ended ended = Wait(*poller);
+        EXPECT_EQ(ended.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_NE(ended.errors.find("Access Denied.\nYou must execute this program\nunder the Horalis Menu."),
+                  std::string::npos)
+            << ended.errors;
+    }
+}
+
+TEST_F(Vm4400ProcessTest, AWithoutANameOpensAndClosesTheWindowAndWritesNothing) {
+    auto poller = Start({"A"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+}
+
+TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
+    // An unknown schedule runs nothing and says so by its status; one without terminals runs nothing either
+    // and ends normally.
+    struct Case {
+        const char* schedule;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"Unknown", 3}, Case{"Empty", 0}}) {
+        auto poller = Start({"A", c.schedule}, Display::None);
+        const Ended ended = Wait(*poller);
+        EXPECT_EQ(ended.exitCode, c.exitCode) << c.schedule << ": " << ended.errors;
+        EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.schedule;
+    }
+}
+
+TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndTheLogSaved) {
+    // A location of a type no driver serves, and "Auto Save" off: the save question goes to standard error,
+    // answered Yes, so the log with the trap's lines is saved before the window closes.
+    AddLocation(2, "Old", 1);
+    AddTerminal(2, 2, "03", "Veriprint");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 2).Text("Schedule Name", "Nightly").Post();
+    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 2).Integer("Loc ID", 2).Integer("TermSeqNo", 2).Post();
+    Commit();
+    win::TRegIniFile("vm4400").WriteBool("Log File", "Auto Save", false);
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 2) << ended.errors;
+    EXPECT_NE(ended.errors.find("Would you like to save the log?"), std::string::npos) << ended.errors;
+    EXPECT_NE(ended.errors.find("VM4400: operation 1 stopped by an error: Invalid terminal type"), std::string::npos)
+        << ended.errors;
+    std::ifstream in(LogFile(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("Invalid terminal type"), std::string::npos) << log;
+}
+
+TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
+    // A Kronos clock on Com1, which HORALIS.INI maps to the simulator's link.
+    root.WriteFile("scenario.scn", "[clock 1]\nline Z 5907\nline A 847 000123\n");
+    QProcess simulator;
+    simulator.start(
+        QString::fromStdString(std::string(HORALIS_TERMSIM_BIN) + "/kronos-sim"),
+        {"--link", QString::fromStdString(root.File("com1")), "--scenario",
+         QString::fromStdString(root.File("scenario.scn")), "--state", QString::fromStdString(root.File("state.txt"))});
+    ASSERT_TRUE(simulator.waitForStarted(5000));
+    std::string output;
+    while (output.find('\n') == std::string::npos && simulator.waitForReadyRead(5000))
+        output += simulator.readAllStandardOutput().toStdString();
+    ASSERT_EQ(output.rfind("ready ", 0), 0u) << output;
+    win::TIniFile("HORALIS.INI").WriteString("Serial Ports", "Com1", root.File("com1"));
+    AddLocation(3, "Plant", 2);
+    AddTerminal(7, 3, "1", "Clock 1");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
+    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
+    // Poll only, but with boxes: they are set, not downloaded, and stored when the window hides.
+    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Boolean("DEPARTMENT", true).Post();
+    Commit();
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    simulator.terminate();
+    simulator.waitForFinished(5000);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+
+    // The program folder is the child's current folder here: the punch files and the log lie there.
+    const std::string home = win::MapPath(fixture::kProgramsDirectory);
+    std::ifstream bak(home + "/vmpoll.bak", std::ios::binary);
+    const std::string punches((std::istreambuf_iterator<char>(bak)), {});
+    EXPECT_EQ(punches.size(), 66u) << punches;
+    EXPECT_EQ(punches.substr(0, 12), "060000000123");
+    std::ifstream in(LogFile(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    size_t headers = 0;
+    for (size_t at = log.find("*** "); at != std::string::npos; at = log.find("*** ", at + 1)) ++headers;
+    EXPECT_EQ(headers, 1u) << log;  // one poll, no download
+    // The punch storage ran once, after the poll.
+    std::ifstream runs(standins::RunLogPath());
+    int storageRuns = 0;
+    for (std::string line; std::getline(runs, line);)
+        if (line.find("vm5500") != std::string::npos) ++storageRuns;
+    EXPECT_EQ(storageRuns, 1);
+    EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Departments", ""), "1");
+    EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Employees", "unwritten"), "unwritten");
+}
+
+TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {
+    auto first = Start({"P"}, Display::Offscreen);
+    const win::HWND window = WaitForWindow(*first);
+    ASSERT_NE(window, 0u) << first->readAllStandardError().toStdString();
+    ASSERT_NE(win::FindWindow("TApplication", kTitle), 0u);
+
+    auto interactive = Start({"P"}, Display::Offscreen);
+    Ended ended = Wait(*interactive);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    // An unattended start did not run its schedule: its own status and one line.
+    auto unattended = Start({"A", "Empty"}, Display::None);
+    ended = Wait(*unattended);
+    EXPECT_EQ(ended.exitCode, 4);
+    EXPECT_NE(ended.errors.find("another instance"), std::string::npos) << ended.errors;
+
+    ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
+    ended = Wait(*first);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+}
+
+}  // namespace
+}  // namespace poller::testing

@@ -1,0 +1,80 @@
+// VM4400, the terminal poller: one instance per workstation ("vm4400Mutex"), started by the suite menu with
+// "P", or by a scheduler with "A" and the name of a polling/download schedule, which it runs unattended and
+// ends. The exit status says how the run ended (TPollerExitStatus).
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PlatformStart.h"
+#include "platform/win/NamedObjects.h"
+#include "platform/win/TopLevelWindows.h"
+#include "poller/app/TfrmVM4400.h"
+#include "poller/data/Tdm.h"
+#include "poller/cmi/TCmi.h"
+#include "poller/kronos/TKronos.h"
+#include "poller/rsi/TRsi.h"
+
+int main(int argc, char** argv) {
+    const bool unattended = argc > 1 && std::string(argv[1]) == "A";
+    if (!ui::PreparePlatform("VM4400", unattended)) return poller::kExitRefused;
+    QApplication qapp(argc, argv);
+
+    // A second instance brings the first forward and ends, before its parameters are looked at. An
+    // unattended one did not do its job and says so.
+    std::unique_ptr<win::NamedObject> mutex = win::CreateMutex("vm4400Mutex", true);
+    if (mutex && mutex->AlreadyExists()) {
+        mutex.reset();
+        if (const win::HWND first = win::FindWindow("TApplication", poller::kPollerCaption))
+            win::SetForegroundWindow(first);
+        if (!unattended) return poller::kExitOk;
+        std::fprintf(stderr, "VM4400: another instance of the poller runs on this workstation: nothing was run\n");
+        return poller::kExitSecondInstance;
+    }
+
+    ui::TApplication& app = ui::Application();
+    // Nobody answers a box of an unattended run: boxes go to standard error with their default answer.
+    app.SetUnattended(unattended);
+    const std::string first = ui::ParamCount() >= 1 ? ui::ParamStr(1) : std::string();
+    if (first != "P" && first != "A") {
+        ui::MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.", ui::mtWarning,
+                       {ui::mbOK});
+        return poller::kExitRefused;
+    }
+
+    // The terminal families this program's drivers serve.
+    poller::RegisterKronosDriver();
+    poller::RegisterCmiDriver();
+    poller::RegisterHandPunchDriver();
+    app.Initialize();
+    app.SetTitle(poller::kPollerCaption);
+    app.HelpFile = "VM1000.HLP";
+    int status = poller::kExitOk;
+    poller::TfrmVM4400* frmVM4400 = nullptr;
+    std::unique_ptr<poller::Tdm> dm;
+    try {
+        app.CreateForm(frmVM4400);
+        dm = std::make_unique<poller::Tdm>();
+        if (dm->FailedAtCreation()) {
+            app.Reset();
+            return poller::kExitFailed;
+        }
+        std::vector<std::string> parameters;
+        for (int i = 1; i <= ui::ParamCount(); ++i) parameters.push_back(ui::ParamStr(i));
+        frmVM4400->SetParameters(std::move(parameters));
+        app.Run();
+        status = poller::TfrmVM4400::LastExitStatus();
+    } catch (const std::exception& error) {
+        if (unattended)
+            std::fprintf(stderr, "VM4400: %s\n", error.what());
+        else
+            app.HandleException(error);
+        status = poller::kExitFailed;
+    }
+    app.Reset();  // the window goes before the data module it reads
+    dm.reset();
+    return status;
+}

@@ -13,8 +13,8 @@
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
-#include "poller/data/Tdm.h"
 #include "poller/cmi/TCmi.h"
+#include "poller/data/Tdm.h"
 #include "poller/kronos/TKronos.h"
 #include "poller/rsi/TRsi.h"
 

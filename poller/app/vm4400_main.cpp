@@ -13,9 +13,10 @@
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
-#include "poller/data/Tdm.h"
 #include "poller/cmi/TCmi.h"
+#include "poller/data/Tdm.h"
 #include "poller/kronos/TKronos.h"
+#include "poller/rsi/TRsi.h"
 
 int main(int argc, char** argv) {
     const bool unattended = argc > 1 && std::string(argv[1]) == "A";
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     // The terminal families this program's drivers serve.
     poller::RegisterKronosDriver();
     poller::RegisterCmiDriver();
+    poller::RegisterHandPunchDriver();
     app.Initialize();
     app.SetTitle(poller::kPollerCaption);
     app.HelpFile = "VM1000.HLP";

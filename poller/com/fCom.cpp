@@ -45,7 +45,8 @@ TfrmCom::TfrmCom(TComHost& host, QWidget* owner)
     auto* statusLayout = new QVBoxLayout(statusPanel);
     for (QLabel** label : {&lbl1, &lbl2, &lbl3, &lbl4}) {
         *label = new QLabel(statusPanel);
-        (*label)->setMinimumWidth(380);
+        // Wide enough for the drivers' longest lines (a terminal's summary, a user line with its references).
+        (*label)->setMinimumWidth(600);
         statusLayout->addWidget(*label);
     }
     layout->addWidget(statusPanel);

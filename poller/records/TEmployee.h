@@ -58,6 +58,8 @@ public:
     bool IsActive() const { return active_; }
     void SetActiveFromActInact(int actInact) { active_ = actInact == 0; }
     bool IsFound() const { return found_; }
+    // Found in EMP_MASTER by another key (the badge of a reader's user).
+    void SetFound(bool value) { found_ = value; }
     float BaseRate() const { return baseRate_; }
     bool IsSupervisor() const { return baseRate_ != 0; }
     const std::string& CstCenter() const { return cstCenter_; }

@@ -281,6 +281,7 @@ void TTerminal::ResolveBadges(db::TtbTable& empMasterTable) {
         if (!empMasterTable.FindKey({employee->Badge()})) continue;
         employee->SetEmpNo(empMasterTable.FieldByName("EmpNo")->AsString());
         employee->SetActiveFromActInact(empMasterTable.FieldByName("ActInact")->AsInteger());
+        employee->SetFound(true);
     }
 }
 

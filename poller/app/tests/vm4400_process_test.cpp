@@ -153,6 +153,31 @@ TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
     EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Employees", "unwritten"), "unwritten");
 }
 
+TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
+    // A hand reader at address 1 on Com1 of the stand-in library's simulated lines, with one punch waiting.
+    const std::string sim = root.File("rsisim");
+    std::filesystem::create_directories(sim + "/com1/reader-1");
+    root.WriteFile("rsisim/config", "sleep skip\n");
+    root.WriteFile("rsisim/com1/reader-1/events", "7 0 0 123 2001-03-05 08:01:00\n");
+    AddLocation(3, "Gate", 0);
+    AddTerminal(7, 3, "1", "Reader 1");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
+    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
+    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
+    Commit();
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    std::ifstream bak(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak", std::ios::binary);
+    const std::string punches((std::istreambuf_iterator<char>(bak)), {});
+    EXPECT_EQ(punches.substr(0, 26), "04000000012320010305080100") << punches;
+    std::ifstream in(LogFile(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=1)"), std::string::npos)
+        << log;
+}
+
 TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {
     auto first = Start({"P"}, Display::Offscreen);
     const win::HWND window = WaitForWindow(*first);

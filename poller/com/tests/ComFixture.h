@@ -28,13 +28,13 @@ public:
     std::string GetPunchStoragePath() const override { return punchStoragePath; }
     std::string GetRawMessageFile() const override { return rawMessageFile; }
     std::string GetDebugLogFile() const override { return debugLogFile; }
-    std::string GetParserPath() const override { return "parser"; }
+    std::string GetParserPath() const override { return parserPath; }
     bool LogRawMessages() const override { return logRawMessages; }
     bool DebugLogOn() const override { return debugLogOn; }
-    bool RefreshBioTemplates() const override { return false; }
+    bool RefreshBioTemplates() const override { return refreshBioTemplates; }
     bool TracingOn() const override { return false; }
     bool LoggingOn() const override { return false; }
-    int GetRsiTries() const override { return 3; }
+    int GetRsiTries() const override { return rsiTries; }
     bool ClearKronosFifo() const override { return clearKronosFifo; }
     std::string GetCompanyName() const override { return "Horalis Test"; }
     TDownloadBoxes DownloadBoxes() const override { return boxes; }
@@ -48,6 +48,9 @@ public:
     bool logRawMessages = false;
     bool debugLogOn = false;
     bool clearKronosFifo = true;
+    bool refreshBioTemplates = false;
+    std::string parserPath = "parser";
+    int rsiTries = 3;
     TDownloadBoxes boxes;
 };
 

@@ -1,0 +1,118 @@
+// TRsi: the driver of the HandPunch hand readers (terminal types 0 and 5 to 8) for one location and the one
+// operation the communications dialog runs. It connects through the location's line (direct, modem dialled
+// by the library, non-Hayes modem, network), visits the selected terminals, runs the operation on each and
+// disconnects in every case. It reports only through the dialog's log lines; it raises only for what must
+// stop the whole run (an invalid connect type, the punch files, the library binding, the database).
+//
+// TRsi.cpp holds the connection and the terminal loop, RsiPoll.cpp the poll and the template upload,
+// RsiDownload.cpp the download, RsiMenu.cpp the function-key menu, RsiCommands.cpp the template download, the clock,
+// the clearing of the users and the setup download.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "poller/com/DriverFactory.h"
+#include "poller/rsi/RsiRecords.h"
+#include "poller/rsi/TRsiDll32.h"
+
+namespace poller {
+
+class TAccessControl;
+class TEmployee;
+class TTerminal;
+class TVmpoll;
+
+class TRsi : public TComDriver {
+public:
+    // Binds the library (binding errors propagate) and opens the punch files (their errors propagate).
+    TRsi(TfrmCom& owner, TLocation& location, std::string_view library = kRsiLibraryName);
+    ~TRsi() override;
+    TRsi(const TRsi&) = delete;
+    TRsi& operator=(const TRsi&) = delete;
+
+    void Execute() override { ProcessLocation(location_); }
+    void ProcessLocation(TLocation& location);
+
+    TRsiDll32& Dll() { return *dll_; }
+
+private:
+    // Connection and terminal loop.
+    void OpenAccessLog(TLocation& location);
+    bool Connect(TLocation& location);
+    void Disconnect(TLocation& location);
+    void ProcessTerminals(TLocation& location);
+    void RunOperation(TLocation& location, TTerminal& terminal);
+
+    // The poll.
+    void PollTerminal(TLocation& location, TTerminal& terminal);
+    void ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCount);
+    void LogRawRecord();
+    void QueueTemplateUpload(TTerminal& terminal);
+    void HandleClockRecord(TLocation& location, TTerminal& terminal);
+    void StorePunch(TLocation& location, TTerminal& terminal);
+    void StartAllTransfer(TLocation& location);
+    void ContinueAllTransfer();
+    void FinishAllTransfer(TTerminal& terminal);
+    void HandleDataRecord(TLocation& location, TTerminal& terminal);
+    void HandleMessageShown();
+    void WritePunch(TTerminal& terminal, bool markAccessControl);
+
+    // Templates from the reader into BIO_EMP_HNDTMPL.
+    void UploadTemplates(TLocation& location, TTerminal& terminal);
+
+    // The download (relay schedule, messages, lock-out zones, users).
+    void Download(TLocation& location, TTerminal& terminal);
+    void DownloadRelaySchedule(TLocation& location, TTerminal& terminal);
+    void DownloadMessages(TLocation& location, TTerminal& terminal);
+    void DownloadLockOutZones(TLocation& location, TTerminal& terminal);
+    void DownloadUsers(TLocation& location, TTerminal& terminal);
+    uint8_t LockOutZoneFor(TLocation& location, const TEmployee& employee);
+    void DownloadMenu(TLocation& location, TTerminal& terminal);
+
+    // Terminal commands.
+    void DownloadTemplates(TLocation& location, TTerminal& terminal);
+    void SetTime(TLocation& location, TTerminal& terminal);
+    bool SendDaylightSaving(TLocation& location);
+    void ClearUsers(TLocation& location, TTerminal& terminal);
+    void DownloadSetup(TLocation& location, TTerminal& terminal);
+
+    // "TERMINAL nn" and the text (after ": " unless it begins with a colon).
+    void TermLog(const TTerminal& terminal, const std::string& text);
+    void Log(const std::string& text);
+    void ProcessMessages();
+    uint32_t SubCode() const;
+    uint32_t Value() const;
+
+    TfrmCom& owner_;
+    TLocation& location_;
+    std::unique_ptr<TRsiDll32> dll_;
+    std::unique_ptr<TVmpoll> vmpoll_;
+    std::unique_ptr<TAccessControl> accessLog_;
+    TRsiStatusBlock status_{};
+    bool newTemplates_ = false;
+    bool wsockStarted_ = false;
+    bool wsockOpen_ = false;
+    TRsiDataLogRecord record_{};
+    uint8_t partCounter_ = 0;
+    uint32_t firstSubCode_ = 0;
+    bool negative_ = false;
+};
+
+// The employee reference of the user lines: "<EmpNo>, BADGE:<BagId>".
+std::string EmployeeRef(const TEmployee& employee);
+
+// The current date and time shifted by the location's time-zone offset.
+rtl::TDateTime LocationNow(const TLocation& location);
+
+// The reader's setup record with the settings the poller owns copied from the terminal's record: the menu
+// passwords, the AUX alarm flags, the timeouts, the punch mode and the display and keypad settings. The
+// reader keeps its status flag, time zones, duress settings, baud codes, facility code, modes, byte 100 and
+// daylight-saving dates.
+TRsiSetupRecord MergeSetupRecord(const TRsiSetupRecord& reader, const TRsiSetupRecord& terminal);
+
+// Installs TRsi as the HandPunch family's driver in the dialog's factory.
+void RegisterHandPunchDriver();
+
+}  // namespace poller

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/BenchmarkRatios.h"
 #include "platform/testing/TempRoot.h"
 #include "poller/punch/TVmpoll.h"
 
@@ -48,24 +49,6 @@ void TwoOpenFiles(benchmark::State& state) {
     }
 }
 
-// Keeps each benchmark's real time per iteration, so that the run can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                seconds_.emplace_back(run.benchmark_name(), run.real_accumulated_time / run.iterations);
-    }
-    double Seconds(const std::string& prefix) const {
-        for (const auto& [name, seconds] : seconds_)
-            if (name.rfind(prefix, 0) == 0) return seconds;
-        return 0;
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> seconds_;
-};
 
 }  // namespace
 
@@ -75,7 +58,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("WriterCycle", WriterCycle)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("TwoOpenFiles", TwoOpenFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
-    RatioReporter reporter;
+    testsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double writer = reporter.Seconds("WriterCycle");
     const double plain = reporter.Seconds("TwoOpenFiles");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/BenchmarkRatios.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringUtils.h"
@@ -120,24 +121,6 @@ void RawBalanceWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(characters);
 }
 
-// Keeps each benchmark's real time per iteration, so that the run can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                seconds_.emplace_back(run.benchmark_name(), run.real_accumulated_time / run.iterations);
-    }
-    double Seconds(const std::string& prefix) const {
-        for (const auto& [name, seconds] : seconds_)
-            if (name.rfind(prefix, 0) == 0) return seconds;
-        return 0;
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> seconds_;
-};
 
 }  // namespace
 
@@ -156,7 +139,7 @@ int main(int argc, char** argv) {
         ->Iterations(1);
     benchmark::RegisterBenchmark("RawBalanceWalk", RawBalanceWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    testsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double hours = reporter.Seconds("LoadHours"), rawHours = reporter.Seconds("RawHoursWalk");

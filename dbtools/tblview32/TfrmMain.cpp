@@ -206,7 +206,8 @@ bool TfrmMain::Routine(const char* declaration, const std::function<void()>& bod
         endedByError_ = true;
         if (OnEndedByError) OnEndedByError();
         ui::MessageDlg(std::string(declaration) + "\n" + error.what(), ui::mtError, {ui::mbOK});
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Close(); }, Qt::QueuedConnection);
         return false;
     }
     currentRoutine_ = "UNDEFINED";
@@ -548,8 +549,7 @@ void TfrmMain::Export1Click() {
         dialog.Options |= ui::ofOverwritePrompt;
         if (!dialog.Execute() || !tblMain_->Active()) return;
         const int rows = ExportTable(*tblMain_, win::MapPath(dialog.FileName));
-        ui::MessageDlg("Successfully exported " + std::to_string(rows) + " record(s).", ui::mtInformation,
-                       {ui::mbOK});
+        ui::MessageDlg("Successfully exported " + std::to_string(rows) + " record(s).", ui::mtInformation, {ui::mbOK});
     });
 }
 

@@ -21,8 +21,7 @@ TfrmSplash::TfrmSplash(QWidget* owner) : ui::TForm(owner) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imgSplash);
     setFixedSize(360, 200);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void ShowSplash(TfrmSplash& splash) {

@@ -8,7 +8,7 @@
 namespace shared {
 
 struct TPasswordSetting {
-    const char* iniFile;          // a bare name lives in the Windows directory
+    const char* iniFile;  // a bare name lives in the Windows directory
     const char* section;
     const char* key;
     const char* defaultPassword;  // in force while the key holds no stored form

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <string>
 
-#include "platform/rtl/Exception.h"
 #include "shared/password/PasswordSetting.h"
 
 int main(int argc, char** argv) {

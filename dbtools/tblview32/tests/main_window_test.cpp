@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 #include "dbtools/tblview32/TfrmAbout.h"
@@ -69,9 +69,7 @@ protected:
     static void Choose(ui::MenuItem* item) { item->Action()->trigger(); }
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // A check box is clicked on its box, which a layout may have placed far from the widget's centre.
-    static void Click(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
+    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
     std::string Status() const { return form->StatusText().toStdString(); }
 
     // The grid's cell, clicked.
@@ -125,8 +123,9 @@ TEST_F(MainWindowTest, ListsDatabasesTablesAndIndexesAndRemembersTheChoice) {
     EXPECT_TRUE(form->Table().ReadOnly()) << "the button starts up";
 
     Choose(*form->cbxTables, "DLY_HOUR");
-    EXPECT_EQ(Items(*form->cbxIndex), (std::vector<std::string>{"", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
-                                                                "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass"}));
+    EXPECT_EQ(Items(*form->cbxIndex),
+              (std::vector<std::string>{"", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                                        "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass"}));
     EXPECT_EQ(form->Table().RecordCount(), 2);
     Choose(*form->cbxIndex, "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass");
     EXPECT_EQ(form->Table().IndexName(), "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass");
@@ -193,8 +192,7 @@ TEST_F(MainWindowTest, AMissingTableFileOpensFromTheAlternativeFolder) {
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     const std::string outsidePath = outside.path().toStdString();
-    ASSERT_EQ(std::rename(root.File("drive_c/HORALIS/f_dhour.btr").c_str(), (outsidePath + "/f_dhour.btr").c_str()),
-              0);
+    ASSERT_EQ(std::rename(root.File("drive_c/HORALIS/f_dhour.btr").c_str(), (outsidePath + "/f_dhour.btr").c_str()), 0);
     responder.AnswerModalAs<ui::TFolderTreeDialog>("TFolderTreeDialog", [&](ui::TFolderTreeDialog& dlg) {
         EXPECT_TRUE(dlg.SelectFolder(outsidePath));
         return ui::mrOk;
@@ -213,7 +211,8 @@ TEST_F(MainWindowTest, AMissingTableFileOpensFromTheAlternativeFolder) {
     Choose(*form->cbxTables, "EMP_MASTER");
     Choose(*form->cbxTables, "DLY_HOUR");
     EXPECT_FALSE(form->Table().Active());
-    EXPECT_EQ(Status(), "Failed to open C:\\APPS\\HORALIS\\f_dhour.btr, Failed to open " + outsidePath + "\\f_dhour.btr");
+    EXPECT_EQ(Status(),
+              "Failed to open C:\\APPS\\HORALIS\\f_dhour.btr, Failed to open " + outsidePath + "\\f_dhour.btr");
     EXPECT_EQ(form->cbxIndex->Count(), 0);
 
     // Any other engine error is shown as it is, and the program goes on.
@@ -403,7 +402,9 @@ TEST_F(MainWindowTest, SelectedRowsAreDeletedAfterTheQuestion) {
     ASSERT_EQ(left.size(), 5u);
     for (const char* serial : {"|1|REG", "|4|REG", "|6|REG"})
         EXPECT_EQ(std::count_if(left.begin(), left.end(),
-                                [&](const std::string& r) { return r.rfind("E1|", 0) == 0 && r.find(serial) != std::string::npos; }),
+                                [&](const std::string& r) {
+                                    return r.rfind("E1|", 0) == 0 && r.find(serial) != std::string::npos;
+                                }),
                   1)
             << serial;
 
@@ -426,7 +427,10 @@ TEST_F(MainWindowTest, SelectedRowsAreDeletedAfterTheQuestion) {
 
 TEST_F(MainWindowTest, FindSearchesAFieldAndKeepsTheHistory) {
     for (const char* empNo : {"1001", "1002", "1003", "2001"})
-        Table("EMP_MASTER").Text("EmpNo", empNo).Text("LstName", std::string(empNo) == "1002" ? "  smith " : "Jones").Post();
+        Table("EMP_MASTER")
+            .Text("EmpNo", empNo)
+            .Text("LstName", std::string(empNo) == "1002" ? "  smith " : "Jones")
+            .Post();
     Table("EMP_MASTER").Text("EmpNo", "3001").Text("LstName", "Smithson").Post();
     Table("EMP_MASTER").Text("EmpNo", "4001").Text("LstName", "SMITH").Post();
     win::TIniFile settings(kSettingsFile);

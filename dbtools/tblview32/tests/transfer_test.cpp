@@ -69,9 +69,9 @@ TEST_F(TransferTest, HeaderColumnsAndValuesThatDoNotFitAreLeftEmpty) {
     const TImportResult result = Import("ALL_TYPES",
                                         "Code\tBogus\tSmall\tAmount\tNote\r\n"
                                         "A\tx\t7\t1.5\tfirst\r\n"
-                                        "B\t\t\t\tsecond\r\n"           // consecutive tabs: empty fields
-                                        "C\tx\tseven\t2.25\r\n"         // a bad number, a missing value
-                                        "D\r\n");                       // no tab: one field
+                                        "B\t\t\t\tsecond\r\n"    // consecutive tabs: empty fields
+                                        "C\tx\tseven\t2.25\r\n"  // a bad number, a missing value
+                                        "D\r\n");                // no tab: one field
     EXPECT_EQ(result.imported, 4);
     EXPECT_EQ(result.records, 4);
     EXPECT_TRUE(result.rejected.empty());
@@ -95,11 +95,26 @@ TEST_F(TransferTest, AOneColumnExportImportsAgain) {
 
 TEST_F(TransferTest, EveryFieldTypeComesBackUnchanged) {
     auto& all = Table("ALL_TYPES");
-    all.Text("Code", "K1").Integer("Small", -12).Integer("Large", 2000000000).Number("Amount", 3.125)
-        .Number("Price", 19.99).Day("Day", 45123).Time("At", 13.5 / 24).Boolean("Flag", true).Text("Note", "a note")
+    all.Text("Code", "K1")
+        .Integer("Small", -12)
+        .Integer("Large", 2000000000)
+        .Number("Amount", 3.125)
+        .Number("Price", 19.99)
+        .Day("Day", 45123)
+        .Time("At", 13.5 / 24)
+        .Boolean("Flag", true)
+        .Text("Note", "a note")
         .Post();
-    all.Text("Code", "K2").Integer("Small", 0).Integer("Large", -1).Number("Amount", -0.5).Number("Price", 0)
-        .Day("Day", 0).Time("At", 0).Boolean("Flag", false).Text("Note", "").Post();
+    all.Text("Code", "K2")
+        .Integer("Small", 0)
+        .Integer("Large", -1)
+        .Number("Amount", -0.5)
+        .Number("Price", 0)
+        .Day("Day", 0)
+        .Time("At", 0)
+        .Boolean("Flag", false)
+        .Text("Note", "")
+        .Post();
     Commit();
     const std::vector<std::string> before = Rows("ALL_TYPES");
     const std::string text = Export("ALL_TYPES");

@@ -230,13 +230,12 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormDestroy() {
-    Routine("procedure TfrmMain.FormDestroy(Sender: TObject);", [&] {
-        ui::Application().OnActivate = nullptr;
-        ui::Application().OnIdle = nullptr;
-        grdMain->SetDataSource(nullptr);
-        navMain->SetDataSource(nullptr);
-        tblMain_->Close();
-    });
+    // The application's handlers go also after an error has ended the routines: they point at this window.
+    ui::Application().OnActivate = nullptr;
+    ui::Application().OnIdle = nullptr;
+    grdMain->SetDataSource(nullptr);
+    navMain->SetDataSource(nullptr);
+    Routine("procedure TfrmMain.FormDestroy(Sender: TObject);", [&] { tblMain_->Close(); });
 }
 
 void TfrmMain::FormShow() {

@@ -4,6 +4,7 @@
 // import through the dialogs, and screenshots of every form.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -553,6 +554,42 @@ TEST_F(MainWindowTest, SplashAndAboutBox) {
     Choose(form->About1);
     Choose(form->About1);
     EXPECT_EQ(shown, 2);
+}
+
+}  // namespace
+}  // namespace tblview32::testing
+
+namespace tblview32::testing {
+namespace {
+
+TEST_F(MainWindowTest, ActivationRefreshesAndAnErrorInAHandlerEndsTheProgram) {
+    AddOption("SEMAPHORE", 1);
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "ACCRUAL_OPTIONS");
+    ShowForm();
+    ASSERT_EQ(form->grdMain->CellText(0, 1), "1");
+    {
+        auto other = Open("ACCRUAL_OPTIONS");
+        other->Edit();
+        other->FieldByName("OPTValue")->SetAsInteger(0);
+        other->Post();
+    }
+    ui::Application().Deactivate();
+    ui::Application().Activate();
+    EXPECT_EQ(form->grdMain->CellText(0, 1), "0") << "the application's activation refreshes the table";
+
+    AnswerPassword("PELORAX");
+    Click(form->btnReadOnly);
+    const std::string missing = root.File("gone/import.txt");
+    AnswerFile("TOpenDialog", missing);
+    responder.ExpectBox(ui::mrOk)
+        .WithText("procedure TfrmMain.Import1Click(Sender: TObject);\nThe file " + missing + " does not exist")
+        .WithType(ui::mtError);
+    Choose(form->Import1);
+    EXPECT_TRUE(form->EndedByError());
+    EXPECT_TRUE(form->grdMain->isVisible()) << "the grid comes back also after an error";
+    EXPECT_EQ(form->navMain->DataSource(), form->grdMain->DataSource());
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible()) << "the posted close request ended the window";
 }
 
 }  // namespace

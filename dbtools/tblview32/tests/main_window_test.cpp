@@ -250,6 +250,13 @@ TEST_F(MainWindowTest, OpensATableFileByPathAfterTheConfirmation) {
         dlg.FileName = file;
         return ui::mrOk;
     });
+    // Without a chosen database there is nothing to open the file with.
+    form->cbxDatabases->setCurrentIndex(-1);
+    responder.ExpectBox(ui::mrOk).WithText("No database selected. Please select a database.").WithType(ui::mtWarning);
+    Choose(form->mniOpen);
+    EXPECT_TRUE(responder.Modals().empty());
+    Choose(*form->cbxDatabases, "Time & Attendance");
+
     Choose(*form->cbxTables, "EMP_MASTER");
     answerConfirm(ui::mrNo, true);
     Choose(form->mniOpen);
@@ -285,6 +292,8 @@ TEST_F(MainWindowTest, ReadOnlyModeNeedsThePassword) {
         .WithText("Sorry, but the table is currently in read only mode.")
         .WithType(ui::mtWarning);
     Choose(form->Import1);
+    EXPECT_TRUE(responder.Modals().empty()) << "no file asked for";
+    EXPECT_EQ(form->Table().RecordCount(), 2);
 
     // Another letter case is refused: the button comes back up and the password is not remembered.
     AnswerPassword("pelorax", true);
@@ -295,7 +304,12 @@ TEST_F(MainWindowTest, ReadOnlyModeNeedsThePassword) {
     EXPECT_FALSE(win::TIniFile(kSettingsFile).ReadBool("tblview32", "RememberPassword", true));
 
     // Cancel leaves it read-only.
-    responder.AnswerModal("TfrmPassword", ui::mrCancel);
+    responder.AnswerModalAs<TfrmPassword>("TfrmPassword", [](TfrmPassword& dlg) -> ui::TModalResult {
+        QTest::keyClicks(dlg.edtPassword, "PELORAX");
+        Click(dlg.btnCancel);
+        EXPECT_EQ(dlg.ModalResult(), ui::mrCancel);
+        return ui::mrNone;
+    });
     Click(form->btnReadOnly);
     EXPECT_FALSE(form->btnReadOnly->isChecked());
     EXPECT_TRUE(form->Table().ReadOnly());
@@ -472,6 +486,17 @@ TEST_F(MainWindowTest, FindSearchesAFieldAndKeepsTheHistory) {
     EXPECT_EQ(form->Table().FieldByName("EmpNo")->AsString(), "4001") << "not Smithson";
     responder.ExpectBox(ui::mrOk).WithText("Finished searching!");
     Choose(form->mniFindNext);
+
+    // Leaving the dialog with Escape searches nothing and keeps the history.
+    responder.AnswerModalAs<TfrmFind>("TfrmFind", [](TfrmFind& dlg) -> ui::TModalResult {
+        QTest::keyClicks(dlg.cbxFind->lineEdit(), "x");
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        EXPECT_EQ(dlg.ModalResult(), ui::mrCancel);
+        return ui::mrNone;
+    });
+    Choose(form->mniFind);
+    EXPECT_EQ(form->SearchText(), "SMITH");
+    EXPECT_EQ(settings.ReadString("Find History", "Find1", ""), "Smith");
 
     // A part of a value finds nothing; the new text goes in front.
     answerFind("LstName", "smi");

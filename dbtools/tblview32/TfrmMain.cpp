@@ -470,10 +470,7 @@ void TfrmMain::UpdateCommands() {
 void TfrmMain::mniSelectAllClick() {
     Routine("procedure TfrmMain.mniSelectAllClick(Sender: TObject);", [&] {
         grdMain->hide();
-        ui::TBookmarkList& rows = grdMain->SelectedRows();
-        rows.Clear();
-        if (tblMain_->Active())
-            for (tblMain_->First(); !tblMain_->Eof(); tblMain_->Next()) rows.SetCurrentRowSelected(true);
+        grdMain->SelectedRows().SelectAll();
         grdMain->show();
         grdMain->setFocus();
     });

@@ -252,7 +252,8 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::OnActivate() {
     Routine("procedure TfrmMain.OnActivate(Sender: TObject);", [&] {
-        if (tblMain_->Active()) tblMain_->Refresh();
+        // Only while browsing: a refresh would post (or drop) a row being edited, behind the user's back.
+        if (tblMain_->State() == db::TDataSetState::dsBrowse) tblMain_->Refresh();
     });
 }
 

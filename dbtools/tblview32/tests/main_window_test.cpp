@@ -604,6 +604,15 @@ TEST_F(MainWindowTest, ActivationRefreshesAndAnErrorInAHandlerEndsTheProgram) {
 
     AnswerPassword("PELORAX");
     Click(form->btnReadOnly);
+    // A row being edited is left alone: the activation neither posts nor drops it.
+    form->Table().Edit();
+    form->Table().FieldByName("OPTValue")->SetAsInteger(5);
+    ui::Application().Deactivate();
+    ui::Application().Activate();
+    EXPECT_EQ(form->Table().State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(Rows("ACCRUAL_OPTIONS"), (std::vector<std::string>{"SEMAPHORE|0"}));
+    form->Table().Cancel();
+
     const std::string missing = root.File("gone/import.txt");
     AnswerFile("TOpenDialog", missing);
     responder.ExpectBox(ui::mrOk)

@@ -17,6 +17,9 @@
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/Notebook.h"
+#include "reports/PageInformation.h"
+#include "reports/PageOutput.h"
+#include "reports/PageSortOrder.h"
 
 namespace reports {
 namespace {
@@ -27,6 +30,15 @@ const char* const kPageNames[TDlgEditProp::kPageCount] = {
 const char* const kActions[3] = {"Save this report template and run it now", "Just save this report template",
                                  "Just run this report template"};
 constexpr size_t kFilterBufferSize = 513;
+
+// Places a page's own widget on its notebook page.
+template <class PageWidget>
+PageWidget* Place(PageWidget* widget, QWidget& content) {
+    auto* layout = new QVBoxLayout(&content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+    return widget;
+}
 
 }  // namespace
 
@@ -98,15 +110,18 @@ void TDlgEditProp::BuildPages() {
                     FillLabourFields();
                 };
                 proxy.OnLeave = [this](ui::TPageDirection) { TakeInformation(); };
+                PageInformation = Place(new TPageInformation(*this, content), *content);
                 break;
             case pgSortOrder:
                 proxy.OnEnter = [this](ui::TPageDirection) {
                     FillSortFields();
                     ShowSortSettings();
                 };
+                PageSortOrder = Place(new TPageSortOrder(*this, content), *content);
                 break;
             case pgOutput:
                 proxy.OnEnter = [this](ui::TPageDirection) { ShowDestination(); };
+                PageOutput = Place(new TPageOutput(*this, content), *content);
                 break;
             case pgAction:
                 proxy.OnEnter = [this](ui::TPageDirection d) { PageProxyActionEnter(d); };
@@ -371,18 +386,10 @@ void TDlgEditProp::FillDepartments() {}
 void TDlgEditProp::FillJobClasses() {}
 void TDlgEditProp::FillPayClasses() {}
 void TDlgEditProp::ShowEmployees() {}
-void TDlgEditProp::ShowReportInformation() {}
-void TDlgEditProp::FillExceptions() {}
-void TDlgEditProp::ShowSectionSheets() {}
-void TDlgEditProp::FillLabourFields() {}
-void TDlgEditProp::FillSortFields() {}
-void TDlgEditProp::ShowSortSettings() {}
-void TDlgEditProp::ShowDestination() {}
 void TDlgEditProp::TakeCostCenters() {}
 void TDlgEditProp::TakeDepartments() {}
 void TDlgEditProp::TakeJobClasses() {}
 void TDlgEditProp::TakePayClasses() {}
 void TDlgEditProp::TakeEmployees() {}
-void TDlgEditProp::TakeInformation() {}
 
 }  // namespace reports

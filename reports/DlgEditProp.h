@@ -30,6 +30,9 @@ class Notebook;
 namespace reports {
 
 class TDM;
+class TPageInformation;
+class TPageOutput;
+class TPageSortOrder;
 
 class TDlgEditProp : public ui::TForm {
     Q_OBJECT
@@ -86,6 +89,10 @@ public:
     QRadioButton* RadioAction[3];
     QGroupBox* GroupBoxName;
     QLineEdit* EditReportName;
+    // The information, sort and output pages.
+    TPageInformation* PageInformation = nullptr;
+    TPageSortOrder* PageSortOrder = nullptr;
+    TPageOutput* PageOutput = nullptr;
 
     // Handlers.
     void ButtonOKClick();

@@ -13,6 +13,7 @@
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/RadioGroup.h"
+#include "platform/ui/controls/TabbedListBox.h"
 #include "reports/DlgEditProp.h"
 #include "reports/ExceptionCodes.h"
 #include "reports/ListChooser.h"
@@ -35,9 +36,11 @@ bool Named(const CodedList& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](const CodedName& f) { return f.name == name; });
 }
 
-CodedList Items(const ui::ListBox& list) {
+// The Selected items with their codes, in the list's order.
+CodedList Selected(const TListChooser& chooser) {
     CodedList items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back({list.Items(i).toStdString(), list.ItemData(i)});
+    for (const TChooserItem& item : chooser.State(TListChooser::sdSelected).items)
+        items.push_back({item.text, item.data});
     return items;
 }
 
@@ -145,36 +148,37 @@ QWidget* TPageInformation::BuildExceptionsSheet() {
 
 QWidget* TPageInformation::BuildLabourSheet() {
     QWidget* sheet = PageControlSheets->AddPage("Labor Distribution Information");
-    LabelLabourAvailable = new QLabel("Available fields: ", sheet);
-    LabelLabourSelected = new QLabel("Selected fields: ", sheet);
-    ListBoxLabourAvailable = new ui::ListBox(sheet);
-    ListBoxLabourAvailable->setObjectName("ListBoxLabourAvailable");
-    ListBoxLabourSelected = new ui::ListBox(sheet);
-    ListBoxLabourSelected->setObjectName("ListBoxLabourSelected");
-    ButtonLabourInclude = MoveButton(">", "ButtonLabourInclude", sheet);
-    ButtonLabourExclude = MoveButton("<", "ButtonLabourExclude", sheet);
+    // One selected item, in the order of the catalogue and of the profile; no moves of all items.
+    ChooserLabour = new TListChooser("Available fields: ", "Selected fields: ", sheet, {});
+    ChooserLabour->setObjectName("ChooserLabour");
+    ChooserLabour->SetSorted(false);
+    ChooserLabour->SetMultiSelect(false);
+    ChooserLabour->ButtonIncludeAll->hide();
+    ChooserLabour->ButtonExcludeAll->hide();
+    ChooserLabour->OnMoved = [this] {
+        TakeLabourFields();
+        UpdateListButtons();
+    };
     ButtonLabourUp = MoveButton("Up", "ButtonLabourUp", sheet);
     ButtonLabourDown = MoveButton("Down", "ButtonLabourDown", sheet);
-    auto* available = new QVBoxLayout;
-    available->addWidget(LabelLabourAvailable);
-    available->addWidget(ListBoxLabourAvailable);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {ButtonLabourInclude, ButtonLabourExclude, ButtonLabourUp, ButtonLabourDown})
-        buttons->addWidget(b);
+    buttons->addWidget(ButtonLabourUp);
+    buttons->addWidget(ButtonLabourDown);
     buttons->addStretch();
-    auto* selected = new QVBoxLayout;
-    selected->addWidget(LabelLabourSelected);
-    selected->addWidget(ListBoxLabourSelected);
     auto* layout = new QHBoxLayout(sheet);
-    layout->addLayout(available, 1);
+    layout->addWidget(ChooserLabour, 1);
     layout->addLayout(buttons);
-    layout->addLayout(selected, 1);
 
-    ListBoxLabourAvailable->OnClick = [this] { UpdateListButtons(); };
-    ListBoxLabourSelected->OnClick = [this] { UpdateListButtons(); };
-    connect(ButtonLabourInclude, &QPushButton::clicked, this, [this] { ButtonLabourIncludeClick(); });
-    connect(ButtonLabourExclude, &QPushButton::clicked, this, [this] { ButtonLabourExcludeClick(); });
+    for (ui::ListBox* list : {static_cast<ui::ListBox*>(ChooserLabour->ListAvailable),
+                              static_cast<ui::ListBox*>(ChooserLabour->ListSelected)}) {
+        // The chooser notes the focus from the click; up and down follow it.
+        auto chooserClick = list->OnClick;
+        list->OnClick = [this, chooserClick] {
+            chooserClick();
+            UpdateListButtons();
+        };
+    }
     connect(ButtonLabourUp, &QPushButton::clicked, this, [this] { ButtonLabourUpClick(); });
     connect(ButtonLabourDown, &QPushButton::clicked, this, [this] { ButtonLabourDownClick(); });
     return sheet;
@@ -266,17 +270,15 @@ void TPageInformation::FillExceptions() {
 
 void TPageInformation::FillLabourFields() {
     const TProfileData& data = dialog_.Model().data;
-    ListBoxLabourAvailable->Clear();
-    ListBoxLabourSelected->Clear();
+    ChooserLabour->Clear();
     CodedList catalogue;
     ListLabourFields(catalogue);
     // Selected keeps the profile's order, which the up and down buttons set.
     for (const CodedName& field : data.labourFields)
-        if (Named(catalogue, field.name))
-            ListBoxLabourSelected->AddItem(QString::fromStdString(field.name), field.code);
+        if (Named(catalogue, field.name)) ChooserLabour->Add(TListChooser::sdSelected, field.name, field.code);
     for (const CodedName& field : catalogue)
         if (!Named(data.labourFields, field.name))
-            ListBoxLabourAvailable->AddItem(QString::fromStdString(field.name), field.code);
+            ChooserLabour->Add(TListChooser::sdAvailable, field.name, field.code);
     UpdateListButtons();
 }
 
@@ -288,10 +290,7 @@ void TPageInformation::TakeInformation() {
 
 void TPageInformation::TakeInformationFields() {
     if (dialog_.Filling()) return;
-    CodedList fields;
-    for (const TChooserItem& item : ChooserFields->State(TListChooser::sdSelected).items)
-        fields.push_back({item.text, item.data});
-    dialog_.Model().data.infoFields = fields;
+    dialog_.Model().data.infoFields = Selected(*ChooserFields);
 }
 
 void TPageInformation::TakeExceptions() {
@@ -304,38 +303,23 @@ void TPageInformation::TakeExceptions() {
 
 void TPageInformation::TakeLabourFields() {
     if (dialog_.Filling()) return;
-    dialog_.Model().data.labourFields = Items(*ListBoxLabourSelected);
+    dialog_.Model().data.labourFields = Selected(*ChooserLabour);
 }
 
 void TPageInformation::UpdateListButtons() {
     ChooserFields->UpdateListButtons();
     ChooserExceptions->UpdateListButtons();
-    const TMoveButtons buttons = LabourListButtons(
-        {ListBoxLabourAvailable->Count(), ListBoxLabourAvailable->ItemIndex(), ListBoxLabourAvailable->hasFocus()},
-        {ListBoxLabourSelected->Count(), ListBoxLabourSelected->ItemIndex(), ListBoxLabourSelected->hasFocus()});
-    ButtonLabourInclude->setEnabled(buttons.include);
-    ButtonLabourExclude->setEnabled(buttons.exclude);
+    ChooserLabour->UpdateListButtons();
+    const ui::TRkTabbedListBox& available = *ChooserLabour->ListAvailable;
+    const ui::TRkTabbedListBox& selected = *ChooserLabour->ListSelected;
+    const TMoveButtons buttons = LabourListButtons({available.Count(), available.ItemIndex()},
+                                                   {selected.Count(), selected.ItemIndex()}, ChooserLabour->Focus());
     ButtonLabourUp->setEnabled(buttons.up);
     ButtonLabourDown->setEnabled(buttons.down);
 }
 
-void TPageInformation::MoveLabour(ui::ListBox& from, ui::ListBox& to) {
-    const int index = from.ItemIndex();
-    if (index >= 0 && from.Selected(index)) {
-        to.clearSelection();
-        to.AddItem(from.Items(index), from.ItemData(index));
-        from.Delete(index);
-        if (from.Count() > 0) from.SetItemIndex(std::min(index, from.Count() - 1));
-        TakeLabourFields();
-    }
-    UpdateListButtons();
-}
-
-void TPageInformation::ButtonLabourIncludeClick() { MoveLabour(*ListBoxLabourAvailable, *ListBoxLabourSelected); }
-void TPageInformation::ButtonLabourExcludeClick() { MoveLabour(*ListBoxLabourSelected, *ListBoxLabourAvailable); }
-
 void TPageInformation::ShiftLabour(int step) {
-    ui::ListBox& list = *ListBoxLabourSelected;
+    ui::TRkTabbedListBox& list = *ChooserLabour->ListSelected;
     const int index = list.ItemIndex();
     const int other = index + step;
     if (index >= 0 && other >= 0 && other < list.Count()) {

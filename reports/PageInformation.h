@@ -12,7 +12,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class ListBox;
 class PageControl;
 class RadioGroup;
 }  // namespace ui
@@ -48,12 +47,7 @@ public:
     QCheckBox* CheckBoxIncludeExceptions;
     QCheckBox* CheckBoxOnlyWithExceptions;
     // Labour distribution.
-    QLabel* LabelLabourAvailable;
-    QLabel* LabelLabourSelected;
-    ui::ListBox* ListBoxLabourAvailable;
-    ui::ListBox* ListBoxLabourSelected;
-    QPushButton* ButtonLabourInclude;
-    QPushButton* ButtonLabourExclude;
+    TListChooser* ChooserLabour;
     QPushButton* ButtonLabourUp;
     QPushButton* ButtonLabourDown;
 
@@ -68,8 +62,6 @@ public:
 
     void RadioGroupInfoTypeClick();
     void CheckBoxLabourClick();
-    void ButtonLabourIncludeClick();
-    void ButtonLabourExcludeClick();
     void ButtonLabourUpClick();
     void ButtonLabourDownClick();
 
@@ -81,7 +73,6 @@ private:
     void TakeInformationFields();
     void TakeExceptions();
     void TakeLabourFields();
-    void MoveLabour(ui::ListBox& from, ui::ListBox& to);
     void ShiftLabour(int step);
     void ShowSheetTabs();
 

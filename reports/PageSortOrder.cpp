@@ -27,7 +27,7 @@ QPushButton* MoveButton(const char* caption, const char* name, QWidget* parent) 
     return button;
 }
 
-TMoveListState StateOf(const ui::ListBox& list) { return {list.Count(), list.ItemIndex(), list.hasFocus()}; }
+TListState StateOf(const ui::ListBox& list) { return {list.Count(), list.ItemIndex()}; }
 
 }  // namespace
 
@@ -158,7 +158,10 @@ void TPageSortOrder::ShowGroup(int slot) {
 }
 
 void TPageSortOrder::UpdateListButtons() {
-    const TMoveButtons buttons = SortListButtons(StateOf(*ListBoxAvailable), StateOf(*ListBoxSelected));
+    const TChooserFocus focus = ListBoxAvailable->hasFocus()  ? TChooserFocus::Available
+                                : ListBoxSelected->hasFocus() ? TChooserFocus::Selected
+                                                              : TChooserFocus::None;
+    const TMoveButtons buttons = SortListButtons(StateOf(*ListBoxAvailable), StateOf(*ListBoxSelected), focus);
     ButtonInclude->setEnabled(buttons.include);
     ButtonExclude->setEnabled(buttons.exclude);
     ButtonUp->setEnabled(buttons.up);

@@ -12,9 +12,10 @@ namespace {
 constexpr int kSlots = 3;
 
 // Up and down move Selected's current item; both need one.
-void UpDown(const TMoveListState& selected, TMoveButtons& buttons) {
-    buttons.up = selected.focused && selected.current > 0 && selected.current < selected.count;
-    buttons.down = selected.focused && selected.current >= 0 && selected.current < selected.count - 1;
+void UpDown(TListState selected, TChooserFocus focus, TMoveButtons& buttons) {
+    const bool focused = focus == TChooserFocus::Selected;
+    buttons.up = focused && selected.current > 0 && selected.current < selected.count;
+    buttons.down = focused && selected.current >= 0 && selected.current < selected.count - 1;
 }
 
 std::string VersionFilter(const char* const* versions, int count, int number, const char* patterns) {
@@ -43,19 +44,20 @@ const char* const kExcelVersions[4] = {"Microsoft Excel 2.1", "Microsoft Excel 3
 const char* const kLotusVersions[3] = {"Lotus 1-2-3 WK1", "Lotus 1--2-3 WK3", "Lotus 1-2-3 WKS"};
 const char* const kHtmlVersions[3] = {"HTML 3.0", "Internet Explorer HTML", "Netscape HTML"};
 
-TMoveButtons LabourListButtons(const TMoveListState& available, const TMoveListState& selected) {
+TMoveButtons LabourListButtons(TListState available, TListState selected, TChooserFocus focus) {
+    const TChooserButtons chooser = ChooserButtons(available, selected, focus);
     TMoveButtons buttons;
-    buttons.include = available.count >= 1 && available.current >= 0 && available.focused;
-    buttons.exclude = selected.count >= 1 && selected.current >= 0 && selected.focused;
-    UpDown(selected, buttons);
+    buttons.include = chooser.include;
+    buttons.exclude = chooser.exclude;
+    UpDown(selected, focus, buttons);
     return buttons;
 }
 
-TMoveButtons SortListButtons(const TMoveListState& available, const TMoveListState& selected) {
+TMoveButtons SortListButtons(TListState available, TListState selected, TChooserFocus focus) {
     TMoveButtons buttons;
-    buttons.include = available.count >= 1 && selected.count <= kSlots - 1 && available.focused;
-    buttons.exclude = selected.count >= 1 && selected.focused;
-    UpDown(selected, buttons);
+    buttons.include = available.count >= 1 && selected.count <= kSlots - 1 && focus == TChooserFocus::Available;
+    buttons.exclude = selected.count >= 1 && focus == TChooserFocus::Selected;
+    UpDown(selected, focus, buttons);
     return buttons;
 }
 

@@ -9,15 +9,9 @@
 #include <string_view>
 
 #include "reports/EditPropModel.h"
+#include "reports/ListChooserRules.h"
 
 namespace reports {
-
-// A list box as its buttons see it: how many items, the current item (-1 none), whether it has the focus.
-struct TMoveListState {
-    int count = 0;
-    int current = -1;
-    bool focused = false;
-};
 
 struct TMoveButtons {
     bool include = false;
@@ -27,12 +21,12 @@ struct TMoveButtons {
     bool operator==(const TMoveButtons&) const = default;
 };
 
-// The labour-distribution lists: include and exclude need a current item in their focused list; up and
-// down move Selected's current item and need Selected focused.
-TMoveButtons LabourListButtons(const TMoveListState& available, const TMoveListState& selected);
+// The labour-distribution lists: include and exclude as in the two-list chooser (a current item in the
+// focused list); up and down move Selected's current item and need Selected focused.
+TMoveButtons LabourListButtons(TListState available, TListState selected, TChooserFocus focus);
 // The sort lists: include needs a focused, non-empty Available while fewer than three fields are chosen;
 // exclude a focused, non-empty Selected; up and down as for the labour lists.
-TMoveButtons SortListButtons(const TMoveListState& available, const TMoveListState& selected);
+TMoveButtons SortListButtons(TListState available, TListState selected, TChooserFocus focus);
 
 // The Selected sort fields the slots give: each used slot whose field is among the information fields
 // (or is "Full Name", code 0) in slot order; a slot on any other field is dropped and the slots after it

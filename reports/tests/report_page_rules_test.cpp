@@ -12,42 +12,38 @@ namespace {
 
 struct ButtonsCase {
     const char* what;
-    TMoveListState available, selected;
+    TListState available, selected;
+    TChooserFocus focus;
     TMoveButtons labour, sort;
 };
 
 TEST(ReportPageRules, MoveButtonsOfTheLabourAndSortLists) {
+    constexpr TChooserFocus kAvailable = TChooserFocus::Available, kSelected = TChooserFocus::Selected,
+                            kNone = TChooserFocus::None;
     const ButtonsCase cases[] = {
         // Include: labour needs a current item, sort only a focused Available with room in Selected.
         {"available focused, current",
-         {3, 0, true},
-         {0, -1, false},
+         {3, 0},
+         {0, -1},
+         kAvailable,
          {true, false, false, false},
          {true, false, false, false}},
-        {"available focused, no current",
-         {3, -1, true},
-         {0, -1, false},
-         {false, false, false, false},
-         {true, false, false, false}},
-        {"available unfocused", {3, 1, false}, {1, -1, false}, {}, {}},
-        {"sort full", {4, 0, true}, {3, -1, false}, {true, false, false, false}, {false, false, false, false}},
-        {"two chosen", {4, 0, true}, {2, -1, false}, {true, false, false, false}, {true, false, false, false}},
+        {"available focused, no current", {3, -1}, {0, -1}, kAvailable, {}, {true, false, false, false}},
+        {"nothing focused", {3, 1}, {3, 1}, kNone, {}, {}},
+        {"sort full", {4, 0}, {3, -1}, kAvailable, {true, false, false, false}, {}},
+        {"two chosen", {4, 0}, {2, -1}, kAvailable, {true, false, false, false}, {true, false, false, false}},
         // Exclude: labour needs a current item in Selected, sort a focused non-empty Selected.
-        {"selected focused, no current",
-         {2, 0, false},
-         {2, -1, true},
-         {false, false, false, false},
-         {false, true, false, false}},
-        {"first of three", {2, 0, false}, {3, 0, true}, {false, true, false, true}, {false, true, false, true}},
-        {"middle of three", {2, 0, false}, {3, 1, true}, {false, true, true, true}, {false, true, true, true}},
-        {"last of three", {2, 0, false}, {3, 2, true}, {false, true, true, false}, {false, true, true, false}},
-        {"only one", {2, 0, false}, {1, 0, true}, {false, true, false, false}, {false, true, false, false}},
-        {"selected unfocused", {2, 0, false}, {3, 1, false}, {}, {}},
-        {"both empty and focused", {0, -1, true}, {0, -1, false}, {}, {}},
+        {"selected focused, no current", {2, 0}, {2, -1}, kSelected, {}, {false, true, false, false}},
+        {"first of three", {2, 0}, {3, 0}, kSelected, {false, true, false, true}, {false, true, false, true}},
+        {"middle of three", {2, 0}, {3, 1}, kSelected, {false, true, true, true}, {false, true, true, true}},
+        {"last of three", {2, 0}, {3, 2}, kSelected, {false, true, true, false}, {false, true, true, false}},
+        {"only one", {2, 0}, {1, 0}, kSelected, {false, true, false, false}, {false, true, false, false}},
+        {"Available focused", {2, 0}, {3, 1}, kAvailable, {true, false, false, false}, {}},
+        {"both empty", {0, -1}, {0, -1}, kAvailable, {}, {}},
     };
     for (const ButtonsCase& c : cases) {
-        EXPECT_EQ(LabourListButtons(c.available, c.selected), c.labour) << c.what;
-        EXPECT_EQ(SortListButtons(c.available, c.selected), c.sort) << c.what;
+        EXPECT_EQ(LabourListButtons(c.available, c.selected, c.focus), c.labour) << c.what;
+        EXPECT_EQ(SortListButtons(c.available, c.selected, c.focus), c.sort) << c.what;
     }
 }
 

@@ -1,7 +1,9 @@
-// The "Sort Order" and "Output Format" pages of the report-properties dialog, driven as a user does:
-// the sort slots through include, exclude, up and down with their settings groups; the destinations with
-// their groups, the first choice of each format, the character buttons, the Next and OK rule, and the
-// printer's settings.
+// The "Information Selection", "Sort Order" and "Output Format" pages of the report-properties dialog,
+// driven as a user does: short and detail information with the sort fields that follow, the sections and
+// their sheets, the labour fields, the exceptions and the total format; the sort slots through include,
+// exclude, up and down with their settings groups; the destinations with their groups, the first choice of
+// each format, the character buttons, the Next and OK rule, and the printer's settings. Screenshots of the
+// three pages over the demo installation.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,10 +19,15 @@
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/FileNameEdit.h"
 #include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/RadioGroup.h"
 #include "platform/ui/controls/SpinEdit.h"
+#include "platform/ui/controls/TabbedListBox.h"
 #include "reports/DlgEditProp.h"
+#include "reports/ExceptionCodes.h"
 #include "reports/IProperties.h"
+#include "reports/ListChooser.h"
+#include "reports/PageInformation.h"
 #include "reports/PageOutput.h"
 #include "reports/PageSortOrder.h"
 #include "reports/tests/RunFixture.h"
@@ -97,6 +104,157 @@ protected:
     }
     std::unique_ptr<TDlgEditProp> dialog;
 };
+
+// --- Information Selection ---
+
+TEST_F(PagesTest, ShortInformationDropsDetailFieldsAndTheirSortField) {
+    Properties p = Openable();
+    p[prop::kInformationFields] = {"1", "2", "9"};
+    p[prop::kSortCount] = {"2"};
+    p[101] = {"9"};  // Hire Date
+    p[1011] = {"0"}, p[1012] = {"0"}, p[1013] = {"0"}, p[1014] = {"0"};
+    p[102] = {"1"};  // Cost Center
+    p[1021] = {"1"}, p[1022] = {"0"}, p[1023] = {"0"}, p[1024] = {"0"};
+    TDlgEditProp& d = PropertiesOn(Profile(p), TDlgEditProp::pgInformation);
+    TPageInformation& page = *d.PageInformation;
+    const TProfileData& data = d.Model().data;
+    EXPECT_EQ(page.RadioGroupInfoType->ItemIndex(), 1);
+    EXPECT_EQ(page.PageControlSheets->ActivePageIndex(), TPageInformation::shEmployee);
+    EXPECT_EQ(page.ChooserFields->ListSelected->ItemsText(), (QStringList{"Cost Center", "Department", "Hire Date"}));
+    EXPECT_EQ(page.ChooserFields->ListAvailable->Count(), 20);
+    EXPECT_FALSE(page.ChooserFields->ListAvailable->ItemsText().contains("Full Name"));
+
+    page.RadioGroupInfoType->Button(0)->click();
+    EXPECT_EQ(data.infoType, 0);
+    EXPECT_EQ(page.ChooserFields->ListSelected->ItemsText(), (QStringList{"Cost Center", "Department"}));
+    EXPECT_EQ(page.ChooserFields->ListAvailable->ItemsText(),
+              (QStringList{"Badge No", "Employee #", "Job Class", "Pay Class", "Payroll Id"}));
+    EXPECT_EQ(data.infoFields, (CodedList{{"Cost Center", 1}, {"Department", 2}}));
+    // The sort field on Hire Date is gone when the Sort Order page is entered.
+    d.TabControlProperties->setCurrentIndex(TDlgEditProp::pgSortOrder);
+    EXPECT_EQ(d.PageSortOrder->ListBoxSelected->ItemsText(), QStringList{"Cost Center"});
+    EXPECT_EQ(data.sortCount, 1);
+    EXPECT_EQ(data.sorts[0], (TSortSlot{1, 1, 0, 0, 0}));
+
+    // A field moved by the chooser is the profile's at once.
+    d.TabControlProperties->setCurrentIndex(TDlgEditProp::pgInformation);
+    ui::TRkTabbedListBox* available = page.ChooserFields->ListAvailable;
+    ClickItem(available, available->IndexOf("Payroll Id"));
+    page.ChooserFields->ButtonInclude->click();
+    EXPECT_EQ(data.infoFields.back(), (CodedName{"Payroll Id", 7}));
+}
+
+TEST_F(PagesTest, SectionsSheetsAndLabourFields) {
+    TDlgEditProp& d = WizardOn(TDlgEditProp::pgInformation);
+    TPageInformation& page = *d.PageInformation;
+    const TProfileData& data = d.Model().data;
+    ui::PageControl& sheets = *page.PageControlSheets;
+    // A new profile: punches and exceptions on, labour off.
+    EXPECT_TRUE(page.CheckBoxPunches->isChecked() && page.CheckBoxIncludeExceptions->isChecked());
+    EXPECT_TRUE(sheets.TabVisible(TPageInformation::shExceptions));
+    EXPECT_FALSE(sheets.TabVisible(TPageInformation::shLabour));
+    EXPECT_EQ(page.ChooserExceptions->ListSelected->Count(), kExceptionCount);
+
+    page.CheckBoxLabour->click();
+    EXPECT_EQ(data.sections[scLabour], 1);
+    EXPECT_EQ(data.labourFields, (CodedList{{"Date", kLabourDate}, {"Pay Code", kLabourPayCode}}));
+    EXPECT_TRUE(sheets.TabVisible(TPageInformation::shLabour));
+    EXPECT_EQ(page.ChooserLabour->ListSelected->ItemsText(), (QStringList{"Date", "Pay Code"}));
+    EXPECT_EQ(page.ChooserLabour->ListAvailable->ItemsText(),
+              (QStringList{"Cost Center", "Department", "Job Class", "Zone"}));
+    page.CheckBoxPunches->click();
+    EXPECT_EQ(data.sections[scPunches], 0);
+    EXPECT_FALSE(sheets.TabVisible(TPageInformation::shExceptions));
+    page.CheckBoxPunches->click();
+    for (auto [box, section] :
+         {std::pair{page.CheckBoxAudit, scAudit}, std::pair{page.CheckBoxSignature, scSignature},
+          std::pair{page.CheckBoxReasons, scReasons}, std::pair{page.CheckBoxIncludeExceptions, scExceptions}}) {
+        const int before = data.sections[section];
+        box->click();
+        EXPECT_NE(data.sections[section], before) << box->text().toStdString();
+    }
+    QTest::keyClicks(page.EditTitle, "Weekly");
+    EXPECT_EQ(data.title, "Weekly");
+
+    // The labour fields: include at the end, up and down keep the moved item current.
+    sheets.SetActivePageIndex(TPageInformation::shLabour);
+    ui::TRkTabbedListBox* available = page.ChooserLabour->ListAvailable;
+    ui::TRkTabbedListBox* selected = page.ChooserLabour->ListSelected;
+    ClickItem(available, available->IndexOf("Zone"));
+    EXPECT_FALSE(page.ButtonLabourUp->isEnabled() || page.ButtonLabourDown->isEnabled());
+    page.ChooserLabour->ButtonInclude->click();
+    EXPECT_EQ(data.labourFields.back(), (CodedName{"Zone", kLabourZone}));
+    ClickItem(selected, 2);
+    EXPECT_TRUE(page.ButtonLabourUp->isEnabled());
+    EXPECT_FALSE(page.ButtonLabourDown->isEnabled());
+    page.ButtonLabourUp->click();
+    page.ButtonLabourUp->click();
+    EXPECT_EQ(selected->ItemsText(), (QStringList{"Zone", "Date", "Pay Code"}));
+    EXPECT_EQ(selected->ItemIndex(), 0);
+    EXPECT_FALSE(page.ButtonLabourUp->isEnabled());
+    EXPECT_TRUE(page.ButtonLabourDown->isEnabled());
+    page.ButtonLabourDown->click();
+    EXPECT_EQ(data.labourFields,
+              (CodedList{{"Date", kLabourDate}, {"Zone", kLabourZone}, {"Pay Code", kLabourPayCode}}));
+
+    // Unchecking empties them.
+    page.CheckBoxLabour->click();
+    EXPECT_TRUE(data.labourFields.empty());
+    EXPECT_EQ(selected->Count(), 0);
+    EXPECT_FALSE(sheets.TabVisible(TPageInformation::shLabour));
+}
+
+TEST_F(PagesTest, ALoadedProfileKeepsItsLabourFieldsAndExceptions) {
+    Properties p = Openable();
+    p[prop::kSections] = {"4", "0", "2"};
+    p[prop::kLabourCount] = {"2"};
+    p[191] = {"26"};  // Zone before Department
+    p[192] = {"2"};
+    p[prop::kExceptions] = {"18", "1"};
+    p[prop::kOnlyWithExceptions] = {"1"};
+    TDlgEditProp& d = PropertiesOn(Profile(p), TDlgEditProp::pgInformation);
+    TPageInformation& page = *d.PageInformation;
+    const TProfileData& data = d.Model().data;
+    EXPECT_TRUE(page.CheckBoxLabour->isChecked());
+    EXPECT_EQ(page.ChooserLabour->ListSelected->ItemsText(), (QStringList{"Zone", "Department"}));
+    EXPECT_EQ(data.labourFields, (CodedList{{"Zone", kLabourZone}, {"Department", 2}}));
+    EXPECT_TRUE(page.CheckBoxOnlyWithExceptions->isChecked());
+    const QStringList chosen = page.ChooserExceptions->ListSelected->ItemsText();
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[0].toStdString(), "ABS	" + ExceptionDescription(1));
+    EXPECT_EQ(chosen[1].toStdString(), "LL	" + ExceptionDescription(18));
+    EXPECT_EQ(page.ChooserExceptions->ListSelected->TabStops(), (std::vector<int32_t>{24, 100}));
+
+    // Leaving the page takes the lists over: the exceptions by their abbreviations and codes.
+    page.PageControlSheets->SetActivePageIndex(TPageInformation::shExceptions);
+    ui::TRkTabbedListBox* available = page.ChooserExceptions->ListAvailable;
+    ClickItem(available, 0);
+    page.ChooserExceptions->ButtonInclude->click();
+    page.CheckBoxOnlyWithExceptions->click();
+    EXPECT_EQ(data.onlyWithExceptions, 0);
+    d.TabControlProperties->setCurrentIndex(TDlgEditProp::pgSortOrder);
+    ASSERT_EQ(data.exceptions.size(), 3u);
+    EXPECT_EQ(data.exceptions[0], (CodedName{"ABS", 1}));
+    EXPECT_EQ(data.labourFields, (CodedList{{"Zone", kLabourZone}, {"Department", 2}}));
+}
+
+TEST_F(PagesTest, TotalFormatFollowsTheOwnersRight) {
+    Properties p = Openable();
+    p[prop::kTotalFormat] = {"2"};
+    TDlgEditProp& d = PropertiesOn(Profile(p, "BOSS"), TDlgEditProp::pgInformation);
+    TPageInformation& page = *d.PageInformation;
+    EXPECT_TRUE(page.RadioGroupTotal->isEnabled());
+    EXPECT_EQ(page.RadioGroupTotal->ItemIndex(), 2);
+    page.RadioGroupTotal->Button(0)->click();
+    EXPECT_EQ(d.Model().data.totalFormat, 0);
+    d.Hide();
+    // An owner without dollars: hours, disabled.
+    p[prop::kDepartments] = {"D1"};
+    PropertiesOn(Profile(p, "CLERK"), TDlgEditProp::pgInformation);
+    EXPECT_FALSE(page.RadioGroupTotal->isEnabled());
+    EXPECT_EQ(page.RadioGroupTotal->ItemIndex(), 1);
+    EXPECT_EQ(page.RadioGroupTotal->Items()[1], "Hours");
+}
 
 // --- Sort Order ---
 

@@ -77,6 +77,7 @@ void TDlgEditProp::BuildPages() {
         ui::TPageProxy& proxy = PageManagerPages->AddProxy(kPageNames[page]);
         auto* content = NotebookPages->widget(page);
         content->setObjectName(QString("Page%1").arg(page));
+        if (page <= pgEmployees) BuildSelectionPage(page, *content);
         switch (page) {
             case pgDates:
                 proxy.OnEnter = [this](ui::TPageDirection d) { PageProxyDatesEnter(d); };
@@ -84,7 +85,7 @@ void TDlgEditProp::BuildPages() {
                 break;
             case pgCostCenter:
                 proxy.OnEnter = [this](ui::TPageDirection) { FillCostCenters(); };
-                proxy.OnLeave = [this](ui::TPageDirection) { TakeCostCenters(); };
+                proxy.OnLeave = [this](ui::TPageDirection d) { PageProxyCostCenterLeave(d); };
                 break;
             case pgDepartment:
                 proxy.OnEnter = [this](ui::TPageDirection) { FillDepartments(); };
@@ -370,26 +371,14 @@ void TDlgEditProp::FormShow() {
     filling_ = false;
 }
 
-void TDlgEditProp::FormHide() { model_.ClearLists(); }
+void TDlgEditProp::FormHide() {
+    ClearSelectionPages();
+    model_.ClearLists();
+}
 
 void TDlgEditProp::hideEvent(QHideEvent* event) {
     ui::TForm::hideEvent(event);
     if (!isVisible()) FormHide();
 }
-
-// The pages' contents: filled from the model on entering a page (or all at once in properties mode) and
-// taken back into it on leaving, except while the dialog fills its pages.
-void TDlgEditProp::FillPayClassChoice() {}
-void TDlgEditProp::ShowDateInterval() {}
-void TDlgEditProp::FillCostCenters() {}
-void TDlgEditProp::FillDepartments() {}
-void TDlgEditProp::FillJobClasses() {}
-void TDlgEditProp::FillPayClasses() {}
-void TDlgEditProp::ShowEmployees() {}
-void TDlgEditProp::TakeCostCenters() {}
-void TDlgEditProp::TakeDepartments() {}
-void TDlgEditProp::TakeJobClasses() {}
-void TDlgEditProp::TakePayClasses() {}
-void TDlgEditProp::TakeEmployees() {}
 
 }  // namespace reports

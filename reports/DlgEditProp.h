@@ -30,6 +30,9 @@ class Notebook;
 namespace reports {
 
 class TDM;
+class TCategoryPage;
+class TDatesPage;
+class TEmployeesPage;
 class TPageInformation;
 class TPageOutput;
 class TPageSortOrder;
@@ -74,6 +77,17 @@ public:
 
     TEditPropModel& Model() { return model_; }
     bool Filling() const { return filling_; }
+    TDM& DataModule() { return dm_; }
+    TFilterLibrary& Library() { return library_; }
+
+    // The date and selection pages (built on the first six notebook pages).
+    TDatesPage* PageDates = nullptr;
+    TCategoryPage* PageCostCenter = nullptr;
+    TCategoryPage* PageDepartment = nullptr;
+    TCategoryPage* PageJobClass = nullptr;
+    TCategoryPage* PagePayClass = nullptr;
+    TEmployeesPage* PageEmployees = nullptr;
+    void PageProxyCostCenterLeave(ui::TPageDirection direction);
 
     // Controls.
     QTabBar* TabControlProperties;
@@ -145,6 +159,8 @@ private:
     bool Save(const std::string* newName);
     void BuildPages();
     void BuildActionPage(QWidget& page);
+    void BuildSelectionPage(int page, QWidget& content);
+    void ClearSelectionPages();
 
     TDM& dm_;
     TEditPropModel model_;

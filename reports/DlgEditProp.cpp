@@ -373,6 +373,8 @@ void TDlgEditProp::FormShow() {
 
 void TDlgEditProp::FormHide() {
     ClearSelectionPages();
+    PageInformation->ClearLists();
+    PageSortOrder->ClearLists();
     model_.ClearLists();
 }
 

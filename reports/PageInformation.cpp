@@ -318,6 +318,12 @@ void TPageInformation::UpdateListButtons() {
     ButtonLabourDown->setEnabled(buttons.down);
 }
 
+void TPageInformation::ClearLists() {
+    ChooserFields->Clear();
+    ChooserExceptions->Clear();
+    ChooserLabour->Clear();
+}
+
 void TPageInformation::ShiftLabour(int step) {
     ui::TRkTabbedListBox& list = *ChooserLabour->ListSelected;
     const int index = list.ItemIndex();

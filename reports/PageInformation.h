@@ -59,6 +59,8 @@ public:
     // The Selected lists into the model (not while the dialog fills its pages).
     void TakeInformation();
     void UpdateListButtons();
+    // Empties the field, exception and labour lists (the dialog hides).
+    void ClearLists();
 
     void RadioGroupInfoTypeClick();
     void CheckBoxLabourClick();

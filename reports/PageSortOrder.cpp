@@ -168,6 +168,11 @@ void TPageSortOrder::UpdateListButtons() {
     ButtonDown->setEnabled(buttons.down);
 }
 
+void TPageSortOrder::ClearLists() {
+    ListBoxAvailable->Clear();
+    ListBoxSelected->Clear();
+}
+
 void TPageSortOrder::ListBoxSelectedClick() {
     const int place = ListBoxSelected->ItemIndex();
     if (place >= 0 && place < 3) ShowGroup(place);

@@ -49,6 +49,8 @@ public:
     void FillSortFields();
     void ShowSortSettings();
     void UpdateListButtons();
+    // Empties both lists (the dialog hides).
+    void ClearLists();
 
     void ListBoxSelectedClick();
     void ButtonIncludeClick();

@@ -42,7 +42,6 @@ TPageSortOrder::TPageSortOrder(TDlgEditProp& dialog, QWidget* parent) : QWidget(
     LabelSelected = new QLabel("Selected fields: ", this);
     ListBoxAvailable = new ui::ListBox(this);
     ListBoxAvailable->setObjectName("ListBoxSortAvailable");
-    ListBoxAvailable->setSortingEnabled(true);
     ListBoxSelected = new ui::ListBox(this);
     ListBoxSelected->setObjectName("ListBoxSortSelected");
     ButtonInclude = MoveButton(">", "ButtonSortInclude", this);
@@ -127,27 +126,32 @@ void TPageSortOrder::FillSortFields() {
     auto chosen = [&](int code) {
         return std::any_of(selected.begin(), selected.end(), [&](const CodedName& f) { return f.code == code; });
     };
+    // Available is sorted by text, letter case ignored.
+    TChooserList available;
     for (const CodedName& field : data.infoFields)
-        if (!chosen(field.code)) ListBoxAvailable->AddItem(QString::fromStdString(field.name), field.code);
-    if (!chosen(0)) ListBoxAvailable->AddItem(QString::fromStdString(FieldDisplayName(0)), 0);
+        if (!chosen(field.code)) available.Add(field.name, field.code);
+    if (!chosen(0)) available.Add(FieldDisplayName(0), 0);
+    for (const TChooserItem& item : available.items)
+        ListBoxAvailable->AddItem(QString::fromStdString(item.text), item.data);
 }
 
 void TPageSortOrder::ShowSortSettings() {
     for (TSortGroup& g : Groups) g.group->hide();
     FillSortFields();
-    const TProfileData& data = dialog_.Model().data;
-    showing_ = true;
-    for (int i = 0; i < ListBoxSelected->Count() && i < 3; ++i) {
-        TSortGroup& g = Groups[i];
-        const TSortSlot& slot = data.sorts[i];
-        g.group->setTitle("Settings for field '" + ListBoxSelected->Items(i) + "' ");
-        (slot.order == 1 ? g.descending : g.ascending)->setChecked(true);
-        g.totals->setChecked(slot.totals == 1);
-        g.pageBreak->setChecked(slot.pageBreak == 1);
-        g.header->setChecked(slot.header == 1);
-    }
-    showing_ = false;
+    for (int i = 0; i < ListBoxSelected->Count() && i < 3; ++i) ShowSlot(i);
     UpdateListButtons();
+}
+
+void TPageSortOrder::ShowSlot(int slot) {
+    const TSortSlot& values = dialog_.Model().data.sorts[slot];
+    TSortGroup& g = Groups[slot];
+    showing_ = true;
+    g.group->setTitle("Settings for field '" + ListBoxSelected->Items(slot) + "' ");
+    (values.order == 1 ? g.descending : g.ascending)->setChecked(true);
+    g.totals->setChecked(values.totals == 1);
+    g.pageBreak->setChecked(values.pageBreak == 1);
+    g.header->setChecked(values.header == 1);
+    showing_ = false;
 }
 
 void TPageSortOrder::ShowGroup(int slot) {
@@ -183,18 +187,11 @@ void TPageSortOrder::ButtonIncludeClick() {
     const int index = ListBoxAvailable->ItemIndex();
     TProfileData& data = dialog_.Model().data;
     if (index >= 0 && ListBoxAvailable->Selected(index) && data.sortCount < 3) {
-        const QString name = ListBoxAvailable->Items(index);
         const int code = ListBoxAvailable->ItemData(index);
+        ListBoxSelected->AddItem(ListBoxAvailable->Items(index), code);
         ListBoxAvailable->Delete(index);
-        ListBoxSelected->AddItem(name, code);
         IncludeSortField(data, code);
-        Groups[data.sortCount - 1].group->setTitle("Settings for field '" + name + "' ");
-        showing_ = true;
-        Groups[data.sortCount - 1].ascending->setChecked(true);
-        for (QCheckBox* box : {Groups[data.sortCount - 1].totals, Groups[data.sortCount - 1].pageBreak,
-                               Groups[data.sortCount - 1].header})
-            box->setChecked(false);
-        showing_ = false;
+        ShowSlot(data.sortCount - 1);
     }
     UpdateListButtons();
 }

@@ -61,6 +61,8 @@ public:
 private:
     void BuildGroup(int slot);
     void ShowGroup(int slot);
+    // A group's caption and boxes from its slot.
+    void ShowSlot(int slot);
     void Move(int step);
     // A group's box or radio button changed: the slot's flags follow.
     void GroupChanged(int slot);

@@ -17,20 +17,12 @@
 #include "reports/DlgEditProp.h"
 #include "reports/ExceptionCodes.h"
 #include "reports/ListChooser.h"
+#include "reports/PageParts.h"
 #include "reports/ReportPageRules.h"
 
 namespace reports {
 
 namespace {
-
-QPushButton* MoveButton(const char* caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // The lists keep the focus, which decides what the buttons may do.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedWidth(56);
-    return button;
-}
 
 bool Named(const CodedList& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](const CodedName& f) { return f.name == name; });
@@ -48,11 +40,7 @@ CodedList Selected(const TListChooser& chooser) {
 
 TPageInformation::TPageInformation(TDlgEditProp& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName("PageInformation");
-    LabelInformationTitle = new QLabel("Select Information for Report: ", this);
-    QFont title = LabelInformationTitle->font();
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelInformationTitle->setFont(title);
+    LabelInformationTitle = PageTitleLabel("Select Information for Report: ", this);
     LabelTitle = new QLabel("Report Title: ", this);
     EditTitle = new QLineEdit(this);
     EditTitle->setObjectName("EditTitle");
@@ -159,8 +147,8 @@ QWidget* TPageInformation::BuildLabourSheet() {
         TakeLabourFields();
         UpdateListButtons();
     };
-    ButtonLabourUp = MoveButton("Up", "ButtonLabourUp", sheet);
-    ButtonLabourDown = MoveButton("Down", "ButtonLabourDown", sheet);
+    ButtonLabourUp = ListMoveButton("Up", "ButtonLabourUp", sheet);
+    ButtonLabourDown = ListMoveButton("Down", "ButtonLabourDown", sheet);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ButtonLabourUp);

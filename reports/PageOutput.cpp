@@ -19,6 +19,7 @@
 #include "platform/ui/controls/SpinEdit.h"
 #include "reports/DlgEditProp.h"
 #include "reports/OutputTarget.h"
+#include "reports/PageParts.h"
 #include "reports/ReportPageRules.h"
 
 namespace reports {
@@ -62,11 +63,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TPageOutput::TPageOutput(TDlgEditProp& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName("PageOutput");
-    LabelOutputTitle = new QLabel("Select Output Format: ", this);
-    QFont title = LabelOutputTitle->font();
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelOutputTitle->setFont(title);
+    LabelOutputTitle = PageTitleLabel("Select Output Format: ", this);
     RadioGroupDestination = new ui::RadioGroup(" Destination ", this);
     RadioGroupDestination->setObjectName("RadioGroupDestination");
     RadioGroupDestination->SetItems(Texts(kDestinations, 6));

@@ -12,20 +12,12 @@
 
 #include "platform/ui/controls/ListBox.h"
 #include "reports/DlgEditProp.h"
+#include "reports/PageParts.h"
 #include "reports/ReportPageRules.h"
 
 namespace reports {
 
 namespace {
-
-QPushButton* MoveButton(const char* caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // The lists keep the focus, which decides what the buttons may do.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedWidth(56);
-    return button;
-}
 
 TListState StateOf(const ui::ListBox& list) { return {list.Count(), list.ItemIndex()}; }
 
@@ -33,21 +25,17 @@ TListState StateOf(const ui::ListBox& list) { return {list.Count(), list.ItemInd
 
 TPageSortOrder::TPageSortOrder(TDlgEditProp& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName("PageSortOrder");
-    LabelSortTitle = new QLabel("Select Fields to Sort On (maximum 3): ", this);
-    QFont title = LabelSortTitle->font();
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelSortTitle->setFont(title);
+    LabelSortTitle = PageTitleLabel("Select Fields to Sort On (maximum 3): ", this);
     LabelAvailable = new QLabel("Available fields: ", this);
     LabelSelected = new QLabel("Selected fields: ", this);
     ListBoxAvailable = new ui::ListBox(this);
     ListBoxAvailable->setObjectName("ListBoxSortAvailable");
     ListBoxSelected = new ui::ListBox(this);
     ListBoxSelected->setObjectName("ListBoxSortSelected");
-    ButtonInclude = MoveButton(">", "ButtonSortInclude", this);
-    ButtonExclude = MoveButton("<", "ButtonSortExclude", this);
-    ButtonUp = MoveButton("Up", "ButtonSortUp", this);
-    ButtonDown = MoveButton("Down", "ButtonSortDown", this);
+    ButtonInclude = ListMoveButton(">", "ButtonSortInclude", this);
+    ButtonExclude = ListMoveButton("<", "ButtonSortExclude", this);
+    ButtonUp = ListMoveButton("Up", "ButtonSortUp", this);
+    ButtonDown = ListMoveButton("Down", "ButtonSortDown", this);
 
     auto* available = new QVBoxLayout;
     available->addWidget(LabelAvailable);

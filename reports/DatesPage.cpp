@@ -17,6 +17,7 @@
 #include "reports/DateIntervalRules.h"
 #include "reports/DlgEditProp.h"
 #include "reports/ListChooserRules.h"
+#include "reports/PageTitle.h"
 #include "reports/TCUtils.h"
 
 namespace reports {
@@ -30,13 +31,7 @@ const char* const kUnits[] = {"Day(s)", "Week(s)", "Month(s)"};
 
 TDatesPage::TDatesPage(TDlgEditProp& dialog, QWidget& content) : QWidget(&content), dialog_(dialog) {
     setObjectName("PageDates");
-    LabelTitle = new QLabel("Calculation Dates Interval: ", this);
-    LabelTitle->setObjectName("LabelTitle");
-    QFont title = LabelTitle->font();
-    title.setPointSize(title.pointSize() + 3);
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelTitle->setFont(title);
+    LabelTitle = NewPageTitle("Calculation Dates Interval: ", this);
     LabelDateRange = new QLabel("Date Range:", this);
     ComboBoxDateRange = new ui::ComboBox(this);
     ComboBoxDateRange->setObjectName("ComboBoxDateRange");

@@ -12,6 +12,7 @@
 #include "reports/DlgEditProp.h"
 #include "reports/EmployeeSelection.h"
 #include "reports/ListChooser.h"
+#include "reports/PageTitle.h"
 
 namespace reports {
 namespace {
@@ -23,12 +24,7 @@ const char* const kSearchIn[] = {"Badge number", "Employee number", "First name"
 
 TEmployeesPage::TEmployeesPage(TDlgEditProp& dialog, QWidget& content) : QWidget(&content), dialog_(dialog) {
     setObjectName("PageEmployees");
-    LabelTitle = new QLabel("Select Employees:", this);
-    QFont title = LabelTitle->font();
-    title.setPointSize(title.pointSize() + 3);
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelTitle->setFont(title);
+    LabelTitle = NewPageTitle("Select Employees:", this);
     Chooser = new TListChooser("Available Employees: ", "Selected Employees: ", this);
     Chooser->OnMoved = [this] { TakeOver(); };
     ButtonMore = new QPushButton("More ...", this);

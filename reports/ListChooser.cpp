@@ -163,6 +163,15 @@ void TListChooser::FocusList(TChooserFocus focus) {
     }
     moving_ = moving;
     focus_ = focus;
+    // The list with the focus has its caret on an item (the first when it had none), as after a focus-in.
+    ui::TRkTabbedListBox* list = focus == TChooserFocus::Available  ? ListAvailable
+                                 : focus == TChooserFocus::Selected ? ListSelected
+                                                                    : nullptr;
+    if (list) PlaceCaret(list);
+}
+
+void TListChooser::PlaceCaret(ui::TRkTabbedListBox* list) {
+    if (list->ItemIndex() < 0 && list->Count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void TListChooser::UpdateListButtons() {
@@ -182,8 +191,7 @@ bool TListChooser::eventFilter(QObject* watched, QEvent* event) {
         focus_ = watched == ListAvailable ? TChooserFocus::Available : TChooserFocus::Selected;
         // A list that gets the focus puts its caret on its first item when it has none; the view would do
         // so only after this filter.
-        auto* list = static_cast<ui::TRkTabbedListBox*>(watched);
-        if (list->ItemIndex() < 0 && list->Count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        PlaceCaret(static_cast<ui::TRkTabbedListBox*>(watched));
         UpdateListButtons();
     } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         // Not updated here: the focus may be going to the button being pressed, which must stay enabled.

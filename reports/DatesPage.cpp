@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DateTimePicker.h"
 #include "platform/ui/controls/SpinEdit.h"
@@ -103,9 +104,9 @@ TDatesPage::TDatesPage(TDlgEditProp& dialog, QWidget& content) : QWidget(&conten
     DateEditUntil->OnCheckDate = [this](rtl::TDateTime value, bool& accept) {
         accept = static_cast<int>(value) >= static_cast<int>(DateEditStart->Date());
     };
-    connect(RadioButtonUntil, &QRadioButton::clicked, this, [this] { RadioButtonUntilClick(); });
-    connect(RadioButtonForward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
-    connect(RadioButtonBackward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
+    ui::Connect(RadioButtonUntil, &QRadioButton::clicked, this, [this] { RadioButtonUntilClick(); });
+    ui::Connect(RadioButtonForward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
+    ui::Connect(RadioButtonBackward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
     ComboBoxUnit->OnChange = [this] { ComboBoxUnitChange(); };
     SpinEditQuantity->OnChange = [this] {
         if (!byCode_) SpinEditQuantityChange();

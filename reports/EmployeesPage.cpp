@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/TabbedListBox.h"
 #include "reports/DlgEditProp.h"
@@ -82,13 +83,13 @@ TEmployeesPage::TEmployeesPage(TDlgEditProp& dialog, QWidget& content) : QWidget
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(this);
 
-    connect(ButtonMore, &QPushButton::clicked, this, [this] { ButtonMoreClick(); });
-    connect(CheckBoxActive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(true); });
-    connect(CheckBoxInactive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(false); });
-    connect(EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
+    ui::Connect(ButtonMore, &QPushButton::clicked, this, [this] { ButtonMoreClick(); });
+    ui::Connect(CheckBoxActive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(true); });
+    ui::Connect(CheckBoxInactive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(false); });
+    ui::Connect(EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
     ComboBoxSearchIn->OnChange = [this] { EditSearchChange(); };
-    connect(CheckBoxLookAvailable, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(true); });
-    connect(CheckBoxLookSelected, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(false); });
+    ui::Connect(CheckBoxLookAvailable, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(true); });
+    ui::Connect(CheckBoxLookSelected, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(false); });
 }
 
 TEmployeesPage::~TEmployeesPage() = default;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/controls/Events.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/TabbedListBox.h"
 
 namespace reports {
@@ -70,10 +70,10 @@ TListChooser::TListChooser(const QString& availableCaption, const QString& selec
             UpdateListButtons();
         };
     }
-    connect(ButtonInclude, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { Include(); }); });
-    connect(ButtonIncludeAll, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { IncludeAll(); }); });
-    connect(ButtonExclude, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { Exclude(); }); });
-    connect(ButtonExcludeAll, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { ExcludeAll(); }); });
+    ui::Connect(ButtonInclude, &QPushButton::clicked, this, [this] { Include(); });
+    ui::Connect(ButtonIncludeAll, &QPushButton::clicked, this, [this] { IncludeAll(); });
+    ui::Connect(ButtonExclude, &QPushButton::clicked, this, [this] { Exclude(); });
+    ui::Connect(ButtonExcludeAll, &QPushButton::clicked, this, [this] { ExcludeAll(); });
     UpdateListButtons();
 }
 

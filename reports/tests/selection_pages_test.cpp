@@ -19,6 +19,8 @@
 #include "platform/rtl/DayNumbers.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DateTimePicker.h"
@@ -532,6 +534,31 @@ TEST_F(SelectionPagesTest, SearchSelectsMatchesInTheListsLookedIn) {
     EXPECT_EQ(page.ComboBoxSearchIn->Text(), "Last name");
     EXPECT_EQ(page.EditSearch->text(), "");
     EXPECT_TRUE(page.CheckBoxLookAvailable->isChecked() && page.CheckBoxLookSelected->isChecked());
+}
+
+TEST_F(SelectionPagesTest, FilterErrorsOnTheEmployeesPage) {
+    Staff();
+    Running();
+    TDlgEditProp& d = Opened(BaseProfile());
+    TEmployeesPage& page = EmployeesPage(d);
+    {
+        // An invalid expression: the library shows its error and the employees count as not selected.
+        ui::TGTestResponder responder;
+        for (int i = 0; i < 3; ++i)
+            responder.ExpectBox(ui::mrOk).WithText("Error: Invalid filter string").WithType(ui::mtError);
+        d.Model().data.expression = "FIELD1 =";
+        page.Fill();
+        EXPECT_TRUE(Codes(*page.Chooser, TListChooser::sdSelected).empty());
+        EXPECT_EQ(Codes(*page.Chooser, TListChooser::sdAvailable), (Strings{"0100", "100", "1001", "1002", "1050"}));
+    }
+    // A failing filter raises the library's message, which reaches the application's handler.
+    Strings handled;
+    ui::Application().OnException = [&](const std::exception& error) { handled.push_back(error.what()); };
+    d.Model().data.expression = "ASINTEGER(FIELD1) > 5";
+    QTest::mouseClick(page.CheckBoxInactive, Qt::LeftButton, {}, QPoint(5, page.CheckBoxInactive->height() / 2));
+    ui::Application().OnException = nullptr;
+    ASSERT_EQ(handled.size(), 1u);
+    EXPECT_EQ(handled[0], "'A' is not a valid integer value");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "reports/DataModule.h"
 #include "reports/DlgEditProp.h"
 #include "reports/ListChooser.h"
+#include "reports/PageTitle.h"
 
 namespace reports {
 
@@ -51,12 +52,7 @@ const TCategory TCategoryPage::kPayClasses = {"Select Pay Classes: ",
 
 TCategoryPage::TCategoryPage(TDlgEditProp& dialog, const TCategory& category, QWidget& content)
     : QWidget(&content), dialog_(dialog), category_(category) {
-    LabelTitle = new QLabel(category.title, this);
-    QFont title = LabelTitle->font();
-    title.setPointSize(title.pointSize() + 3);
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelTitle->setFont(title);
+    LabelTitle = NewPageTitle(category.title, this);
     Chooser = new TListChooser(category.available, category.selected, this);
     Chooser->SetSorted(category.sorted);
     Chooser->OnMoved = [this] { TakeOver(); };

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DateTimePicker.h"
 #include "platform/ui/controls/SpinEdit.h"
@@ -17,6 +18,7 @@
 #include "reports/DateIntervalRules.h"
 #include "reports/DlgEditProp.h"
 #include "reports/ListChooserRules.h"
+#include "reports/PageTitle.h"
 #include "reports/TCUtils.h"
 
 namespace reports {
@@ -30,13 +32,7 @@ const char* const kUnits[] = {"Day(s)", "Week(s)", "Month(s)"};
 
 TDatesPage::TDatesPage(TDlgEditProp& dialog, QWidget& content) : QWidget(&content), dialog_(dialog) {
     setObjectName("PageDates");
-    LabelTitle = new QLabel("Calculation Dates Interval: ", this);
-    LabelTitle->setObjectName("LabelTitle");
-    QFont title = LabelTitle->font();
-    title.setPointSize(title.pointSize() + 3);
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelTitle->setFont(title);
+    LabelTitle = NewPageTitle("Calculation Dates Interval: ", this);
     LabelDateRange = new QLabel("Date Range:", this);
     ComboBoxDateRange = new ui::ComboBox(this);
     ComboBoxDateRange->setObjectName("ComboBoxDateRange");
@@ -108,9 +104,9 @@ TDatesPage::TDatesPage(TDlgEditProp& dialog, QWidget& content) : QWidget(&conten
     DateEditUntil->OnCheckDate = [this](rtl::TDateTime value, bool& accept) {
         accept = static_cast<int>(value) >= static_cast<int>(DateEditStart->Date());
     };
-    connect(RadioButtonUntil, &QRadioButton::clicked, this, [this] { RadioButtonUntilClick(); });
-    connect(RadioButtonForward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
-    connect(RadioButtonBackward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
+    ui::Connect(RadioButtonUntil, &QRadioButton::clicked, this, [this] { RadioButtonUntilClick(); });
+    ui::Connect(RadioButtonForward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
+    ui::Connect(RadioButtonBackward, &QRadioButton::clicked, this, [this] { RadioButtonStepClick(); });
     ComboBoxUnit->OnChange = [this] { ComboBoxUnitChange(); };
     SpinEditQuantity->OnChange = [this] {
         if (!byCode_) SpinEditQuantityChange();

@@ -16,6 +16,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/Notebook.h"
 #include "reports/PageInformation.h"
 #include "reports/PageOutput.h"
@@ -146,7 +147,7 @@ void TDlgEditProp::BuildPages() {
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
     SetCancelButton(ButtonCancel);
-    connect(TabControlProperties, &QTabBar::currentChanged, this, [this] { TabControlPropertiesChange(); });
+    ui::Connect(TabControlProperties, &QTabBar::currentChanged, this, [this] { TabControlPropertiesChange(); });
 }
 
 void TDlgEditProp::BuildActionPage(QWidget& page) {

@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/TabbedListBox.h"
 #include "reports/DlgEditProp.h"
 #include "reports/EmployeeSelection.h"
 #include "reports/ListChooser.h"
+#include "reports/PageTitle.h"
 
 namespace reports {
 namespace {
@@ -23,12 +25,7 @@ const char* const kSearchIn[] = {"Badge number", "Employee number", "First name"
 
 TEmployeesPage::TEmployeesPage(TDlgEditProp& dialog, QWidget& content) : QWidget(&content), dialog_(dialog) {
     setObjectName("PageEmployees");
-    LabelTitle = new QLabel("Select Employees:", this);
-    QFont title = LabelTitle->font();
-    title.setPointSize(title.pointSize() + 3);
-    title.setBold(true);
-    title.setUnderline(true);
-    LabelTitle->setFont(title);
+    LabelTitle = NewPageTitle("Select Employees:", this);
     Chooser = new TListChooser("Available Employees: ", "Selected Employees: ", this);
     Chooser->OnMoved = [this] { TakeOver(); };
     ButtonMore = new QPushButton("More ...", this);
@@ -86,13 +83,13 @@ TEmployeesPage::TEmployeesPage(TDlgEditProp& dialog, QWidget& content) : QWidget
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(this);
 
-    connect(ButtonMore, &QPushButton::clicked, this, [this] { ButtonMoreClick(); });
-    connect(CheckBoxActive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(true); });
-    connect(CheckBoxInactive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(false); });
-    connect(EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
+    ui::Connect(ButtonMore, &QPushButton::clicked, this, [this] { ButtonMoreClick(); });
+    ui::Connect(CheckBoxActive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(true); });
+    ui::Connect(CheckBoxInactive, &QCheckBox::clicked, this, [this] { CheckBoxActivityClick(false); });
+    ui::Connect(EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
     ComboBoxSearchIn->OnChange = [this] { EditSearchChange(); };
-    connect(CheckBoxLookAvailable, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(true); });
-    connect(CheckBoxLookSelected, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(false); });
+    ui::Connect(CheckBoxLookAvailable, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(true); });
+    ui::Connect(CheckBoxLookSelected, &QCheckBox::clicked, this, [this] { CheckBoxLookClick(false); });
 }
 
 TEmployeesPage::~TEmployeesPage() = default;

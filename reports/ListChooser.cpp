@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/controls/Events.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/TabbedListBox.h"
 
 namespace reports {
@@ -70,10 +70,10 @@ TListChooser::TListChooser(const QString& availableCaption, const QString& selec
             UpdateListButtons();
         };
     }
-    connect(ButtonInclude, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { Include(); }); });
-    connect(ButtonIncludeAll, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { IncludeAll(); }); });
-    connect(ButtonExclude, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { Exclude(); }); });
-    connect(ButtonExcludeAll, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { ExcludeAll(); }); });
+    ui::Connect(ButtonInclude, &QPushButton::clicked, this, [this] { Include(); });
+    ui::Connect(ButtonIncludeAll, &QPushButton::clicked, this, [this] { IncludeAll(); });
+    ui::Connect(ButtonExclude, &QPushButton::clicked, this, [this] { Exclude(); });
+    ui::Connect(ButtonExcludeAll, &QPushButton::clicked, this, [this] { ExcludeAll(); });
     UpdateListButtons();
 }
 
@@ -163,6 +163,15 @@ void TListChooser::FocusList(TChooserFocus focus) {
     }
     moving_ = moving;
     focus_ = focus;
+    // The list with the focus has its caret on an item (the first when it had none), as after a focus-in.
+    ui::TRkTabbedListBox* list = focus == TChooserFocus::Available  ? ListAvailable
+                                 : focus == TChooserFocus::Selected ? ListSelected
+                                                                    : nullptr;
+    if (list) PlaceCaret(list);
+}
+
+void TListChooser::PlaceCaret(ui::TRkTabbedListBox* list) {
+    if (list->ItemIndex() < 0 && list->Count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void TListChooser::UpdateListButtons() {
@@ -182,8 +191,7 @@ bool TListChooser::eventFilter(QObject* watched, QEvent* event) {
         focus_ = watched == ListAvailable ? TChooserFocus::Available : TChooserFocus::Selected;
         // A list that gets the focus puts its caret on its first item when it has none; the view would do
         // so only after this filter.
-        auto* list = static_cast<ui::TRkTabbedListBox*>(watched);
-        if (list->ItemIndex() < 0 && list->Count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        PlaceCaret(static_cast<ui::TRkTabbedListBox*>(watched));
         UpdateListButtons();
     } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         // Not updated here: the focus may be going to the button being pressed, which must stay enabled.

@@ -80,6 +80,7 @@ protected:
 
 private:
     void Move(Side from, bool all);
+    static void PlaceCaret(ui::TRkTabbedListBox* list);
 
     bool sorted_ = true;
     bool moving_ = false;

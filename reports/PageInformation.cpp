@@ -17,7 +17,8 @@
 #include "reports/DlgEditProp.h"
 #include "reports/ExceptionCodes.h"
 #include "reports/ListChooser.h"
-#include "reports/PageParts.h"
+#include "reports/ListMoveButton.h"
+#include "reports/PageTitle.h"
 #include "reports/ReportPageRules.h"
 
 namespace reports {
@@ -40,7 +41,7 @@ CodedList Selected(const TListChooser& chooser) {
 
 TPageInformation::TPageInformation(TDlgEditProp& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName("PageInformation");
-    LabelInformationTitle = PageTitleLabel("Select Information for Report: ", this);
+    LabelInformationTitle = NewPageTitle("Select Information for Report: ", this);
     LabelTitle = new QLabel("Report Title: ", this);
     EditTitle = new QLineEdit(this);
     EditTitle->setObjectName("EditTitle");

@@ -18,8 +18,9 @@
 #include "platform/ui/controls/RadioGroup.h"
 #include "platform/ui/controls/SpinEdit.h"
 #include "reports/DlgEditProp.h"
+#include "reports/ListMoveButton.h"
 #include "reports/OutputTarget.h"
-#include "reports/PageParts.h"
+#include "reports/PageTitle.h"
 #include "reports/ReportPageRules.h"
 
 namespace reports {
@@ -63,7 +64,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TPageOutput::TPageOutput(TDlgEditProp& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName("PageOutput");
-    LabelOutputTitle = PageTitleLabel("Select Output Format: ", this);
+    LabelOutputTitle = NewPageTitle("Select Output Format: ", this);
     RadioGroupDestination = new ui::RadioGroup(" Destination ", this);
     RadioGroupDestination->setObjectName("RadioGroupDestination");
     RadioGroupDestination->SetItems(Texts(kDestinations, 6));

@@ -12,7 +12,8 @@
 
 #include "platform/ui/controls/ListBox.h"
 #include "reports/DlgEditProp.h"
-#include "reports/PageParts.h"
+#include "reports/ListMoveButton.h"
+#include "reports/PageTitle.h"
 #include "reports/ReportPageRules.h"
 
 namespace reports {
@@ -25,7 +26,7 @@ TListState StateOf(const ui::ListBox& list) { return {list.Count(), list.ItemInd
 
 TPageSortOrder::TPageSortOrder(TDlgEditProp& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName("PageSortOrder");
-    LabelSortTitle = PageTitleLabel("Select Fields to Sort On (maximum 3): ", this);
+    LabelSortTitle = NewPageTitle("Select Fields to Sort On (maximum 3): ", this);
     LabelAvailable = new QLabel("Available fields: ", this);
     LabelSelected = new QLabel("Selected fields: ", this);
     ListBoxAvailable = new ui::ListBox(this);

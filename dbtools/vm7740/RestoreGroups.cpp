@@ -114,6 +114,15 @@ const std::vector<TRestoreGroup>& RestoreGroups() {
     return groups;
 }
 
+std::string DescriptionText(const std::string& description) {
+    std::string text;
+    for (size_t i = 0; i < description.size(); ++i) {
+        text += description[i];
+        if (description[i] == '&' && i + 1 < description.size() && description[i + 1] == '&') ++i;
+    }
+    return text;
+}
+
 std::vector<std::string> BuildRestoreList(const std::vector<bool>& groupChecked,
                                           const std::vector<std::vector<bool>>& rowChecked) {
     std::vector<std::string> list;

@@ -27,6 +27,9 @@ struct TRestoreGroup {
     std::vector<TRestoreTable> tables;
 };
 
+// A description as the description box shows it: "&&" as "&".
+std::string DescriptionText(const std::string& description);
+
 // The six groups in the order of the main page.
 const std::vector<TRestoreGroup>& RestoreGroups();
 

@@ -18,11 +18,12 @@ namespace vm7740 {
 
 namespace {
 
-// A description box: framed, wrapped, and "&&" shown as "&" (the label reads its text with mnemonics).
+// A description box: framed and wrapped.
 QLabel* DescriptionBox(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::StyledPanel);
     label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setMinimumHeight(54);
     return label;
@@ -118,15 +119,17 @@ void TfrmRestore::ShowDescription(const shared::TChkListBox& list) {
     const int row = list.ItemIndex();
     const std::vector<TRestoreGroup>& groups = RestoreGroups();
     if (&list == lstDatabaseTables) {
-        lblDatabaseDescription->setText(
-            row >= 0 && row < static_cast<int>(groups.size()) ? QString::fromUtf8(groups[row].description) : QString());
+        lblDatabaseDescription->setText(row >= 0 && row < static_cast<int>(groups.size())
+                                            ? QString::fromStdString(DescriptionText(groups[row].description))
+                                            : QString());
         return;
     }
     for (size_t g = 0; g < lstTables.size(); ++g) {
         if (lstTables[g] != &list) continue;
         const auto& tables = groups[g].tables;
-        lblDescription[g]->setText(
-            row >= 0 && row < static_cast<int>(tables.size()) ? QString::fromUtf8(tables[row].description) : QString());
+        lblDescription[g]->setText(row >= 0 && row < static_cast<int>(tables.size())
+                                       ? QString::fromStdString(DescriptionText(tables[row].description))
+                                       : QString());
     }
 }
 

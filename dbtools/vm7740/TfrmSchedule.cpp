@@ -204,6 +204,7 @@ void TfrmSchedule::cmbScheduleChange() {
 void TfrmSchedule::btnAddClick() {
     cmbSchedule->setVisible(false);
     txtScheduleName->Clear();
+    txtScheduleName->setCursorPosition(0);
     txtScheduleName->setReadOnly(false);
     txtScheduleName->setVisible(true);
     btnAdd->setEnabled(false);

@@ -30,7 +30,7 @@ TfrmLog::TfrmLog(QWidget* owner) : ui::TForm(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FileViewer, 1);
     layout->addLayout(buttons);
-    resize(560, 380);
+    resize(680, 380);
     BindModalResult(btnOK, ui::mrOk);
     SetCancelButton(btnOK);
 }

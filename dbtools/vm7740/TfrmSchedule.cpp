@@ -82,9 +82,11 @@ TfrmSchedule::TfrmSchedule(QWidget* owner) : ui::TForm(owner) {
     grid->addWidget(chkTime2Active, 1, 2);
     for (int d = 0; d < 7; ++d) {
         chkDays[d] = FlagBox(QString::fromUtf8(kDays[d]), dsSchedule.get(), kDays[d], options);
-        grid->addWidget(chkDays[d], d / 4, 3 + d % 4);
+        grid->addWidget(chkDays[d], d / 4, 4 + d % 4);
     }
-    grid->setColumnStretch(7, 1);
+    // A gap keeps the time's own check box apart from the weekdays.
+    grid->setColumnMinimumWidth(3, 24);
+    grid->setColumnStretch(8, 1);
 
     auto* settings = new QGroupBox(QStringLiteral("Settings:"), this);
     txtBackupLocation = new QLineEdit(settings);

@@ -10,10 +10,13 @@
 #include "dbtools/vm7740/TfrmArchive.h"
 #include "dbtools/vm7740/TfrmBackup.h"
 #include "dbtools/vm7740/TfrmLog.h"
+#include "dbtools/vm7740/TfrmMain.h"
 #include "dbtools/vm7740/TfrmMerge.h"
 #include "dbtools/vm7740/TfrmRestore.h"
+#include "dbtools/vm7740/TfrmSchedule.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/controls/DateTimePicker.h"
+#include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/Notebook.h"
 #include "platform/ui/controls/PageControl.h"
 
@@ -366,6 +369,107 @@ TEST_F(DialogsTest, TheLogViewerShowsTheBackupLog) {
         return ui::mrNone;
     });
     EXPECT_EQ(form->ShowModal(), ui::mrOk);
+}
+
+}  // namespace
+}  // namespace vm7740test
+
+namespace vm7740test {
+namespace {
+
+// One installation through the main window's buttons and menu commands: a backup, a restore of two tables
+// from it, an archive that takes a day away, the merge that brings it back, and the archive restored into
+// a folder, after which only Merge and Unarchive are offered.
+TEST_F(DialogsTest, TheMainWindowRunsEveryOperationThroughItsDialogs) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}, {"LstName", "FIRST"}});
+    for (int delta : {-1, 0}) Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d + delta}, {"SerialNo", 1}});
+    Add("DLY_PUNCH", {{"EmpNo", "E1"}, {"CalcDate", d}});
+    clock.SetNow(d + 0.5);
+    auto main = ui::Create<vm7740::TfrmMain>();
+    frmDBOperation->Ops.MainButtons = main.get();
+    auto frmArchive = ui::Create<TfrmArchive>(*frmDBOperation, archive);
+    auto frmSchedule = ui::Create<vm7740::TfrmSchedule>();
+    auto frmMerge = ui::Create<TfrmMerge>(*frmDBOperation);
+    auto frmBackup = ui::Create<TfrmBackup>(*frmDBOperation);
+    auto frmRestore = ui::Create<TfrmRestore>(*frmDBOperation);
+    main->Dialogs = {frmArchive.get(), frmSchedule.get(), frmMerge.get(), frmBackup.get(), frmRestore.get()};
+    main->Show();
+    ui::TGTestResponder responder;
+
+    responder.AnswerModalAs<TfrmBackup>("TfrmBackup", [&](TfrmBackup& f) {
+        Type(f.txtBackupName, "Flow");
+        Type(f.txtLocation, "C:\\BACKUPS");
+        responder.ExpectBox(ui::mrYes);
+        Click(f.btnBackup);
+        return ui::mrNone;
+    });
+    Click(main->btnBackup);
+    ASSERT_EQ(List("C:\\BACKUPS"), Names{"Flow.zip"});
+
+    Add("EMP_MASTER", {{"EmpNo", "E2"}, {"LstName", "LATER"}});
+    Add("DLY_PUNCH", {{"EmpNo", "E2"}, {"CalcDate", d}});
+    AnswerOpen(responder, "C:\\BACKUPS\\Flow.zip");
+    responder.AnswerModalAs<TfrmRestore>("TfrmRestore", [&](TfrmRestore& f) {
+        for (int g : {2, 3, 4, 5}) Toggle(f.lstDatabaseTables, g);
+        for (int r = 1; r < f.lstTables[0]->Count(); ++r) Toggle(f.lstTables[0], r);
+        for (int r = 0; r < f.lstTables[1]->Count(); ++r)
+            if (r != 3) Toggle(f.lstTables[1], r);
+        Click(f.btnRestore);
+        return ui::mrNone;
+    });
+    main->Restore1->Click();
+    EXPECT_EQ(Rows("EMP_MASTER", {"EmpNo"}), Names{"E1"}) << "Employee Master restored";
+    EXPECT_EQ(Rows("DLY_PUNCH", {"EmpNo"}), (Names{"E1", "E2"})) << "Daily Punch not";
+
+    responder.AnswerModalAs<TfrmArchive>("TfrmArchive", [&](TfrmArchive& f) {
+        Type(f.txtBackupName, "Arch");
+        Type(f.txtLocation, "C:\\ARCHIVE");
+        Click(f.ckbDelete);
+        responder.ExpectBox(ui::mrYes).WithText("Are you sure you want to delete records?");
+        Click(f.btnStart);
+        return ui::mrNone;
+    });
+    Click(main->btnArchive);
+    EXPECT_EQ(Rows("DLY_HOUR", {"CalcDate"}), Names{rtl::DateToStr(d - 1)});
+    EXPECT_EQ(Rows("DLY_PUNCH", {"EmpNo"}), Names{"E2"}) << "E2 is no employee of the master: not archived";
+
+    responder.AnswerModalAs<TfrmMerge>("TfrmMerge", [&](TfrmMerge& f) {
+        Type(f.txtArchiveName, "C:\\ARCHIVE\\Arch.zip");
+        Click(f.btnMerge);
+        return ui::mrNone;
+    });
+    Click(main->btnMerge);
+    EXPECT_EQ(frmDBOperation->Ops.Operation(), vm7740::opMerge);
+    EXPECT_EQ(frmDBOperation->Ops.Folder(), "C:\\ARCHIVE");
+    EXPECT_EQ(Rows("DLY_HOUR", {"CalcDate"}), (Names{rtl::DateToStr(d - 1), rtl::DateToStr(d)})) << "merged back";
+    EXPECT_EQ(Rows("DLY_PUNCH", {"EmpNo"}), (Names{"E1", "E2"}));
+
+    std::filesystem::create_directories(win::MapPath("C:\\RESTORED"));
+    responder.AnswerModalAs<TfrmArchive>("TfrmArchive", [&](TfrmArchive& f) {
+        f.PageControl1->SelectPageByUser(1);
+        Type(f.txtArchiveName, "Arch.zip");
+        Type(f.txtArchiveLocation, "C:\\ARCHIVE");
+        Type(f.txtRestoreTo, "C:\\RESTORED");
+        Click(f.btnStart);
+        return ui::mrNone;
+    });
+    main->Archive1->Click();
+    EXPECT_TRUE(Exists("C:\\RESTORED\\f_dhour.btr"));
+    EXPECT_EQ(Ini("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory"), "C:\\RESTORED");
+    EXPECT_EQ(main->CommandState(), (vm7740::TCommandState{false, false, false, true, false}));
+    EXPECT_FALSE(main->Backup1->Enabled() || main->Restore1->Enabled() || main->Archive1->Enabled());
+
+    // The schedule editor and the log viewer open from the menu.
+    responder.AnswerModal("TfrmSchedule", ui::mrCancel);
+    responder.AnswerModal("TfrmLog", ui::mrOk);
+    main->Schedule1->Click();
+    main->ViewLogFile1->Click();
+    Names shown;
+    for (const ui::TShownModal& m : responder.Modals()) shown.push_back(m.ClassName);
+    const Names expected = {"TfrmBackup", "TOpenDialog", "TfrmRestore",  "TfrmArchive",
+                            "TfrmMerge",  "TfrmArchive", "TfrmSchedule", "TfrmLog"};
+    EXPECT_EQ(shown, expected);
+    main->Hide();
 }
 
 }  // namespace

@@ -230,9 +230,16 @@ TEST_F(DialogsTest, MergeSwitchesBetweenOneFileAndAFolder) {
 
 TEST_F(DialogsTest, MergeOfAFolderAsksAboutZipsThatAreNoArchivesAndStopsOnCancel) {
     Write("C:\\ARCHIVE\\bad.zip", "damaged");
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d}, {"SerialNo", 1}});
+    ops.SetArchiveRange(d, d);
+    ops.SetOperation(vm7740::opArchive, "good", nullptr, kArchive);
+    ops.Run();
+    ASSERT_TRUE(Exists("C:\\ARCHIVE\\good.zip"));
     auto form = ui::Create<TfrmMerge>(*frmDBOperation);
     ui::TGTestResponder responder;
     for (ui::TModalResult answer : {ui::mrCancel, ui::mrOk}) {
+        frmDBOperation->Ops.SetOperation(0, "none", nullptr, "");
         responder.AnswerModalAs<TfrmMerge>("TfrmMerge", [&](TfrmMerge& f) {
             Click(f.chkDirectory);
             Type(f.txtArchiveName, "C:\\ARCHIVE");
@@ -245,6 +252,14 @@ TEST_F(DialogsTest, MergeOfAFolderAsksAboutZipsThatAreNoArchivesAndStopsOnCancel
             return ui::mrCancel;
         });
         form->ShowModal();
+        if (answer == ui::mrCancel) {
+            EXPECT_EQ(frmDBOperation->Ops.Operation(), 0) << "the walk ended before the archive";
+        } else {
+            EXPECT_EQ(frmDBOperation->Ops.Operation(), vm7740::opMerge);
+            EXPECT_EQ(frmDBOperation->Ops.ZipName(), "good.zip");
+            EXPECT_EQ(frmDBOperation->Ops.Folder(), "C:\\ARCHIVE");
+            EXPECT_TRUE(Exists("C:\\APPS\\HORALIS\\merge\\f_dhour.btr")) << "unpacked for the merge";
+        }
     }
     // An empty edit: nothing is merged and the dialog closes.
     responder.AnswerModalAs<TfrmMerge>("TfrmMerge", [&](TfrmMerge& f) {

@@ -160,12 +160,15 @@ void TfrmVM4400::BuildLocationsPage(QWidget* page) {
             control->SetDataSource(source);
             control->SetDataField(field);
         }
-        // A move to another location while browsing.
+        // Another row: a move while browsing refreshes what follows the location; a new row (or a row read
+        // again while editing) rebuilds its connect types.
         source->OnDataChange = [this, dm](db::TDataSource&, db::TField* field) {
             const int page = nbk->ActivePageIndex();
-            if (!field && dm->tblLocations.State() == db::TDataSetState::dsBrowse &&
-                (page == pgTerminals || page == pgLocations))
+            if (field || savingLocation_ || (page != pgTerminals && page != pgLocations)) return;
+            if (dm->tblLocations.State() == db::TDataSetState::dsBrowse)
                 OnLocationNameChange();
+            else
+                OnTermTypeChange();
         };
     }
     for (QWidget* control :
@@ -316,6 +319,12 @@ bool TfrmVM4400::SaveLocation() {
     const QString connectType = rgpConnectType->Value();
     if ((connectType == "1" || connectType == "2") && !CheckPhoneNumber()) return false;
     try {
+        // The post re-reads the row: the address fields keep what was typed until it is saved.
+        savingLocation_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{savingLocation_};
         dm->tblLocations.Post();
         SaveIpAddress();
         if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Commit();

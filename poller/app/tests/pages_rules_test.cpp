@@ -20,10 +20,18 @@ TEST(TerminalNumber, RangeByTerminalTypeAndRequiredNumber) {
         std::string warning;
     };
     const Case cases[] = {
-        {"0", 3, kronosRange}, {"1", 3, ""},         {"31", 2, ""},        {"32", 2, kronosRange},
-        {"0", 0, ""},          {"31", 7, ""},        {"32", 0, rsiRange},  {"0", 5, "Invalid Terminal No.\nTerminal No. must be in a range from 1 to 31."},
-        {"0", 4, ""},          {"x", 3, kronosRange},  // unreadable counts as 0
-        {"", 0, "Terminal no. required."}, {"  ", 3, "Terminal no. required."},
+        {"0", 3, kronosRange},
+        {"1", 3, ""},
+        {"31", 2, ""},
+        {"32", 2, kronosRange},
+        {"0", 0, ""},
+        {"31", 7, ""},
+        {"32", 0, rsiRange},
+        {"0", 5, "Invalid Terminal No.\nTerminal No. must be in a range from 1 to 31."},
+        {"0", 4, ""},
+        {"x", 3, kronosRange},  // unreadable counts as 0
+        {"", 0, "Terminal no. required."},
+        {"  ", 3, "Terminal no. required."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckTerminalNumberText(c.typed, c.type), c.warning) << "'" << c.typed << "' type " << c.type;
@@ -141,9 +149,8 @@ TEST(LocationsEnabling, ByTableStateAndVisibilityByType) {
         bool network, modemName, speaker;
     };
     const Case cases[] = {
-        {0, 0, true, false, true},   {7, 1, true, false, true},  {8, 2, true, false, false},
-        {5, 1, false, false, true},  {5, 2, false, false, false}, {2, 1, false, true, false},
-        {3, 0, false, true, false},  {4, 1, false, true, false},
+        {0, 0, true, false, true},   {7, 1, true, false, true},  {8, 2, true, false, false}, {5, 1, false, false, true},
+        {5, 2, false, false, false}, {2, 1, false, true, false}, {3, 0, false, true, false}, {4, 1, false, true, false},
     };
     for (const Case& c : cases) {
         const TLocationsVisibility v = LocationsVisibility(c.type, c.connect);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -228,8 +229,9 @@ TEST_F(PagesTest, DeleteRefusesAssignedAndScheduledTerminals) {
     CreateForm(pgTerminals, "North");
     form->lstTermList->SetSelected(0, true);
     responder.ExpectBox(ui::mrOk)
-        .WithText("Terminal: 01 Front Door\nThis terminal has employee assignments.\nYou must first delete the "
-                  "assignments before\nthe terminal can be deleted.")
+        .WithText(
+            "Terminal: 01 Front Door\nThis terminal has employee assignments.\nYou must first delete the "
+            "assignments before\nthe terminal can be deleted.")
         .WithType(ui::mtInformation);
     form->OnDeleteClick();
     form->lstTermList->clearSelection();
@@ -349,8 +351,8 @@ class HandStartTest : public PagesTest {
 protected:
     // The programs' home moved into a folder whose path holds blanks.
     void MoveHome(bool withEditor) {
-        const std::filesystem::path oldHome = win::MapPath(
-            win::GetPrivateProfileString("Time & Attendance", "DataDirectory2", "", 260, "ODBC.INI"));
+        const std::filesystem::path oldHome =
+            win::MapPath(win::GetPrivateProfileString("Time & Attendance", "DataDirectory2", "", 260, "ODBC.INI"));
         home = std::filesystem::path(root.Path()) / "Program Files" / "Hor alis";
         std::filesystem::create_directories(home);
         if (withEditor)
@@ -498,14 +500,26 @@ TEST_F(PagesTest, ModemNamesInFileOrderAndAChangeSetsNewModem) {
     EXPECT_EQ(Stored("BIO_SYS_CONFIG", " 0 - LOC_ID", 3, "NewModem"), "True");
 }
 
+// Another program on the installation: its output line and exit code.
+std::pair<std::string, int> RunChild(const QStringList& arguments) {
+    QProcess child;
+    child.start(POLLER_DB_CHILD, arguments);
+    child.waitForFinished(60000);
+    return {QString::fromUtf8(child.readAllStandardOutput()).trimmed().toStdString(), child.exitCode()};
+}
+
 TEST_F(PagesTest, EditHoldsATransactionThatCancelRollsBackAndSaveCommits) {
     CreateForm(pgLocations, "South");
     form->OnEditClick();
     EXPECT_TRUE(Tdm::Instance()->dbsTandA.InTransaction());
     Type(form->edtLocation, "South Yard");
+    form->edtLocation->UpdateRecord();
+    Tdm::Instance()->tblLocations.Post();  // written inside the transaction, not yet committed
+    Tdm::Instance()->tblLocations.Edit();
+    EXPECT_EQ(RunChild({"read-location", "2"}), std::make_pair(std::string("South"), 0));
     form->OnCancelClick();
     EXPECT_FALSE(Tdm::Instance()->dbsTandA.InTransaction());
-    EXPECT_EQ(Stored("BIO_SYS_CONFIG", " 0 - LOC_ID", 2, "LOCATION"), "South");
+    EXPECT_EQ(RunChild({"read-location", "2"}), std::make_pair(std::string("South"), 0));
 
     form->OnNewClick();
     ASSERT_EQ(LocationsState(), db::TDataSetState::dsInsert);
@@ -520,6 +534,7 @@ TEST_F(PagesTest, EditHoldsATransactionThatCancelRollsBackAndSaveCommits) {
     EXPECT_EQ(Stored("BIO_SYS_CONFIG", " 0 - LOC_ID", locId, "LOCATION"), "East");
     EXPECT_EQ(Stored("BIO_IP_INFO", " 0 - LOC_ID", locId, "IP_ADDRESS"), "10.0.0.0");
     EXPECT_EQ(Stored("BIO_IP_INFO", " 0 - LOC_ID", locId, "IP_PORT"), "3001");
+    EXPECT_EQ(RunChild({"read-location", QString::number(locId)}), std::make_pair(std::string("East"), 0));
 
     // A name in use: its own text, the row stays in edit and the transaction open.
     form->OnEditClick();
@@ -532,6 +547,22 @@ TEST_F(PagesTest, EditHoldsATransactionThatCancelRollsBackAndSaveCommits) {
     EXPECT_TRUE(form->ConfirmLeaveLocation());
     EXPECT_FALSE(Tdm::Instance()->dbsTandA.InTransaction());
     EXPECT_EQ(Stored("BIO_SYS_CONFIG", " 0 - LOC_ID", locId, "LOCATION"), "East");
+}
+
+// The location's edit holds its transaction while the user types: another program's write to the locations
+// waits for the engine's busy time-out and then fails.
+TEST_F(PagesTest, AnotherProgramsWriteFailsWhileALocationIsEdited) {
+    CreateForm(pgLocations, "West");
+    form->OnEditClick();
+    Type(form->edtLocation, "West Gate");
+    form->edtLocation->UpdateRecord();
+    Tdm::Instance()->tblLocations.Post();
+    Tdm::Instance()->tblLocations.Edit();
+    const auto [output, exitCode] = RunChild({"rename-location", "1", "Elsewhere"});
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(output.find("Btrieve Status 85"), std::string::npos) << output;
+    form->OnCancelClick();
+    EXPECT_EQ(RunChild({"read-location", "1"}), std::make_pair(std::string("North"), 0));
 }
 
 TEST_F(PagesTest, LocationWithATerminalIsNotDeleted) {

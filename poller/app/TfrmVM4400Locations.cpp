@@ -20,6 +20,8 @@
 #include "platform/ui/dbcontrols/TDBComboBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBRadioGroup.h"
+#include "poller/app/RecordCommands.h"
+#include "poller/app/TableState.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
@@ -28,24 +30,6 @@
 namespace poller {
 
 namespace {
-bool Editing(const db::TtbTable& table) {
-    return table.State() == db::TDataSetState::dsEdit || table.State() == db::TDataSetState::dsInsert;
-}
-
-TTableState TableState(const db::TtbTable& table) {
-    if (!table.Active()) return TTableState::Closed;
-    switch (table.State()) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        default:
-            return TTableState::SetKey;
-    }
-}
-
 QWidget* Row(QWidget* parent, const char* caption, QWidget* control) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -359,24 +343,18 @@ void TfrmVM4400::DeleteLocation() {
 bool TfrmVM4400::ConfirmLeaveLocation() {
     Tdm* dm = Tdm::Instance();
     if (!dm || !Editing(dm->tblLocations)) return true;
-    switch (ui::MessageDlg("Would you like to save the changes to the current record?", ui::mtConfirmation,
-                           {ui::mbYes, ui::mbNo, ui::mbCancel})) {
-        case ui::mrYes:
-            return SaveLocation();
-        case ui::mrNo:
-            dm->tblLocations.Cancel();
-            if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Rollback();
-            return true;
-        default:
-            RefocusLastControl();
-            return false;
-    }
+    return AskToLeaveEditedRow([this] { return SaveLocation(); },
+                               [dm] {
+                                   dm->tblLocations.Cancel();
+                                   if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Rollback();
+                               },
+                               [this] { RefocusLastControl(); });
 }
 
 void TfrmVM4400::UpdateLocationsControls() {
     Tdm* dm = Tdm::Instance();
     if (!dm) return;
-    const TLocationsEnabling e = LocationsEnabling(TableState(dm->tblLocations), locationsExist_, editable_);
+    const TLocationsEnabling e = LocationsEnabling(StateOf(dm->tblLocations), locationsExist_, editable_);
     if (e.apply) {
         btnNew->setEnabled(e.recNew);
         btnEdit->setEnabled(e.recEdit);

@@ -17,6 +17,8 @@
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBLookupComboBox.h"
 #include "platform/ui/dbcontrols/TDBRadioGroup.h"
+#include "poller/app/RecordCommands.h"
+#include "poller/app/TableState.h"
 #include "poller/app/TerminalsPage.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/com/fCom.h"
@@ -31,24 +33,6 @@
 namespace poller {
 
 namespace {
-bool Editing(const db::TtbTable& table) {
-    return table.State() == db::TDataSetState::dsEdit || table.State() == db::TDataSetState::dsInsert;
-}
-
-TTableState TableState(const db::TtbTable& table) {
-    if (!table.Active()) return TTableState::Closed;
-    switch (table.State()) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        default:
-            return TTableState::SetKey;
-    }
-}
-
 // Shows a form that the setup dialogs' module builds, by class name and caption.
 ui::TModalResult ShowNamedForm(QWidget* owner, const char* className, const char* caption) {
     auto form = ui::Create<ui::TForm>(owner);
@@ -237,7 +221,6 @@ bool TfrmVM4400::SaveTerminal() {
 }
 
 namespace {
-
 bool TerminalHasAssignments(TTerminal& terminal) {
     terminal.LoadEmployees(Tdm::Instance()->tblEmpTermAsgn);
     return terminal.EmployeeCount() > 0;
@@ -389,7 +372,7 @@ void TfrmVM4400::UpdateTerminalsControls() {
     Tdm* dm = Tdm::Instance();
     if (!dm) return;
     TTerminalsInput in;
-    in.state = TableState(dm->tblTerminals);
+    in.state = StateOf(dm->tblTerminals);
     in.editable = editable_;
     in.locationsExist = locationsExist_;
     in.locationHasTerminals = locationHasTerminals_;
@@ -413,17 +396,8 @@ void TfrmVM4400::UpdateTerminalsControls() {
 bool TfrmVM4400::ConfirmLeaveTerminal() {
     Tdm* dm = Tdm::Instance();
     if (!dm || !Editing(dm->tblTerminals)) return true;
-    switch (ui::MessageDlg("Would you like to save the changes to the current record?", ui::mtConfirmation,
-                           {ui::mbYes, ui::mbNo, ui::mbCancel})) {
-        case ui::mrYes:
-            return SaveTerminal();
-        case ui::mrNo:
-            dm->tblTerminals.Cancel();
-            return true;
-        default:
-            RefocusLastControl();
-            return false;
-    }
+    return AskToLeaveEditedRow([this] { return SaveTerminal(); }, [dm] { dm->tblTerminals.Cancel(); },
+                               [this] { RefocusLastControl(); });
 }
 
 }  // namespace poller

@@ -55,7 +55,7 @@ void RadioGroup::Arrange() {
     const int rows = (count + columns_ - 1) / columns_;
     for (int i = 0; i < count; ++i) grid->addWidget(buttons_[i], i % std::max(1, rows), i / std::max(1, rows));
     for (int c = 0; c < columns_; ++c) grid->setColumnStretch(c, 1);
-    grid->activate();
+    if (isVisible()) grid->activate();  // a shown group lays rebuilt items out at once
 }
 
 void RadioGroup::SetItemIndex(int index) {

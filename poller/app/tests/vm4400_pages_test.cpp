@@ -603,6 +603,7 @@ TEST_F(PagesTest, LocationsEnablingAndVisibilityByType) {
     EXPECT_TRUE(form->grpEthernet->isHidden());
     EXPECT_FALSE(form->cbxModemName->isHidden());
     EXPECT_TRUE(form->grpSpeaker->isHidden());
+    ui::SaveScreenshot(*form, "vm4400_locations_kronos");
     // A read-only user.
     form->AppActivate();
     {

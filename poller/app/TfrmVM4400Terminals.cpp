@@ -255,11 +255,15 @@ bool RefuseDelete(TTerminal& terminal) {
     return false;
 }
 
-// Deletes the terminal's BIO_TERM2 row, when it has one, and then the terminals table's current row.
+// Deletes the terminal's BIO_TERM2 row, when it has one, and then the terminals table's current row, which
+// must be that terminal: a row that another program removed meanwhile leaves the cursor elsewhere, and that
+// row is not deleted in its place.
 void DeleteTerminalRows(int seqId) {
     Tdm* dm = Tdm::Instance();
+    db::TtbTable& terminals = dm->tblTerminals;
+    if (terminals.IsEmpty() || terminals.Eof() || terminals.FieldByName("SEQ_ID")->AsInteger() != seqId) return;
     if (ResetTable(&dm->tblTerm2) && dm->tblTerm2.FindKey({seqId})) dm->tblTerm2.Delete();
-    dm->tblTerminals.Delete();
+    terminals.Delete();
 }
 
 }  // namespace

@@ -275,11 +275,19 @@ TEST_F(PagesTest, ListClickWhileEditingUnselectsAndBeepsElseLocatesTheTerminal) 
     form->lstTermList->SetItemIndex(2);
     form->lstTermList->OnClick();
     EXPECT_EQ(form->edtTermName->Text(), "Gate");
+    // Edit with a range selected says that only the current terminal is edited.
+    form->lstTermList->SetSelected(0, true);
+    form->lstTermList->SetSelected(2, true);
+    responder.ExpectBox(ui::mrOk)
+        .WithText(
+            "You have selected edit with a range of terminals selected.\nOnly the current record displayed in "
+            "the Terminal area will be edited")
+        .WithType(ui::mtInformation);
     form->OnEditClick();
     Type(form->edtTermName, "Gate 2");
     form->lstTermList->setFocus();  // leaving the name field
     const int beeps = ui::Application().BeepCount();
-    form->lstTermList->SetSelected(0, true);
+    form->lstTermList->SetSelected(1, true);
     form->lstTermList->OnClick();
     EXPECT_EQ(form->lstTermList->SelCount(), 0);
     EXPECT_EQ(ui::Application().BeepCount(), beeps + 1);
@@ -289,6 +297,15 @@ TEST_F(PagesTest, ListClickWhileEditingUnselectsAndBeepsElseLocatesTheTerminal) 
 
 TEST_F(PagesTest, TerminalsPageEnablingFollowsTheTableAndSelection) {
     CreateForm(pgTerminals, "North");
+    // The location list chooses the location whose terminals the page shows.
+    ASSERT_EQ(form->clstLocName->ItemCount(), 3);
+    EXPECT_EQ(form->clstLocName->Caption(form->clstLocName->ItemIndex()), "North");
+    form->clstLocName->SetItemIndex(1);
+    form->clstLocName->OnClick();
+    EXPECT_EQ(TermLines(), std::vector<std::string>{"05      Clock"});
+    form->clstLocName->SetItemIndex(0);
+    form->clstLocName->OnClick();
+    Idle();
     EXPECT_TRUE(form->btnNew->isEnabled());
     EXPECT_TRUE(form->btnEdit->isEnabled());
     EXPECT_FALSE(form->btnSave->isEnabled());

@@ -270,6 +270,27 @@ TEST_F(PagesTest, DeleteOfThreeSelectedAllOrCancel) {
     EXPECT_EQ(Rows("BIO_TERMINAL"), 1);  // South's clock
 }
 
+// A terminal that another program removed while the question stood is not found again, and no other
+// terminal is deleted in its place.
+TEST_F(PagesTest, DeleteOfATerminalRemovedMeanwhileDeletesNoOther) {
+    CreateForm(pgTerminals, "North");
+    form->lstTermList->SetSelected(1, true);
+    responder.ExpectBox(ui::mrYes)
+        .WithText("Terminal: 02 Dock\nAre you sure you want to delete this record?")
+        .Meanwhile([] {
+            db::TtbTable other;
+            other.SetDatabaseName("Time & Attendance");
+            other.SetTableName("BIO_TERMINAL");
+            other.SetIndexName(" 0 - SEQ_ID");
+            other.Open();
+            ASSERT_TRUE(other.FindKey({2}));
+            other.Delete();
+        });
+    form->OnDeleteClick();
+    EXPECT_EQ(TermLines(), (std::vector<std::string>{"01      Front Door", "03      Gate"}));
+    EXPECT_EQ(Rows("BIO_TERMINAL"), 3);
+}
+
 TEST_F(PagesTest, ListClickWhileEditingUnselectsAndBeepsElseLocatesTheTerminal) {
     CreateForm(pgTerminals, "North");
     form->lstTermList->SetItemIndex(2);

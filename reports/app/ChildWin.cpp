@@ -45,6 +45,8 @@ TFormMDIChildReport::TFormMDIChildReport(TReportProgram& program, QWidget* owner
     CrpeReport->WindowStyle = {false, false, false, false};
     CrpeReport->WindowState = report::TCrpeWindowState::wsMaximized;
     CrpeReport->WindowZoom.Mode = report::TCrpeZoomMode::zmPageWidth;
+    // The progress form lives as long as the window (a top-level form of its own).
+    Indicator = new TFormIndicator(nullptr);
     resize(600, 400);
 }
 
@@ -81,39 +83,35 @@ void TFormMDIChildReport::BindCallbacks() {
     TFormIndicator& progress = *Indicator;
     report_->SetOnBeforeLoad([this, &progress](TReport&) {
         SetCursor(Qt::BusyCursor);
-        progress.LabelEmpNo->setText("Loading profile");
-        progress.LabelDay->clear();
         progress.ButtonCancel->hide();
+        progress.ShowStep("Loading profile", "");
     });
     report_->SetOnAfterLoad([&progress](TReport&) {
-        progress.LabelEmpNo->clear();
-        progress.LabelDay->clear();
         progress.ButtonCancel->show();
+        progress.ShowStep("", "");
     });
     report_->SetOnBeforeRun([&progress](TReport&) {
-        progress.LabelEmpNo->setText("Start calculations");
-        progress.LabelDay->clear();
         progress.Animate(progress.ImageSearch, TFormIndicator::kSearchFrames);
         progress.ButtonCancel->show();
+        progress.ShowStep("Start calculations", "");
     });
-    report_->SetOnEmployee(
-        [&progress](TReport&, const std::string& empNo) { progress.LabelEmpNo->setText(QString::fromStdString(empNo)); });
+    report_->SetOnEmployee([&progress](TReport&, const std::string& empNo) {
+        progress.ShowStep(QString::fromStdString(empNo), progress.LabelDay->text());
+    });
     report_->SetOnDay([&progress](TReport& run, rtl::TDateTime date) {
-        progress.LabelDay->setText(QString::fromStdString(rtl::FormatDateTime("ddddd", date)));
+        progress.ShowStep(progress.LabelEmpNo->text(), QString::fromStdString(rtl::FormatDateTime("ddddd", date)));
         if (progress.CancelRequested()) run.Cancel();
     });
     report_->SetOnAfterRun([&progress](TReport&) {
         progress.StopAnimation();
-        progress.LabelEmpNo->setText("Preparing data");
-        progress.LabelDay->clear();
         progress.ButtonCancel->hide();
+        progress.ShowStep("Preparing data", "");
     });
     CrpeReport->OnExecuteBegin = [this, &progress] {
         progress.ButtonCancel->hide();
         SetCursor(Qt::WaitCursor);
-        progress.LabelEmpNo->setText("Creating Report");
-        progress.LabelDay->clear();
         progress.Animate(progress.ImageBook, TFormIndicator::kBookFrames);
+        progress.ShowStep("Creating Report", "");
     };
     CrpeReport->OnExecuteEnd = [this, &progress] {
         RestoreCursor();
@@ -147,7 +145,6 @@ void TFormMDIChildReport::RunReport() {
 
     // 3. The run and its progress form.
     report_ = std::make_unique<TReport>(program_.DM());
-    Indicator = new TFormIndicator(nullptr);
     BindCallbacks();
     Indicator->Show();
 
@@ -199,10 +196,8 @@ void TFormMDIChildReport::RunReport() {
 void TFormMDIChildReport::EndWithoutPreview() {
     RestoreCursor();
     SetBusy(false);
-    if (Indicator) {
-        Indicator->StopAnimation();
-        Indicator->Hide();
-    }
+    Indicator->StopAnimation();
+    Indicator->Hide();
     // The last use of this window: closing it frees it.
     program_.mainWindow->CloseReportWindow(this);
 }

@@ -43,7 +43,7 @@ public:
 
     QWidget* PanelReport;
     std::unique_ptr<report::TCrpe> CrpeReport;
-    TFormIndicator* Indicator = nullptr;
+    TFormIndicator* Indicator;
 
     static constexpr const char* kDisplayError = "Can not display data! Check all required files and disk free space";
     static constexpr const char* kProfileGone = "The report profile no longer exists.";

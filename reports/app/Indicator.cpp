@@ -102,6 +102,12 @@ TFormIndicator::TFormIndicator(QWidget* owner) : ui::TForm(owner) {
 
 void TFormIndicator::ButtonCancelClick() { cancel_ = true; }
 
+void TFormIndicator::ShowStep(const QString& empNo, const QString& day) {
+    LabelEmpNo->setText(empNo);
+    LabelDay->setText(day);
+    emit LabelsChanged();
+}
+
 void TFormIndicator::Animate(const QPixmap& picture, int frames) {
     AnimatedImage->SetGlyph(picture, frames);
     AnimatedImage->show();

@@ -36,9 +36,15 @@ public:
     static constexpr int kBookFrames = 5;
 
     void ButtonCancelClick();
+    // Shows the step: the two labels' texts (LabelsChanged follows).
+    void ShowStep(const QString& empNo, const QString& day);
     // Shows a picture's frames and starts them; stops and hides the animation.
     void Animate(const QPixmap& picture, int frames);
     void StopAnimation();
+
+signals:
+    // The labels show a new step (a run's progress for whoever follows it).
+    void LabelsChanged();
 
 private:
     bool cancel_ = false;

@@ -60,6 +60,8 @@ TFormMain::TFormMain(TReportProgram& program, QWidget* owner) : ui::TForm(owner)
 }
 
 TFormMain::~TFormMain() {
+    // The frame outlives this part of the window: its children's last activations must not come here.
+    Frame->OnActiveChildChange = nullptr;
     program_.commands.OnChange = nullptr;
     if (program_.mainWindow == this) program_.mainWindow = nullptr;
 }
@@ -220,6 +222,7 @@ void TFormMain::CreateReportWindow() {
     auto* child = new TFormMDIChildReport(program_);
     child->DoCreate();
     Frame->AddChild(child, false);
+    emit ReportWindowCreated(child);
     child->RunReport();
 }
 

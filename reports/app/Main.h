@@ -79,6 +79,10 @@ public:
     // refuses (its run goes on): it is brought forward instead.
     bool MakeRoomFor(const std::string& name);
 
+signals:
+    // A report window stands in the frame and is about to run its profile.
+    void ReportWindowCreated(TFormMDIChildReport* window);
+
 protected:
     void FormCreate() override;
     void FormShow() override;

@@ -40,6 +40,10 @@
 #include "reports/app/RepUserDlg.h"
 #include "reports/app/ReportDialog.h"
 #include "reports/app/tests/Vm6600Fixture.h"
+#include "reports/tests/DemoMonth.h"
+#include "tools/fixture/DemoReports.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/testing/TempRoot.h"
 
 namespace reports {
 namespace {
@@ -528,6 +532,42 @@ TEST_F(Vm6600WindowTest, JustRunRegistersATemporaryNameThatIsNeverListed) {
     responder.ExpectBox(ui::mrYes).WithText("Do you want to close this report?");
     main->ActionReportClose->trigger();
     EXPECT_EQ(GetProfileName(Running(), repId), "");
+}
+
+}  // namespace
+}  // namespace reports
+
+namespace reports {
+namespace {
+
+// Two demo profiles in their report windows, cascaded: what a user sees after opening them.
+TEST(Vm6600DemoTest, TwoReportWindowsCascadedOverTheDemo) {
+    testsupport::TempRoot root;
+    testing::DemoSession demo(12, 14);
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
+    TReportProgram program(*demo.dm, {"P", "X"});
+    ui::TApplication& app = ui::Application();
+    TFormMain* main = nullptr;
+    app.CreateForm(main, program);
+    main->resize(1000, 720);
+    main->Show();
+    for (int repId : {fixture::kReportTimeCards, fixture::kReportPayPeriod}) {
+        ASSERT_GE(program.reports.RegisterReport(repId, GetProfileName(*demo.dm, repId)), 0);
+        main->CreateReportWindow();
+    }
+    ASSERT_EQ(main->ReportWindowCount(), 2);
+    EXPECT_TRUE(main->ActionWindowCascade->isEnabled());
+    main->ActionWindowCascade->trigger();
+    for (int i = 0; i < 2; ++i) {
+        TFormMDIChildReport* w = main->ReportWindow(i);
+        EXPECT_FALSE(w->Busy());
+        ASSERT_NE(w->CrpeReport->Document(), nullptr);
+        EXPECT_GT(w->CrpeReport->Document()->Pages().size(), 0u) << w->Caption();
+    }
+    EXPECT_EQ(main->ReportWindow(0)->Caption(), "Production Time Cards");
+    QApplication::processEvents();
+    ui::SaveScreenshot(*main, "TFormMain two report windows");
+    app.Reset();
 }
 
 }  // namespace

@@ -143,13 +143,12 @@ void TFormMDIChildReport::RunReport() {
     // The entry holds this window from now on (its index may move as other entries go).
     program_.reports.SetReportWindowAt(entry, this);
 
-    // 3. The run and its progress form.
-    report_ = std::make_unique<TReport>(program_.DM());
-    BindCallbacks();
-    Indicator->Show();
-
     std::string failure;
     try {
+        // 3. The run and its progress form.
+        report_ = std::make_unique<TReport>(program_.DM());
+        BindCallbacks();
+        Indicator->Show();
         // 4. Load and run; the run processes messages between days and employees.
         if (!report_->Load(repId_)) {
             ui::MessageDlg(kProfileGone, ui::mtInformation, {ui::mbOK});

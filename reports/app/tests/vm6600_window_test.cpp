@@ -23,6 +23,7 @@
 #include "platform/rtl/DayNumbers.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/AnimatedImage.h"
@@ -275,6 +276,45 @@ TEST_F(Vm6600WindowTest, AProfileGoneMeanwhileOrAMissingDefinitionLeaveNoWindow)
     EXPECT_EQ(Windows(), 0);
     EXPECT_TRUE(ui::Application().Terminated());
     EXPECT_NE(GetProfileName(Running(), repId), "");
+}
+
+// A table file is gone from the data directory after the start: the run or the engine's data pass fails, the
+// report window goes, the error and the closing box are shown and the program ends.
+TEST_F(Vm6600WindowTest, AFailedRunOrEngineJobEndsTheProgramWithNoWindowLeft) {
+    struct Case {
+        const char* file;
+        std::string error;
+        bool engine;  // the run went well and the engine failed
+    };
+    const Case cases[] = {
+        {"f_syscfg.btr",
+         "Btrieve Status 12 - The record manager cannot find the specified file [C:\\APPS\\HORALIS\\f_syscfg.btr]",
+         false},
+        {"custflds.btr", TFormMDIChildReport::kDisplayError, true},
+    };
+    const int repId = Days(1, "Cards");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Open();
+        const std::string path = win::MapPath(std::string("C:\\APPS\\HORALIS\\") + c.file);
+        fs::copy_file(path, path + ".kept");
+        ASSERT_TRUE(fs::remove(path));
+        responder.ExpectBox(ui::mrOk).WithText(c.error).WithCaption("Time Distribution Report");
+        responder.ExpectBox(ui::mrOk).WithText("Sorry, Time Distribution Report can not run!");
+        bool engineRan = false;
+        FollowProgress([&](TFormMDIChildReport& w) {
+            engineRan = engineRan || w.Indicator->LabelEmpNo->text() == "Creating Report";
+        });
+        ui::Guard([&] { Run(repId, "Cards"); });
+        EXPECT_EQ(engineRan, c.engine);
+        EXPECT_EQ(Windows(), 0);
+        EXPECT_EQ(program->reports.Count(), 0);
+        EXPECT_TRUE(ui::Application().Terminated());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ui::Application().Reset();
+        program.reset();
+        fs::rename(path + ".kept", path);
+    }
 }
 
 TEST_F(Vm6600WindowTest, EditReplacesTheWindowByANewOne) {

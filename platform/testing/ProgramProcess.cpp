@@ -10,7 +10,8 @@ std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& 
                                        Display display, const QStringList& environment) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "HORALIS_RESPONDER"})
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "HORALIS_RESPONDER"})
         env.remove(variable);
     if (display == Display::Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));

@@ -66,8 +66,7 @@ TFormMain::~TFormMain() {
     if (program_.mainWindow == this) program_.mainWindow = nullptr;
 }
 
-QAction* TFormMain::MakeAction(const char* name, const char* caption, const char* hint,
-                               void (TFormMain::*handler)()) {
+QAction* TFormMain::MakeAction(const char* name, const char* caption, const char* hint, void (TFormMain::*handler)()) {
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(name);
     if (hint) {
@@ -82,42 +81,44 @@ QAction* TFormMain::MakeAction(const char* name, const char* caption, const char
 
 void TFormMain::BuildActions() {
     QStyle& look = *style();
-    ActionReportNew = MakeAction("ActionReportNew", "&New", "New|Create new report profile",
-                                 &TFormMain::ActionReportNewExecute);
+    ActionReportNew =
+        MakeAction("ActionReportNew", "&New", "New|Create new report profile", &TFormMain::ActionReportNewExecute);
     ActionReportNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     ActionReportNew->setIcon(look.standardIcon(QStyle::SP_FileIcon));
-    ActionReportOpen = MakeAction("ActionReportOpen", "&Open", "Open|Open report profile",
-                                  &TFormMain::ActionReportOpenExecute);
+    ActionReportOpen =
+        MakeAction("ActionReportOpen", "&Open", "Open|Open report profile", &TFormMain::ActionReportOpenExecute);
     ActionReportOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     ActionReportOpen->setIcon(look.standardIcon(QStyle::SP_DialogOpenButton));
     ActionReportEdit = MakeAction("ActionReportEdit", "&Edit", "Edit|Edit current report profile",
                                   &TFormMain::ActionReportEditExecute);
     ActionReportEdit->setIcon(look.standardIcon(QStyle::SP_FileDialogDetailedView));
-    ActionReportClose = MakeAction("ActionReportClose", "&Close", "Close|Close current report",
-                                   &TFormMain::ActionReportCloseExecute);
+    ActionReportClose =
+        MakeAction("ActionReportClose", "&Close", "Close|Close current report", &TFormMain::ActionReportCloseExecute);
     ActionReportClose->setIcon(look.standardIcon(QStyle::SP_DialogCloseButton));
     ActionReportCloseAll = MakeAction("ActionReportCloseAll", "Close &All", "Close All|Close all reports",
                                       &TFormMain::ActionReportCloseAllExecute);
     ActionReportCloseAll->setIcon(look.standardIcon(QStyle::SP_DialogDiscardButton));
-    ActionApplicationExit = MakeAction("ActionApplicationExit", "E&xit", "Exit|Exit application",
-                                       &TFormMain::ActionApplicationExitExecute);
+    ActionApplicationExit =
+        MakeAction("ActionApplicationExit", "E&xit", "Exit|Exit application", &TFormMain::ActionApplicationExitExecute);
     ActionApplicationExit->setIcon(look.standardIcon(QStyle::SP_TitleBarCloseButton));
-    ActionApplicationCustomize =
-        MakeAction("ActionApplicationCustomize", "Customi&ze ...", "Customize| Displays application customization dialog",
-                   &TFormMain::ActionApplicationCustomizeExecute);
+    ActionApplicationCustomize = MakeAction("ActionApplicationCustomize", "Customi&ze ...",
+                                            "Customize| Displays application customization dialog",
+                                            &TFormMain::ActionApplicationCustomizeExecute);
     ActionApplicationCustomize->setIcon(look.standardIcon(QStyle::SP_FileDialogListView));
     ActionWindowCascade = MakeAction("ActionWindowCascade", "&Cascade", "Cascade|Cascade all windows",
                                      &TFormMain::ActionWindowCascadeExecute);
     ActionWindowCascade->setIcon(look.standardIcon(QStyle::SP_TitleBarNormalButton));
     ActionWindowTileHorizontal =
-        MakeAction("ActionWindowTileHorizontal", "Tile &Horizontally", "Tile Horizontally|Horizontally tile all windows",
-                   &TFormMain::ActionWindowTileHorizontalExecute);
+        MakeAction("ActionWindowTileHorizontal", "Tile &Horizontally",
+                   "Tile Horizontally|Horizontally tile all windows", &TFormMain::ActionWindowTileHorizontalExecute);
     ActionWindowTileHorizontal->setIcon(look.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
-    ActionWindowMinimizeAll = MakeAction("ActionWindowMinimizeAll", "&Minimize All", "Minimize All|Minimize all windows",
-                                         &TFormMain::ActionWindowMinimizeAllExecute);
+    ActionWindowMinimizeAll =
+        MakeAction("ActionWindowMinimizeAll", "&Minimize All", "Minimize All|Minimize all windows",
+                   &TFormMain::ActionWindowMinimizeAllExecute);
     ActionWindowMinimizeAll->setIcon(look.standardIcon(QStyle::SP_TitleBarMinButton));
-    ActionWindowArrangeIcons = MakeAction("ActionWindowArrangeIcons", "&Arrange icons",
-                                          "Arrange icons|Arrange all icons", &TFormMain::ActionWindowArrangeIconsExecute);
+    ActionWindowArrangeIcons =
+        MakeAction("ActionWindowArrangeIcons", "&Arrange icons", "Arrange icons|Arrange all icons",
+                   &TFormMain::ActionWindowArrangeIconsExecute);
     ActionWindowArrangeIcons->setIcon(look.standardIcon(QStyle::SP_ArrowDown));
     ActionHelpAbout = MakeAction("ActionHelpAbout", "&About...", nullptr, &TFormMain::ActionHelpAboutExecute);
     ActionHelpAbout->setIcon(look.standardIcon(QStyle::SP_MessageBoxInformation));
@@ -127,8 +128,8 @@ void TFormMain::BuildActions() {
 
 void TFormMain::BuildMenuAndSpeedBar() {
     MenuProfile = MainMenu->addMenu("&Profile");
-    MenuProfile->addActions({ActionReportNew, ActionReportOpen, ActionReportEdit, ActionReportClose,
-                             ActionReportCloseAll});
+    MenuProfile->addActions(
+        {ActionReportNew, ActionReportOpen, ActionReportEdit, ActionReportClose, ActionReportCloseAll});
     MenuProfile->addSeparator();
     MenuProfile->addAction(ActionApplicationExit);
     MenuWindow = MainMenu->addMenu("&Window");
@@ -157,9 +158,8 @@ void TFormMain::BuildMenuAndSpeedBar() {
     for (const char* section : {"Application", "Profile", "Window"}) SpeedBarCommon->AddSection(section);
     for (const Item& item : items) {
         QAction* action = item.action;
-        ui::ToolButton* button =
-            SpeedBarCommon->AddItem(item.section, item.name, QString(item.name), action->toolTip(), action->icon(),
-                                    [action] { action->trigger(); });
+        ui::ToolButton* button = SpeedBarCommon->AddItem(item.section, item.name, QString(item.name), action->toolTip(),
+                                                         action->icon(), [action] { action->trigger(); });
         button->setEnabled(action->isEnabled());
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
     }

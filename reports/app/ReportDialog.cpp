@@ -44,15 +44,17 @@ TDlgReportExplore::TDlgReportExplore(TReportProgram& program, QWidget* owner)
     SetClassName("TDlgReportExplore");
     SetCaption("Profiles Explorer");
     SetBorderStyle(ui::bsDialog);
-    RxSpeedButtonBigIcon = SpeedButton(this, "RxSpeedButtonBigIcon", "Icons|Show as Big Icons", QStyle::SP_FileDialogContentsView);
+    RxSpeedButtonBigIcon =
+        SpeedButton(this, "RxSpeedButtonBigIcon", "Icons|Show as Big Icons", QStyle::SP_FileDialogContentsView);
     RxSpeedButtonSmallIcon =
         SpeedButton(this, "RxSpeedButtonSmallIcon", "Small Icons|Show as small icons", QStyle::SP_FileDialogInfoView);
     RxSpeedButtonList = SpeedButton(this, "RxSpeedButtonList", "List|Show as list", QStyle::SP_FileDialogListView);
     RxSpeedButtonReport =
         SpeedButton(this, "RxSpeedButtonReport", "Report|Show as report", QStyle::SP_FileDialogDetailedView);
     RxSpeedButtonNew = SpeedButton(this, "RxSpeedButtonNew", "New|New report template", QStyle::SP_FileIcon);
-    RxSpeedButtonProperties = SpeedButton(this, "RxSpeedButtonProperties",
-                                          "Properties|Show or change selected report template", QStyle::SP_FileDialogDetailedView);
+    RxSpeedButtonProperties =
+        SpeedButton(this, "RxSpeedButtonProperties", "Properties|Show or change selected report template",
+                    QStyle::SP_FileDialogDetailedView);
     RxSpeedButtonDeleteReport =
         SpeedButton(this, "RxSpeedButtonDeleteReport", "Delete|Delete selected report template", QStyle::SP_TrashIcon);
     ListViewReportsList = new ui::ListView(this);

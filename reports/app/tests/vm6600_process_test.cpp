@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/IniFile.h"
@@ -23,16 +22,9 @@ namespace reports {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Properties;
 using testsupport::Display;
 using testsupport::Ended;
-using testing::Properties;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class Vm6600ProcessTest : public testing::RunTest {
 protected:
@@ -76,7 +68,8 @@ protected:
         return files;
     }
     static int Existing(const std::vector<std::string>& files) {
-        return static_cast<int>(std::count_if(files.begin(), files.end(), [](const std::string& f) { return fs::exists(f); }));
+        return static_cast<int>(
+            std::count_if(files.begin(), files.end(), [](const std::string& f) { return fs::exists(f); }));
     }
 
     std::unique_ptr<QProcess> Start(const QStringList& arguments, Display display = Display::None,
@@ -84,9 +77,13 @@ protected:
         return testsupport::StartProgram(root, "VM6600", arguments, display, environment);
     }
     Ended Run(const QStringList& arguments, Display display = Display::None) const {
-        auto process = Start(arguments, display,
-                             {"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)});
+        auto process =
+            Start(arguments, display, {"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)});
         return testsupport::WaitForEnd(*process);
+    }
+    // A file below the installation root, by its Linux path.
+    std::string ReadText(const std::string& path) const {
+        return root.ReadFile(fs::relative(path, root.Path()).string());
     }
     std::string Home() const { return root.File("drive_c/APPS/HORALIS/PROGRAMS"); }
 
@@ -97,8 +94,9 @@ TEST_F(Vm6600ProcessTest, StartsOtherThanPAloneOrTheRunEndByThemselves) {
     // Without "P" the data module alone; with "P" and a count other than one or four (or four without "A"
     // second) the main window, which then ends: no message, the work files gone.
     const std::vector<std::string> files = WorkFiles();
-    for (const QStringList& arguments : {QStringList{}, QStringList{"X"}, QStringList{"P", "X"}, QStringList{"P", "A", "3"},
-                                         QStringList{"P", "X", "3", "600"}, QStringList{"P", "A", "3", "600", "1"}}) {
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"X"}, QStringList{"P", "X"}, QStringList{"P", "A", "3"},
+          QStringList{"P", "X", "3", "600"}, QStringList{"P", "A", "3", "600", "1"}}) {
         const Ended ended = Run(arguments);
         const std::string line = arguments.join(' ').toStdString();
         EXPECT_EQ(ended.exitCode, kExitOk) << line;
@@ -112,12 +110,18 @@ TEST_F(Vm6600ProcessTest, OneUnattendedRunPerDestination) {
     Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
               "File Cards");
     Scheduled(601,
-              {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Office"}}, {prop::kCopies, {"2"}},
-               {prop::kCollated, {"1"}}, {prop::kPortrait, {"1"}}},
+              {{prop::kDestination, {"0"}},
+               {prop::kPrinterName, {"Office"}},
+               {prop::kCopies, {"2"}},
+               {prop::kCollated, {"1"}},
+               {prop::kPortrait, {"1"}}},
               "Printed Cards");
     Scheduled(602,
-              {{prop::kDestination, {"3"}}, {prop::kMailKind, {"0"}}, {prop::kMailTo, {"payroll@example.com"}},
-               {prop::kMailSubject, {"Cards"}}, {prop::kFileFormat, {"2"}}},
+              {{prop::kDestination, {"3"}},
+               {prop::kMailKind, {"0"}},
+               {prop::kMailTo, {"payroll@example.com"}},
+               {prop::kMailSubject, {"Cards"}},
+               {prop::kFileFormat, {"2"}}},
               "Mailed Cards");
     const std::vector<std::string> files = WorkFiles();
 

@@ -19,9 +19,11 @@
 #include <fstream>
 #include <set>
 
+#include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/DayNumbers.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/controls/AnimatedImage.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/MdiFrame.h"
+#include "platform/ui/controls/SpeedBar.h"
 #include "platform/win/Help.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
@@ -43,8 +46,6 @@
 #include "reports/app/tests/Vm6600Fixture.h"
 #include "reports/tests/DemoMonth.h"
 #include "tools/fixture/DemoReports.h"
-#include "platform/report/ReportDocument.h"
-#include "platform/testing/TempRoot.h"
 
 namespace reports {
 namespace {
@@ -342,9 +343,27 @@ TEST_F(Vm6600WindowTest, EditReplacesTheWindowByANewOne) {
 TEST_F(Vm6600WindowTest, AStartThatIsNotInteractiveDisablesTheWindowCommands) {
     Open({"P", "X"});
     EXPECT_EQ(Commands(), "NO--");
-    for (QAction* action : {main->ActionWindowCascade, main->ActionWindowTileHorizontal,
-                            main->ActionWindowMinimizeAll, main->ActionWindowArrangeIcons, main->ActionReportCloseAll})
+    for (QAction* action : {main->ActionWindowCascade, main->ActionWindowTileHorizontal, main->ActionWindowMinimizeAll,
+                            main->ActionWindowArrangeIcons, main->ActionReportCloseAll})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+}
+
+TEST_F(Vm6600WindowTest, TheSpeedBarsLayoutIsKeptInVM6600INI) {
+    Open({"P", "X"});
+    EXPECT_EQ(main->SpeedBarCommon->Sections(), (QStringList{"Application", "Profile", "Window"}));
+    EXPECT_EQ(main->SpeedBarCommon->Items("Profile"), (QStringList{"New", "Open", "Edit", "Close", "Close All"}));
+    EXPECT_FALSE(main->SpeedBarCommon->Item("Edit")->isEnabled());
+    EXPECT_TRUE(main->SpeedBarCommon->Item("New")->isEnabled());
+    main->SpeedBarCommon->SetItemVisible("Edit", false);
+    responder.ExpectBox(ui::mrYes).WithText("Do you want to exit from Time Distribution Report now?");
+    main->Close();
+    EXPECT_EQ(win::TIniFile("VM6600.INI").ReadString("FormMain", "Profile.Edit", ""), "0");
+    EXPECT_EQ(win::TIniFile("VM6600.INI").ReadString("FormMain", "Profile.New", ""), "1");
+    ui::Application().Reset();
+    program.reset();
+    Open({"P", "X"});
+    EXPECT_FALSE(main->SpeedBarCommon->ItemVisible("Edit"));
+    EXPECT_TRUE(main->SpeedBarCommon->ItemVisible("Open"));
 }
 
 TEST_F(Vm6600WindowTest, AboutBoxAndHelp) {
@@ -372,6 +391,7 @@ TEST_F(Vm6600WindowTest, AboutBoxAndHelp) {
 
 TEST_F(Vm6600WindowTest, ExplorerOpensAnAdministratorsLabelUnderTheBareName) {
     Properties p = BaseProfile();
+    p[prop::kInformationType] = {"1"};
     const int payroll = Profile(p, "ADMIN", "Payroll"), overtime = Profile(p, "BOSS", "Overtime");
     Profile(p, "ADMIN", "\n06/03/2026 8:00:00");
     Open();
@@ -398,6 +418,16 @@ TEST_F(Vm6600WindowTest, ExplorerOpensAnAdministratorsLabelUnderTheBareName) {
     EXPECT_TRUE(explorer->RxSpeedButtonProperties->isEnabled());
     EXPECT_TRUE(explorer->RxSpeedButtonDeleteReport->isEnabled());
     ui::SaveScreenshot(*explorer, "TDlgReportExplore report");
+
+    // Properties: the selected profile in the wizard's properties mode; the list stays as it is.
+    responder.AnswerModalAs<TDlgEditProp>("TDlgEditProp", [payroll](TDlgEditProp& d) {
+        EXPECT_FALSE(d.WizardMode());
+        EXPECT_EQ(d.ProfileId(), payroll);
+        return ui::mrCancel;
+    });
+    explorer->RxSpeedButtonProperties->click();
+    EXPECT_EQ(responder.Modals().back().ClassName, "TDlgEditProp");
+    EXPECT_EQ(explorer->ListViewReportsList->ItemIndex(), 0);
 
     // OK: the open window of that name closes, the profile is registered under the bare name.
     explorer->ButtonOKClick();
@@ -455,7 +485,9 @@ TEST_F(Vm6600WindowTest, ExplorerRenamesInPlaceAndDeletesUnlessScheduled) {
 
     // Delete asks, No by default.
     list.SetItemIndex(1);
-    responder.ExpectBox(ui::mrNo).WithText("Do you want to delete selected profile?").WithCaption("Confirm your action");
+    responder.ExpectBox(ui::mrNo)
+        .WithText("Do you want to delete selected profile?")
+        .WithCaption("Confirm your action");
     explorer->RxSpeedButtonDeleteReport->click();
     EXPECT_EQ(responder.Boxes().back().Box.DefaultButton, ui::mrNo);
     EXPECT_EQ(list.ItemCount(), 2);

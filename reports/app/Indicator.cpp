@@ -1,9 +1,11 @@
 #include "reports/app/Indicator.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -98,6 +100,14 @@ TFormIndicator::TFormIndicator(QWidget* owner) : ui::TForm(owner) {
     buttons->addStretch();
     layout->addLayout(buttons);
     resize(300, 150);
+}
+
+void TFormIndicator::FormShow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TFormIndicator::ButtonCancelClick() { cancel_ = true; }

@@ -42,6 +42,10 @@ public:
     void Animate(const QPixmap& picture, int frames);
     void StopAnimation();
 
+protected:
+    // Centred on the desktop.
+    void FormShow() override;
+
 signals:
     // The labels show a new step (a run's progress for whoever follows it).
     void LabelsChanged();

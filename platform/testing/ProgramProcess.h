@@ -18,9 +18,10 @@ enum class Display {
     Offscreen,  // the same, with QT_QPA_PLATFORM=offscreen standing for a display
 };
 
-// Starts `program` (a file of the programs' home, e.g. "VM8800") with `arguments`.
+// Starts `program` (a file of the programs' home, e.g. "VM8800") with `arguments`; `environment` adds or
+// replaces variables ("NAME=value"), e.g. a responder file for an interactive child.
 std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& program, const QStringList& arguments,
-                                       Display display);
+                                       Display display, const QStringList& environment = {});
 
 struct Ended {
     int exitCode = -1;   // -1: crashed, or killed after the time-out

@@ -1,0 +1,231 @@
+// VM6600 as the suite menu and a scheduler start it: the built program as a child process on a small
+// installation. Unattended and self-ending starts get no display variables at all; the interactive one the
+// offscreen platform and a responder file.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/testing/ProgramProcess.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
+#include "platform/win/TopLevelWindows.h"
+#include "reports/IProperties.h"
+#include "reports/app/ReportProgram.h"
+#include "reports/tests/RunFixture.h"
+#include "shared/UserIdScramble.h"
+#include "tools/standins/RunLog.h"
+
+namespace reports {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Properties;
+using testsupport::Display;
+using testsupport::Ended;
+
+class Vm6600ProcessTest : public testing::RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        Install().Table("SYS_ACCESS").Text("UserId", shared::ToAngou("ADMIN")).Integer("AcsLevel", 9).Post();
+        Member(kEmp);
+        Punch(1, 480);
+        Punch(2, 960);
+        out = root.Path() + "/out";
+        fs::create_directories(out);
+    }
+
+    // A profile of BOSS reporting the day's punches with these target settings, and the scheduler's row
+    // (start week 3) that names it.
+    int Scheduled(int startTime, const Properties& target, const std::string& name) {
+        Properties p = BaseProfile();
+        p[prop::kTitle] = {name};
+        for (const auto& [code, values] : target) p[code] = values;
+        const int repId = Profile(p, "BOSS", name);
+        Request(startTime, repId);
+        return repId;
+    }
+    void Request(int startTime, int repId) {
+        db::TtbTable& requests = Running().tbTablesch_rptsel;
+        requests.Open();
+        requests.Append();
+        requests.FieldByName("StartWeek")->SetAsInteger(3);
+        requests.FieldByName("StartTime")->SetAsFloat(startTime);
+        requests.FieldByName("Program")->SetAsString("VM6600");
+        requests.FieldByName("ReportFormat")->SetAsInteger(repId);
+        requests.Post();
+        requests.Close();
+    }
+    // The work files' paths; the test's own data module ends, so that only the children hold them.
+    std::vector<std::string> WorkFiles() {
+        std::vector<std::string> files;
+        for (const TDM::WorkTable& table : Running().WorkTables())
+            files.push_back(win::MapPath(Running().WorkFilePath(table.fileName)));
+        Stop();
+        return files;
+    }
+    static int Existing(const std::vector<std::string>& files) {
+        return static_cast<int>(
+            std::count_if(files.begin(), files.end(), [](const std::string& f) { return fs::exists(f); }));
+    }
+
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, Display display = Display::None,
+                                    const QStringList& environment = {}) const {
+        return testsupport::StartProgram(root, "VM6600", arguments, display, environment);
+    }
+    Ended Run(const QStringList& arguments, Display display = Display::None) const {
+        auto process =
+            Start(arguments, display, {"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)});
+        return testsupport::WaitForEnd(*process);
+    }
+    // A file below the installation root, by its Linux path.
+    std::string ReadText(const std::string& path) const {
+        return root.ReadFile(fs::relative(path, root.Path()).string());
+    }
+    std::string Home() const { return root.File("drive_c/APPS/HORALIS/PROGRAMS"); }
+
+    std::string out;
+};
+
+TEST_F(Vm6600ProcessTest, StartsOtherThanPAloneOrTheRunEndByThemselves) {
+    // Without "P" the data module alone; with "P" and a count other than one or four (or four without "A"
+    // second) the main window, which then ends: no message, the work files gone.
+    const std::vector<std::string> files = WorkFiles();
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"X"}, QStringList{"P", "X"}, QStringList{"P", "A", "3"},
+          QStringList{"P", "X", "3", "600"}, QStringList{"P", "A", "3", "600", "1"}}) {
+        const Ended ended = Run(arguments);
+        const std::string line = arguments.join(' ').toStdString();
+        EXPECT_EQ(ended.exitCode, kExitOk) << line;
+        EXPECT_EQ(ended.errors, "") << line;
+        EXPECT_EQ(Existing(files), 0) << line;
+    }
+}
+
+TEST_F(Vm6600ProcessTest, OneUnattendedRunPerDestination) {
+    win::TIniFile("HORALIS.INI").WriteString("Mail", "Sendmail", HORALIS_STANDIN_SENDMAIL);
+    Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
+              "File Cards");
+    Scheduled(601,
+              {{prop::kDestination, {"0"}},
+               {prop::kPrinterName, {"Office"}},
+               {prop::kCopies, {"2"}},
+               {prop::kCollated, {"1"}},
+               {prop::kPortrait, {"1"}}},
+              "Printed Cards");
+    Scheduled(602,
+              {{prop::kDestination, {"3"}},
+               {prop::kMailKind, {"0"}},
+               {prop::kMailTo, {"payroll@example.com"}},
+               {prop::kMailSubject, {"Cards"}},
+               {prop::kFileFormat, {"2"}}},
+              "Mailed Cards");
+    const std::vector<std::string> files = WorkFiles();
+
+    // A CSV file in the current folder (the programs' home).
+    Ended ended = Run({"P", "A", "3", "600"});
+    EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+    EXPECT_EQ(ended.errors, "");
+    const std::string csv = ReadText(Home() + "/cards.csv");
+    EXPECT_NE(csv.find("1001"), std::string::npos) << csv.substr(0, 300);
+    EXPECT_EQ(Existing(files), 0);
+
+    // The injected printer's PDF with its job record.
+    ended = Run({"P", "A", "3", "601"});
+    EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+    const std::string job = ReadText(out + "/Printed Cards.pdf.job");
+    EXPECT_NE(job.find("Printer=Office"), std::string::npos) << job;
+    EXPECT_NE(job.find("Copies=2"), std::string::npos) << job;
+    EXPECT_TRUE(fs::exists(out + "/Printed Cards.pdf"));
+
+    // The mail stand-in's message.
+    ended = Run({"P", "A", "3", "602"});
+    EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+    const std::string runs = ReadText(standins::RunLogPath());
+    const size_t run = runs.rfind("sendmail\t");
+    ASSERT_NE(run, std::string::npos) << runs;
+    const size_t name = runs.find("sendmail-", run);
+    ASSERT_NE(name, std::string::npos) << runs;
+    const std::string file = runs.substr(name, runs.find(".eml", name) + 4 - name);
+    const std::string message = ReadText((fs::path(standins::RunLogPath()).parent_path() / file).string());
+    EXPECT_NE(message.find("To: payroll@example.com"), std::string::npos) << message.substr(0, 300);
+    EXPECT_NE(message.find("Subject: Cards"), std::string::npos);
+    EXPECT_EQ(Existing(files), 0);
+}
+
+TEST_F(Vm6600ProcessTest, RunsWithNothingToPrintOrAFailureEndWithOneLineAndTheirStatus) {
+    Request(601, 999);  // a profile deleted since
+    Scheduled(602, {{prop::kSections, {"9"}}, {prop::kDestination, {"1"}}, {prop::kFileName, {"bad.csv"}}}, "Broken");
+    Scheduled(603, {}, "No Target");
+    const std::vector<std::string> files = WorkFiles();
+    struct Case {
+        const char* time;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"600", kExitNothingToRun,
+         "VM6600: nothing to run: no report profile is scheduled for start week 3, start time 600 (no sch_rptsel row "
+         "of vm6600, or its profile no longer exists)\n"},
+        {"601", kExitNothingToRun,
+         "VM6600: nothing to run: no report profile is scheduled for start week 3, start time 601 (no sch_rptsel row "
+         "of vm6600, or its profile no longer exists)\n"},
+        {"602", kExitFailed, "VM6600: the unattended report stopped by an error: Wrong section code in properties!\n"},
+        {"603", kExitNoTarget,
+         "VM6600: the scheduled report profile \"No Target\" has no output target: nothing was printed or exported\n"},
+    };
+    for (const Case& c : cases) {
+        const Ended ended = Run({"P", "A", "3", c.time});
+        EXPECT_EQ(ended.exitCode, c.status) << c.time;
+        EXPECT_EQ(ended.errors, c.line) << c.time;
+        EXPECT_EQ(Existing(files), 0) << c.time;
+    }
+    EXPECT_FALSE(fs::exists(Home() + "/bad.csv"));
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
+TEST_F(Vm6600ProcessTest, ASecondStartMeetsTheFirstInstance) {
+    Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
+              "File Cards");
+    const std::vector<std::string> files = WorkFiles();
+    // The first: the explorer cancelled, the exit question answered Yes when the test closes it.
+    const std::string responder = root.File("responder.txt");
+    std::ofstream(responder) << "modal\tTDlgReportExplore\tmrCancel\nbox\tmrYes\tDo you want to exit from Time "
+                                "Distribution Report now?\n";
+    auto first = Start({"P"}, Display::Offscreen, {QString::fromStdString("HORALIS_RESPONDER=" + responder)});
+    win::HWND window = 0;
+    for (QDeadlineTimer deadline(60000); !window && !deadline.hasExpired();) {
+        window = win::FindWindow("TFormMain", kProgramTitle);
+        if (first->state() == QProcess::NotRunning) break;
+        first->waitForFinished(50);
+    }
+    ASSERT_NE(window, 0u) << first->readAllStandardError().toStdString();
+    ASSERT_NE(win::FindWindow("TApplication", kProgramTitle), 0u);
+    EXPECT_EQ(Existing(files), static_cast<int>(files.size()));
+
+    // A second interactive start brings the first forward and ends; an unattended one ends with status 1.
+    Ended second = Run({"P"}, Display::Offscreen);
+    EXPECT_EQ(second.exitCode, kExitOk) << second.errors;
+    EXPECT_EQ(second.errors.find("VM6600"), std::string::npos) << second.errors;
+    second = Run({"P", "A", "3", "600"});
+    EXPECT_EQ(second.exitCode, kExitSecondInstance);
+    EXPECT_EQ(second.errors,
+              "VM6600: another instance of the report program runs on this workstation: nothing was printed\n");
+    EXPECT_FALSE(fs::exists(Home() + "/cards.csv"));
+    EXPECT_EQ(Existing(files), static_cast<int>(files.size()));
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
+    const Ended closed = testsupport::WaitForEnd(*first);
+    EXPECT_EQ(closed.exitCode, kExitOk) << closed.errors;
+    EXPECT_EQ(Existing(files), 0);
+    const std::string shown = ReadText(responder + ".out");
+    EXPECT_NE(shown.find("TDlgReportExplore"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Do you want to exit from Time Distribution Report now?"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace reports

@@ -1,0 +1,92 @@
+// VM6600, the time distribution report program. Started by the suite menu with "P" it lets the user open,
+// create and edit report profiles, each run in its own report window; started by a scheduler with "P", "A",
+// a start week and a start time it prints or exports the profile the scheduler table names and ends. One
+// instance per workstation ("VM6600"). The exit status says how the program ended (TVm6600ExitStatus).
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/PlatformStart.h"
+#include "platform/win/NamedObjects.h"
+#include "platform/win/TopLevelWindows.h"
+#include "reports/DataModule.h"
+#include "reports/DlgEditProp.h"
+#include "reports/app/About.h"
+#include "reports/app/Main.h"
+#include "reports/app/ReportDialog.h"
+#include "reports/app/ReportProgram.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> parameters(argv + 1, argv + argc);
+    // Only "P" alone shows windows to a person; every other start ends by itself and needs no display.
+    const bool interactive = reports::IsInteractiveStart(parameters);
+    const bool unattended = reports::IsUnattendedRun(parameters);
+    if (!ui::PreparePlatform(reports::kProgramName, !interactive)) return reports::kExitFailed;
+    QApplication qapp(argc, argv);
+
+    ui::TApplication& app = ui::Application();
+    // Nobody answers a box of an unattended start, from the data module's first one on.
+    app.SetUnattended(unattended);
+    app.Initialize();
+    bool moduleFailed = false;
+    // The data module comes first, whatever the parameters; its errors go to the application's handling.
+    auto dm = std::make_unique<reports::TDM>([&](const std::exception& error) {
+        moduleFailed = true;
+        app.HandleException(error);
+    });
+
+    int status = reports::kExitOk;
+    std::unique_ptr<win::NamedObject> mutex;
+    if (!parameters.empty() && parameters[0] == "P") {
+        mutex = win::CreateMutex(reports::kProgramName, true);
+        if (mutex && mutex->AlreadyExists()) {
+            // The running instance is brought forward; this one ends (its work files stay for the first).
+            mutex.reset();
+            if (const win::HWND first = win::FindWindow("TApplication", reports::kProgramTitle))
+                win::SetForegroundWindow(first);
+            if (unattended) {
+                reports::TReportProgram::ReportFailure(
+                    "another instance of the report program runs on this workstation: nothing was printed");
+                status = reports::kExitSecondInstance;
+            }
+            // The data module leaves the work files to the first instance, which still uses them.
+            dm.reset();
+            return status;
+        }
+
+        app.SetTitle(reports::kProgramTitle);
+        reports::TReportProgram program(*dm, parameters);
+        try {
+            reports::TFormMain* FormMain = nullptr;
+            app.CreateForm(FormMain, program);
+            reports::TAboutBox* AboutBox = nullptr;
+            app.CreateForm(AboutBox, FormMain);
+            FormMain->AboutBox = AboutBox;
+            if (interactive) {
+                app.OnException = [FormMain](const std::exception& error) { FormMain->AppEventsException(error); };
+                reports::TDlgEditProp* DlgEditProp = nullptr;
+                app.CreateForm(DlgEditProp, *dm, FormMain);
+                program.wizard = DlgEditProp;
+                reports::TDlgReportExplore* DlgReportExplore = nullptr;
+                app.CreateForm(DlgReportExplore, program, FormMain);
+                program.explorer = DlgReportExplore;
+                app.Run();
+            }
+        } catch (const std::exception& error) {
+            if (unattended) {
+                reports::TReportProgram::ReportFailure(std::string("stopped by an error: ") + error.what());
+                program.exitStatus = reports::kExitFailed;
+            } else {
+                app.HandleException(error);
+            }
+        }
+        status = program.exitStatus;
+        app.OnException = nullptr;
+        app.Reset();  // the windows go before the data module they read
+    }
+    dm.reset();
+    if (unattended && moduleFailed && status == reports::kExitOk) status = reports::kExitFailed;
+    return status;
+}

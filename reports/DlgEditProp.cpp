@@ -18,6 +18,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/controls/Notebook.h"
+#include "reports/PageInformation.h"
+#include "reports/PageOutput.h"
+#include "reports/PageSortOrder.h"
 
 namespace reports {
 namespace {
@@ -28,6 +31,15 @@ const char* const kPageNames[TDlgEditProp::kPageCount] = {
 const char* const kActions[3] = {"Save this report template and run it now", "Just save this report template",
                                  "Just run this report template"};
 constexpr size_t kFilterBufferSize = 513;
+
+// Places a page's own widget on its notebook page.
+template <class PageWidget>
+PageWidget* Place(PageWidget* widget, QWidget& content) {
+    auto* layout = new QVBoxLayout(&content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+    return widget;
+}
 
 }  // namespace
 
@@ -100,15 +112,18 @@ void TDlgEditProp::BuildPages() {
                     FillLabourFields();
                 };
                 proxy.OnLeave = [this](ui::TPageDirection) { TakeInformation(); };
+                PageInformation = Place(new TPageInformation(*this, content), *content);
                 break;
             case pgSortOrder:
                 proxy.OnEnter = [this](ui::TPageDirection) {
                     FillSortFields();
                     ShowSortSettings();
                 };
+                PageSortOrder = Place(new TPageSortOrder(*this, content), *content);
                 break;
             case pgOutput:
                 proxy.OnEnter = [this](ui::TPageDirection) { ShowDestination(); };
+                PageOutput = Place(new TPageOutput(*this, content), *content);
                 break;
             case pgAction:
                 proxy.OnEnter = [this](ui::TPageDirection d) { PageProxyActionEnter(d); };
@@ -359,6 +374,8 @@ void TDlgEditProp::FormShow() {
 
 void TDlgEditProp::FormHide() {
     ClearSelectionPages();
+    PageInformation->ClearLists();
+    PageSortOrder->ClearLists();
     model_.ClearLists();
 }
 
@@ -366,16 +383,5 @@ void TDlgEditProp::hideEvent(QHideEvent* event) {
     ui::TForm::hideEvent(event);
     if (!isVisible()) FormHide();
 }
-
-// The pages' contents: filled from the model on entering a page (or all at once in properties mode) and
-// taken back into it on leaving, except while the dialog fills its pages.
-void TDlgEditProp::ShowReportInformation() {}
-void TDlgEditProp::FillExceptions() {}
-void TDlgEditProp::ShowSectionSheets() {}
-void TDlgEditProp::FillLabourFields() {}
-void TDlgEditProp::FillSortFields() {}
-void TDlgEditProp::ShowSortSettings() {}
-void TDlgEditProp::ShowDestination() {}
-void TDlgEditProp::TakeInformation() {}
 
 }  // namespace reports

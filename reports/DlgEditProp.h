@@ -33,6 +33,9 @@ class TDM;
 class TCategoryPage;
 class TDatesPage;
 class TEmployeesPage;
+class TPageInformation;
+class TPageOutput;
+class TPageSortOrder;
 
 class TDlgEditProp : public ui::TForm {
     Q_OBJECT
@@ -100,6 +103,10 @@ public:
     QRadioButton* RadioAction[3];
     QGroupBox* GroupBoxName;
     QLineEdit* EditReportName;
+    // The information, sort and output pages.
+    TPageInformation* PageInformation = nullptr;
+    TPageSortOrder* PageSortOrder = nullptr;
+    TPageOutput* PageOutput = nullptr;
 
     // Handlers.
     void ButtonOKClick();

@@ -591,6 +591,25 @@ TEST_F(SelectionPagesTest, AWizardRunThroughThePagesSavesTheChoices) {
     EXPECT_TRUE(values.empty());
 }
 
+TEST_F(SelectionPagesTest, ALibraryWithoutTheExportsFailsOnTheEmployeesPage) {
+    Running();
+    TFilterLibrary::SetLibraryName(REPORTS_NO_EXPORTS_LIBRARY);
+    TDlgEditProp& d = Dialog();  // the library loads
+    d.SetOwner("BOSS");
+    d.NewProfile();
+    d.Show();
+    Strings handled;
+    ui::Application().OnException = [&](const std::exception& error) { handled.push_back(error.what()); };
+    // Entering the page with Next and leaving it through a tab: the error reaches the application's handler
+    // each time.
+    for (int page = TDlgEditProp::pgDates; page < TDlgEditProp::pgEmployees; ++page) d.ButtonNext->click();
+    EXPECT_EQ(handled, Strings{"Wrong selfilt.dll"});
+    d.SetWizardMode(false);
+    d.TabControlProperties->setCurrentIndex(TDlgEditProp::pgCostCenter);
+    ui::Application().OnException = nullptr;
+    EXPECT_EQ(handled, (Strings{"Wrong selfilt.dll", "Wrong selfilt.dll"}));
+}
+
 TEST_F(SelectionPagesTest, FilterErrorsOnTheEmployeesPage) {
     Staff();
     Running();

@@ -19,7 +19,6 @@
 #include "reports/DlgEditProp.h"
 #include "reports/ListChooserRules.h"
 #include "reports/PageTitle.h"
-#include "reports/TCUtils.h"
 
 namespace reports {
 namespace {

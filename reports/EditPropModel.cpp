@@ -9,6 +9,7 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Printer.h"
 #include "reports/DataModule.h"
+#include "reports/DateIntervalRules.h"
 #include "reports/ExceptionCodes.h"
 #include "reports/IProperties.h"
 #include "reports/ProfileReading.h"
@@ -112,20 +113,6 @@ void TEditPropModel::LoadProfile(int repId) {
             data.payClass = Required(dm_, repId, prop::kIntervalFirst, "Wrong pay class in properties!");
             ComputePayPeriod(data.intervalType == 0 ? 0 : -1);
             break;
-        case 2:
-            data.firstDate = data.lastDate = today;
-            break;
-        case 3:
-            data.firstDate = data.lastDate = today - 1;
-            break;
-        case 4:
-            data.firstDate = WeekStart(1, today);
-            data.lastDate = today;
-            break;
-        case 5:
-            data.firstDate = WeekStart(1, today - 7);
-            data.lastDate = data.firstDate + 6;
-            break;
         case 6:
             data.firstDate = rtl::DayNumberToDateTime(
                 rtl::StrToInt(Required(dm_, repId, prop::kIntervalFirst, "No first date in properties!")));
@@ -133,7 +120,9 @@ void TEditPropModel::LoadProfile(int repId) {
                 rtl::StrToInt(Required(dm_, repId, prop::kIntervalLast, "No last date in properties!")));
             break;
         default:
-            Fail("Wrong interval type in properties!");
+            // Today, yesterday, the current week and last week.
+            if (!FixedIntervalDates(data.intervalType, today, data.firstDate, data.lastDate))
+                Fail("Wrong interval type in properties!");
     }
 
     ReadCategories();

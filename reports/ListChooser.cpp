@@ -9,19 +9,9 @@
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/controls/TabbedListBox.h"
+#include "reports/IntegerList.h"
 
 namespace reports {
-namespace {
-
-// The list box measures tab stops in dialog units, four to an average character.
-std::vector<int32_t> DialogUnits(const std::vector<int>& characters) {
-    std::vector<int32_t> units;
-    for (int stop : characters) units.push_back(stop * 4);
-    return units;
-}
-
-}  // namespace
-
 TListChooser::TListChooser(const QString& availableCaption, const QString& selectedCaption, QWidget* parent,
                            const std::vector<int>& tabStops)
     : QWidget(parent) {
@@ -61,7 +51,12 @@ TListChooser::TListChooser(const QString& availableCaption, const QString& selec
 
     for (ui::TRkTabbedListBox* list : {ListAvailable, ListSelected}) {
         list->SetMultiSelect(true);
-        list->SetTabStops(DialogUnits(tabStops));
+        // The tab stops in characters, applied to the box in its dialog units.
+        auto& stops = tabStops_[list == ListAvailable ? sdAvailable : sdSelected];
+        stops = std::make_unique<TRkTabStopList>();
+        stops->SetApplier([list](const std::vector<int32_t>& units) { list->SetTabStops(units); });
+        for (int stop : tabStops) stops->Add(stop);
+        stops->Apply();
         list->installEventFilter(this);
         const TChooserFocus focus = list == ListAvailable ? TChooserFocus::Available : TChooserFocus::Selected;
         // A click (or a key that moves the caret) means the list has the focus.
@@ -77,7 +72,9 @@ TListChooser::TListChooser(const QString& availableCaption, const QString& selec
     UpdateListButtons();
 }
 
-void TListChooser::SetSorted(bool sorted) { sorted_ = sorted; }
+TListChooser::~TListChooser() = default;
+
+void TListChooser::SetSorted(bool sorted) { sorted_[sdAvailable] = sorted_[sdSelected] = sorted; }
 
 void TListChooser::SetMultiSelect(bool multiSelect) {
     ListAvailable->SetMultiSelect(multiSelect);
@@ -105,7 +102,7 @@ void TListChooser::SetItems(Side side, const std::vector<TChooserItem>& items) {
 TChooserList TListChooser::State(Side side) const {
     const ui::TRkTabbedListBox* list = List(side);
     TChooserList state;
-    state.sorted = sorted_;
+    state.sorted = sorted_[side];
     state.multiSelect = list->MultiSelect();
     for (int i = 0; i < list->Count(); ++i)
         state.items.push_back({list->Items(i).toStdString(), list->ItemData(i), list->Selected(i)});

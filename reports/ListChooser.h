@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TRkTabbedListBox;
 
 namespace reports {
 
+class TRkTabStopList;
+
 class TListChooser : public QWidget {
     Q_OBJECT
 
@@ -32,6 +35,7 @@ public:
     // tabStops: the lists' tab stops in average characters (the code lists use one at 10).
     TListChooser(const QString& availableCaption, const QString& selectedCaption, QWidget* parent = nullptr,
                  const std::vector<int>& tabStops = {10});
+    ~TListChooser() override;
 
     QLabel* LabelAvailable;
     QLabel* LabelSelected;
@@ -42,9 +46,12 @@ public:
     QPushButton* ButtonExclude;
     QPushButton* ButtonExcludeAll;
 
+    // A list's tab stops (in average characters).
+    TRkTabStopList& TabStops(Side side) { return *tabStops_[side]; }
     ui::TRkTabbedListBox* List(Side side) const { return side == sdAvailable ? ListAvailable : ListSelected; }
-    // Both lists sorted (the default) or in the order items are added.
+    // Both lists, or one, sorted (the default) or in the order items are added.
     void SetSorted(bool sorted);
+    void SetSorted(Side side, bool sorted) { sorted_[side] = sorted; }
     void SetMultiSelect(bool multiSelect);
 
     // Empties both lists.
@@ -82,7 +89,8 @@ private:
     void Move(Side from, bool all);
     static void PlaceCaret(ui::TRkTabbedListBox* list);
 
-    bool sorted_ = true;
+    std::unique_ptr<TRkTabStopList> tabStops_[2];
+    bool sorted_[2] = {true, true};
     bool moving_ = false;
     TChooserFocus focus_ = TChooserFocus::None;
 };

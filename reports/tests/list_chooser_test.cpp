@@ -7,6 +7,7 @@
 
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/TabbedListBox.h"
+#include "reports/IntegerList.h"
 #include "reports/ListChooser.h"
 
 namespace reports {
@@ -238,6 +239,18 @@ TEST_F(ListChooserWidgetTest, FocusEventsAndUnsortedLists) {
     chooser.ListAvailable->SetSelected(2, true);
     chooser.Include();
     EXPECT_EQ(chooser.ListSelected->ItemsText().join(","), "D3,D2");
+    // One list sorted, the other not; the tab stops in characters reach the boxes in dialog units.
+    chooser.SetSorted(TListChooser::sdAvailable, true);
+    chooser.ExcludeAll();
+    EXPECT_EQ(chooser.ListAvailable->ItemsText().join(","), "D1,D2,D3");
+    chooser.ListAvailable->clearSelection();
+    chooser.ListAvailable->SetSelected(2, true);
+    chooser.ListAvailable->SetSelected(0, true);
+    chooser.Include();
+    EXPECT_EQ(chooser.ListSelected->ItemsText().join(","), "D3,D1");
+    chooser.TabStops(TListChooser::sdSelected).Add(25);
+    EXPECT_EQ(chooser.ListSelected->TabStops(), (std::vector<int32_t>{40, 100}));
+    EXPECT_EQ(chooser.ListAvailable->TabStops(), std::vector<int32_t>{40});
 }
 
 }  // namespace

@@ -338,6 +338,15 @@ TEST_F(SelectionPagesTest, CustomRangeStepsAndTheCalendarsRefusals) {
     EXPECT_EQ(page.LabelTitle->text(), "Calculation Dates Interval:3/31/2026 - 6/3/2026");
     page.DateEditUntil->setDate(QDate(2026, 4, 2));
     EXPECT_EQ(dates(), "3/31/2026-4/2/2026");
+    // From the keyboard: a day down is taken, a month down would end before the start and is refused.
+    page.DateEditUntil->setFocus();
+    page.DateEditUntil->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(page.DateEditUntil, Qt::Key_Down);
+    EXPECT_EQ(dates(), "3/31/2026-4/1/2026");
+    page.DateEditUntil->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(page.DateEditUntil, Qt::Key_Down);
+    EXPECT_EQ(page.DateEditUntil->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(dates(), "3/31/2026-4/1/2026");
 
     // Backward one month from 31 March: the last day of February.
     page.RadioButtonBackward->click();
@@ -534,6 +543,71 @@ TEST_F(SelectionPagesTest, SearchSelectsMatchesInTheListsLookedIn) {
     EXPECT_EQ(page.ComboBoxSearchIn->Text(), "Last name");
     EXPECT_EQ(page.EditSearch->text(), "");
     EXPECT_TRUE(page.CheckBoxLookAvailable->isChecked() && page.CheckBoxLookSelected->isChecked());
+}
+
+TEST_F(SelectionPagesTest, AWizardRunThroughThePagesSavesTheChoices) {
+    Staff();
+    Running();
+    TDlgEditProp& d = Dialog();
+    d.SetOwner("BOSS");
+    d.NewProfile();
+    d.Show();
+    Choose(*d.PageDates->ComboBoxDateRange, itYesterday);
+    d.ButtonNext->click();
+    TListChooser& costCenters = *d.PageCostCenter->Chooser;
+    // C2 clicked, C3 added with Ctrl, then "<".
+    ui::ListBox& selected = *costCenters.ListSelected;
+    QTest::mouseClick(selected.viewport(), Qt::LeftButton, {}, selected.visualItemRect(selected.item(1)).center());
+    QTest::mouseClick(selected.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      selected.visualItemRect(selected.item(2)).center());
+    QTest::mouseClick(costCenters.ButtonExclude, Qt::LeftButton);
+    EXPECT_EQ(Codes(costCenters, TListChooser::sdSelected), Strings{"C1"});
+    for (int page = TDlgEditProp::pgCostCenter; page < TDlgEditProp::pgEmployees; ++page) d.ButtonNext->click();
+    TListChooser& employees = *d.PageEmployees->Chooser;
+    EXPECT_EQ(Codes(employees, TListChooser::sdSelected), (Strings{"0100", "100", "1001", "1002"}));
+    EXPECT_EQ(Codes(employees, TListChooser::sdAvailable), Strings{"1050"});
+    QTest::keyClicks(d.PageEmployees->EditSearch, "smyth");
+    // Into the Selected list with the keyboard, then "<".
+    employees.FocusList(TChooserFocus::Selected);
+    employees.UpdateListButtons();
+    QTest::mouseClick(employees.ButtonExclude, Qt::LeftButton);
+    EXPECT_EQ(Codes(employees, TListChooser::sdAvailable), (Strings{"1001", "1002", "1050"}));
+    for (int page = TDlgEditProp::pgEmployees; page < TDlgEditProp::pgAction; ++page) d.ButtonNext->click();
+    d.RadioAction[TDlgEditProp::acSave]->click();
+    QTest::keyClicks(d.EditReportName, "Yesterday in C1");
+    d.ButtonOK->click();
+    ASSERT_EQ(d.ModalResult(), ui::mrOk);
+
+    const int repId = d.ProfileId();
+    Strings values;
+    ReadPropertyList(*dm, repId, prop::kDateInterval, values);
+    EXPECT_EQ(values, Strings{"3"});
+    ReadPropertyList(*dm, repId, prop::kCostCenters, values);
+    EXPECT_EQ(values, Strings{"C1"});
+    ReadPropertyList(*dm, repId, prop::kEmployeesRemoved, values);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (Strings{"1001", "1002"}));
+    ReadPropertyList(*dm, repId, prop::kEmployeesAdded, values);
+    EXPECT_TRUE(values.empty());
+}
+
+TEST_F(SelectionPagesTest, ALibraryWithoutTheExportsFailsOnTheEmployeesPage) {
+    Running();
+    TFilterLibrary::SetLibraryName(REPORTS_NO_EXPORTS_LIBRARY);
+    TDlgEditProp& d = Dialog();  // the library loads
+    d.SetOwner("BOSS");
+    d.NewProfile();
+    d.Show();
+    Strings handled;
+    ui::Application().OnException = [&](const std::exception& error) { handled.push_back(error.what()); };
+    // Entering the page with Next and leaving it through a tab: the error reaches the application's handler
+    // each time.
+    for (int page = TDlgEditProp::pgDates; page < TDlgEditProp::pgEmployees; ++page) d.ButtonNext->click();
+    EXPECT_EQ(handled, Strings{"Wrong selfilt.dll"});
+    d.SetWizardMode(false);
+    d.TabControlProperties->setCurrentIndex(TDlgEditProp::pgCostCenter);
+    ui::Application().OnException = nullptr;
+    EXPECT_EQ(handled, (Strings{"Wrong selfilt.dll", "Wrong selfilt.dll"}));
 }
 
 TEST_F(SelectionPagesTest, FilterErrorsOnTheEmployeesPage) {

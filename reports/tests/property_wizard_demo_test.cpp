@@ -74,9 +74,10 @@ TEST_F(WizardDemoTest, ThePagesOfTheDemoProfiles) {
     testing::DemoSession demo(12, 14);
     ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
     auto d = Dialog(*demo.dm);
-    // The demo's profiles were written without their information type, which the dialog insists on.
-    for (int repId : {fixture::kReportLabourMonth, fixture::kReportTimeCards})
-        WriteProperty(*demo.dm, repId, prop::kInformationType, "1");
+    // Every demo profile opens in the dialog.
+    for (int repId : {fixture::kReportTimeCards, fixture::kReportLabourMonth, fixture::kReportExceptions,
+                      fixture::kReportPayPeriod})
+        EXPECT_NO_THROW(d->LoadProfile(repId)) << "RepId " << repId;
 
     // The labour month: detail information with the labour sheet.
     d->LoadProfile(fixture::kReportLabourMonth);

@@ -647,7 +647,6 @@ class DemoPagesTest : public testsupport::RootTest {};
 TEST_F(DemoPagesTest, ScreenshotsOfTheSixPages) {
     testing::DemoSession demo(12, 14);
     ASSERT_TRUE(demo.errors.empty()) << demo.errors.front();
-    WriteProperty(*demo.dm, fixture::kReportPayPeriod, prop::kInformationType, "1");
     TDlgEditProp d(*demo.dm, nullptr, [] { return std::vector<std::string>{}; });
     d.LoadProfile(fixture::kReportPayPeriod);
     d.Show();

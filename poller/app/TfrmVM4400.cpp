@@ -20,6 +20,8 @@
 #include "platform/win/PrivateProfile.h"
 #include "poller/data/TClip.h"
 #include "poller/data/Tdm.h"
+#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TfrmSettings.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
 #include "shared/about/TfrmAbout.h"
@@ -397,8 +399,9 @@ void TfrmVM4400::AppActivate() {
     SetCaption(MarkCaption(Caption(), !editable_));
 }
 
-void TfrmVM4400::AppIdle(bool& /*done*/) {
+void TfrmVM4400::AppIdle(bool& done) {
     if (comOpen_) return;
+    if (UpdateOpenSetupDialog(this, editable_, done)) return;
     UpdateMenus();
     UpdateButtons();
 }
@@ -593,7 +596,12 @@ void TfrmVM4400::OnSchedule() {
     win::PostMessage(win::HWND_BROADCAST, 1074, 0, 0);
 }
 
-void TfrmVM4400::mniSettingsClick() {}
+void TfrmVM4400::mniSettingsClick() {
+    bool rawMessages = logRawMessages_;
+    if (TfrmSettings::Execute(rawMessages, this) != ui::mrOk) return;
+    logRawMessages_ = rawMessages;
+    settings_->WriteBool("Misc", "Log Raw Messages", logRawMessages_, false);
+}
 
 void TfrmVM4400::FormCloseQuery(bool& canClose) {
     if (!editable_ || !nbk->isEnabled()) return;

@@ -1,0 +1,41 @@
+// The base of the poller's small setup dialogs: while one is shown, the main window's idle handler hands the
+// user's write permission to it instead of updating the window (UpdateOpenSetupDialog).
+#pragma once
+
+#include "platform/ui/Form.h"
+
+namespace poller {
+
+class TSetupDialog : public ui::TForm {
+    Q_OBJECT
+
+public:
+    // rank orders the dialogs when more than one is shown: the lowest is updated.
+    explicit TSetupDialog(int rank, QWidget* owner = nullptr);
+    ~TSetupDialog() override;
+
+    // Enables the editing controls by the write permission; leaves done unchanged.
+    virtual void UpdateControls(QObject* sender, bool writable, bool& done) = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int rank_;
+};
+
+// Ranks in the main window's order of precedence.
+enum TSetupDialogRank : int {
+    rkLogConfig = 1,
+    rkSettings = 2,
+    rkRsiAdvSetup = 3,
+    rkSetTime = 4,
+    rkCmiSetup = 5,
+    rkOther = 6,  // dialogs with no update of their own
+};
+
+// Runs the update of the first shown setup dialog; false when none is shown.
+bool UpdateOpenSetupDialog(QObject* sender, bool writable, bool& done);
+
+}  // namespace poller

@@ -76,13 +76,10 @@ TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {
         auto* pageLayout = new QVBoxLayout(page);
         if (i == pgPolling) pageLayout->addWidget(polling);
         if (i == pgDownload) pageLayout->addWidget(download);
-        if (i == pgTerminals) {
-            lstTermList = new ui::ListBox(page);
-            lstTermList->setObjectName("lstTermList");
-            lstTermList->SetMultiSelect(true);
-            pageLayout->addWidget(lstTermList);
-        }
+        if (i == pgTerminals) BuildTerminalsPage(page);
+        if (i == pgLocations) BuildLocationsPage(page);
     }
+    WireRecordCommands();
     nbk->OnChanging = [this](bool& allow) { OnPageChange(allow); };
     nbk->OnChange = [this] { OnPageChanged(nbk->ActivePageIndex()); };
     resize(640, 520);
@@ -534,6 +531,7 @@ void TfrmVM4400::OnPageChange(bool& allowChange) {
 }
 
 void TfrmVM4400::OnPageChanged(int index) {
+    lastControl_ = nullptr;
     switch (index) {
         case pgPolling:
         case pgDownload:

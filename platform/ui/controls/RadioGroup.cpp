@@ -17,9 +17,11 @@ RadioGroup::RadioGroup(const QString& caption, QWidget* parent) : QGroupBox(capt
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == itemIndex_) return;
         itemIndex_ = id;
-        Fire(OnClick);
+        Click();
     });
 }
+
+void RadioGroup::Click() { Fire(OnClick); }
 
 QStringList RadioGroup::Items() const {
     QStringList items;

@@ -20,7 +20,7 @@
 #include "platform/win/PrivateProfile.h"
 #include "poller/data/TClip.h"
 #include "poller/data/Tdm.h"
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 #include "poller/dialogs/TfrmSettings.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
@@ -78,6 +78,8 @@ TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {
         if (i == pgDownload) pageLayout->addWidget(download);
         if (i == pgTerminals) BuildTerminalsPage(page);
         if (i == pgLocations) BuildLocationsPage(page);
+        if (i == pgRelays) BuildRelaysPage(page);
+        if (i == pgAssignments) BuildAssignmentsPage(page);
     }
     WireRecordCommands();
     nbk->OnChanging = [this](bool& allow) { OnPageChange(allow); };
@@ -607,7 +609,8 @@ void TfrmVM4400::FormCloseQuery(bool& canClose) {
         canClose = false;
         return;
     }
-    canClose = ConfirmLeaveTerminal() && ConfirmLeaveLocation() && ConfirmLeaveRelaySchedule();
+    canClose =
+        ConfirmLeaveTerminal() && ConfirmLeaveLocation() && ConfirmLeaveRelaySchedule() && ConfirmLeaveRelayRow();
     Tdm* dm = Tdm::Instance();
     if (canClose && dm && dm->tblLocations.Active() && !dm->tblLocations.IsEmpty())
         settings_->WriteString("Application", "Location",

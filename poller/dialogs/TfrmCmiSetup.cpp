@@ -26,7 +26,7 @@
 namespace poller {
 
 TfrmCmiSetup::TfrmCmiSetup(std::string programDir, std::string cmiDeskPath, QWidget* owner)
-    : TSetupDialog(rkCmiSetup, owner), programDir_(std::move(programDir)), cmiDeskPath_(std::move(cmiDeskPath)) {
+    : TSetupForm(rkCmiSetup, owner), programDir_(std::move(programDir)), cmiDeskPath_(std::move(cmiDeskPath)) {
     SetClassName("TfrmCmiSetup");
     SetCaption("CMI Setup");
     auto* layout = new QGridLayout(this);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 
 class QGroupBox;
 class QPushButton;
@@ -18,7 +18,7 @@ namespace poller {
 
 class TLocation;
 
-class TfrmCmiSetup : public TSetupDialog {
+class TfrmCmiSetup : public TSetupForm {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 
 namespace poller {
 
-TfrmLogConfig::TfrmLogConfig(QWidget* owner) : TSetupDialog(rkLogConfig, owner) {
+TfrmLogConfig::TfrmLogConfig(QWidget* owner) : TSetupForm(rkLogConfig, owner) {
     SetClassName("TfrmLogConfig");
     SetCaption("Config Log File");
     auto* layout = new QVBoxLayout(this);

@@ -2,7 +2,7 @@
 // each operation without asking. The caller puts the stored values in and takes them back on OK.
 #pragma once
 
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 
 class QCheckBox;
 class QPushButton;
@@ -13,7 +13,7 @@ class RadioGroup;
 
 namespace poller {
 
-class TfrmLogConfig : public TSetupDialog {
+class TfrmLogConfig : public TSetupForm {
     Q_OBJECT
 
 public:

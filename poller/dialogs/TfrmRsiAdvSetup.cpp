@@ -58,7 +58,7 @@ ui::UpDown* TfrmRsiAdvSetup::Stepper(QLineEdit* edit, TStepRange& range, QWidget
 }
 
 TfrmRsiAdvSetup::TfrmRsiAdvSetup(std::string programDir, QWidget* owner)
-    : TSetupDialog(rkRsiAdvSetup, owner), programDir_(std::move(programDir)) {
+    : TSetupForm(rkRsiAdvSetup, owner), programDir_(std::move(programDir)) {
     SetClassName("TfrmRsiAdvSetup");
     SetCaption("Advanced Setup");
     auto* layout = new QGridLayout(this);

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -23,7 +23,7 @@ namespace poller {
 class TLocation;
 class TRsiSetupDataObj;
 
-class TfrmRsiAdvSetup : public TSetupDialog {
+class TfrmRsiAdvSetup : public TSetupForm {
     Q_OBJECT
 
 public:

@@ -63,7 +63,7 @@ void StepMonth(ui::MonthCalendar& calendar, bool up, int (*pick)(int month, int 
 rtl::TDateTime TimeOfDay(rtl::TDateTime value) { return value - std::floor(value); }
 }  // namespace
 
-TfrmSetTime::TfrmSetTime(QWidget* owner) : TSetupDialog(rkSetTime, owner) {
+TfrmSetTime::TfrmSetTime(QWidget* owner) : TSetupForm(rkSetTime, owner) {
     SetClassName("TfrmSetTime");
     SetCaption("Set Time");
     auto* layout = new QGridLayout(this);
@@ -150,7 +150,7 @@ void TfrmSetTime::FormShow() {
 
 void TfrmSetTime::hideEvent(QHideEvent* event) {
     FormHide();
-    TSetupDialog::hideEvent(event);
+    TSetupForm::hideEvent(event);
 }
 
 void TfrmSetTime::FormHide() { tmrClock->SetEnabled(false); }

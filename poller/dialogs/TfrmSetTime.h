@@ -3,7 +3,7 @@
 // caller saves it (TLocation::SaveDaylightSaving) and runs the set-time operation.
 #pragma once
 
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -22,7 +22,7 @@ namespace poller {
 
 class TLocation;
 
-class TfrmSetTime : public TSetupDialog {
+class TfrmSetTime : public TSetupForm {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 namespace poller {
 
-TfrmSettings::TfrmSettings(QWidget* owner) : TSetupDialog(rkSettings, owner) {
+TfrmSettings::TfrmSettings(QWidget* owner) : TSetupForm(rkSettings, owner) {
     SetClassName("TfrmSettings");
     SetCaption("Settings");
     auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 // "Settings": whether raw terminal messages are logged. The caller sets the box and takes it back on OK.
 #pragma once
 
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace poller {
 
-class TfrmSettings : public TSetupDialog {
+class TfrmSettings : public TSetupForm {
     Q_OBJECT
 
 public:

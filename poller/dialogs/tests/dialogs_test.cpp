@@ -28,7 +28,7 @@
 #include "platform/win/PrivateProfile.h"
 #include "poller/data/Tdm.h"
 #include "poller/dialogs/DialogRoutines.h"
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 #include "poller/dialogs/TfrmCmiSetup.h"
 #include "poller/dialogs/TfrmDelEmpAsgn.h"
 #include "poller/dialogs/TfrmLogConfig.h"

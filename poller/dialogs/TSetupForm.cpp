@@ -1,4 +1,4 @@
-#include "poller/dialogs/TSetupDialog.h"
+#include "poller/dialogs/TSetupForm.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,29 +6,29 @@
 namespace poller {
 
 namespace {
-std::vector<TSetupDialog*>& Shown() {
-    static std::vector<TSetupDialog*> shown;
+std::vector<TSetupForm*>& Shown() {
+    static std::vector<TSetupForm*> shown;
     return shown;
 }
-void Forget(TSetupDialog* dialog) {
+void Forget(TSetupForm* dialog) {
     auto& shown = Shown();
     shown.erase(std::remove(shown.begin(), shown.end(), dialog), shown.end());
 }
 }  // namespace
 
-TSetupDialog::TSetupDialog(int rank, QWidget* owner) : ui::TForm(owner), rank_(rank) { SetBorderStyle(ui::bsDialog); }
+TSetupForm::TSetupForm(int rank, QWidget* owner) : ui::TForm(owner), rank_(rank) { SetBorderStyle(ui::bsDialog); }
 
-TSetupDialog::~TSetupDialog() { Forget(this); }
+TSetupForm::~TSetupForm() { Forget(this); }
 
-void TSetupDialog::showEvent(QShowEvent* event) {
+void TSetupForm::showEvent(QShowEvent* event) {
     ui::TForm::showEvent(event);
     Forget(this);
     auto& shown = Shown();
-    auto at = std::find_if(shown.begin(), shown.end(), [this](TSetupDialog* d) { return d->rank_ > rank_; });
+    auto at = std::find_if(shown.begin(), shown.end(), [this](TSetupForm* d) { return d->rank_ > rank_; });
     shown.insert(at, this);
 }
 
-void TSetupDialog::hideEvent(QHideEvent* event) {
+void TSetupForm::hideEvent(QHideEvent* event) {
     Forget(this);
     ui::TForm::hideEvent(event);
 }

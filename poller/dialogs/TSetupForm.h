@@ -6,13 +6,13 @@
 
 namespace poller {
 
-class TSetupDialog : public ui::TForm {
+class TSetupForm : public ui::TForm {
     Q_OBJECT
 
 public:
     // rank orders the dialogs when more than one is shown: the lowest is updated.
-    explicit TSetupDialog(int rank, QWidget* owner = nullptr);
-    ~TSetupDialog() override;
+    explicit TSetupForm(int rank, QWidget* owner = nullptr);
+    ~TSetupForm() override;
 
     // Enables the editing controls by the write permission; leaves done unchanged.
     virtual void UpdateControls(QObject* sender, bool writable, bool& done) = 0;
@@ -26,7 +26,7 @@ private:
 };
 
 // Ranks in the main window's order of precedence.
-enum TSetupDialogRank : int {
+enum TSetupFormRank : int {
     rkLogConfig = 1,
     rkSettings = 2,
     rkRsiAdvSetup = 3,

@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/win/Help.h"
 #include "platform/win/PrivateProfile.h"
+#include "poller/app/TableStates.h"
 #include "poller/data/TClip.h"
 #include "poller/data/Tdm.h"
 #include "poller/dialogs/TSetupForm.h"
@@ -40,20 +41,6 @@ const char* const kBoxKeys[dbCount] = {"Relay Schedule", "Employees", "Departmen
 const char* const kPageCaptions[6] = {"Polling", "Download", "Terminals", "Locations", "Relays", "Assignments"};
 const QStringList kOptionCaptions = {"Selected", "All Terminals", "All Locations"};
 
-TTableState StateOf(db::TDataSetState state) {
-    switch (state) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        case db::TDataSetState::dsSetKey:
-            return TTableState::SetKey;
-        default:
-            return TTableState::Closed;
-    }
-}
 }  // namespace
 
 TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {

@@ -20,6 +20,7 @@
 #include "platform/ui/dbcontrols/TDBComboBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBRadioGroup.h"
+#include "poller/app/TableStates.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
@@ -28,24 +29,6 @@
 namespace poller {
 
 namespace {
-bool Editing(const db::TtbTable& table) {
-    return table.State() == db::TDataSetState::dsEdit || table.State() == db::TDataSetState::dsInsert;
-}
-
-TTableState TableState(const db::TtbTable& table) {
-    if (!table.Active()) return TTableState::Closed;
-    switch (table.State()) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        default:
-            return TTableState::SetKey;
-    }
-}
-
 QWidget* Row(QWidget* parent, const char* caption, QWidget* control) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);

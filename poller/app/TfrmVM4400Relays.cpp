@@ -15,6 +15,7 @@
 #include "platform/ui/dbcontrols/TDBGrid.h"
 #include "platform/ui/dbcontrols/TDBNavigator.h"
 #include "poller/app/RelaysPage.h"
+#include "poller/app/TableStates.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TRelaySchedule.h"
@@ -26,25 +27,6 @@ namespace {
 const char* const kDays[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 const char* const kSaveQuestion = "Would you like to save the changes to the current record?";
 
-TTableState StateOfTable(const db::TtbTable& table) {
-    if (!table.Active()) return TTableState::Closed;
-    switch (table.State()) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        case db::TDataSetState::dsSetKey:
-            return TTableState::SetKey;
-        default:
-            return TTableState::Closed;
-    }
-}
-
-bool EditingOrInserting(const db::TtbTable& table) {
-    return table.State() == db::TDataSetState::dsEdit || table.State() == db::TDataSetState::dsInsert;
-}
 }  // namespace
 
 void TfrmVM4400::BuildRelaysPage(QWidget* page) {
@@ -178,7 +160,7 @@ void TfrmVM4400::btnEditSchedItemClick() {
 
 void TfrmVM4400::SaveRelayRow() {
     Tdm* dm = Tdm::Instance();
-    if (EditingOrInserting(dm->tblRelayDet)) dm->tblRelayDet.Post();
+    if (Editing(dm->tblRelayDet)) dm->tblRelayDet.Post();
     if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Commit();
     grdRelayDet->SetOptions(grdRelayDet->Options() & ~ui::dgEditing);
     relayRowEditing_ = false;
@@ -195,7 +177,7 @@ void TfrmVM4400::btnCancelSchedItemClick() {
     DisableRowButtons();
     Tdm* dm = Tdm::Instance();
     grdRelayDet->SetOptions(grdRelayDet->Options() & ~ui::dgEditing);
-    if (EditingOrInserting(dm->tblRelayDet)) dm->tblRelayDet.Cancel();
+    if (Editing(dm->tblRelayDet)) dm->tblRelayDet.Cancel();
     if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Rollback();
     relayRowEditing_ = false;
     dm->tblRelayDet.Refresh();
@@ -244,7 +226,7 @@ bool TfrmVM4400::SaveRelayRowChecked() {
 
 bool TfrmVM4400::ConfirmLeaveRelaySchedule() {
     Tdm* dm = Tdm::Instance();
-    if (!dm || !EditingOrInserting(dm->tblRelays)) return true;
+    if (!dm || !Editing(dm->tblRelays)) return true;
     switch (ConfirmBox(kSaveQuestion, {ui::mbYes, ui::mbNo, ui::mbCancel})) {
         case ui::mrYes:
             return SaveRelaySchedule();
@@ -276,7 +258,7 @@ void TfrmVM4400::UpdateRelaysControls() {
     if (!dm) return;
     TRelaysInput in;
     in.rowEditing = relayRowEditing_;
-    in.state = StateOfTable(dm->tblRelays);
+    in.state = TableState(dm->tblRelays);
     in.editable = editable_;
     in.schedulesExist = relaySchedulesExist_;
     in.detailsExist = relayDetailsExist_;

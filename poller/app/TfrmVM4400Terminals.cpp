@@ -17,6 +17,7 @@
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBLookupComboBox.h"
 #include "platform/ui/dbcontrols/TDBRadioGroup.h"
+#include "poller/app/TableStates.h"
 #include "poller/app/TerminalsPage.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/com/fCom.h"
@@ -32,27 +33,6 @@
 #include "poller/records/Utils.h"
 
 namespace poller {
-
-namespace {
-bool Editing(const db::TtbTable& table) {
-    return table.State() == db::TDataSetState::dsEdit || table.State() == db::TDataSetState::dsInsert;
-}
-
-TTableState TableState(const db::TtbTable& table) {
-    if (!table.Active()) return TTableState::Closed;
-    switch (table.State()) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        default:
-            return TTableState::SetKey;
-    }
-}
-
-}  // namespace
 
 void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
     Tdm* dm = Tdm::Instance();

@@ -1,5 +1,6 @@
 #include "poller/dialogs/TSetupForm.h"
 
+#include <QPushButton>
 #include <algorithm>
 #include <vector>
 
@@ -19,6 +20,17 @@ void Forget(TSetupForm* dialog) {
 TSetupForm::TSetupForm(int rank, QWidget* owner) : ui::TForm(owner), rank_(rank) { SetBorderStyle(ui::bsDialog); }
 
 TSetupForm::~TSetupForm() { Forget(this); }
+
+void TSetupForm::MakeOkCancel(QPushButton*& ok, QPushButton*& cancel, const char* okCaption) {
+    ok = new QPushButton(okCaption, this);
+    ok->setObjectName("btnOk");
+    ok->setDefault(true);
+    cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("btnCancel");
+    BindModalResult(ok, ui::mrOk);
+    BindModalResult(cancel, ui::mrCancel);
+    SetCancelButton(cancel);
+}
 
 void TSetupForm::showEvent(QShowEvent* event) {
     ui::TForm::showEvent(event);

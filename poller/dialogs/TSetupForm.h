@@ -4,6 +4,8 @@
 
 #include "platform/ui/Form.h"
 
+class QPushButton;
+
 namespace poller {
 
 class TSetupForm : public ui::TForm {
@@ -18,6 +20,9 @@ public:
     virtual void UpdateControls(QObject* sender, bool writable, bool& done) = 0;
 
 protected:
+    // The confirming button (the default, closing with OK) and Cancel (closing with Cancel, and Escape),
+    // named btnOk and btnCancel, for the dialog to lay out.
+    void MakeOkCancel(QPushButton*& ok, QPushButton*& cancel, const char* okCaption);
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -18,11 +18,7 @@ TfrmLogConfig::TfrmLogConfig(QWidget* owner) : TSetupForm(rkLogConfig, owner) {
     rgpSaveOption->SetItems({"Overwrite File", "Append File"});
     chkAutoSave = new QCheckBox("Auto Save Log File", this);
     chkAutoSave->setObjectName("chkAutoSave");
-    btnOk = new QPushButton("Ok", this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
+    MakeOkCancel(btnOk, btnCancel, "Ok");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
@@ -30,9 +26,6 @@ TfrmLogConfig::TfrmLogConfig(QWidget* owner) : TSetupForm(rkLogConfig, owner) {
     layout->addWidget(rgpSaveOption);
     layout->addWidget(chkAutoSave);
     layout->addLayout(buttons);
-    BindModalResult(btnOk, ui::mrOk);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
 }
 

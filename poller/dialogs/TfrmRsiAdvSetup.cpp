@@ -133,11 +133,7 @@ TfrmRsiAdvSetup::TfrmRsiAdvSetup(std::string programDir, QWidget* owner)
     cbxApp->setObjectName("cbxApp");
     app->addWidget(cbxApp, 1);
 
-    btnOk = new QPushButton("Ok", this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
+    MakeOkCancel(btnOk, btnCancel, "Ok");
     btnDefault = new QPushButton("Defaults", this);
     btnDefault->setObjectName("btnDefault");
     auto* buttons = new QVBoxLayout;
@@ -153,9 +149,6 @@ TfrmRsiAdvSetup::TfrmRsiAdvSetup(std::string programDir, QWidget* owner)
     layout->addWidget(grpApp, 3, 0, 1, 2);
     layout->addLayout(buttons, 0, 2, 4, 1);
 
-    BindModalResult(btnOk, ui::mrOk);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnDefault, &QPushButton::clicked, this, [this] { btnDefaultClick(); });
 }

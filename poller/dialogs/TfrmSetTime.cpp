@@ -72,11 +72,7 @@ TfrmSetTime::TfrmSetTime(QWidget* owner) : TSetupForm(rkSetTime, owner) {
     auto* clocks = new QHBoxLayout;
     clocks->addWidget(grpSystem);
     clocks->addWidget(grpRemote);
-    btnOk = new QPushButton("Ok", this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
+    MakeOkCancel(btnOk, btnCancel, "Ok");
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
@@ -110,9 +106,6 @@ TfrmSetTime::TfrmSetTime(QWidget* owner) : TSetupForm(rkSetTime, owner) {
     tmrClock->OnTimer = [this] { OnTimerEvent(); };
     udStartDST->OnClick = [this](bool up) { udStartDSTClick(up); };
     udEndDST->OnClick = [this](bool up) { udEndDSTClick(up); };
-    BindModalResult(btnOk, ui::mrOk);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
 }
 

@@ -18,20 +18,13 @@ TfrmSettings::TfrmSettings(QWidget* owner) : TSetupForm(rkSettings, owner) {
     chkRawMessages = new QCheckBox("Raw Messages", grpLogging);
     chkRawMessages->setObjectName("chkRawMessages");
     group->addWidget(chkRawMessages);
-    btnOk = new QPushButton("OK", this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
+    MakeOkCancel(btnOk, btnCancel, "OK");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     layout->addWidget(grpLogging);
     layout->addLayout(buttons);
-    BindModalResult(btnOk, ui::mrOk);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
 }
 
 void TfrmSettings::UpdateControls(QObject* /*sender*/, bool writable, bool& /*done*/) {

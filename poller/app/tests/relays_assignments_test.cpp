@@ -4,19 +4,27 @@
 // clipboard; the log configuration and settings menus; and the pages' plain rules.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <climits>
+#include <filesystem>
 
 #include "platform/db/TField.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/RadioGroup.h"
+#include "platform/ui/controls/Timer.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBGrid.h"
 #include "platform/ui/dbcontrols/TDBNavigator.h"
@@ -25,16 +33,22 @@
 #include "poller/app/RelaysPage.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
 #include "poller/dialogs/TfrmDelEmpAsgn.h"
 #include "poller/dialogs/TfrmLogConfig.h"
+#include "poller/dialogs/TfrmRsiAdvSetup.h"
 #include "poller/dialogs/TfrmSettings.h"
+#include "poller/records/TLocation.h"
+#include "poller/records/TTerminal.h"
+#include "poller/rsi/TRsi.h"
+#include "poller/rsi/TRsiSetupDataObj.h"
 #include "shared/selection/TFRangeBasic.h"
 
 namespace poller::testing {
 namespace {
 
-class PagesTest : public Vm4400Test {
+class RelaysPageTest : public Vm4400Test {
 protected:
     void SetUp() override {
         Vm4400Test::SetUp();
@@ -132,7 +146,7 @@ protected:
 
 // --- Relays page ---
 
-TEST_F(PagesTest, ScheduleSaveRefusesAnEmptyOrRepeatedNameAndDeleteTakesTheRows) {
+TEST_F(RelaysPageTest, ScheduleSaveRefusesAnEmptyOrRepeatedNameAndDeleteTakesTheRows) {
     AddSchedule(1, "Day");
     AddSchedule(2, "Night");
     AddRow(2, 3, "08:00");
@@ -165,7 +179,7 @@ TEST_F(PagesTest, ScheduleSaveRefusesAnEmptyOrRepeatedNameAndDeleteTakesTheRows)
     EXPECT_EQ(CountRows("BIO_RELAY_DET"), 0);
 }
 
-TEST_F(PagesTest, RowEditsRunInATransactionThatSaveCommitsAndCancelRollsBack) {
+TEST_F(RelaysPageTest, RowEditsRunInATransactionThatSaveCommitsAndCancelRollsBack) {
     AddSchedule(1, "Day");
     AddRow(1, 3, "08:00");
     CreateForm(pgRelays);
@@ -223,7 +237,45 @@ TEST_F(PagesTest, RowEditsRunInATransactionThatSaveCommitsAndCancelRollsBack) {
     EXPECT_EQ(CountRows("BIO_RELAY_DET"), 0);
 }
 
-TEST_F(PagesTest, TheGridRefusesWhatTheMasksRefuse) {
+// The row edit keeps its transaction open while the user types: another client's write to the rows fails
+// with status 85 (another program's after the engine's busy time-out) until the edit ends.
+TEST_F(RelaysPageTest, ARowEditHoldsTheRowsSoAnotherProgramsWriteFailsWithStatus85) {
+    AddSchedule(1, "Day");
+    AddRow(1, 3, "08:00");
+    CreateForm(pgRelays);
+    form->grdRelayDet->resize(500, 200);
+    Idle();
+    form->btnEditSchedItem->click();
+    TypeIntoGrid(2, "9:00");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    dm->tblRelayDet.Post();  // still inside the row's transaction
+    db::TtbDatabase other;
+    other.SetDatabaseName("OTHER");
+    other.SetAliasName("Time & Attendance");
+    db::TtbTable rows;
+    rows.SetDatabaseName("OTHER");
+    rows.SetTableName("BIO_RELAY_DET");
+    rows.Open();
+    const auto write = [&] {
+        rows.Append();
+        rows.FieldByName("SCHED_ID")->SetAsInteger(1);
+        rows.FieldByName("DUR")->SetAsInteger(2);
+        rows.Post();
+    };
+    try {
+        write();
+        ADD_FAILURE() << "the write went through while the row edit held the table";
+    } catch (const rtl::Exception& error) {
+        EXPECT_EQ(error.Message().rfind("Btrieve Status 85", 0), 0u) << error.Message();
+        rows.Cancel();
+    }
+    Idle();
+    form->btnCancelSchedItem->click();
+    EXPECT_NO_THROW(write());
+    EXPECT_EQ(CountRows("BIO_RELAY_DET"), 2);
+}
+
+TEST_F(RelaysPageTest, TheGridRefusesWhatTheMasksRefuse) {
     AddSchedule(1, "Day");
     CreateForm(pgRelays);
     form->grdRelayDet->resize(500, 200);
@@ -247,7 +299,7 @@ TEST_F(PagesTest, TheGridRefusesWhatTheMasksRefuse) {
     EXPECT_EQ(GridRow(0), "3|||7:05||||");
 }
 
-TEST_F(PagesTest, TheCheckHighlightsOnlyTheRepeatedRowAndSavesAPendingRowFirst) {
+TEST_F(RelaysPageTest, TheCheckHighlightsOnlyTheRepeatedRowAndSavesAPendingRowFirst) {
     AddSchedule(1, "Day");
     AddRow(1, 3, "08:00");
     AddRow(1, 3, "12:00");
@@ -279,7 +331,7 @@ TEST_F(PagesTest, TheCheckHighlightsOnlyTheRepeatedRowAndSavesAPendingRowFirst) 
     EXPECT_EQ(selected.Count(), 0);
 }
 
-TEST_F(PagesTest, LeavingThePageAsksAboutTheScheduleAndTheRow) {
+TEST_F(RelaysPageTest, LeavingThePageAsksAboutTheScheduleAndTheRow) {
     AddSchedule(1, "Day");
     AddRow(1, 3, "08:00");
     CreateForm(pgRelays);
@@ -327,7 +379,7 @@ TEST_F(PagesTest, LeavingThePageAsksAboutTheScheduleAndTheRow) {
     EXPECT_TRUE(allow);
 }
 
-TEST_F(PagesTest, RelaysEnablingFollowsTheStateAndTheRights) {
+TEST_F(RelaysPageTest, RelaysEnablingFollowsTheStateAndTheRights) {
     AddSchedule(1, "Day");
     CreateForm(pgRelays);
     // Browsing with a schedule and no rows.
@@ -384,10 +436,10 @@ TEST_F(PagesTest, RelaysEnablingFollowsTheStateAndTheRights) {
 
 // --- Assignments page ---
 
-class AssignmentsTest : public PagesTest {
+class AssignmentsTest : public RelaysPageTest {
 protected:
     void SetUp() override {
-        PagesTest::SetUp();
+        RelaysPageTest::SetUp();
         // The codes the range dialog offers the login user.
         Table("ACCESS_DEPT").Text("UserID", shared::ToAngou("ADMIN")).Text("Dept", "D1").Post();
         Table("DEPARTMENT").Text("DeptNo", "D1").Text("DeptDescrip", "Plant").Post();
@@ -599,9 +651,65 @@ TEST(AssignmentsRulesTest, LinesParseAndSortByTheirColumns) {
     EXPECT_TRUE(readOnly.selectAll);
 }
 
+// --- Advanced Setup from the Terminals page ---
+
+// Remembers the status of each information dialog of the communications dialog as it is shown.
+class InfoWatcher : public QObject {
+public:
+    std::vector<std::string> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* com = dynamic_cast<TfrmCom*>(watched); com && com->Operation() == 9)
+                shown.push_back(com->lbl4->text().toStdString() + com->lbl3->text().toStdString() +
+                                com->lbl2->text().toStdString() + com->lbl1->text().toStdString());
+        return false;
+    }
+};
+
+TEST_F(RelaysPageTest, AdvancedSetupConfirmedRunsTheSetupOnTheHandReader) {
+    RegisterHandPunchDriver();
+    // The communications dialog's seconds pass on a test clock.
+    rtl::ManualClock clock{rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0), 0};
+    rtl::ClockOverride useClock{clock};
+    ui::Timer::SetDrivenByClock(true);
+    struct Reset {
+        ~Reset() { ui::Timer::SetDrivenByClock(false); }
+    } reset;
+    // A hand reader at address 1 on Com1 of the stand-in library's simulated lines.
+    std::filesystem::create_directories(root.File("rsisim/com1/reader-1"));
+    root.WriteFile("rsisim/config", "sleep skip\n");
+    AddLocation(1, "Gate", 7);
+    AddTerminal(1, 1, "1", "Reader 1");
+    CreateForm(pgTerminals);
+    form->lstTermList->SetSelected(0, true);
+    responder.AnswerModalAs<TfrmRsiAdvSetup>("TfrmRsiAdvSetup", [](TfrmRsiAdvSetup& dialog) {
+        dialog.edtLockOpen->setText("9");
+        dialog.btnOk->click();
+        return ui::mrNone;
+    });
+    InfoWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    form->btnAdvancedClick();
+    qApp->removeEventFilter(&watcher);
+    const std::string log = form->mmoPoll->toPlainText().toStdString();
+    EXPECT_NE(log.find("SUCCESSULLY DOWNLOADED SETUP DATA"), std::string::npos) << log;
+    ASSERT_FALSE(watcher.shown.empty());
+    EXPECT_NE(watcher.shown.back().find("Communications have finished."), std::string::npos) << watcher.shown.back();
+    TLocation stored;
+    ASSERT_TRUE(stored.FindByLocId(1));
+    stored.LoadTerminals();
+    TRsiSetupDataObj setup;
+    TRsiSetupRecord record = setup.Record();
+    stored.Terminals(0).GetSetupData(record);
+    setup.SetRecord(record);
+    EXPECT_EQ(setup.Number(TRsiNumber::LockTime), 9);
+}
+
 // --- the Options menu ---
 
-TEST_F(PagesTest, LogFileAndSettingsMenusRoundTripThroughTheRegistry) {
+TEST_F(RelaysPageTest, LogFileAndSettingsMenusRoundTripThroughTheRegistry) {
     CreateForm(pgPolling);
     responder.AnswerModalAs<TfrmLogConfig>("TfrmLogConfig", [](TfrmLogConfig& dialog) {
         EXPECT_EQ(dialog.rgpSaveOption->ItemIndex(), 1);

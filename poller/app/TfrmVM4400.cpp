@@ -18,7 +18,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/win/Help.h"
 #include "platform/win/PrivateProfile.h"
-#include "poller/app/TableStates.h"
+#include "poller/app/TableState.h"
 #include "poller/data/TClip.h"
 #include "poller/data/Tdm.h"
 #include "poller/dialogs/TSetupForm.h"

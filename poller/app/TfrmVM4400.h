@@ -361,6 +361,7 @@ private:
     bool mirroring_ = false;
     int exitStatus_ = kExitOk;
     QWidget* lastControl_ = nullptr;  // the last data-entry control left
+    bool savingLocation_ = false;     // the location's save runs: its own post moves nothing on the page
     TAddressKeyUp addressKeyUp_;
 };
 

@@ -20,7 +20,8 @@
 #include "platform/ui/dbcontrols/TDBComboBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBRadioGroup.h"
-#include "poller/app/TableStates.h"
+#include "poller/app/RecordCommands.h"
+#include "poller/app/TableState.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
@@ -143,12 +144,15 @@ void TfrmVM4400::BuildLocationsPage(QWidget* page) {
             control->SetDataSource(source);
             control->SetDataField(field);
         }
-        // A move to another location while browsing.
+        // Another row: a move while browsing refreshes what follows the location; a new row (or a row read
+        // again while editing) rebuilds its connect types.
         source->OnDataChange = [this, dm](db::TDataSource&, db::TField* field) {
             const int page = nbk->ActivePageIndex();
-            if (!field && dm->tblLocations.State() == db::TDataSetState::dsBrowse &&
-                (page == pgTerminals || page == pgLocations))
+            if (field || savingLocation_ || (page != pgTerminals && page != pgLocations)) return;
+            if (dm->tblLocations.State() == db::TDataSetState::dsBrowse)
                 OnLocationNameChange();
+            else
+                OnTermTypeChange();
         };
     }
     for (QWidget* control :
@@ -299,6 +303,12 @@ bool TfrmVM4400::SaveLocation() {
     const QString connectType = rgpConnectType->Value();
     if ((connectType == "1" || connectType == "2") && !CheckPhoneNumber()) return false;
     try {
+        // The post re-reads the row: the address fields keep what was typed until it is saved.
+        savingLocation_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{savingLocation_};
         dm->tblLocations.Post();
         SaveIpAddress();
         if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Commit();
@@ -333,24 +343,18 @@ void TfrmVM4400::DeleteLocation() {
 bool TfrmVM4400::ConfirmLeaveLocation() {
     Tdm* dm = Tdm::Instance();
     if (!dm || !Editing(dm->tblLocations)) return true;
-    switch (ui::MessageDlg("Would you like to save the changes to the current record?", ui::mtConfirmation,
-                           {ui::mbYes, ui::mbNo, ui::mbCancel})) {
-        case ui::mrYes:
-            return SaveLocation();
-        case ui::mrNo:
-            dm->tblLocations.Cancel();
-            if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Rollback();
-            return true;
-        default:
-            RefocusLastControl();
-            return false;
-    }
+    return AskToLeaveEditedRow([this] { return SaveLocation(); },
+                               [dm] {
+                                   dm->tblLocations.Cancel();
+                                   if (dm->dbsTandA.InTransaction()) dm->dbsTandA.Rollback();
+                               },
+                               [this] { RefocusLastControl(); });
 }
 
 void TfrmVM4400::UpdateLocationsControls() {
     Tdm* dm = Tdm::Instance();
     if (!dm) return;
-    const TLocationsEnabling e = LocationsEnabling(TableState(dm->tblLocations), locationsExist_, editable_);
+    const TLocationsEnabling e = LocationsEnabling(StateOf(dm->tblLocations), locationsExist_, editable_);
     if (e.apply) {
         btnNew->setEnabled(e.recNew);
         btnEdit->setEnabled(e.recEdit);

@@ -211,6 +211,21 @@ bool ClipboardCommandActs(int page) {
     return true;
 }
 
+bool AskToLeaveEditedRow(const std::function<bool()>& save, const std::function<void()>& cancel,
+                         const std::function<void()>& refocus) {
+    switch (ui::MessageDlg("Would you like to save the changes to the current record?", ui::mtConfirmation,
+                           {ui::mbYes, ui::mbNo, ui::mbCancel})) {
+        case ui::mrYes:
+            return save();
+        case ui::mrNo:
+            cancel();
+            return true;
+        default:
+            refocus();
+            return false;
+    }
+}
+
 namespace {
 void ClipboardCommand(int page, const std::function<void()>& onAssignments) {
     if (ClipboardCommandActs(page)) onAssignments();

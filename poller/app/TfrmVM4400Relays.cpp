@@ -14,8 +14,9 @@
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBGrid.h"
 #include "platform/ui/dbcontrols/TDBNavigator.h"
+#include "poller/app/RecordCommands.h"
 #include "poller/app/RelaysPage.h"
-#include "poller/app/TableStates.h"
+#include "poller/app/TableState.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TRelaySchedule.h"
@@ -25,7 +26,6 @@ namespace poller {
 
 namespace {
 const char* const kDays[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-const char* const kSaveQuestion = "Would you like to save the changes to the current record?";
 
 }  // namespace
 
@@ -227,30 +227,14 @@ bool TfrmVM4400::SaveRelayRowChecked() {
 bool TfrmVM4400::ConfirmLeaveRelaySchedule() {
     Tdm* dm = Tdm::Instance();
     if (!dm || !Editing(dm->tblRelays)) return true;
-    switch (ConfirmBox(kSaveQuestion, {ui::mbYes, ui::mbNo, ui::mbCancel})) {
-        case ui::mrYes:
-            return SaveRelaySchedule();
-        case ui::mrNo:
-            OnCancelClick();
-            return true;
-        default:
-            RefocusLastControl();
-            return false;
-    }
+    return AskToLeaveEditedRow([this] { return SaveRelaySchedule(); }, [this] { OnCancelClick(); },
+                               [this] { RefocusLastControl(); });
 }
 
 bool TfrmVM4400::ConfirmLeaveRelayRow() {
     if (!(grdRelayDet->Options() & ui::dgEditing)) return true;
-    switch (ConfirmBox(kSaveQuestion, {ui::mbYes, ui::mbNo, ui::mbCancel})) {
-        case ui::mrYes:
-            return SaveRelayRowChecked();
-        case ui::mrNo:
-            btnCancelSchedItemClick();
-            return true;
-        default:
-            RefocusLastControl();
-            return false;
-    }
+    return AskToLeaveEditedRow([this] { return SaveRelayRowChecked(); }, [this] { btnCancelSchedItemClick(); },
+                               [this] { RefocusLastControl(); });
 }
 
 void TfrmVM4400::UpdateRelaysControls() {
@@ -258,7 +242,7 @@ void TfrmVM4400::UpdateRelaysControls() {
     if (!dm) return;
     TRelaysInput in;
     in.rowEditing = relayRowEditing_;
-    in.state = TableState(dm->tblRelays);
+    in.state = StateOf(dm->tblRelays);
     in.editable = editable_;
     in.schedulesExist = relaySchedulesExist_;
     in.detailsExist = relayDetailsExist_;

@@ -17,7 +17,8 @@
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBLookupComboBox.h"
 #include "platform/ui/dbcontrols/TDBRadioGroup.h"
-#include "poller/app/TableStates.h"
+#include "poller/app/RecordCommands.h"
+#include "poller/app/TableState.h"
 #include "poller/app/TerminalsPage.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/com/fCom.h"
@@ -213,7 +214,6 @@ bool TfrmVM4400::SaveTerminal() {
 }
 
 namespace {
-
 bool TerminalHasAssignments(TTerminal& terminal) {
     terminal.LoadEmployees(Tdm::Instance()->tblEmpTermAsgn);
     return terminal.EmployeeCount() > 0;
@@ -365,7 +365,7 @@ void TfrmVM4400::UpdateTerminalsControls() {
     Tdm* dm = Tdm::Instance();
     if (!dm) return;
     TTerminalsInput in;
-    in.state = TableState(dm->tblTerminals);
+    in.state = StateOf(dm->tblTerminals);
     in.editable = editable_;
     in.locationsExist = locationsExist_;
     in.locationHasTerminals = locationHasTerminals_;
@@ -389,17 +389,8 @@ void TfrmVM4400::UpdateTerminalsControls() {
 bool TfrmVM4400::ConfirmLeaveTerminal() {
     Tdm* dm = Tdm::Instance();
     if (!dm || !Editing(dm->tblTerminals)) return true;
-    switch (ui::MessageDlg("Would you like to save the changes to the current record?", ui::mtConfirmation,
-                           {ui::mbYes, ui::mbNo, ui::mbCancel})) {
-        case ui::mrYes:
-            return SaveTerminal();
-        case ui::mrNo:
-            dm->tblTerminals.Cancel();
-            return true;
-        default:
-            RefocusLastControl();
-            return false;
-    }
+    return AskToLeaveEditedRow([this] { return SaveTerminal(); }, [dm] { dm->tblTerminals.Cancel(); },
+                               [this] { RefocusLastControl(); });
 }
 
 }  // namespace poller

@@ -1,4 +1,6 @@
-#include "poller/app/TableStates.h"
+#include "poller/app/TableState.h"
+
+#include "platform/db/TtbTable.h"
 
 namespace poller {
 
@@ -17,12 +19,11 @@ TTableState StateOf(db::TDataSetState state) {
     }
 }
 
-TTableState TableState(const db::TtbTable& table) {
-    return table.Active() ? StateOf(table.State()) : TTableState::Closed;
-}
+TTableState StateOf(const db::TtbTable& table) { return table.Active() ? StateOf(table.State()) : TTableState::Closed; }
 
 bool Editing(const db::TtbTable& table) {
-    return table.State() == db::TDataSetState::dsEdit || table.State() == db::TDataSetState::dsInsert;
+    const TTableState state = StateOf(table);
+    return state == TTableState::Edit || state == TTableState::Insert;
 }
 
 }  // namespace poller

@@ -118,6 +118,8 @@ void TfrmVM4400::SetupAssignmentsPage() {
     const char* hints[] = {"New Assignment", "", "", "", "Delete Assignment"};
     ui::ToolButton* buttons[] = {btnNew, btnEdit, btnSave, btnCancel, btnDelete};
     for (int i = 0; i < 5; ++i) buttons[i]->SetHint(hints[i]);
+    // The navigator is detached from any table here.
+    for (ui::ToolButton* b : {navFirst, navPrior, navNext, navLast}) b->setEnabled(false);
     lastControl_ = nullptr;
     const QSignalBlocker quiet(lstLocTerm);
     lstLocTerm->Clear();

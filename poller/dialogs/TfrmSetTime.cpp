@@ -124,6 +124,7 @@ void TfrmSetTime::FormShow() {
     dtpStartTime->SetTime(location_->DstStartTime());
     calEnd->SetDate(location_->DstEndDate());
     dtpEndTime->SetTime(location_->DstEndTime());
+    OnTimerEvent();
     const int type = location_->TermType();
     if (type == 2 || type == 3) {
         grpStart->setTitle("DST Changes On");
@@ -135,9 +136,8 @@ void TfrmSetTime::FormShow() {
         // The dialog shrinks to what stands above the group.
         grpDST->hide();
         layout()->activate();
-        resize(width(), sizeHint().height());
+        resize(sizeHint());
     }
-    OnTimerEvent();
     tmrClock->SetEnabled(true);
 }
 

@@ -44,6 +44,7 @@
 #include "poller/rsi/TRsi.h"
 #include "poller/rsi/TRsiSetupDataObj.h"
 #include "shared/selection/TFRangeBasic.h"
+#include "tools/fixture/DemoData.h"
 
 namespace poller::testing {
 namespace {
@@ -705,6 +706,40 @@ TEST_F(RelaysPageTest, AdvancedSetupConfirmedRunsTheSetupOnTheHandReader) {
     stored.Terminals(0).GetSetupData(record);
     setup.SetRecord(record);
     EXPECT_EQ(setup.Number(TRsiNumber::LockTime), 9);
+}
+
+// --- demo data ---
+
+class RelaysAssignmentsDemoTest : public testsupport::RootTest {};
+
+TEST_F(RelaysAssignmentsDemoTest, RelaysAndAssignmentsPagesWithDemoData) {
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {12, 3});
+    }
+    ui::TGTestResponder responder;
+    win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", pgRelays);
+    auto dm = std::make_unique<Tdm>();
+    auto form = ui::Create<TfrmVM4400>();
+    form->SetParameters({"P"});
+    form->Show();
+    ui::Application().Activate();
+    bool done = false;
+    ui::Application().OnIdle(done);
+    EXPECT_EQ(form->grdRelayDet->VisibleRowCount(), 4);
+    responder.ExpectBox(ui::mrOk).WithText("Schedule formatted correctly!");
+    form->grdRelayDet->IndicatorButton()->click();
+    ui::SaveScreenshot(*form, "vm4400_relays_demo");
+    form->nbk->SelectPageByUser(pgAssignments);
+    ui::Application().OnIdle(done);
+    ASSERT_EQ(form->lstLocTerm->Count(), 4);
+    form->lstLocTerm->SetSelected(0, true);
+    ui::Application().OnIdle(done);
+    EXPECT_GT(form->lstEmployee->Count(), 0);
+    ui::SaveScreenshot(*form, "vm4400_assignments_demo");
+    form.reset();
+    dm.reset();
+    ui::Application().Reset();
 }
 
 // --- the Options menu ---

@@ -287,7 +287,6 @@ public:
     void lblEmpNameClick();
     void UpdateAssignmentsButtons();
     void UpdateAssignmentsMenus();
-    TClip& Clip() { return *clip_; }
 
 protected:
     void FormCreate() override;

@@ -1,5 +1,7 @@
 #include "poller/app/RelaysPage.h"
 
+#include "poller/app/LocationsPage.h"
+
 namespace poller {
 
 std::string RelayScheduleDeleteQuestion(const std::string& name) {
@@ -10,31 +12,26 @@ std::string RelayScheduleDeleteQuestion(const std::string& name) {
 TRelaysEnabling RelaysEnabling(const TRelaysInput& in) {
     TRelaysEnabling e;
     if (in.rowEditing) {
-        // Only the row's own Save and Cancel; the row navigator is left as it is.
+        // Only the row's own Save and Cancel; the row navigator stays with the rows.
         e.apply = true;
         e.rowSave = e.rowCancel = true;
         e.rowNavigator = true;
         return e;
     }
-    switch (in.state) {
-        case TTableState::Browse:
-            e.apply = true;
-            e.navigator = true;
-            e.recNew = in.editable;
-            e.recEdit = e.recDelete = in.schedulesExist && in.editable;
-            e.rowNew = in.schedulesExist && in.editable;
-            e.rowEdit = e.rowErase = in.detailsExist && in.editable;
-            e.rowNavigator = true;
-            break;
-        case TTableState::Edit:
-        case TTableState::Insert:
-            e.apply = true;
-            e.recSave = e.recCancel = e.namePanel = true;
-            break;
-        case TTableState::Closed:
-        case TTableState::SetKey:
-            e.apply = true;
-            break;
+    // The schedule row's commands, navigator and name panel follow the locations' rule over the schedules.
+    const TLocationsEnabling record = LocationsEnabling(in.state, in.schedulesExist, in.editable);
+    e.apply = record.apply;
+    e.recNew = record.recNew;
+    e.recEdit = record.recEdit;
+    e.recSave = record.recSave;
+    e.recCancel = record.recCancel;
+    e.recDelete = record.recDelete;
+    e.navigator = record.navigator;
+    e.namePanel = record.panels;
+    if (in.state == TTableState::Browse) {
+        e.rowNew = in.schedulesExist && in.editable;
+        e.rowEdit = e.rowErase = in.detailsExist && in.editable;
+        e.rowNavigator = true;
     }
     return e;
 }

@@ -56,6 +56,7 @@ class StatusBar;
 class TDBCheckBox;
 class TDBEdit;
 class ProgressBar;
+class UpDown;
 }  // namespace ui
 
 namespace accruals {
@@ -65,7 +66,6 @@ class AcrlDateCalendar;
 class AcrlLibHost;
 class TAccrualDataModule;
 class TfrmAcrlLogs;
-class AcrlUpDown;
 
 class TfrmAccruals : public ui::TForm, public AccrualFrame {
     Q_OBJECT
@@ -320,7 +320,7 @@ public:
                  *ContractView2 = nullptr;
     QPushButton *btnAddPaycode = nullptr, *btnAddPolicy = nullptr, *btnDeletePolicy = nullptr,
                 *btnDeletePaycode = nullptr, *btnAddAppliedPaycode = nullptr, *btnDeleteAppliedPaycode = nullptr;
-    AcrlUpDown *udPolicies = nullptr, *udAppliedPaycodes = nullptr;
+    ui::UpDown *udPolicies = nullptr, *udAppliedPaycodes = nullptr;
     QWidget *pnlTree = nullptr, *pnlApplied = nullptr;
     ui::StatusBar* sbPolicy = nullptr;
     QStackedWidget* nbOptions = nullptr;  // the policy and pay-code options panels, one in front

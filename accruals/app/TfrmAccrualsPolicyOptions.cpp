@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include "accruals/app/AcrlDateCalendar.h"
-#include "accruals/app/AcrlUpDown.h"
+#include "platform/ui/controls/UpDown.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "platform/rtl/Clock.h"

@@ -24,7 +24,7 @@
 #include <tuple>
 #include <vector>
 
-#include "accruals/app/AcrlUpDown.h"
+#include "platform/ui/controls/UpDown.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "platform/ui/controls/Canvas.h"
@@ -184,7 +184,7 @@ QWidget* TfrmAccruals::BuildPolicyPage() {
     tvPolicies->sortByColumn(0, Qt::AscendingOrder);
     tvPolicies->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvPolicies->setFixedHeight(kControlHeight);
-    udPolicies = new AcrlUpDown(pnlTree);
+    udPolicies = new ui::UpDown(pnlTree);
     auto* treeColumn = new QVBoxLayout(pnlTree);
     treeColumn->setContentsMargins(0, 0, 0, 0);
     treeColumn->setSpacing(2);
@@ -219,7 +219,7 @@ QWidget* TfrmAccruals::BuildPolicyPage() {
     lvAppliedPaycodes->AddColumn("Paycode", 70);
     lvAppliedPaycodes->setHeaderHidden(true);
     lvAppliedPaycodes->setFixedHeight(kControlHeight);
-    udAppliedPaycodes = new AcrlUpDown(pnlApplied);
+    udAppliedPaycodes = new ui::UpDown(pnlApplied);
     btnAddAppliedPaycode = Button("Paycode", "Add new paycode", pnlApplied);
     btnDeleteAppliedPaycode = Button("Paycode", "Delete selected paycode", pnlApplied);
     btnAddAppliedPaycode->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));

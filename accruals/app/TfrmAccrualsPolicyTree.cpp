@@ -14,7 +14,7 @@
 
 #include "accruals/app/AcrlControlHelpers.h"
 #include "accruals/app/AcrlTreePictures.h"
-#include "accruals/app/AcrlUpDown.h"
+#include "platform/ui/controls/UpDown.h"
 #include "accruals/app/TPasswordDlg.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"

@@ -21,6 +21,8 @@
 #include "poller/app/TableState.h"
 #include "poller/data/TClip.h"
 #include "poller/data/Tdm.h"
+#include "poller/dialogs/TSetupForm.h"
+#include "poller/dialogs/TfrmSettings.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
 #include "shared/about/TfrmAbout.h"
@@ -63,6 +65,8 @@ TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {
         if (i == pgDownload) pageLayout->addWidget(download);
         if (i == pgTerminals) BuildTerminalsPage(page);
         if (i == pgLocations) BuildLocationsPage(page);
+        if (i == pgRelays) BuildRelaysPage(page);
+        if (i == pgAssignments) BuildAssignmentsPage(page);
     }
     WireRecordCommands();
     nbk->OnChanging = [this](bool& allow) { OnPageChange(allow); };
@@ -381,8 +385,9 @@ void TfrmVM4400::AppActivate() {
     SetCaption(MarkCaption(Caption(), !editable_));
 }
 
-void TfrmVM4400::AppIdle(bool& /*done*/) {
+void TfrmVM4400::AppIdle(bool& done) {
     if (comOpen_) return;
+    if (UpdateOpenSetupDialog(this, editable_, done)) return;
     UpdateMenus();
     UpdateButtons();
 }
@@ -578,7 +583,12 @@ void TfrmVM4400::OnSchedule() {
     win::PostMessage(win::HWND_BROADCAST, 1074, 0, 0);
 }
 
-void TfrmVM4400::mniSettingsClick() {}
+void TfrmVM4400::mniSettingsClick() {
+    bool rawMessages = logRawMessages_;
+    if (TfrmSettings::Execute(rawMessages, this) != ui::mrOk) return;
+    logRawMessages_ = rawMessages;
+    settings_->WriteBool("Misc", "Log Raw Messages", logRawMessages_, false);
+}
 
 void TfrmVM4400::FormCloseQuery(bool& canClose) {
     if (!editable_ || !nbk->isEnabled()) return;
@@ -586,7 +596,8 @@ void TfrmVM4400::FormCloseQuery(bool& canClose) {
         canClose = false;
         return;
     }
-    canClose = ConfirmLeaveTerminal() && ConfirmLeaveLocation() && ConfirmLeaveRelaySchedule();
+    canClose =
+        ConfirmLeaveTerminal() && ConfirmLeaveLocation() && ConfirmLeaveRelaySchedule() && ConfirmLeaveRelayRow();
     Tdm* dm = Tdm::Instance();
     if (canClose && dm && dm->tblLocations.Active() && !dm->tblLocations.IsEmpty())
         settings_->WriteString("Application", "Location",

@@ -35,6 +35,8 @@ class PictureEdit;
 class TDBCheckBox;
 class TDBComboBox;
 class TDBEdit;
+class TDBGrid;
+class TDBNavigator;
 class TDBLookupComboBox;
 class TDBRadioGroup;
 }  // namespace ui
@@ -243,22 +245,48 @@ public:
     bool ConfirmLeaveLocation();
     void UpdateLocationsControls();
 
-    // --- the pages' routines (the Relays and Assignments pages fill them) ---
-    bool ConfirmLeaveRelaySchedule() { return true; }
-    bool ConfirmLeaveRelayRow() { return true; }
-    void SetupRelaysPage() {}
-    void SetupAssignmentsPage() {}
-    void UpdateRelaysControls() {}
-    void UpdateAssignmentsButtons() {}
-    void UpdateAssignmentsMenus() {}
-    bool SaveRelaySchedule() { return false; }
-    void DeleteRelaySchedule() {}
-    void NewAssignments() {}
-    void DeleteAssignments(bool /*silent*/) {}
-    void CutAssignments() {}
-    void CopyAssignments() {}
-    void PasteAssignments() {}
-    void SelectAllEmployees() {}
+    // --- the Relays page (TfrmVM4400Relays.cpp) ---
+    QWidget* pnlRelayName;
+    ui::TDBEdit* edtRelayName;
+    ui::TDBGrid* grdRelayDet;
+    ui::TDBNavigator* navRelayDet;
+    QPushButton *btnNewSchedItem, *btnEditSchedItem, *btnSaveSchedItem, *btnCancelSchedItem, *btnDeleteSchedItem;
+    void SetupRelaysPage();
+    bool SaveRelaySchedule();
+    void DeleteRelaySchedule();
+    void btnNewSchedItemClick();
+    void btnEditSchedItemClick();
+    void btnSaveSchedItemClick();
+    void btnCancelSchedItemClick();
+    void btnDeleteSchedItemClick();
+    // The check of the current schedule (the grid's indicator button).
+    void btnRdCheckClick();
+    // The row save for a question: false, after the error box, when it failed.
+    bool SaveRelayRowChecked();
+    bool ConfirmLeaveRelaySchedule();
+    bool ConfirmLeaveRelayRow();
+    void UpdateRelaysControls();
+    bool RelayRowEditing() const { return relayRowEditing_; }
+
+    // --- the Assignments page (TfrmVM4400Assignments.cpp) ---
+    ui::ListBox* lstLocTerm;
+    ui::ListBox* lstEmployee;
+    QPushButton *lblLocName, *lblTermNo, *lblTermName, *lblEmpID, *lblBadgeNo, *lblEmpName;
+    void SetupAssignmentsPage();
+    void lstLocTermClick();
+    void RefreshAssignedEmployees();
+    void AssignEmployees(const std::vector<std::string>& empNos);
+    void NewAssignments();
+    void DeleteAssignments(bool silent);
+    void CutAssignments();
+    void CopyAssignments();
+    void PasteAssignments();
+    void SelectAllEmployees();
+    void lblEmpIDClick();
+    void lblBadgeNoClick();
+    void lblEmpNameClick();
+    void UpdateAssignmentsButtons();
+    void UpdateAssignmentsMenus();
 
 protected:
     void FormCreate() override;
@@ -272,6 +300,15 @@ private:
     void BuildMenus();
     void BuildTerminalsPage(QWidget* page);
     void BuildLocationsPage(QWidget* page);
+    void BuildRelaysPage(QWidget* page);
+    void BuildAssignmentsPage(QWidget* page);
+    void RecomputeRelayFlags();
+    void DisableRowButtons();
+    // Posts a row being edited, commits, ends the grid's editing and runs the check.
+    void SaveRelayRow();
+    // The employee numbers of the selected employee lines into the private clipboard.
+    void CopyEmployeeNumbers();
+    void SortEmployees(int from, int to);
     void WireRecordCommands();
     // Watches a data-entry control for OnExitControl.
     void WatchExit(QWidget* control);

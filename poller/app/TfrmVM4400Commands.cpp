@@ -15,6 +15,7 @@
 #include "poller/app/TfrmVM4400.h"
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
+#include "poller/dialogs/TfrmLogConfig.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
 #include "poller/records/TTerminal.h"
@@ -104,7 +105,11 @@ void TfrmVM4400::OnLogSaveClick() {
 }
 
 void TfrmVM4400::OnLogConfigClick() {
-    // The log configuration dialog comes with the setup dialogs.
+    int saveOption = ClampOption(settings_->ReadInteger("Log File", "Save Option", 1), 1);
+    bool autoSave = settings_->ReadBool("Log File", "Auto Save", true);
+    if (TfrmLogConfig::Execute(saveOption, autoSave, this) != ui::mrOk) return;
+    settings_->WriteInteger("Log File", "Save Option", saveOption, 1);
+    settings_->WriteBool("Log File", "Auto Save", autoSave, true);
 }
 
 void TfrmVM4400::AutoSaveLog() {

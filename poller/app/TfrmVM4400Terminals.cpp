@@ -24,6 +24,9 @@
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
 #include "poller/data/TermExceptions.h"
+#include "poller/dialogs/TfrmCmiSetup.h"
+#include "poller/dialogs/TfrmRsiAdvSetup.h"
+#include "poller/dialogs/TfrmSetTime.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
 #include "poller/records/TTerminal.h"
@@ -31,16 +34,6 @@
 #include "poller/records/Utils.h"
 
 namespace poller {
-
-namespace {
-// Shows a form that the setup dialogs' module builds, by class name and caption.
-ui::TModalResult ShowNamedForm(QWidget* owner, const char* className, const char* caption) {
-    auto form = ui::Create<ui::TForm>(owner);
-    form->SetClassName(className);
-    form->SetCaption(caption);
-    return form->ShowModal();
-}
-}  // namespace
 
 void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
     Tdm* dm = Tdm::Instance();
@@ -330,9 +323,9 @@ void TfrmVM4400::btnAdvancedClick() {
 ui::TModalResult TfrmVM4400::RunTerminalSetupDialog(TLocation& location) {
     switch (SetupDialogFor(location.TermType())) {
         case TSetupDialog::RsiAdvanced:
-            return ShowNamedForm(this, "TfrmRsiAdvSetup", "Advanced Setup");
+            return TfrmRsiAdvSetup::Execute(location, GetProgramDir(), this);
         case TSetupDialog::Cmi:
-            return ShowNamedForm(this, "TfrmCmiSetup", "CMI Setup");
+            return TfrmCmiSetup::Execute(location, GetProgramDir(), GetCmiDeskPath(), this);
         case TSetupDialog::None:
             break;
     }
@@ -367,7 +360,7 @@ void TfrmVM4400::ShowCommunicationsResult(ui::TModalResult result) {
 }
 
 ui::TModalResult TfrmVM4400::RunSetTimeDialog(TLocation& location) {
-    const ui::TModalResult result = ShowNamedForm(this, "TfrmSetTime", "Set Time");
+    const ui::TModalResult result = TfrmSetTime::Execute(location, this);
     if (result == ui::mrOk) location.SaveDaylightSaving();
     return result;
 }

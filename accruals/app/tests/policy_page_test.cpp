@@ -20,7 +20,7 @@
 
 #include "accruals/app/AcrlDateCalendar.h"
 #include "accruals/app/AcrlTreePictures.h"
-#include "accruals/app/AcrlUpDown.h"
+#include "platform/ui/controls/UpDown.h"
 #include "accruals/app/TPasswordDlg.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/app/tests/PolicyFixture.h"

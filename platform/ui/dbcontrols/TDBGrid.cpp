@@ -1,14 +1,19 @@
 #include "platform/ui/dbcontrols/TDBGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/db/PictureMatcher.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/Canvas.h"
 #include "platform/ui/controls/Events.h"
@@ -25,9 +30,28 @@ public:
     explicit CellEditor(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
     std::function<void(bool write)> OnEnd;
     std::function<void(int distance)> OnMove;
+    // Asked before a typed or pasted text goes in, with the text it would make.
+    std::function<bool(const QString& after)> CanType;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        const bool paste = event->matches(QKeySequence::Paste);
+        const QString typed = paste ? QApplication::clipboard()->text() : event->text();
+        const bool inserts = paste || (!typed.isEmpty() && typed[0].isPrint() &&
+                                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+        if (inserts && CanType) {
+            QString after = text();
+            int start = cursorPosition(), length = 0;
+            if (hasSelectedText()) {
+                start = selectionStart();
+                length = static_cast<int>(selectedText().size());
+            }
+            after.replace(start, length, typed);
+            if (!CanType(after)) {
+                MessageBeep();
+                return;
+            }
+        }
         switch (event->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -102,6 +126,10 @@ TDBGrid::TDBGrid(QWidget* parent) : TableGrid(parent), link_(std::make_unique<Li
     };
     selectedRows_.DataSet = [this] { return DataSet(); };
     selectedRows_.OnChange = [this] { Invalidate(); };
+    indicatorButton_ = new QToolButton(this);
+    indicatorButton_->setObjectName("IndicatorButton");
+    indicatorButton_->setFocusPolicy(Qt::NoFocus);
+    connect(indicatorButton_, &QToolButton::clicked, this, [this] { Fire(OnIndicatorClick); });
     LayoutColumns();
 }
 
@@ -121,6 +149,8 @@ void TDBGrid::SetDataSource(db::TDataSource* source) {
 db::TtbTable* TDBGrid::DataSet() const { return link_->Active() ? link_->DataSet() : nullptr; }
 
 void TDBGrid::SetOptions(TGridOptions options) {
+    // Editing switched off drops an open edit.
+    if (!(options & dgEditing)) HideEditor(false);
     options_ = options;
     if (!(options_ & dgMultiSelect)) selectedRows_.Clear();
     LayoutColumns();
@@ -292,6 +322,18 @@ void TDBGrid::LayoutColumns() {
         SetColWidth(IndicatorOffset() + i, DefaultWidth(columns_.Items(shown[i])));
     syncing_ = false;
     SyncGrid();
+    PlaceIndicatorButton();
+}
+
+void TDBGrid::PlaceIndicatorButton() {
+    const bool shown = TitleOffset() && IndicatorOffset();
+    indicatorButton_->setVisible(shown);
+    if (!shown) return;
+    // The corner cell lies in the frame's viewport; the button is a child of the grid itself.
+    const QRect cell = CellRect(0, 0);
+    const int height = cell.isEmpty() ? DefaultRowHeight() : cell.height();
+    indicatorButton_->setGeometry(QRect(viewport()->mapTo(this, QPoint(0, 0)), QSize(kIndicatorWidth, height)));
+    indicatorButton_->raise();
 }
 
 void TDBGrid::SyncGrid() {
@@ -410,7 +452,10 @@ QString TDBGrid::CellText(int visibleRow, int dataCol) {
 
 void TDBGrid::SelectCell(int row, int col, bool& canSelect) {
     if (syncing_) return;
-    if (editorOpen_ && col != editorCol_) HideEditor(true);
+    if (editorOpen_ && col != editorCol_ && !HideEditor(true)) {
+        canSelect = false;
+        return;
+    }
     const int visibleRow = row - TitleOffset();
     EnsureRows();
     if (window_.Current >= 0 && visibleRow != window_.Current) MoveCursorBy(visibleRow - window_.Current);
@@ -420,7 +465,7 @@ void TDBGrid::SelectCell(int row, int col, bool& canSelect) {
 void TDBGrid::MoveCursorBy(int distance) {
     db::TtbTable* table = DataSet();
     if (!table || distance == 0) return;
-    HideEditor(true);
+    if (!HideEditor(true)) return;
     // When the rows must be read again (a post on the way), the cursor's row keeps the place the
     // move gives it.
     const int target = std::clamp(window_.Current + distance, 0, Capacity() - 1);
@@ -563,6 +608,7 @@ void TDBGrid::HandleKey(QKeyEvent* event) {
 
 void TDBGrid::resizeEvent(QResizeEvent* event) {
     TableGrid::resizeEvent(event);
+    PlaceIndicatorButton();
     if (static_cast<int>(window_.Rows.size()) != Capacity()) dirty_ = true;
 }
 
@@ -585,6 +631,11 @@ void TDBGrid::ShowEditor(const QString& initialText, bool replace) {
         auto* editor = new CellEditor(viewport());
         editor->OnEnd = [this](bool write) { HideEditor(write); };
         editor->OnMove = [this](int distance) { MoveCursorBy(distance); };
+        editor->CanType = [this](const QString& after) {
+            const db::TPictureMask* mask = EditorMask();
+            return !mask || !mask->ValidateOnEntry || after.isEmpty() ||
+                   db::PictureMatcher(mask->Mask).CanComplete(after.toStdString());
+        };
         editor_ = editor;
     }
     MakeCellVisible(ActiveRow(), ActiveCol());
@@ -597,23 +648,42 @@ void TDBGrid::ShowEditor(const QString& initialText, bool replace) {
     editor_->setFocus();
 }
 
-void TDBGrid::HideEditor(bool write) {
-    if (!editorOpen_) return;
-    editorOpen_ = false;
+const db::TPictureMask* TDBGrid::EditorMask() const {
+    TColumn* column = ColumnOfGridCol(editorCol_);
+    db::TtbTable* table = DataSet();
+    return column && table ? table->FindPictureMask(column->FieldName()) : nullptr;
+}
+
+bool TDBGrid::HideEditor(bool write) {
+    if (!editorOpen_) return true;
     const QString text = editor_->text();
+    if (write) {
+        const db::TPictureMask* mask = EditorMask();
+        if (mask && mask->Required && !db::PictureMatcher(mask->Mask).Accepts(text.toStdString())) {
+            // The user stays in the cell until the text matches, is emptied or is dropped with Escape.
+            MessageBeep();
+            editor_->selectAll();
+            editor_->setFocus();
+            return false;
+        }
+    }
+    editorOpen_ = false;
     editor_->hide();
     setFocus();
-    if (!write) return;
+    if (!write) return true;
     db::TField* field = nullptr;
     if (TColumn* column = ColumnOfGridCol(editorCol_))
         if (db::TtbTable* table = DataSet()) field = table->FindField(column->FieldName());
-    if (!field || QString::fromStdString(field->AsString()) == text) return;
-    if (!link_->Edit()) return;
+    if (!field || QString::fromStdString(field->AsString()) == text) return true;
+    if (!link_->Edit()) return true;
     // The field may belong to a new edit buffer now: look it up again.
     if (TColumn* column = ColumnOfGridCol(editorCol_))
         DataSet()->FieldByName(column->FieldName())->SetAsString(text.toStdString());
+    return true;
 }
 
-void TDBGrid::UpdateData() { HideEditor(true); }
+void TDBGrid::UpdateData() {
+    if (!HideEditor(true)) throw EInvalidGridInput("Invalid input value: " + editor_->text().toStdString());
+}
 
 }  // namespace ui

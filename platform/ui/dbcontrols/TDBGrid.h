@@ -10,6 +10,15 @@
 // (the table posts when its cursor moves or through a navigator), Escape drops the change; Insert and
 // Ctrl+Delete insert and delete rows.
 //
+// Picture masks: a column whose field has a picture mask in its table (TtbTable::PictureMasks) checks
+// the in-place editor against it: with ValidateOnEntry a typed or pasted character that leaves the text
+// unable to match is refused (a beep); with Required a cell left holding a text that is not empty and does
+// not match the whole mask keeps the editor open (a beep), and a post that asks for the grid's data then
+// fails with EInvalidGridInput.
+//
+// The indicator button: with dgTitles and dgIndicator a small button stands in the corner cell above the
+// indicator column; a click on it fires OnIndicatorClick.
+//
 // Cells: with DefaultDrawing the grid paints each cell's text, then OnDrawColumnCell may paint over
 // it; without, OnDrawColumnCell paints every data cell itself (DefaultDrawColumnCell does the default
 // on request). While a cell is drawn, DrawingRow() is its row.
@@ -22,18 +31,26 @@
 #include <vector>
 
 #include "platform/db/TDataSource.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/controls/TableGrid.h"
 #include "platform/ui/dbcontrols/RowWindow.h"
 #include "platform/ui/dbcontrols/TBookmarkList.h"
 #include "platform/ui/dbcontrols/TDBGridColumns.h"
 
 class QLineEdit;
+class QToolButton;
 
 namespace db {
 class TField;
 }
 
 namespace ui {
+
+// A post asked for the grid's data while its editor holds a text that the field's mask refuses.
+class EInvalidGridInput : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
 
 enum TGridOption : unsigned {
     dgEditing = 1,
@@ -81,6 +98,9 @@ public:
     std::function<void(TColumn& column)> OnCellClick;
     std::function<void()> OnDblClick;
     std::function<void(TColumn& column)> OnTitleClick;
+    // A click on the indicator button.
+    std::function<void()> OnIndicatorClick;
+    QToolButton* IndicatorButton() const { return indicatorButton_; }
     // Keys pressed in the grid, before it acts on them: a handler that sets key to 0 keeps the grid
     // from acting. OnKeyPress gets the typed character of a key that types one.
     std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
@@ -101,8 +121,11 @@ public:
     int GridRowOf(int visibleRow) const { return visibleRow + TitleOffset(); }
     int GridColOf(int dataCol) const { return dataCol + IndicatorOffset(); }
 
-    // Ends an in-place edit, writing its text into the field.
+    // Ends an in-place edit, writing its text into the field; raises EInvalidGridInput when the field's
+    // mask refuses the text (the editor stays open).
     void UpdateData();
+    // True while the in-place editor is open.
+    bool EditorOpen() const { return editorOpen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -148,7 +171,11 @@ private:
     void HandleKey(QKeyEvent* event);
 
     void ShowEditor(const QString& initialText, bool replace);
-    void HideEditor(bool write);
+    // Closes the editor; false (the editor left open) when write is asked and the field's mask refuses
+    // the text.
+    bool HideEditor(bool write);
+    const db::TPictureMask* EditorMask() const;
+    void PlaceIndicatorButton();
 
     std::unique_ptr<Link> link_;
     TDBGridColumns columns_;
@@ -168,6 +195,7 @@ private:
     std::vector<std::string> shownFields_;
     std::vector<int> fieldIndexes_;  // per column, the field's index in the table (-1 when missing)
 
+    QToolButton* indicatorButton_ = nullptr;
     QLineEdit* editor_ = nullptr;
     int editorCol_ = -1;
     bool editorOpen_ = false;

@@ -21,7 +21,7 @@ protected:
             options.tables.push_back(*table);
         for (const char* name : {"EMP_MASTER", "SCH_INDIVIDUAL", "SCH_AUTO", "SYS_CONFIG", "PAY_CLASS", "PAY_CODE",
                                  "DEPARTMENT", "CST_CENTER", "JOB_CLASS", "LOCK IN SCHEDULE", "DLY_HOUR",
-                                 "ACCRUAL_PAYCODES", "ACCRUAL_DETAIL", "SYS_ACCESS", "ACCESS_LEVEL"})
+                                 "ACCRUAL_PAYCODES", "ACCRUAL_DETAIL", "SYS_ACCESS", "ACCESS_LEVEL", "ACCESS_DEPT"})
             options.tables.push_back(fixture::Catalogue::Instance().Table(name));
         installation_ = std::make_unique<fixture::Installation>(options);
         Table("SYS_ACCESS").Text("UserId", shared::ToAngou("ADMIN")).Integer("AcsLevel", 1).Post();

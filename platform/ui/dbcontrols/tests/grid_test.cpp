@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/db/TField.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/Canvas.h"
@@ -265,6 +267,53 @@ TEST_F(GridTest, EditsInPlaceAndInsertsAtTheCursor) {
     EXPECT_EQ(employees->State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(employees->RecordCount(), 10);
     EXPECT_EQ(grid.VisibleRowCount(), 4);
+}
+
+// The fields' picture masks check the in-place editor: refused characters as they are typed, and a cell
+// left incomplete keeps its editor; the corner button above the indicator column reports its clicks.
+TEST_F(GridTest, PictureMasksCheckTheEditorAndTheIndicatorButtonClicks) {
+    employees->PictureMasks = {{"EmpNo", "#[#][#][#]", true, true}, {"LstName", "##:##", false, true}};
+    int clicks = 0;
+    grid.OnIndicatorClick = [&] { ++clicks; };
+    grid.show();
+    employees->First();
+    grid.VisibleRowCount();
+    ASSERT_NE(grid.IndicatorButton(), nullptr);
+    EXPECT_TRUE(grid.IndicatorButton()->isVisible());
+    grid.IndicatorButton()->click();
+    EXPECT_EQ(clicks, 1);
+    grid.setFocus();
+    grid.SetSelectedIndex(0);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const int beeps = Application().BeepCount();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "1x2345");  // the letter and the fifth digit are refused
+    EXPECT_EQ(editor->text(), "1234");
+    EXPECT_EQ(Application().BeepCount(), beeps + 2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(grid.EditorOpen());
+
+    // Required: an incomplete text keeps the editor; emptied, it may be left.
+    grid.SetSelectedIndex(1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "12:3");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(grid.EditorOpen());
+    EXPECT_THROW(grid.UpdateData(), EInvalidGridInput);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(employees->FieldByName("EmpNo")->AsString(), "1234");  // the cursor stays on the row
+    editor->clear();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(grid.EditorOpen());
+    EXPECT_EQ(grid.CellText(0, 1), "");
+    QTest::keyClick(&grid, Qt::Key_Escape);
+
+    // Without titles there is no corner cell.
+    grid.SetOptions(grid.Options() & ~dgTitles);
+    EXPECT_FALSE(grid.IndicatorButton()->isVisible());
 }
 
 // The hours column drawn by the program: right-aligned, red when negative, a blank cell left empty.

@@ -22,6 +22,7 @@
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
+#include "poller/schedule/TfrmSchedule.h"
 #include "shared/about/TfrmAbout.h"
 #include "shared/readonly/IsReadOnly.h"
 
@@ -397,8 +398,15 @@ void TfrmVM4400::AppActivate() {
     SetCaption(MarkCaption(Caption(), !editable_));
 }
 
-void TfrmVM4400::AppIdle(bool& /*done*/) {
+void TfrmVM4400::SetOpenDialog(TOpenDialog dialog, TDialogUpdate update) { openDialogs_[dialog] = std::move(update); }
+
+void TfrmVM4400::AppIdle(bool& done) {
     if (comOpen_) return;
+    for (const TDialogUpdate& update : openDialogs_)
+        if (update) {
+            update(editable_, done);
+            return;
+        }
     UpdateMenus();
     UpdateButtons();
 }
@@ -589,7 +597,20 @@ void TfrmVM4400::mniAboutClick() {
 }
 
 void TfrmVM4400::OnSchedule() {
-    // The schedule dialog comes with the schedule pages; the broadcast tells the other programs it closed.
+    {
+        auto dialog = ui::Create<TfrmSchedule>(this);
+        TfrmSchedule* shown = dialog.get();
+        SetOpenDialog(odSchedule,
+                      [shown](bool editable, bool& done) { shown->UpdateControls(nullptr, editable, done); });
+        try {
+            dialog->ShowModal();
+        } catch (...) {
+            SetOpenDialog(odSchedule, nullptr);
+            throw;
+        }
+        SetOpenDialog(odSchedule, nullptr);
+    }
+    // Tells the other programs that the schedules may have changed.
     win::PostMessage(win::HWND_BROADCAST, 1074, 0, 0);
 }
 

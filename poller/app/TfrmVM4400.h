@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ enum TPollerExitStatus : int {
 inline constexpr const char* kPollerCaption = "Non-VBK Terminals";
 // The auto-run message the unattended run posts to the window.
 inline constexpr unsigned kAutoRunMessage = 0x7D18;
+
+// The dialogs whose own update takes the idle update's place while they are open, first to last in the order
+// the idle update asks them.
+enum TOpenDialog : int { odSchedule, odLogConfig, odSettings, odRsiAdvSetup, odSetTime, odCmiSetup, odCount };
+// A dialog's update: the user's write permission and the idle update's Done.
+using TDialogUpdate = std::function<void(bool editable, bool& done)>;
 
 class TfrmVM4400 : public ui::TForm, public TComHost {
     Q_OBJECT
@@ -125,6 +132,8 @@ public:
     // Activation, idle update and page changes.
     void AppActivate();
     void AppIdle(bool& done);
+    // Registers an open dialog's update for the idle update; an empty update withdraws it (when it closes).
+    void SetOpenDialog(TOpenDialog dialog, TDialogUpdate update);
     void OnPageChange(bool& allowChange);
     void OnPageChanged(int index);
 
@@ -221,6 +230,7 @@ private:
     int tracing_ = 0, logging_ = 0, rsiTries_ = 2;
     bool mirroring_ = false;
     int exitStatus_ = kExitOk;
+    std::array<TDialogUpdate, odCount> openDialogs_{};
 };
 
 }  // namespace poller

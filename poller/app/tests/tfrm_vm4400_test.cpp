@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -16,14 +17,18 @@
 #include "platform/win/Help.h"
 #include "platform/win/Paths.h"
 #include "platform/win/PrivateProfile.h"
+#include "platform/win/Processes.h"
 #include "platform/win/RegIniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/app/tests/Vm4400Fixture.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
 #include "poller/records/TTerminal.h"
+#include "poller/schedule/TfrmSchedTerms.h"
+#include "poller/schedule/TfrmSchedule.h"
 #include "shared/about/TfrmAbout.h"
 
 namespace poller::testing {
@@ -256,6 +261,73 @@ TEST_F(Vm4400FormTest, TheAboutBoxShowsTheSuiteVersion) {
         return ui::mrOk;
     });
     form->mniAbout->Click();
+}
+
+TEST_F(Vm4400FormTest, AnOpenDialogTakesTheIdleUpdateInItsOrder) {
+    CreateForm(pgPolling);
+    std::vector<std::string> calls;
+    form->SetOpenDialog(odSetTime,
+                        [&](bool editable, bool&) { calls.push_back("set time " + std::to_string(editable)); });
+    form->SetOpenDialog(odSchedule,
+                        [&](bool editable, bool&) { calls.push_back("schedule " + std::to_string(editable)); });
+    form->mniSchedule->SetEnabled(false);
+    Idle();
+    form->SetOpenDialog(odSchedule, nullptr);
+    Idle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"schedule 1", "set time 1"}));
+    EXPECT_FALSE(form->mniSchedule->Enabled());  // the window itself was left alone
+    form->SetOpenDialog(odSetTime, nullptr);
+    Idle();
+    EXPECT_TRUE(form->mniSchedule->Enabled());
+}
+
+TEST_F(Vm4400FormTest, TheScheduleDialogFollowsTheRightsAndItsClosingIsBroadcast) {
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 5).Text("Schedule Name", "Nightly").Post();
+    CreateForm(pgPolling);
+    // Another program's published window sees the broadcast.
+    auto watcher = win::Process::Create(win::ProgramStart{WIN_TEST_CHILD, {"window", "TApplication", "Watcher"}, ""});
+    ASSERT_TRUE(watcher);
+    ASSERT_TRUE(QTest::qWaitFor([] { return win::FindWindow(nullptr, "Watcher") != 0; }, 10000));
+
+    responder.AnswerModalAs<TfrmSchedule>("TfrmSchedule", [&](TfrmSchedule& d) {
+        Idle();
+        EXPECT_TRUE(d.btnAdd->isEnabled());
+        EXPECT_TRUE(d.btnDelete->isEnabled());
+        EXPECT_FALSE(d.btnUpdate->isEnabled());
+        SetRights(true);
+        Activate();
+        Idle();
+        EXPECT_FALSE(d.btnAdd->isEnabled());
+        EXPECT_FALSE(d.btnEdit->isEnabled());
+        EXPECT_FALSE(d.btnDelete->isEnabled());
+        EXPECT_TRUE(d.btnTerminals->isEnabled());
+        responder.AnswerModalAs<TfrmSchedTerms>("TfrmSchedTerms", [&](TfrmSchedTerms& t) {
+            Idle();
+            EXPECT_FALSE(t.btnAddAll->isEnabled());
+            SetRights(false);
+            Activate();
+            Idle();
+            EXPECT_TRUE(t.btnAddAll->isEnabled());
+            return ui::mrCancel;
+        });
+        d.btnTerminals->click();
+        Idle();
+        d.btnAdd->click();
+        Idle();
+        EXPECT_TRUE(d.btnUpdate->isEnabled());
+        EXPECT_TRUE(d.btnCancel->isEnabled());
+        EXPECT_FALSE(d.btnTerminals->isEnabled());
+        d.btnCancel->click();
+        return ui::mrOk;
+    });
+    ASSERT_TRUE(form->btnPollSched->isEnabled());
+    form->btnPollSched->click();
+    EXPECT_TRUE(QTest::qWaitFor([] { return win::FindWindow(nullptr, "Watcher 1074") != 0; }, 10000));
+    // Closed, the dialog no longer takes the idle update.
+    Idle();
+    EXPECT_TRUE(form->mniSchedule->Enabled());
+    win::PostMessage(win::FindWindow(nullptr, "Watcher 1074"), win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(watcher->Wait(), 0);
 }
 
 TEST_F(Vm4400FormTest, ScheduleLocationsGroupTheRowsOfEachLocation) {

@@ -105,7 +105,7 @@ void TfrmVM4400::BuildMenus() {
     item(mniFile, "-", {}, nullptr);
     mniSchedule = item(mniFile, "Polling/Download &Schedule...", {}, [this] { OnSchedule(); });
     mniHand = item(mniFile, "&Employee Terminal Info...", {}, nullptr);
-    mniPrint = item(mniFile, "Pri&nt Log...", {}, nullptr);
+    mniPrint = item(mniFile, "Pri&nt Log...", {}, [this] { btnPrintClick(); });
     item(mniFile, "-", {}, nullptr);
     mniFileExit = item(mniFile, "E&xit", QKeySequence("Alt+F4"), [this] { Close(); });
 
@@ -164,6 +164,7 @@ void TfrmVM4400::BuildToolBar() {
     btnPollSched = tlbMain->AddButton("Schedule", "Automatic Scheduling");
     btnHelp = tlbMain->AddButton("Help", "Help");
     btnPollSched->OnClick = [this] { OnSchedule(); };
+    btnPrint->OnClick = [this] { btnPrintClick(); };
     btnHelp->OnClick = [] { ui::Application().HelpContext(6001); };
 }
 

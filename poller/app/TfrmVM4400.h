@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/ModalResult.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
@@ -29,6 +30,7 @@ class QPushButton;
 namespace poller {
 
 class TClip;
+class TLocation;
 class TLocationList;
 
 // How the program ends (its exit status).
@@ -149,6 +151,15 @@ public:
     void OnPollClick();
     void OnDownloadClick();
     void LoadDownloadAssignments(TLocationList& list);
+    // The text of the last finished message (operation 9 after a command).
+    const std::string& LastFinishedMessage() const { return lastFinishedMessage_; }
+    // The Terminals page's commands over the terminals selected in its list.
+    void OnSetTimeClick();
+    void OnUploadBioMaps();
+    void btnMapDwnClick();
+    void btnMapClearClick();
+    // Prints the log on the printer the print dialog chooses.
+    void btnPrintClick();
 
     // The unattended run.
     void RunAutoSchedule();
@@ -176,6 +187,7 @@ public:
     void UpdateRelaysControls() {}
     void UpdateAssignmentsButtons() {}
     void UpdateAssignmentsMenus() {}
+    ui::TModalResult RunSetTimeDialog(TLocation& /*location*/) { return ui::mrCancel; }
 
 protected:
     void FormCreate() override;
@@ -209,6 +221,11 @@ private:
     // The save question of an unsaved log: false when the user cancelled, Yes saves first.
     bool AskToSaveLog();
     void BuildLocationList(int option, const ui::ListBox& list, TLocationList& locations);
+    // Loads the assigned employees of every selected terminal of the list's locations.
+    void LoadSelectedEmployees(TLocationList& list);
+    // A Terminals page command: the operation over the current location's selected terminals, the log saved,
+    // then the finished message.
+    void RunTerminalCommand(int operation, bool loadEmployees);
     void RestoreIdle();
     void RemoveIdle();
     // An error of the unattended run: a log line, standard error, the log saved, status 2.
@@ -230,6 +247,7 @@ private:
     int tracing_ = 0, logging_ = 0, rsiTries_ = 2;
     bool mirroring_ = false;
     int exitStatus_ = kExitOk;
+    std::string lastFinishedMessage_;
     std::array<TDialogUpdate, odCount> openDialogs_{};
 };
 

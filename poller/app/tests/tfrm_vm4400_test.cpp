@@ -237,6 +237,21 @@ TEST_F(Vm4400FormTest, LogIsAppendedOrOverwrittenAndLoaded) {
     EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "KEPT");
 }
 
+TEST_F(Vm4400FormTest, ALogThatCannotBeWrittenIsReportedAndStaysModified) {
+    CreateForm(pgPolling);
+    // A folder where the log should be: neither appending nor replacing can write it.
+    std::filesystem::create_directories(LogPath());
+    form->mmoPoll->setPlainText("KEPT");
+    form->mmoPoll->document()->setModified(true);
+    for (int option : {1, 0}) {
+        Settings().WriteInteger("Log File", "Save Option", option);
+        responder.ExpectBox(ui::mrOk).WithText("Unable to save log file: " + form->GetLogFile()).WithType(ui::mtError);
+        form->OnLogSaveClick();
+        EXPECT_TRUE(form->LogModified()) << option;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(LogPath()));
+}
+
 TEST_F(Vm4400FormTest, ClearAsksAboutAnUnsavedLogWhenAutoSaveIsOff) {
     CreateForm(pgPolling);
     Settings().WriteBool("Log File", "Auto Save", false);

@@ -2,6 +2,7 @@
 // installation. Interactive starts get the offscreen platform; unattended ones no display variables at all.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/NamedObjects.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegIniFile.h"
 #include "platform/win/TopLevelWindows.h"
@@ -196,6 +198,32 @@ TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     ended = Wait(*first);
     EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+}
+
+TEST_F(Vm4400ProcessTest, ASecondStartAsksTheRunningPollerToComeForward) {
+    // This test stands for the running poller: it holds the instance lock and publishes the application window.
+    auto mutex = win::CreateMutex("vm4400Mutex", true);
+    ASSERT_TRUE(mutex);
+    std::vector<win::UINT> received;
+    const win::HWND window =
+        win::PublishWindow("TApplication", kTitle, [&](const win::Message& m) { received.push_back(m.message); });
+    ASSERT_NE(window, 0u);
+    struct Case {
+        QStringList arguments;
+        Display display;
+        int exitCode;
+    };
+    for (const Case& c : {Case{{"P"}, Display::Offscreen, 0}, Case{{"A", "Empty"}, Display::None, 4}}) {
+        const size_t before = received.size();
+        auto second = Start(c.arguments, c.display);
+        const Ended ended = Wait(*second);
+        EXPECT_EQ(ended.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << ": " << ended.errors;
+        for (QDeadlineTimer deadline(10000); received.size() == before && !deadline.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(received.size(), before + 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(received.back(), win::kBringToFrontMessage);
+    }
+    win::WithdrawWindow(window);
 }
 
 }  // namespace

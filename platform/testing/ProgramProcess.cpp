@@ -7,16 +7,17 @@
 namespace testsupport {
 
 std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& program, const QStringList& arguments,
-                                       Display display) {
+                                       Display display, const std::string& workingFolder) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "HORALIS_RESPONDER"})
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "HORALIS_RESPONDER"})
         env.remove(variable);
     if (display == Display::Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
     process->setProcessEnvironment(env);
     const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-    process->setWorkingDirectory(QString::fromStdString(home));
+    process->setWorkingDirectory(QString::fromStdString(workingFolder.empty() ? home : workingFolder));
     process->start(QString::fromStdString(home + "/" + program), arguments);
     return process;
 }

@@ -18,9 +18,10 @@ enum class Display {
     Offscreen,  // the same, with QT_QPA_PLATFORM=offscreen standing for a display
 };
 
-// Starts `program` (a file of the programs' home, e.g. "VM8800") with `arguments`.
+// Starts `program` (a file of the programs' home, e.g. "VM8800") with `arguments`, in `workingFolder` (a
+// Linux path) when one is given.
 std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& program, const QStringList& arguments,
-                                       Display display);
+                                       Display display, const std::string& workingFolder = {});
 
 struct Ended {
     int exitCode = -1;   // -1: crashed, or killed after the time-out

@@ -194,38 +194,37 @@ void TfrmSchedTerms::btnRemoveAllClick() {
     FillTerminalLists();
 }
 
-void TfrmSchedTerms::AddAssignments(const QStringList& names) {
+void TfrmSchedTerms::ForEachNamedTerminal(const QStringList& names,
+                                          const std::function<void(int32_t, int32_t, int32_t)>& action) {
     const int32_t scheduleId = schedule_.FindScheduleId(cbxSchedules->Text().toStdString());
     TLocation location;
     if (!location.FindByName(cbxLocations->Text().toStdString())) return;
     location.LoadTerminals();
     for (const QString& name : names) {
         TTerminal* terminal = nullptr;
-        if (!location.FindTerminalByName(name.toStdString(), terminal)) continue;
-        tblSchDet.Append();
-        tblSchDet.FieldByName("Schedule ID")->SetAsInteger(scheduleId);
-        tblSchDet.FieldByName("Loc ID")->SetAsInteger(location.LocId());
-        tblSchDet.FieldByName("TermSeqNo")->SetAsInteger(terminal->SeqId());
-        tblSchDet.Post();
-        changed_ = true;
+        if (location.FindTerminalByName(name.toStdString(), terminal))
+            action(scheduleId, location.LocId(), terminal->SeqId());
     }
 }
 
+void TfrmSchedTerms::AddAssignments(const QStringList& names) {
+    ForEachNamedTerminal(names, [this](int32_t scheduleId, int32_t locId, int32_t seqId) {
+        tblSchDet.Append();
+        tblSchDet.FieldByName("Schedule ID")->SetAsInteger(scheduleId);
+        tblSchDet.FieldByName("Loc ID")->SetAsInteger(locId);
+        tblSchDet.FieldByName("TermSeqNo")->SetAsInteger(seqId);
+        tblSchDet.Post();
+        changed_ = true;
+    });
+}
+
 void TfrmSchedTerms::RemoveAssignments(const QStringList& names) {
-    const int32_t scheduleId = schedule_.FindScheduleId(cbxSchedules->Text().toStdString());
-    TLocation location;
-    if (!location.FindByName(cbxLocations->Text().toStdString())) return;
-    location.LoadTerminals();
-    for (const QString& name : names) {
-        TTerminal* terminal = nullptr;
-        if (!location.FindTerminalByName(name.toStdString(), terminal)) continue;
-        if (tblSchDet.FindKey(
-                {db::Variant(scheduleId), db::Variant(location.LocId()), db::Variant(terminal->SeqId())})) {
-            tblSchDet.Delete();
-            tblSchDet.First();
-            changed_ = true;
-        }
-    }
+    ForEachNamedTerminal(names, [this](int32_t scheduleId, int32_t locId, int32_t seqId) {
+        if (!tblSchDet.FindKey({db::Variant(scheduleId), db::Variant(locId), db::Variant(seqId)})) return;
+        tblSchDet.Delete();
+        tblSchDet.First();
+        changed_ = true;
+    });
 }
 
 void TfrmSchedTerms::UpdateControls(QObject* /*sender*/, bool writable, bool& /*done*/) {

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
@@ -58,6 +59,9 @@ protected:
 
 private:
     void FillTerminalLists();
+    // Calls the action with the key (schedule, location, terminal) of each named terminal of the chosen
+    // location; names the location does not hold are passed over.
+    void ForEachNamedTerminal(const QStringList& names, const std::function<void(int32_t, int32_t, int32_t)>& action);
     void AddAssignments(const QStringList& names);
     void RemoveAssignments(const QStringList& names);
     static QStringList Names(const ui::ListBox& list, bool selectedOnly);

@@ -94,11 +94,7 @@ class ScheduleDialogTest : public Vm4400Test {
 protected:
     void SetUp() override {
         Vm4400Test::SetUp();
-        AddLocation(1, "North", 7);
-        AddTerminal(1, 1, "01", "Front Door");
-        AddTerminal(2, 1, "02", "Dock");
-        AddLocation(2, "South", 3);
-        AddTerminal(3, 2, "05", "Gate");
+        AddNorthAndSouth();
     }
     void TearDown() override {
         dm.reset();

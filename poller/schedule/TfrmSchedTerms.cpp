@@ -106,13 +106,8 @@ void TfrmSchedTerms::FormCreate() {
     availableCount_ = selectedCount_ = 0;
     Work.Open();
     tblSchDet.Open();
-    db::TtbTable schedules;
-    schedules.SetDatabaseName(kWorkName);
-    schedules.SetTableName("BIO_AUTO_SCHEDULE");
-    schedules.SetIndexName(" 1 - Schedule Name");
-    schedules.Open();
-    for (schedules.First(); !schedules.Eof(); schedules.Next())
-        cbxSchedules->AddItem(QString::fromStdString(rtl::Trim(schedules.FieldByName("Schedule Name")->AsString())));
+    for (const TScheduleNameRow& row : ReadScheduleRows(kWorkName))
+        cbxSchedules->AddItem(QString::fromStdString(rtl::Trim(row.name)));
     db::TtbTable locations;
     locations.SetDatabaseName(kWorkName);
     locations.SetTableName("BIO_SYS_CONFIG");

@@ -37,6 +37,18 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
 }
 }  // namespace
 
+std::vector<TScheduleNameRow> ReadScheduleRows(const std::string& databaseName) {
+    db::TtbTable table;
+    table.SetDatabaseName(databaseName);
+    table.SetTableName("BIO_AUTO_SCHEDULE");
+    table.SetIndexName(" 1 - Schedule Name");
+    table.Open();
+    std::vector<TScheduleNameRow> rows;
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back({table.FieldByName("Schedule ID")->AsInteger(), table.FieldByName("Schedule Name")->AsString()});
+    return rows;
+}
+
 TfrmSchedule::TfrmSchedule(QWidget* owner) : ui::TForm(owner) {
     SetClassName("TfrmSchedule");
     SetCaption("Polling/Download Schedule");
@@ -241,13 +253,8 @@ void TfrmSchedule::UpdateControls(QObject* sender, bool writable, bool& done) {
 void TfrmSchedule::LoadScheduleNames() {
     cbxScheduleNames->Clear();
     if (!tblSchedule.Active()) return;
-    db::TtbTable names;
-    names.SetDatabaseName(kDatabase);
-    names.SetTableName("BIO_AUTO_SCHEDULE");
-    names.SetIndexName(" 1 - Schedule Name");
-    names.Open();
-    for (names.First(); !names.Eof(); names.Next())
-        cbxScheduleNames->AddItem(QString::fromStdString(rtl::Trim(names.FieldByName("Schedule Name")->AsString())));
+    for (const TScheduleNameRow& row : ReadScheduleRows(kDatabase))
+        cbxScheduleNames->AddItem(QString::fromStdString(rtl::Trim(row.name)));
 }
 
 bool TfrmSchedule::SelectCurrentName() {
@@ -363,15 +370,7 @@ void TfrmSchedule::btnUpdateClick() {
     if (state == TScheduleState::Edit || state == TScheduleState::Insert) {
         edtScheduleName->UpdateRecord();
         const std::string name = rtl::Trim(tblSchedule.FieldByName("Schedule Name")->AsString());
-        std::vector<TScheduleNameRow> rows;
-        db::TtbTable scan;
-        scan.SetDatabaseName(kDatabase);
-        scan.SetTableName("BIO_AUTO_SCHEDULE");
-        scan.SetIndexName(" 1 - Schedule Name");
-        scan.Open();
-        for (scan.First(); !scan.Eof(); scan.Next())
-            rows.push_back(
-                {scan.FieldByName("Schedule ID")->AsInteger(), scan.FieldByName("Schedule Name")->AsString()});
+        const std::vector<TScheduleNameRow> rows = ReadScheduleRows(kDatabase);
         const int32_t id = state == TScheduleState::Insert ? -1 : tblSchedule.FieldByName("Schedule ID")->AsInteger();
         if (const std::optional<std::string> refusal = CheckScheduleName(name, id, rows)) {
             ui::MessageDlg(*refusal, ui::mtWarning, {ui::mbOK});

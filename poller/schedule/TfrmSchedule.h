@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/db/TDataSource.h"
 #include "platform/db/TtbTable.h"
@@ -29,6 +30,9 @@ class TDBEdit;
 namespace poller {
 
 class TfrmSchedTerms;
+
+// Every schedule's id and name (as stored) in name order, read through the database (name or alias).
+std::vector<TScheduleNameRow> ReadScheduleRows(const std::string& databaseName);
 
 class TfrmSchedule : public ui::TForm {
     Q_OBJECT

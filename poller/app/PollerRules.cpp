@@ -4,18 +4,6 @@
 
 namespace poller {
 
-std::vector<TTermTypeItem> TerminalTypeItems() {
-    static const char* const kNames[] = {"RSI Hand Punch",      "Veriprint 2000",      "Kronos System 400 Series",
-                                         "Kronos 45/55 Series", "CMI 1600 Series",     "RSI Hand Punch 2000",
-                                         "RSI Hand Punch 3000", "RSI Hand Punch 4000", "RSI Hand Punch Plus"};
-    std::vector<TTermTypeItem> items;
-    for (int type = 0; type <= 8; ++type)
-        if (type != 1) items.push_back({std::string(kNames[type]) + "\t" + std::to_string(type), type});
-    std::sort(items.begin(), items.end(),
-              [](const TTermTypeItem& a, const TTermTypeItem& b) { return a.text < b.text; });
-    return items;
-}
-
 int ClampOption(int value, int highest) { return std::clamp(value, 0, highest); }
 
 std::string MarkCaption(const std::string& caption, bool readOnly) {

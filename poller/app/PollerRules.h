@@ -6,7 +6,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "poller/com/ComHost.h"
 
@@ -27,14 +26,6 @@ enum TPollerPage : int {
 
 // An option read from the settings: values outside 0..2 are taken as the nearest end.
 int ClampOption(int value, int highest);
-
-// The terminal-type box's items: every model the poller serves (all types but 1), each as its name, a tab
-// and its number, sorted by text.
-struct TTermTypeItem {
-    std::string text;
-    int type = 0;
-};
-std::vector<TTermTypeItem> TerminalTypeItems();
 
 // The caption after an activation: read-only appends " (Read Only)" unless the caption already holds a "(";
 // editable cuts the caption before the blank that precedes its last "(".

@@ -399,15 +399,13 @@ void TfrmVM4400::AppActivate() {
     SetCaption(MarkCaption(Caption(), !editable_));
 }
 
-void TfrmVM4400::SetOpenDialog(TOpenDialog dialog, TDialogUpdate update) { openDialogs_[dialog] = std::move(update); }
-
 void TfrmVM4400::AppIdle(bool& done) {
     if (comOpen_) return;
-    for (const TDialogUpdate& update : openDialogs_)
-        if (update) {
-            update(editable_, done);
-            return;
-        }
+    // An open dialog updates its own controls, and nothing of the window is touched.
+    if (frmSchedule_) {
+        frmSchedule_->UpdateControls(this, editable_, done);
+        return;
+    }
     UpdateMenus();
     UpdateButtons();
 }
@@ -600,16 +598,14 @@ void TfrmVM4400::mniAboutClick() {
 void TfrmVM4400::OnSchedule() {
     {
         auto dialog = ui::Create<TfrmSchedule>(this);
-        TfrmSchedule* shown = dialog.get();
-        SetOpenDialog(odSchedule,
-                      [shown](bool editable, bool& done) { shown->UpdateControls(nullptr, editable, done); });
+        frmSchedule_ = dialog.get();
         try {
             dialog->ShowModal();
         } catch (...) {
-            SetOpenDialog(odSchedule, nullptr);
+            frmSchedule_ = nullptr;
             throw;
         }
-        SetOpenDialog(odSchedule, nullptr);
+        frmSchedule_ = nullptr;
     }
     // Tells the other programs that the schedules may have changed.
     win::PostMessage(win::HWND_BROADCAST, 1074, 0, 0);

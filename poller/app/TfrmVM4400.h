@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@ class QPushButton;
 namespace poller {
 
 class TClip;
+class TfrmSchedule;
 class TLocation;
 class TLocationList;
 
@@ -46,12 +46,6 @@ enum TPollerExitStatus : int {
 inline constexpr const char* kPollerCaption = "Non-VBK Terminals";
 // The auto-run message the unattended run posts to the window.
 inline constexpr unsigned kAutoRunMessage = 0x7D18;
-
-// The dialogs whose own update takes the idle update's place while they are open, first to last in the order
-// the idle update asks them.
-enum TOpenDialog : int { odSchedule, odLogConfig, odSettings, odRsiAdvSetup, odSetTime, odCmiSetup, odCount };
-// A dialog's update: the user's write permission and the idle update's Done.
-using TDialogUpdate = std::function<void(bool editable, bool& done)>;
 
 class TfrmVM4400 : public ui::TForm, public TComHost {
     Q_OBJECT
@@ -134,8 +128,8 @@ public:
     // Activation, idle update and page changes.
     void AppActivate();
     void AppIdle(bool& done);
-    // Registers an open dialog's update for the idle update; an empty update withdraws it (when it closes).
-    void SetOpenDialog(TOpenDialog dialog, TDialogUpdate update);
+    // The schedule dialog while it is shown (its update takes the idle update's place).
+    TfrmSchedule* ScheduleDialog() const { return frmSchedule_; }
     void OnPageChange(bool& allowChange);
     void OnPageChanged(int index);
 
@@ -248,7 +242,7 @@ private:
     bool mirroring_ = false;
     int exitStatus_ = kExitOk;
     std::string lastFinishedMessage_;
-    std::array<TDialogUpdate, odCount> openDialogs_{};
+    TfrmSchedule* frmSchedule_ = nullptr;
 };
 
 }  // namespace poller

@@ -204,15 +204,5 @@ TEST(IdleMenus, BrowseCommandsPrintAndSchedule) {
     EXPECT_FALSE(MenuEnabling(in).applyRecord);
 }
 
-TEST(PollerRulesTest, TerminalTypeBoxOffersEveryServedModelSortedByText) {
-    std::vector<std::pair<std::string, int>> items;
-    for (const TTermTypeItem& item : TerminalTypeItems()) items.emplace_back(item.text, item.type);
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"CMI 1600 Series\t4", 4},     {"Kronos 45/55 Series\t3", 3}, {"Kronos System 400 Series\t2", 2},
-        {"RSI Hand Punch\t0", 0},      {"RSI Hand Punch 2000\t5", 5}, {"RSI Hand Punch 3000\t6", 6},
-        {"RSI Hand Punch 4000\t7", 7}, {"RSI Hand Punch Plus\t8", 8}};
-    EXPECT_EQ(items, expected);
-}
-
 }  // namespace
 }  // namespace poller

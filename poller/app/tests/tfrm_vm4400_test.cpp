@@ -274,24 +274,6 @@ TEST_F(Vm4400FormTest, TheAboutBoxShowsTheSuiteVersion) {
     form->mniAbout->Click();
 }
 
-TEST_F(Vm4400FormTest, AnOpenDialogTakesTheIdleUpdateInItsOrder) {
-    CreateForm(pgPolling);
-    std::vector<std::string> calls;
-    form->SetOpenDialog(odSetTime,
-                        [&](bool editable, bool&) { calls.push_back("set time " + std::to_string(editable)); });
-    form->SetOpenDialog(odSchedule,
-                        [&](bool editable, bool&) { calls.push_back("schedule " + std::to_string(editable)); });
-    form->mniSchedule->SetEnabled(false);
-    Idle();
-    form->SetOpenDialog(odSchedule, nullptr);
-    Idle();
-    EXPECT_EQ(calls, (std::vector<std::string>{"schedule 1", "set time 1"}));
-    EXPECT_FALSE(form->mniSchedule->Enabled());  // the window itself was left alone
-    form->SetOpenDialog(odSetTime, nullptr);
-    Idle();
-    EXPECT_TRUE(form->mniSchedule->Enabled());
-}
-
 TEST_F(Vm4400FormTest, TheScheduleDialogFollowsTheRightsAndItsClosingIsBroadcast) {
     Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 5).Text("Schedule Name", "Nightly").Post();
     CreateForm(pgPolling);
@@ -300,8 +282,11 @@ TEST_F(Vm4400FormTest, TheScheduleDialogFollowsTheRightsAndItsClosingIsBroadcast
     ASSERT_TRUE(watcher);
     ASSERT_TRUE(QTest::qWaitFor([] { return win::FindWindow(nullptr, "Watcher") != 0; }, 10000));
 
+    form->mniSchedule->SetEnabled(false);
     responder.AnswerModalAs<TfrmSchedule>("TfrmSchedule", [&](TfrmSchedule& d) {
+        EXPECT_EQ(form->ScheduleDialog(), &d);
         Idle();
+        EXPECT_FALSE(form->mniSchedule->Enabled());  // the window is left alone while the dialog is open
         EXPECT_TRUE(d.btnAdd->isEnabled());
         EXPECT_TRUE(d.btnDelete->isEnabled());
         EXPECT_FALSE(d.btnUpdate->isEnabled());
@@ -335,6 +320,7 @@ TEST_F(Vm4400FormTest, TheScheduleDialogFollowsTheRightsAndItsClosingIsBroadcast
     form->btnPollSched->click();
     EXPECT_TRUE(QTest::qWaitFor([] { return win::FindWindow(nullptr, "Watcher 1074") != 0; }, 10000));
     // Closed, the dialog no longer takes the idle update.
+    EXPECT_EQ(form->ScheduleDialog(), nullptr);
     Idle();
     EXPECT_TRUE(form->mniSchedule->Enabled());
     win::PostMessage(win::FindWindow(nullptr, "Watcher 1074"), win::WM_CLOSE, 0, 0);

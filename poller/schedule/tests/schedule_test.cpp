@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
+#include <filesystem>
 
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/controls/PictureEdit.h"
 #include "platform/ui/dbcontrols/TDBCheckBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
+#include "platform/win/Paths.h"
 #include "platform/win/Processes.h"
 #include "poller/app/tests/Vm4400Fixture.h"
 #include "poller/data/Tdm.h"
@@ -415,6 +417,20 @@ TEST_F(ScheduleDialogTest, NoScheduleIsACorruptTableAndLeavesNothingHeld) {
     ASSERT_TRUE(child);
     EXPECT_EQ(child->Wait(), 0);
     EXPECT_EQ(Rows("BIO_AUTO_SCHDET", "Loc ID"), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(ScheduleDialogTest, ATableThatCannotBeOpenedIsReportedAndTheDialogStillOpens) {
+    Start();
+    std::filesystem::remove(win::MapPath(std::string(fixture::kDataDirectory) + "\\f_bioaut.btr"));
+    responder.ExpectBox(ui::mrOk).WithText("Failed to open schedule");
+    RunSchedule([&](TfrmSchedule& d) {
+        Update(d);
+        EXPECT_EQ(d.State(), TScheduleState::Inactive);
+        for (QPushButton* b : {d.btnAdd, d.btnEdit, d.btnUpdate, d.btnDelete, d.btnTerminals, d.btnCancel})
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_EQ(d.cbxScheduleNames->Count(), 0);
+        return ui::mrOk;
+    });
 }
 
 TEST_F(ScheduleDialogTest, ClosingWithYesDuringAnEditSavesWithoutTheNameChecks) {

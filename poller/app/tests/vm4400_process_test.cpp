@@ -84,6 +84,7 @@ TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, c.exitCode) << c.schedule << ": " << ended.errors;
         EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.schedule;
+        EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << c.schedule;
     }
 }
 

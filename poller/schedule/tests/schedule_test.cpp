@@ -367,6 +367,11 @@ TEST_F(ScheduleDialogTest, TerminalChangesReachOtherProgramsOnlyWithOk) {
             EXPECT_EQ(t.lstSelected->ItemsText(), (QStringList{"Dock"}));
             ui::SaveScreenshot(t, "vm4400_schedule_terminals");
             EXPECT_EQ(CountInOtherProgram("BIO_AUTO_SCHDET"), 1);
+            // The dialog's transaction holds the table: another program's write waits for the engine's busy
+            // time-out and fails.
+            auto writer =
+                win::Process::Create(win::ProgramStart{POLLER_DB_CHILD, {"append-schdet", "2", "1", "1"}, ""});
+            EXPECT_EQ(writer ? writer->Wait() : -1, 101);
             // No keeps the dialog open; Yes rolls back.
             responder.ExpectBox(ui::mrNo).WithText("Are you sure you want to discard all changes?");
             t.SetModalResult(ui::mrNone);

@@ -16,7 +16,11 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/controls/Notebook.h"
+#include "reports/PageInformation.h"
+#include "reports/PageOutput.h"
+#include "reports/PageSortOrder.h"
 
 namespace reports {
 namespace {
@@ -27,6 +31,15 @@ const char* const kPageNames[TDlgEditProp::kPageCount] = {
 const char* const kActions[3] = {"Save this report template and run it now", "Just save this report template",
                                  "Just run this report template"};
 constexpr size_t kFilterBufferSize = 513;
+
+// Places a page's own widget on its notebook page.
+template <class PageWidget>
+PageWidget* Place(PageWidget* widget, QWidget& content) {
+    auto* layout = new QVBoxLayout(&content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+    return widget;
+}
 
 }  // namespace
 
@@ -65,6 +78,7 @@ void TDlgEditProp::BuildPages() {
         ui::TPageProxy& proxy = PageManagerPages->AddProxy(kPageNames[page]);
         auto* content = NotebookPages->widget(page);
         content->setObjectName(QString("Page%1").arg(page));
+        if (page <= pgEmployees) BuildSelectionPage(page, *content);
         switch (page) {
             case pgDates:
                 proxy.OnEnter = [this](ui::TPageDirection d) { PageProxyDatesEnter(d); };
@@ -72,7 +86,7 @@ void TDlgEditProp::BuildPages() {
                 break;
             case pgCostCenter:
                 proxy.OnEnter = [this](ui::TPageDirection) { FillCostCenters(); };
-                proxy.OnLeave = [this](ui::TPageDirection) { TakeCostCenters(); };
+                proxy.OnLeave = [this](ui::TPageDirection d) { PageProxyCostCenterLeave(d); };
                 break;
             case pgDepartment:
                 proxy.OnEnter = [this](ui::TPageDirection) { FillDepartments(); };
@@ -98,15 +112,18 @@ void TDlgEditProp::BuildPages() {
                     FillLabourFields();
                 };
                 proxy.OnLeave = [this](ui::TPageDirection) { TakeInformation(); };
+                PageInformation = Place(new TPageInformation(*this, content), *content);
                 break;
             case pgSortOrder:
                 proxy.OnEnter = [this](ui::TPageDirection) {
                     FillSortFields();
                     ShowSortSettings();
                 };
+                PageSortOrder = Place(new TPageSortOrder(*this, content), *content);
                 break;
             case pgOutput:
                 proxy.OnEnter = [this](ui::TPageDirection) { ShowDestination(); };
+                PageOutput = Place(new TPageOutput(*this, content), *content);
                 break;
             case pgAction:
                 proxy.OnEnter = [this](ui::TPageDirection d) { PageProxyActionEnter(d); };
@@ -130,7 +147,7 @@ void TDlgEditProp::BuildPages() {
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
     SetCancelButton(ButtonCancel);
-    connect(TabControlProperties, &QTabBar::currentChanged, this, [this] { TabControlPropertiesChange(); });
+    ui::Connect(TabControlProperties, &QTabBar::currentChanged, this, [this] { TabControlPropertiesChange(); });
 }
 
 void TDlgEditProp::BuildActionPage(QWidget& page) {
@@ -355,34 +372,16 @@ void TDlgEditProp::FormShow() {
     filling_ = false;
 }
 
-void TDlgEditProp::FormHide() { model_.ClearLists(); }
+void TDlgEditProp::FormHide() {
+    ClearSelectionPages();
+    PageInformation->ClearLists();
+    PageSortOrder->ClearLists();
+    model_.ClearLists();
+}
 
 void TDlgEditProp::hideEvent(QHideEvent* event) {
     ui::TForm::hideEvent(event);
     if (!isVisible()) FormHide();
 }
-
-// The pages' contents: filled from the model on entering a page (or all at once in properties mode) and
-// taken back into it on leaving, except while the dialog fills its pages.
-void TDlgEditProp::FillPayClassChoice() {}
-void TDlgEditProp::ShowDateInterval() {}
-void TDlgEditProp::FillCostCenters() {}
-void TDlgEditProp::FillDepartments() {}
-void TDlgEditProp::FillJobClasses() {}
-void TDlgEditProp::FillPayClasses() {}
-void TDlgEditProp::ShowEmployees() {}
-void TDlgEditProp::ShowReportInformation() {}
-void TDlgEditProp::FillExceptions() {}
-void TDlgEditProp::ShowSectionSheets() {}
-void TDlgEditProp::FillLabourFields() {}
-void TDlgEditProp::FillSortFields() {}
-void TDlgEditProp::ShowSortSettings() {}
-void TDlgEditProp::ShowDestination() {}
-void TDlgEditProp::TakeCostCenters() {}
-void TDlgEditProp::TakeDepartments() {}
-void TDlgEditProp::TakeJobClasses() {}
-void TDlgEditProp::TakePayClasses() {}
-void TDlgEditProp::TakeEmployees() {}
-void TDlgEditProp::TakeInformation() {}
 
 }  // namespace reports

@@ -30,6 +30,12 @@ class Notebook;
 namespace reports {
 
 class TDM;
+class TCategoryPage;
+class TDatesPage;
+class TEmployeesPage;
+class TPageInformation;
+class TPageOutput;
+class TPageSortOrder;
 
 class TDlgEditProp : public ui::TForm {
     Q_OBJECT
@@ -71,6 +77,17 @@ public:
 
     TEditPropModel& Model() { return model_; }
     bool Filling() const { return filling_; }
+    TDM& DataModule() { return dm_; }
+    TFilterLibrary& Library() { return library_; }
+
+    // The date and selection pages (built on the first six notebook pages).
+    TDatesPage* PageDates = nullptr;
+    TCategoryPage* PageCostCenter = nullptr;
+    TCategoryPage* PageDepartment = nullptr;
+    TCategoryPage* PageJobClass = nullptr;
+    TCategoryPage* PagePayClass = nullptr;
+    TEmployeesPage* PageEmployees = nullptr;
+    void PageProxyCostCenterLeave(ui::TPageDirection direction);
 
     // Controls.
     QTabBar* TabControlProperties;
@@ -86,6 +103,10 @@ public:
     QRadioButton* RadioAction[3];
     QGroupBox* GroupBoxName;
     QLineEdit* EditReportName;
+    // The information, sort and output pages.
+    TPageInformation* PageInformation = nullptr;
+    TPageSortOrder* PageSortOrder = nullptr;
+    TPageOutput* PageOutput = nullptr;
 
     // Handlers.
     void ButtonOKClick();
@@ -138,6 +159,8 @@ private:
     bool Save(const std::string* newName);
     void BuildPages();
     void BuildActionPage(QWidget& page);
+    void BuildSelectionPage(int page, QWidget& content);
+    void ClearSelectionPages();
 
     TDM& dm_;
     TEditPropModel model_;

@@ -103,6 +103,8 @@ public:
     void ClearLists();
 
     const TUserInfo* Owner() const { return user_.get(); }
+    // The workstation's installed printers.
+    std::vector<std::string> Printers() const { return printers_(); }
     int ProfileId() const { return data.repId; }
     const std::string& ProfileName() const { return data.name; }
 

@@ -1,7 +1,8 @@
 // The administrator password that opens the policy page and the technical-support tools. It is a setting,
 // never kept in the clear: VM8800.INI (Windows directory), [Administrator] "Password Hash" holds
 // "<salt>:<SHA-256 of salt + password>" in hexadecimal. A missing or unreadable setting means the
-// installation's default password "2831".
+// installation's default password "2831". The check and the write are the shared ones
+// (shared/password/PasswordSetting.h).
 #pragma once
 
 #include <string>

@@ -4,8 +4,13 @@
 #include "dbtools/vm7740/MaintenanceShell.h"
 #include "dbtools/vm7740/TdmHXArchive.h"
 #include "dbtools/vm7740/TdmMerge.h"
+#include "dbtools/vm7740/TfrmArchive.h"
+#include "dbtools/vm7740/TfrmBackup.h"
 #include "dbtools/vm7740/TfrmDBOperation.h"
 #include "dbtools/vm7740/TfrmMain.h"
+#include "dbtools/vm7740/TfrmMerge.h"
+#include "dbtools/vm7740/TfrmRestore.h"
+#include "dbtools/vm7740/TfrmSchedule.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -32,6 +37,12 @@ int RunMaintenanceProgram(bool unattended) {
     TfrmDBOperation* frmDBOperation = nullptr;
     app.CreateForm(frmDBOperation, dmHXArchive, dmMerge);
     frmDBOperation->Ops.MainButtons = frmMain;
+    TMaintenanceDialogs& dialogs = frmMain->Dialogs;
+    app.CreateForm(dialogs.frmArchive, *frmDBOperation, dmHXArchive);
+    app.CreateForm(dialogs.frmSchedule);
+    app.CreateForm(dialogs.frmMerge, *frmDBOperation);
+    app.CreateForm(dialogs.frmBackup, *frmDBOperation);
+    app.CreateForm(dialogs.frmRestore, *frmDBOperation);
 
     if (SuiteMainProgramRuns()) {
         ui::ShowMessage("This module cannot be executed when Horalis is running");

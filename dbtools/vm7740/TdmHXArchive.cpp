@@ -62,9 +62,14 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
         db::TField* employee = step.employeeIndexed ? source.FieldByName("EmpNo") : nullptr;
 
         database_->StartTransaction();
-        // Copies rows from the source's position while `inRange` holds.
+        // Copies rows from the source's position while `inRange` holds. The first day is checked too: deleting
+        // the table's last row leaves the cursor on the row before it, which may lie before the range.
         auto copyWhile = [&](auto inRange) {
-            while (!source.Eof() && inRange() && std::floor(date->AsDateTime()) <= lastDay) {
+            auto inDays = [&] {
+                const double day = std::floor(date->AsDateTime());
+                return day >= firstDay && day <= lastDay;
+            };
+            while (!source.Eof() && inRange() && inDays()) {
                 destination.Append();
                 for (const auto& [from, to] : fields) to->SetValue(from->Value());
                 destination.Post();

@@ -7,6 +7,12 @@
 #include <QVBoxLayout>
 
 #include "dbtools/vm7740/TAboutBox.h"
+#include "dbtools/vm7740/TfrmArchive.h"
+#include "dbtools/vm7740/TfrmBackup.h"
+#include "dbtools/vm7740/TfrmLog.h"
+#include "dbtools/vm7740/TfrmMerge.h"
+#include "dbtools/vm7740/TfrmRestore.h"
+#include "dbtools/vm7740/TfrmSchedule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/controls/Menus.h"
@@ -76,7 +82,16 @@ TfrmMain::TfrmMain() {
     layout->setMenuBar(MainMenu1->Bar());
     layout->addLayout(grid);
     resize(470, 300);
+    ui::Connect(btnBackup, &QPushButton::clicked, this, &TfrmMain::btnBackupClick);
+    ui::Connect(btnRestore, &QPushButton::clicked, this, &TfrmMain::btnRestoreClick);
+    ui::Connect(btnArchive, &QPushButton::clicked, this, &TfrmMain::btnArchiveClick);
+    ui::Connect(btnMerge, &QPushButton::clicked, this, &TfrmMain::btnMergeClick);
     ui::Connect(btnRestoreArchive, &QPushButton::clicked, this, &TfrmMain::btnRestoreArchiveClick);
+    Backup1->OnClick = [this](ui::MenuItem&) { btnBackupClick(); };
+    Restore1->OnClick = [this](ui::MenuItem&) { btnRestoreClick(); };
+    Archive1->OnClick = [this](ui::MenuItem&) { btnArchiveClick(); };
+    Schedule1->OnClick = [this](ui::MenuItem&) { Schedule1Click(); };
+    ViewLogFile1->OnClick = [this](ui::MenuItem&) { ViewLogFile1Click(); };
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -108,6 +123,28 @@ void TfrmMain::DisableForRestoredArchive() {
     state.backup = state.restore = state.archive = false;
     SetCommandState(state);
 }
+
+void TfrmMain::btnBackupClick() {
+    if (Dialogs.frmBackup) Dialogs.frmBackup->ShowModal();
+}
+
+void TfrmMain::btnRestoreClick() {
+    if (Dialogs.frmRestore) Dialogs.frmRestore->ShowModal();
+}
+
+void TfrmMain::btnArchiveClick() {
+    if (Dialogs.frmArchive) Dialogs.frmArchive->ShowModal();
+}
+
+void TfrmMain::btnMergeClick() {
+    if (Dialogs.frmMerge) Dialogs.frmMerge->ShowModal();
+}
+
+void TfrmMain::Schedule1Click() {
+    if (Dialogs.frmSchedule) Dialogs.frmSchedule->ShowModal();
+}
+
+void TfrmMain::ViewLogFile1Click() { ui::Create<TfrmLog>()->ShowModal(); }
 
 void TfrmMain::btnRestoreArchiveClick() {
     if (!Unarchive()) return;

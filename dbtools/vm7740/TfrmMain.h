@@ -16,6 +16,21 @@ class MenuItem;
 
 namespace vm7740 {
 
+class TfrmArchive;
+class TfrmBackup;
+class TfrmMerge;
+class TfrmRestore;
+class TfrmSchedule;
+
+// The dialogs the commands open; created at program start after the main window.
+struct TMaintenanceDialogs {
+    TfrmArchive* frmArchive = nullptr;
+    TfrmSchedule* frmSchedule = nullptr;
+    TfrmMerge* frmMerge = nullptr;
+    TfrmBackup* frmBackup = nullptr;
+    TfrmRestore* frmRestore = nullptr;
+};
+
 class TfrmMain : public ui::TForm, public TMainButtons {
     Q_OBJECT
 
@@ -42,8 +57,16 @@ public:
     TCommandState CommandState() const;
     void SetCommandState(const TCommandState& state);
 
+    TMaintenanceDialogs Dialogs;
+
     void DisableForRestoredArchive() override;
+    void btnBackupClick();
+    void btnRestoreClick();
+    void btnArchiveClick();
+    void btnMergeClick();
     void btnRestoreArchiveClick();
+    void Schedule1Click();
+    void ViewLogFile1Click();
 
 protected:
     // Raises EProgramEnd(kExitRefused) when "Auto Process" is to stay.

@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/win/Help.h"
 #include "platform/win/PrivateProfile.h"
+#include "poller/app/TableState.h"
 #include "poller/data/TClip.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
@@ -39,20 +40,6 @@ const char* const kBoxKeys[dbCount] = {"Relay Schedule", "Employees", "Departmen
 const char* const kPageCaptions[6] = {"Polling", "Download", "Terminals", "Locations", "Relays", "Assignments"};
 const QStringList kOptionCaptions = {"Selected", "All Terminals", "All Locations"};
 
-TTableState StateOf(db::TDataSetState state) {
-    switch (state) {
-        case db::TDataSetState::dsBrowse:
-            return TTableState::Browse;
-        case db::TDataSetState::dsEdit:
-            return TTableState::Edit;
-        case db::TDataSetState::dsInsert:
-            return TTableState::Insert;
-        case db::TDataSetState::dsSetKey:
-            return TTableState::SetKey;
-        default:
-            return TTableState::Closed;
-    }
-}
 }  // namespace
 
 TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {
@@ -75,13 +62,10 @@ TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {
         auto* pageLayout = new QVBoxLayout(page);
         if (i == pgPolling) pageLayout->addWidget(polling);
         if (i == pgDownload) pageLayout->addWidget(download);
-        if (i == pgTerminals) {
-            lstTermList = new ui::ListBox(page);
-            lstTermList->setObjectName("lstTermList");
-            lstTermList->SetMultiSelect(true);
-            pageLayout->addWidget(lstTermList);
-        }
+        if (i == pgTerminals) BuildTerminalsPage(page);
+        if (i == pgLocations) BuildLocationsPage(page);
     }
+    WireRecordCommands();
     nbk->OnChanging = [this](bool& allow) { OnPageChange(allow); };
     nbk->OnChange = [this] { OnPageChanged(nbk->ActivePageIndex()); };
     resize(640, 520);
@@ -538,6 +522,7 @@ void TfrmVM4400::OnPageChange(bool& allowChange) {
 }
 
 void TfrmVM4400::OnPageChanged(int index) {
+    lastControl_ = nullptr;
     switch (index) {
         case pgPolling:
         case pgDownload:

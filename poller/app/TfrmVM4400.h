@@ -19,12 +19,25 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/RadioGroup.h"
 #include "platform/ui/controls/ToolBar.h"
+#include "poller/app/LocationsPage.h"
 #include "poller/app/PollerRules.h"
 #include "poller/app/PollerSettings.h"
 #include "poller/com/ComHost.h"
 
+class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace ui {
+class ListView;
+class PictureEdit;
+class TDBCheckBox;
+class TDBComboBox;
+class TDBEdit;
+class TDBLookupComboBox;
+class TDBRadioGroup;
+}  // namespace ui
 
 namespace poller {
 
@@ -167,21 +180,97 @@ public:
     void OnSchedule();
     void mniSettingsClick();
 
-    // --- the pages' routines (the Terminals, Locations, Relays and Assignments pages fill them) ---
-    bool ConfirmLeaveTerminal() { return true; }
-    bool ConfirmLeaveLocation() { return true; }
+    // --- the record commands of every page (TfrmVM4400Records.cpp) ---
+    void OnNewClick();
+    void OnEditClick();
+    void OnSaveClick();
+    void OnCancelClick();
+    void OnDeleteClick();
+    void mniEditFirstClick();
+    void mniEditPriorClick();
+    void mniEditNextClick();
+    void mniEditLastClick();
+    void mniCutClick();
+    void mniCopyClick();
+    void mniPasteClick();
+    void mniSelectAllClick();
+    // Starts the employee terminal settings editor with "P", not waited for.
+    void OnHandClick();
+    void mniFileExitClick();
+    // Remembers the data-entry control the focus left.
+    void OnExitControl(QWidget* control);
+
+    // --- the Terminals page (TfrmVM4400Terminals.cpp) ---
+    QGroupBox* grpTerminal;
+    ui::TDBEdit* edtTermAddr;
+    ui::TDBEdit* edtTermName;
+    ui::TDBRadioGroup* rgrpTermUsage;
+    ui::TDBLookupComboBox* lucRelaySchedule;
+    QWidget* pnlLocation;
+    ui::ListView* clstLocName;
+    QPushButton *btnMapDwn, *btnMapUpload, *btnMapClear, *btnSetTime, *btnAdvanced;
+    void SetupTerminalsPage();
+    void NewTerminal();
+    bool SaveTerminal();
+    bool CheckTerminalNumber();
+    void DefaultTerminalName();
+    bool PostTerminal();
+    void DeleteTerminals();
+    void OnTerminalListClick();
+    void btnAdvancedClick();
+    // The setup dialog of the location's terminal type; mrNone when the type has none.
+    ui::TModalResult RunTerminalSetupDialog(TLocation& location);
+    ui::TModalResult RunTerminalProgramDownload(std::unique_ptr<TLocation> location);
+    void ShowCommunicationsResult(ui::TModalResult result);
+    ui::TModalResult RunSetTimeDialog(TLocation& location);
+    void UpdateTerminalsControls();
+    bool ConfirmLeaveTerminal();
+
+    // --- the Locations page (TfrmVM4400Locations.cpp) ---
+    QWidget *pnlLocName, *pnlTimeZone, *pnlTermType;
+    QGroupBox *grpComPort, *grpModem, *grpSpeaker, *grpEthernet;
+    ui::TDBEdit* edtLocation;
+    ui::TDBComboBox *cbxTimeZone, *cbxComPort, *cbxBaudRate, *cbxModemName, *cbxTermType;
+    ui::TDBRadioGroup* rgpConnectType;
+    ui::TDBEdit* edtPhone;
+    ui::TDBCheckBox* chkSpeaker;
+    std::array<ui::PictureEdit*, 4> edtIp{};
+    ui::PictureEdit *edtIp1, *edtIp2, *edtIp3, *edtIp4;
+    QLabel *lblComPort, *lblBaudRate, *lblPhone, *lblModemName, *lblIpAddress;
+    void SetupLocationsPage();
+    void FillModemNames();
+    void ClearIpFields();
+    void ShowIpAddress(const TLocation& location);
+    void OnLocationNameChange();
+    void NewLocation();
+    void OnTermTypeChange();
+    void OnConnectTypeClick();
+    void OnIpAddrError();
+    void OnIpAddrKeyUp(int field, int key);
+    void cbxModemNameChange();
+    bool SaveLocation();
+    bool CheckPhoneNumber();
+    void SaveIpAddress();
+    void DeleteLocation();
+    bool ConfirmLeaveLocation();
+    void UpdateLocationsControls();
+
+    // --- the pages' routines (the Relays and Assignments pages fill them) ---
     bool ConfirmLeaveRelaySchedule() { return true; }
     bool ConfirmLeaveRelayRow() { return true; }
-    void SetupTerminalsPage() {}
-    void SetupLocationsPage() {}
     void SetupRelaysPage() {}
     void SetupAssignmentsPage() {}
-    void UpdateTerminalsControls() {}
-    void UpdateLocationsControls() {}
     void UpdateRelaysControls() {}
     void UpdateAssignmentsButtons() {}
     void UpdateAssignmentsMenus() {}
-    ui::TModalResult RunSetTimeDialog(TLocation& /*location*/) { return ui::mrCancel; }
+    bool SaveRelaySchedule() { return false; }
+    void DeleteRelaySchedule() {}
+    void NewAssignments() {}
+    void DeleteAssignments(bool /*silent*/) {}
+    void CutAssignments() {}
+    void CopyAssignments() {}
+    void PasteAssignments() {}
+    void SelectAllEmployees() {}
 
 protected:
     void FormCreate() override;
@@ -193,6 +282,15 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildTerminalsPage(QWidget* page);
+    void BuildLocationsPage(QWidget* page);
+    void WireRecordCommands();
+    // Watches a data-entry control for OnExitControl.
+    void WatchExit(QWidget* control);
+    // Focus back on the last data-entry control left, when there is one.
+    void RefocusLastControl();
+    void DisableRecordButtons();
+    void ApplyConnectEnabling();
     void BuildToolBar();
     QWidget* BuildPollingPage();
     QWidget* BuildDownloadPage();
@@ -243,6 +341,9 @@ private:
     int exitStatus_ = kExitOk;
     std::string lastFinishedMessage_;
     TfrmSchedule* frmSchedule_ = nullptr;
+    QWidget* lastControl_ = nullptr;  // the last data-entry control left
+    bool savingLocation_ = false;     // the location's save runs: its own post moves nothing on the page
+    TAddressKeyUp addressKeyUp_;
 };
 
 }  // namespace poller

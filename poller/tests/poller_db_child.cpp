@@ -3,13 +3,17 @@
 //       holds the file's write lock), writes one byte to the FIFO <ready>, waits for one byte from the FIFO
 //       <release>, rolls back and ends with 0;
 //   count <table>: ends with the number of the table's rows (at most 100);
-//   append-schdet <schedule> <location> <terminal>: appends that BIO_AUTO_SCHDET row and ends with 0.
-// An error is written to standard error and ends the program with 101.
+//   append-schdet <schedule> <location> <terminal>: appends that BIO_AUTO_SCHDET row and ends with 0;
+//   read-location <id>: prints the location's name;
+//   rename-location <id> <name>: writes a new name into the location's row and prints "renamed".
+// An error is written to standard error and ends the program with 101; the two location commands print it on
+// standard output instead and end with 1.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/db/TtbDatabase.h"
@@ -62,10 +66,38 @@ int AppendScheduleTerminal(int schedule, int location, int terminal) {
     return 0;
 }
 
+int LocationCommand(const std::string& command, int locId, const std::string& name) {
+    try {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("BIO_SYS_CONFIG");
+        table.SetIndexName(" 0 - LOC_ID");
+        table.Open();
+        if (!table.FindKey({locId})) {
+            std::printf("missing\n");
+            return 1;
+        }
+        if (command == "read-location") {
+            std::printf("%s\n", table.FieldByName("LOCATION")->AsString().c_str());
+            return 0;
+        }
+        table.Edit();
+        table.FieldByName("LOCATION")->SetAsString(name);
+        table.Post();
+        std::printf("renamed\n");
+        return 0;
+    } catch (const std::exception& e) {
+        std::printf("%s\n", e.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "read-location" && argc == 3) return LocationCommand(mode, std::atoi(argv[2]), "");
+    if (mode == "rename-location" && argc == 4) return LocationCommand(mode, std::atoi(argv[2]), argv[3]);
     try {
         if (mode == "hold-relay-schedules" && argc == 4) return HoldRelaySchedules(argv[2], argv[3]);
         if (mode == "count" && argc == 3) return Count(argv[2]);
@@ -77,6 +109,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: poller_db_child hold-relay-schedules <ready> <release> | count <table> | "
-                 "append-schdet <schedule> <location> <terminal>\n");
+                 "append-schdet <schedule> <location> <terminal> | read-location <id> | rename-location <id> <name>\n");
     return 102;
 }

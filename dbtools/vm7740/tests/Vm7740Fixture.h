@@ -24,7 +24,7 @@ using Values = std::vector<std::pair<std::string, db::Variant>>;
 
 inline const Names kTables = {"EMP_MASTER",   "AUDIT_TRAIL", "CLK_UNDEFINED", "DLY_PUNCH",      "DLY_HOUR",
                               "DLY_FLAG",     "DLY_ADD",     "DLY_CALCPOINT", "SCH_INDIVIDUAL", "SCH_STANDBY",
-                              "ACCESS_LEVEL", "SCH_ADVANCE", "SCH_AUTO",      "SCH_TEMPLATE"};
+                              "ACCESS_LEVEL", "SCH_ADVANCE", "SCH_AUTO",      "SCH_TEMPLATE",   "Backup_Schedule"};
 
 class Vm7740Test : public testsupport::RootTest {
 protected:

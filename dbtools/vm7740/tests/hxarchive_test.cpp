@@ -49,6 +49,24 @@ TEST_F(HXArchiveTest, EmployeeStepsTakeTheRangeOfEveryEmployeeOfTheMaster) {
                      row("E9", 1), row("E9", 2)}));
 }
 
+// A range that reaches the table's last rows: deleting the last one must not carry the copy back to the
+// rows before the range.
+TEST_F(HXArchiveTest, DeletingUpToTheLastRowKeepsTheRowsBeforeTheRange) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    for (int delta : {-2, -1, 0}) {
+        Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d + delta}, {"SerialNo", 1}});
+        Add("AUDIT_TRAIL", {{"OprDate", d + delta}, {"OprTime", 100}, {"SerialNo", 1}, {"EmpNo", "E1"}});
+    }
+    archive.DeleteArchived = true;
+    archive.CopyDlyHour(kArchive, d, d);
+    archive.CopyAuditTrail(kArchive, d, d);
+    const Names before = {rtl::DateToStr(d - 2), rtl::DateToStr(d - 1)};
+    EXPECT_EQ(Rows("C:\\ARCHIVE\\f_dhour.btr", {"CalcDate"}), Names{rtl::DateToStr(d)});
+    EXPECT_EQ(Rows("DLY_HOUR", {"CalcDate"}), before);
+    EXPECT_EQ(Rows("C:\\ARCHIVE\\f_audit.btr", {"OprDate"}), Names{rtl::DateToStr(d)});
+    EXPECT_EQ(Rows("AUDIT_TRAIL", {"OprDate"}), before);
+}
+
 // Every field of each of the nine tables arrives in the copy: one row per table with a distinct value in
 // every field, copied and compared field by field.
 TEST_F(HXArchiveTest, EachStepCopiesEveryFieldOfItsTable) {

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 
+#include "platform/ui/Guard.h"
+
 namespace ui {
 
 PageManager::PageManager(Notebook& notebook, QAbstractButton* next, QAbstractButton* back, QObject* parent)
     : QObject(parent), notebook_(notebook), next_(next), back_(back) {
-    if (next_) connect(next_, &QAbstractButton::clicked, this, [this] { NextPage(); });
-    if (back_) connect(back_, &QAbstractButton::clicked, this, [this] { PriorPage(); });
+    // A page's enter or leave handler that fails reaches the application's exception handler.
+    if (next_) ui::Connect(next_, &QAbstractButton::clicked, this, [this] { NextPage(); });
+    if (back_) ui::Connect(back_, &QAbstractButton::clicked, this, [this] { PriorPage(); });
 }
 
 TPageProxy& PageManager::AddProxy(const std::string& pageName) {

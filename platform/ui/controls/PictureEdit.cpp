@@ -115,6 +115,11 @@ void PictureEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) Fire(OnClick);
 }
 
+void PictureEdit::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) Fire(OnKeyUp, event->key());
+}
+
 void PictureEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     Fire(OnExit);

@@ -43,11 +43,14 @@ public:
     std::function<void()> OnExit;
     // Raised when the field is left holding a value outside its range; the field keeps the focus.
     std::function<void()> OnRangeError;
+    // A key released in the field (Qt key code; the digits of the numeric pad give the digit keys' codes).
+    std::function<void(int key)> OnKeyUp;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -17,9 +17,11 @@ RadioGroup::RadioGroup(const QString& caption, QWidget* parent) : QGroupBox(capt
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == itemIndex_) return;
         itemIndex_ = id;
-        Fire(OnClick);
+        Click();
     });
 }
+
+void RadioGroup::Click() { Fire(OnClick); }
 
 QStringList RadioGroup::Items() const {
     QStringList items;
@@ -32,6 +34,8 @@ void RadioGroup::SetItems(const QStringList& items) {
     buttons_.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
+        // Items rebuilt while the group is shown appear at once, not after the next event round.
+        button->show();
         group_->addButton(button, i);
         buttons_.push_back(button);
     }
@@ -51,6 +55,7 @@ void RadioGroup::Arrange() {
     const int rows = (count + columns_ - 1) / columns_;
     for (int i = 0; i < count; ++i) grid->addWidget(buttons_[i], i % std::max(1, rows), i / std::max(1, rows));
     for (int c = 0; c < columns_; ++c) grid->setColumnStretch(c, 1);
+    if (isVisible()) grid->activate();  // a shown group lays rebuilt items out at once
 }
 
 void RadioGroup::SetItemIndex(int index) {

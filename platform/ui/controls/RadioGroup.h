@@ -33,6 +33,10 @@ public:
 
     std::function<void()> OnClick;
 
+protected:
+    // The user chose another item (ItemIndex is set already): fires OnClick.
+    virtual void Click();
+
 private:
     void Arrange();
 

@@ -45,22 +45,41 @@ void TBookmarkList::Clear() {
     Changed();
 }
 
+void TBookmarkList::SelectAll() {
+    items_.clear();
+    if (db::TtbTable* table = OpenTable(DataSet)) {
+        // Every row is new to the list: no search for it (which would make a large table's walk quadratic).
+        table->DisableControls();
+        try {
+            for (table->First(); !table->Eof(); table->Next()) items_.push_back(table->GetBookmark());
+        } catch (...) {
+            table->EnableControls();
+            Changed();
+            throw;
+        }
+        table->EnableControls();
+    }
+    Changed();
+}
+
 void TBookmarkList::Delete() {
     db::TtbTable* table = OpenTable(DataSet);
     if (!table) return;
-    // The list shrinks row by row, so that a failing delete leaves the rows not yet deleted selected.
+    // A failing delete leaves the rows not yet deleted selected.
+    std::size_t deleted = 0;
     table->DisableControls();
     try {
-        while (!items_.empty()) {
-            table->GotoBookmark(items_.front());
+        for (; deleted < items_.size(); ++deleted) {
+            table->GotoBookmark(items_[deleted]);
             table->Delete();
-            items_.erase(items_.begin());
         }
     } catch (...) {
+        items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(deleted));
         table->EnableControls();
         Changed();
         throw;
     }
+    items_.clear();
     table->EnableControls();
     Changed();
 }

@@ -23,6 +23,8 @@ public:
     void SetCurrentRowSelected(bool value);
     void Select(const db::TBookmark& bookmark, bool value);
     void Clear();
+    // Selects every row of the data set, first to last, in place of the present selection (one change).
+    void SelectAll();
     // Deletes every selected row from the data set and empties the list.
     void Delete();
 

@@ -201,10 +201,17 @@ TEST_F(Vm4400CommandsTest, TerminalCommandsRunOverTheTerminalsPagesSelection) {
     EXPECT_EQ(runs[2].employees, 0);
     EXPECT_NE(Log().find("FAKE OPERATION 6 AT North"), std::string::npos);
 
-    // Set time clears the log and runs nothing when the set-time dialog is not confirmed.
+    // Set time clears the log and runs nothing when the set-time dialog is not confirmed; confirmed, it sets
+    // the clocks of the selected terminals.
+    responder.AnswerModal("TfrmSetTime", ui::mrCancel);
     form->OnSetTimeClick();
     EXPECT_EQ(runs.size(), 3u);
     EXPECT_TRUE(Log().empty());
+    responder.AnswerModal("TfrmSetTime", ui::mrOk);
+    form->OnSetTimeClick();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[3].operation, 4);
+    EXPECT_EQ(runs[3].selected, 1);
 }
 
 TEST_F(Vm4400CommandsTest, PrintAsksForThePrinterAndPrintsTheLog) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 
 #include "platform/db/TField.h"
@@ -16,8 +17,10 @@
 #include "platform/ui/dbcontrols/TDBComboBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBGrid.h"
+#include "platform/ui/dbcontrols/TDBLookupComboBox.h"
 #include "platform/ui/dbcontrols/TDBMemo.h"
 #include "platform/ui/dbcontrols/TDBMonthCalendar.h"
+#include "platform/ui/dbcontrols/TDBRadioGroup.h"
 #include "platform/ui/dbcontrols/TDBText.h"
 #include "platform/ui/dbcontrols/tests/DbControlsFixture.h"
 
@@ -228,6 +231,72 @@ TEST_F(FieldControlsTest, ComboTextLabelMemoAndCalendarFollowAndStore) {
     // Rebinding the calendar to another date field at run time shows that field's day.
     calendar.SetDataField("BirthDay");
     EXPECT_EQ(calendar.Date(), 45100);  // an empty date leaves the calendar where it is
+}
+
+// Controls whose shown text is not the stored value: a combo of mapped items, a lookup combo showing another
+// table's name for the key it stores, and a radio group of (caption, value) items rebuilt at run time.
+TEST_F(FieldControlsTest, MappedComboLookupComboAndRadioGroupStoreValuesNotCaptions) {
+    employees->First();  // 1001 Adams, ActInact 1
+    TDBComboBox mapped(nullptr, ComboStyle::DropDownList);
+    mapped.SetSorted(true);
+    for (const char* item : {"Terminated\t2", "Active\t0", "Inactive\t1"}) mapped.AddMappedItem(item);
+    mapped.SetDataSource(&source);
+    mapped.SetDataField("ActInact");
+    EXPECT_EQ(mapped.Items(0), "Active");  // sorted by the shown text
+    EXPECT_EQ(mapped.Text(), "Inactive");
+    EXPECT_EQ(mapped.Value(), "1");
+    employees->Next();  // ActInact 0
+    EXPECT_EQ(mapped.Text(), "Active");
+    const int terminated = mapped.IndexOf("Terminated");
+    mapped.setCurrentIndex(terminated);
+    emit mapped.activated(terminated);
+    EXPECT_EQ(employees->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(employees->FieldByName("ActInact")->AsInteger(), 2);
+    employees->Post();
+    EXPECT_EQ(Stored("EMP_MASTER", {"1002"}, "ActInact"), "2");
+    employees->Edit();
+    employees->FieldByName("ActInact")->SetAsInteger(7);  // no item stores 7: none shown
+    EXPECT_EQ(mapped.ItemIndex(), -1);
+    employees->Cancel();
+
+    // The balances' EmpNo shown as the employee's last name.
+    auto balances = Open("ACCRUAL_DETAIL");
+    db::TDataSource balanceSource;
+    balanceSource.SetDataSet(balances.get());
+    TDBLookupComboBox lookup;
+    lookup.SetDataSource(&balanceSource);
+    lookup.SetDataField("EmpNo");
+    lookup.SetLookup(fixture::kDatabaseAlias, "EMP_MASTER", "EmpNo", "LstName");
+    ASSERT_EQ(lookup.Count(), 10);
+    balances->First();
+    EXPECT_EQ(lookup.Text(), "Adams");
+    const int chen = lookup.IndexOf("Chen");
+    lookup.setCurrentIndex(chen);
+    emit lookup.activated(chen);
+    EXPECT_EQ(balances->FieldByName("EmpNo")->AsString(), "1003");
+    balances->Cancel();
+
+    TDBRadioGroup group("Status");
+    group.SetDataSource(&source);
+    group.SetDataField("ActInact");
+    int clicks = 0;
+    group.OnClick = [&] { ++clicks; };
+    group.SetItemPairs({{"&Active", "0"}, {"&Inactive", "1"}});
+    employees->First();
+    EXPECT_EQ(group.ItemIndex(), 1);
+    group.SetItemPairs({{"&Inactive", "1"}, {"&Active", "0"}, {"&Terminated", "2"}});  // rebuilt: follows the value
+    EXPECT_EQ(group.ItemIndex(), 0);
+    group.Button(2)->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(group.Value(), "2");
+    EXPECT_EQ(employees->FieldByName("ActInact")->AsInteger(), 2);
+    employees->Cancel();
+    EXPECT_EQ(group.ItemIndex(), 0);
+    group.SetReadOnly(true);  // refused: the field is shown again and no click reported
+    group.Button(1)->click();
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(employees->State(), TDataSetState::dsBrowse);
 }
 
 // One source rebound from the employees to the balances: every control follows the new table.

@@ -227,6 +227,15 @@ TEST_F(GridTest, MultiSelectKeepsBookmarksOfTheChosenRows) {
     EXPECT_EQ(grid.SelectedRows().Count(), 0);
     employees->First();
     EXPECT_EQ(Shown(), ">Chen Evans Fox Gray");
+
+    // Select all replaces the selection with every row; deleting them empties the table.
+    Click(0, 1, Qt::ControlModifier);
+    grid.SelectedRows().SelectAll();
+    EXPECT_EQ(grid.SelectedRows().Count(), 7);
+    EXPECT_TRUE(grid.SelectedRows().CurrentRowSelected());
+    grid.SelectedRows().Delete();
+    EXPECT_EQ(employees->RecordCount(), 0);
+    EXPECT_EQ(grid.SelectedRows().Count(), 0);
 }
 
 TEST_F(GridTest, EditsInPlaceAndInsertsAtTheCursor) {

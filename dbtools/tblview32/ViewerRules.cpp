@@ -1,0 +1,66 @@
+#include "dbtools/tblview32/ViewerRules.h"
+
+#include <algorithm>
+
+#include "platform/db/TField.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/win/IniFile.h"
+
+namespace tblview32 {
+
+int InitialDatabaseIndex(const std::vector<std::string>& databases, const std::string& savedName) {
+    if (databases.empty()) return -1;
+    const std::string wanted = savedName.empty() ? "Time & Attendance" : savedName;
+    const auto found = std::find(databases.begin(), databases.end(), wanted);
+    return found == databases.end() ? 0 : static_cast<int>(found - databases.begin());
+}
+
+bool IsFileNotFoundText(const std::string& errorText) {
+    return errorText.find("Btrieve Status 12") != std::string::npos;
+}
+
+std::string ExtractTablePath(const std::string& errorText) {
+    const std::size_t open = errorText.find('[');
+    if (open == std::string::npos) return {};
+    const std::size_t close = errorText.find(']', open + 1);
+    if (close == std::string::npos) return {};
+    return errorText.substr(open + 1, close - open - 1);
+}
+
+std::string AlternativeTablePath(const std::string& altFolder, const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string fileName = cut == std::string::npos ? path : path.substr(cut + 1);
+    return altFolder + "\\" + fileName;
+}
+
+bool SearchForward(db::TtbTable& table, const std::string& fieldName, const std::string& upperText) {
+    db::TField* field = table.FieldByName(fieldName);
+    while (!table.Eof()) {
+        if (rtl::UpperCase(rtl::Trim(field->AsString())) == upperText) return true;
+        table.Next();
+    }
+    return false;
+}
+
+std::vector<std::string> ReadFindHistory(const win::TIniFile& settings) {
+    std::vector<std::string> history;
+    for (int i = 1; i <= kFindHistoryKeys; ++i) {
+        std::string text = settings.ReadString(kFindHistorySection, "Find" + std::to_string(i), "");
+        if (!text.empty()) history.push_back(std::move(text));
+    }
+    return history;
+}
+
+void AddToFindHistory(std::vector<std::string>& history, const std::string& text) {
+    std::erase(history, text);
+    history.insert(history.begin(), text);
+}
+
+void WriteFindHistory(win::TIniFile& settings, const std::vector<std::string>& history) {
+    for (int i = 0; i < kFindHistoryKeys; ++i)
+        settings.WriteString(kFindHistorySection, "Find" + std::to_string(i + 1),
+                             i < static_cast<int>(history.size()) ? history[i] : std::string());
+}
+
+}  // namespace tblview32

@@ -1,0 +1,51 @@
+#include "dbtools/vm7740/TfrmLog.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "dbtools/vm7740/BackupLog.h"
+#include "platform/win/Paths.h"
+
+namespace vm7740 {
+
+TfrmLog::TfrmLog(QWidget* owner) : ui::TForm(owner) {
+    SetCaption("Auto Backup Log");
+    FileViewer = new QPlainTextEdit(this);
+    FileViewer->setReadOnly(true);
+    FileViewer->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("DejaVu Sans Mono"), 8);
+    font.setStyleHint(QFont::TypeWriter);
+    FileViewer->setFont(font);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FileViewer, 1);
+    layout->addLayout(buttons);
+    resize(680, 380);
+    BindModalResult(btnOK, ui::mrOk);
+    SetCancelButton(btnOK);
+}
+
+TfrmLog::~TfrmLog() = default;
+
+void TfrmLog::FormCreate() {
+    // The log the backup writes; a missing file leaves the viewer empty.
+    std::ifstream in(win::MapPath(kBackupLogFile), std::ios::binary);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    content.erase(std::remove(content.begin(), content.end(), '\r'), content.end());
+    FileViewer->setPlainText(QString::fromLocal8Bit(content));
+}
+
+}  // namespace vm7740

@@ -188,6 +188,27 @@ TEST_F(Vm4400FormTest, ADisabledNotebookDisablesTheTopMenusAndToolButtonsOnly) {
     EXPECT_FALSE(form->mniPages[pgPolling]->Enabled());  // untouched since the last update
 }
 
+TEST_F(Vm4400FormTest, AVetoedPageChangeLeavesThePageAndItsDataSourcesAsTheyWere) {
+    CreateForm(pgLocations);
+    form->OnEditClick();
+    ASSERT_EQ(dm->tblLocations.State(), db::TDataSetState::dsEdit);
+    db::TDataSource* const sources[] = {&dm->dtsLocations, &dm->dtsTerminals, &dm->dtsRelays, &dm->dtsRelayDet};
+    std::vector<bool> before;
+    for (db::TDataSource* source : sources) before.push_back(source->Enabled());
+    ASSERT_TRUE(before[0]);
+    responder.ExpectBox(ui::mrCancel).WithText("Would you like to save the changes to the current record?");
+    form->mniPages[pgPolling]->Click();
+    EXPECT_EQ(form->nbk->ActivePageIndex(), pgLocations);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(sources[i]->Enabled(), before[i]) << i;
+    EXPECT_EQ(dm->tblLocations.State(), db::TDataSetState::dsEdit);
+    // Allowed (the edit dropped), the page changes and only the locations' source comes back.
+    responder.ExpectBox(ui::mrNo).WithText("Would you like to save the changes to the current record?");
+    form->mniPages[pgPolling]->Click();
+    EXPECT_EQ(form->nbk->ActivePageIndex(), pgPolling);
+    EXPECT_TRUE(dm->dtsLocations.Enabled());
+    EXPECT_FALSE(dm->dtsTerminals.Enabled());
+}
+
 TEST_F(Vm4400FormTest, AnUnknownPageIsAnError) {
     CreateForm(pgPolling);
     try {

@@ -7,7 +7,8 @@
 namespace testsupport {
 
 std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& program, const QStringList& arguments,
-                                       Display display, const QStringList& environment) {
+                                       Display display, const QStringList& environment,
+                                       const std::string& workingFolder) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* variable :
@@ -18,7 +19,7 @@ std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& 
     for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     process->setProcessEnvironment(env);
     const std::string home = root.File("drive_c/APPS/HORALIS/PROGRAMS");
-    process->setWorkingDirectory(QString::fromStdString(home));
+    process->setWorkingDirectory(QString::fromStdString(workingFolder.empty() ? home : workingFolder));
     process->start(QString::fromStdString(home + "/" + program), arguments);
     return process;
 }

@@ -19,9 +19,11 @@ enum class Display {
 };
 
 // Starts `program` (a file of the programs' home, e.g. "VM8800") with `arguments`; `environment` adds or
-// replaces variables ("NAME=value"), e.g. a responder file for an interactive child.
+// replaces variables ("NAME=value"), e.g. a responder file for an interactive child; the child runs in
+// `workingFolder` (a Linux path) when one is given, else in the programs' home.
 std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& program, const QStringList& arguments,
-                                       Display display, const QStringList& environment = {});
+                                       Display display, const QStringList& environment = {},
+                                       const std::string& workingFolder = {});
 
 struct Ended {
     int exitCode = -1;   // -1: crashed, or killed after the time-out

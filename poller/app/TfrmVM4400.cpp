@@ -25,6 +25,7 @@
 #include "poller/dialogs/TfrmSettings.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
+#include "poller/schedule/TfrmSchedule.h"
 #include "shared/about/TfrmAbout.h"
 #include "shared/readonly/IsReadOnly.h"
 
@@ -92,7 +93,7 @@ void TfrmVM4400::BuildMenus() {
     item(mniFile, "-", {}, nullptr);
     mniSchedule = item(mniFile, "Polling/Download &Schedule...", {}, [this] { OnSchedule(); });
     mniHand = item(mniFile, "&Employee Terminal Info...", {}, nullptr);
-    mniPrint = item(mniFile, "Pri&nt Log...", {}, nullptr);
+    mniPrint = item(mniFile, "Pri&nt Log...", {}, [this] { btnPrintClick(); });
     item(mniFile, "-", {}, nullptr);
     mniFileExit = item(mniFile, "E&xit", QKeySequence("Alt+F4"), [this] { Close(); });
 
@@ -151,6 +152,7 @@ void TfrmVM4400::BuildToolBar() {
     btnPollSched = tlbMain->AddButton("Schedule", "Automatic Scheduling");
     btnHelp = tlbMain->AddButton("Help", "Help");
     btnPollSched->OnClick = [this] { OnSchedule(); };
+    btnPrint->OnClick = [this] { btnPrintClick(); };
     btnHelp->OnClick = [] { ui::Application().HelpContext(6001); };
 }
 
@@ -387,6 +389,12 @@ void TfrmVM4400::AppActivate() {
 
 void TfrmVM4400::AppIdle(bool& done) {
     if (comOpen_) return;
+    // An open dialog updates its own controls, the schedule dialog before the setup dialogs, and nothing of
+    // the window is touched.
+    if (frmSchedule_) {
+        frmSchedule_->UpdateControls(this, editable_, done);
+        return;
+    }
     if (UpdateOpenSetupDialog(this, editable_, done)) return;
     UpdateMenus();
     UpdateButtons();
@@ -579,7 +587,18 @@ void TfrmVM4400::mniAboutClick() {
 }
 
 void TfrmVM4400::OnSchedule() {
-    // The schedule dialog comes with the schedule pages; the broadcast tells the other programs it closed.
+    {
+        auto dialog = ui::Create<TfrmSchedule>(this);
+        frmSchedule_ = dialog.get();
+        try {
+            dialog->ShowModal();
+        } catch (...) {
+            frmSchedule_ = nullptr;
+            throw;
+        }
+        frmSchedule_ = nullptr;
+    }
+    // Tells the other programs that the schedules may have changed.
     win::PostMessage(win::HWND_BROADCAST, 1074, 0, 0);
 }
 

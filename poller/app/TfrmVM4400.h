@@ -44,6 +44,7 @@ class TDBRadioGroup;
 namespace poller {
 
 class TClip;
+class TfrmSchedule;
 class TLocation;
 class TLocationList;
 
@@ -142,6 +143,8 @@ public:
     // Activation, idle update and page changes.
     void AppActivate();
     void AppIdle(bool& done);
+    // The schedule dialog while it is shown (its update takes the idle update's place).
+    TfrmSchedule* ScheduleDialog() const { return frmSchedule_; }
     void OnPageChange(bool& allowChange);
     void OnPageChanged(int index);
 
@@ -157,6 +160,15 @@ public:
     void OnPollClick();
     void OnDownloadClick();
     void LoadDownloadAssignments(TLocationList& list);
+    // The text of the last finished message (operation 9 after a command).
+    const std::string& LastFinishedMessage() const { return lastFinishedMessage_; }
+    // The Terminals page's commands over the terminals selected in its list.
+    void OnSetTimeClick();
+    void OnUploadBioMaps();
+    void btnMapDwnClick();
+    void btnMapClearClick();
+    // Prints the log on the printer the print dialog chooses.
+    void btnPrintClick();
 
     // The unattended run.
     void RunAutoSchedule();
@@ -338,6 +350,11 @@ private:
     // The save question of an unsaved log: false when the user cancelled, Yes saves first.
     bool AskToSaveLog();
     void BuildLocationList(int option, const ui::ListBox& list, TLocationList& locations);
+    // Loads the assigned employees of every selected terminal of the list's locations.
+    void LoadSelectedEmployees(TLocationList& list);
+    // A Terminals page command: the operation over the current location's selected terminals, the log saved,
+    // then the finished message.
+    void RunTerminalCommand(int operation, bool loadEmployees);
     void RestoreIdle();
     void RemoveIdle();
     // An error of the unattended run: a log line, standard error, the log saved, status 2.
@@ -359,6 +376,8 @@ private:
     int tracing_ = 0, logging_ = 0, rsiTries_ = 2;
     bool mirroring_ = false;
     int exitStatus_ = kExitOk;
+    std::string lastFinishedMessage_;
+    TfrmSchedule* frmSchedule_ = nullptr;
     QWidget* lastControl_ = nullptr;  // the last data-entry control left
     bool savingLocation_ = false;     // the location's save runs: its own post moves nothing on the page
     TAddressKeyUp addressKeyUp_;

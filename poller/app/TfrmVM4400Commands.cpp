@@ -10,6 +10,8 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Printer.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Paths.h"
 #include "poller/app/TfrmVM4400.h"
@@ -136,7 +138,8 @@ bool TfrmVM4400::RunCom(int operation, TLocationList* list, int& total, bool& co
 
 void TfrmVM4400::RunInfo(bool ok) {
     auto com = ui::Create<TfrmCom>(static_cast<TComHost&>(*this), this);
-    com->SetupInfo(3, ok ? "Communications have finished." : "Communications have finished. Aborted by user.");
+    lastFinishedMessage_ = ok ? "Communications have finished." : "Communications have finished. Aborted by user.";
+    com->SetupInfo(3, lastFinishedMessage_);
     comOpen_ = true;
     com->ShowModal();
     comOpen_ = false;
@@ -187,6 +190,87 @@ void TfrmVM4400::OnPollClick() {
         throw;
     }
     RestoreIdle();
+}
+
+void TfrmVM4400::LoadSelectedEmployees(TLocationList& list) {
+    Tdm* dm = Tdm::Instance();
+    for (int i = 0; i < list.Count(); ++i) {
+        TLocation& location = *list.Items(i);
+        for (int t = 0; t < location.TerminalCount(); ++t)
+            if (location.Terminals(t).Selected()) location.Terminals(t).LoadEmployees(dm->tblEmpTermAsgn);
+    }
+}
+
+void TfrmVM4400::RunTerminalCommand(int operation, bool loadEmployees) {
+    RemoveIdle();
+    try {
+        if (OnLogClearClick()) {
+            TLocationList list;
+            BuildLocationList(loSelected, *lstTermList, list);
+            if (loadEmployees) LoadSelectedEmployees(list);
+            int total = 0;
+            bool commitError = false;
+            const bool ok = RunCom(operation, &list, total, commitError);
+            AutoSaveLog();
+            list.Clear();
+            RunInfo(ok);
+        }
+    } catch (...) {
+        comOpen_ = false;
+        RestoreIdle();
+        throw;
+    }
+    RestoreIdle();
+}
+
+void TfrmVM4400::OnSetTimeClick() {
+    RemoveIdle();
+    try {
+        if (!editable_ || OnLogClearClick()) {
+            TLocationList list;
+            BuildLocationList(loSelected, *lstTermList, list);
+            if (list.Count() > 0 && RunSetTimeDialog(*list.Items(0)) == ui::mrOk && editable_) {
+                int total = 0;
+                bool commitError = false;
+                const bool ok = RunCom(4, &list, total, commitError);
+                list.Clear();
+                RunInfo(ok);
+                AutoSaveLog();
+            }
+        }
+    } catch (...) {
+        comOpen_ = false;
+        RestoreIdle();
+        throw;
+    }
+    RestoreIdle();
+}
+
+void TfrmVM4400::OnUploadBioMaps() { RunTerminalCommand(2, true); }
+
+void TfrmVM4400::btnMapDwnClick() {
+    if (ui::MessageDlg("This operation will first clear all user records from the selected terminal(s).\n"
+                       "Are you sure you want to proceed?",
+                       ui::mtConfirmation, {ui::mbYes, ui::mbNo}) != ui::mrYes)
+        return;
+    RunTerminalCommand(3, true);
+}
+
+void TfrmVM4400::btnMapClearClick() {
+    if (ui::MessageDlg("Are you sure you want to delete all user records\nfrom the selected terminal(s)",
+                       ui::mtConfirmation, {ui::mbOK, ui::mbCancel}) != ui::mrOk)
+        return;
+    RunTerminalCommand(6, false);
+}
+
+void TfrmVM4400::btnPrintClick() {
+    ui::TPrintDialog dialog;
+    if (!dialog.Execute()) return;
+    chosenPrinter_ = ui::Printer().ChosenPrinter();
+    int total = 0;
+    bool commitError = false;
+    if (!RunCom(7, nullptr, total, commitError))
+        ui::MessageDlg("Operation canceled by user.", ui::mtInformation, {ui::mbOK});
 }
 
 void TfrmVM4400::LoadDownloadAssignments(TLocationList& list) {

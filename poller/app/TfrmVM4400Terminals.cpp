@@ -87,6 +87,10 @@ void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
     buttons->addWidget(btnSetTime);
     buttons->addWidget(btnAdvanced);
     buttons->addStretch(1);
+    connect(btnMapDwn, &QPushButton::clicked, this, [this] { btnMapDwnClick(); });
+    connect(btnMapUpload, &QPushButton::clicked, this, [this] { OnUploadBioMaps(); });
+    connect(btnMapClear, &QPushButton::clicked, this, [this] { btnMapClearClick(); });
+    connect(btnSetTime, &QPushButton::clicked, this, [this] { OnSetTimeClick(); });
 
     grid->addWidget(pnlLocation, 0, 0, 2, 1);
     grid->addWidget(lstTermList, 0, 1);

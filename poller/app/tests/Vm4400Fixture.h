@@ -43,6 +43,16 @@ protected:
         WriteTerminalRow(*installation_, seqId, locId, termAddr, termName);
     }
 
+    // Two locations: North, a type-7 reader location with Front Door and Dock, and South, a Kronos 400 one
+    // with Gate.
+    void AddNorthAndSouth() {
+        AddLocation(1, "North", 7);
+        AddTerminal(1, 1, "01", "Front Door");
+        AddTerminal(2, 1, "02", "Dock");
+        AddLocation(2, "South", 3);
+        AddTerminal(3, 2, "05", "Gate");
+    }
+
     fixture::TableWriter& Table(const std::string& name) { return installation_->Table(name); }
     void Commit() { installation_->Commit(); }
 

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -16,14 +17,18 @@
 #include "platform/win/Help.h"
 #include "platform/win/Paths.h"
 #include "platform/win/PrivateProfile.h"
+#include "platform/win/Processes.h"
 #include "platform/win/RegIniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/app/tests/Vm4400Fixture.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
 #include "poller/records/TTerminal.h"
+#include "poller/schedule/TfrmSchedTerms.h"
+#include "poller/schedule/TfrmSchedule.h"
 #include "shared/about/TfrmAbout.h"
 
 namespace poller::testing {
@@ -39,11 +44,7 @@ protected:
     void SetUp() override {
         Vm4400Test::SetUp();
         SetReadOnly(false);
-        AddLocation(1, "North", 7);
-        AddTerminal(1, 1, "01", "Front Door");
-        AddTerminal(2, 1, "02", "Dock");
-        AddLocation(2, "South", 3);
-        AddTerminal(3, 2, "05", "Gate");
+        AddNorthAndSouth();
     }
     void TearDown() override {
         form.reset();
@@ -187,6 +188,27 @@ TEST_F(Vm4400FormTest, ADisabledNotebookDisablesTheTopMenusAndToolButtonsOnly) {
     EXPECT_FALSE(form->mniPages[pgPolling]->Enabled());  // untouched since the last update
 }
 
+TEST_F(Vm4400FormTest, AVetoedPageChangeLeavesThePageAndItsDataSourcesAsTheyWere) {
+    CreateForm(pgLocations);
+    form->OnEditClick();
+    ASSERT_EQ(dm->tblLocations.State(), db::TDataSetState::dsEdit);
+    db::TDataSource* const sources[] = {&dm->dtsLocations, &dm->dtsTerminals, &dm->dtsRelays, &dm->dtsRelayDet};
+    std::vector<bool> before;
+    for (db::TDataSource* source : sources) before.push_back(source->Enabled());
+    ASSERT_TRUE(before[0]);
+    responder.ExpectBox(ui::mrCancel).WithText("Would you like to save the changes to the current record?");
+    form->mniPages[pgPolling]->Click();
+    EXPECT_EQ(form->nbk->ActivePageIndex(), pgLocations);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(sources[i]->Enabled(), before[i]) << i;
+    EXPECT_EQ(dm->tblLocations.State(), db::TDataSetState::dsEdit);
+    // Allowed (the edit dropped), the page changes and only the locations' source comes back.
+    responder.ExpectBox(ui::mrNo).WithText("Would you like to save the changes to the current record?");
+    form->mniPages[pgPolling]->Click();
+    EXPECT_EQ(form->nbk->ActivePageIndex(), pgPolling);
+    EXPECT_TRUE(dm->dtsLocations.Enabled());
+    EXPECT_FALSE(dm->dtsTerminals.Enabled());
+}
+
 TEST_F(Vm4400FormTest, AnUnknownPageIsAnError) {
     CreateForm(pgPolling);
     try {
@@ -232,6 +254,21 @@ TEST_F(Vm4400FormTest, LogIsAppendedOrOverwrittenAndLoaded) {
     EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "KEPT");
 }
 
+TEST_F(Vm4400FormTest, ALogThatCannotBeWrittenIsReportedAndStaysModified) {
+    CreateForm(pgPolling);
+    // A folder where the log should be: neither appending nor replacing can write it.
+    std::filesystem::create_directories(LogPath());
+    form->mmoPoll->setPlainText("KEPT");
+    form->mmoPoll->document()->setModified(true);
+    for (int option : {1, 0}) {
+        Settings().WriteInteger("Log File", "Save Option", option);
+        responder.ExpectBox(ui::mrOk).WithText("Unable to save log file: " + form->GetLogFile()).WithType(ui::mtError);
+        form->OnLogSaveClick();
+        EXPECT_TRUE(form->LogModified()) << option;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(LogPath()));
+}
+
 TEST_F(Vm4400FormTest, ClearAsksAboutAnUnsavedLogWhenAutoSaveIsOff) {
     CreateForm(pgPolling);
     Settings().WriteBool("Log File", "Auto Save", false);
@@ -256,6 +293,59 @@ TEST_F(Vm4400FormTest, TheAboutBoxShowsTheSuiteVersion) {
         return ui::mrOk;
     });
     form->mniAbout->Click();
+}
+
+TEST_F(Vm4400FormTest, TheScheduleDialogFollowsTheRightsAndItsClosingIsBroadcast) {
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 5).Text("Schedule Name", "Nightly").Post();
+    CreateForm(pgPolling);
+    // Another program's published window sees the broadcast.
+    auto watcher = win::Process::Create(win::ProgramStart{WIN_TEST_CHILD, {"window", "TApplication", "Watcher"}, ""});
+    ASSERT_TRUE(watcher);
+    ASSERT_TRUE(QTest::qWaitFor([] { return win::FindWindow(nullptr, "Watcher") != 0; }, 10000));
+
+    form->mniSchedule->SetEnabled(false);
+    responder.AnswerModalAs<TfrmSchedule>("TfrmSchedule", [&](TfrmSchedule& d) {
+        EXPECT_EQ(form->ScheduleDialog(), &d);
+        Idle();
+        EXPECT_FALSE(form->mniSchedule->Enabled());  // the window is left alone while the dialog is open
+        EXPECT_TRUE(d.btnAdd->isEnabled());
+        EXPECT_TRUE(d.btnDelete->isEnabled());
+        EXPECT_FALSE(d.btnUpdate->isEnabled());
+        SetRights(true);
+        Activate();
+        Idle();
+        EXPECT_FALSE(d.btnAdd->isEnabled());
+        EXPECT_FALSE(d.btnEdit->isEnabled());
+        EXPECT_FALSE(d.btnDelete->isEnabled());
+        EXPECT_TRUE(d.btnTerminals->isEnabled());
+        responder.AnswerModalAs<TfrmSchedTerms>("TfrmSchedTerms", [&](TfrmSchedTerms& t) {
+            Idle();
+            EXPECT_FALSE(t.btnAddAll->isEnabled());
+            SetRights(false);
+            Activate();
+            Idle();
+            EXPECT_TRUE(t.btnAddAll->isEnabled());
+            return ui::mrCancel;
+        });
+        d.btnTerminals->click();
+        Idle();
+        d.btnAdd->click();
+        Idle();
+        EXPECT_TRUE(d.btnUpdate->isEnabled());
+        EXPECT_TRUE(d.btnCancel->isEnabled());
+        EXPECT_FALSE(d.btnTerminals->isEnabled());
+        d.btnCancel->click();
+        return ui::mrOk;
+    });
+    ASSERT_TRUE(form->btnPollSched->isEnabled());
+    form->btnPollSched->click();
+    EXPECT_TRUE(QTest::qWaitFor([] { return win::FindWindow(nullptr, "Watcher 1074") != 0; }, 10000));
+    // Closed, the dialog no longer takes the idle update.
+    EXPECT_EQ(form->ScheduleDialog(), nullptr);
+    Idle();
+    EXPECT_TRUE(form->mniSchedule->Enabled());
+    win::PostMessage(win::FindWindow(nullptr, "Watcher 1074"), win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(watcher->Wait(), 0);
 }
 
 TEST_F(Vm4400FormTest, ScheduleLocationsGroupTheRowsOfEachLocation) {

@@ -3,7 +3,9 @@
 // commit-error flag, and a download that polls the same terminals first.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/controls/Timer.h"
 #include "platform/win/RegIniFile.h"
 #include "poller/app/TfrmVM4400.h"
@@ -73,10 +76,12 @@ protected:
         int operation;
         std::string location;
         int selected;
+        int employees;  // of the selected terminals
     };
     std::vector<Run> runs;
     int records = 0;
     bool commitError = false;
+    bool cancel = false;  // the driver's run ends with the user's Cancel
 
     rtl::ManualClock clock{rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0), 0};
     rtl::ClockOverride useClock{clock};
@@ -90,10 +95,14 @@ private:
         FakeDriver(Vm4400CommandsTest& test, TfrmCom& owner, TLocation& location)
             : test_(test), owner_(owner), location_(location) {}
         void Execute() override {
-            test_.runs.push_back({owner_.Operation(), location_.Name(), location_.SelectedTerminalCount()});
+            int employees = 0;
+            for (int i = 0; i < location_.TerminalCount(); ++i)
+                if (location_.Terminals(i).Selected()) employees += location_.Terminals(i).EmployeeCount();
+            test_.runs.push_back({owner_.Operation(), location_.Name(), location_.SelectedTerminalCount(), employees});
             owner_.AddLogLine("FAKE OPERATION " + std::to_string(owner_.Operation()) + " AT " + location_.Name());
             for (int i = 0; i < test_.records; ++i) owner_.IncCount();
             if (test_.commitError) owner_.SetCommitError(true);
+            if (test_.cancel) owner_.OnCancel();
         }
 
     private:
@@ -150,6 +159,83 @@ TEST_F(Vm4400CommandsTest, DownloadPollsTheSameTerminalsFirst) {
     EXPECT_EQ(runs[1].operation, 5);
     EXPECT_EQ(runs[1].selected, 1);
     EXPECT_NE(Log().find("FAKE OPERATION 5 AT North"), std::string::npos) << Log();
+}
+
+TEST_F(Vm4400CommandsTest, CancelEndsWithTheAbortedMessage) {
+    form->rgpPollingOpt->SetItemIndex(loAllTerminals);
+    form->OnPollClick();
+    EXPECT_EQ(form->LastFinishedMessage(), "Communications have finished.");
+    cancel = true;
+    form->OnPollClick();
+    EXPECT_EQ(form->LastFinishedMessage(), "Communications have finished. Aborted by user.");
+}
+
+TEST_F(Vm4400CommandsTest, TerminalCommandsRunOverTheTerminalsPagesSelection) {
+    Table("EMP_MASTER").Text("EmpNo", "100").Text("BagId", "000100").Text("LstName", "Smith").Post();
+    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 2).Text("EMPNO", "100").Post();
+    Commit();
+    form->lstTermList->SetSelected(1, true);
+    form->OnUploadBioMaps();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].operation, 2);
+    EXPECT_EQ(runs[0].selected, 1);
+    EXPECT_EQ(runs[0].employees, 1);
+    EXPECT_EQ(form->LastFinishedMessage(), "Communications have finished.");
+
+    const std::string downloadQuestion =
+        "This operation will first clear all user records from the selected terminal(s).\n"
+        "Are you sure you want to proceed?";
+    responder.ExpectBox(ui::mrNo).WithText(downloadQuestion);
+    form->btnMapDwnClick();
+    responder.ExpectBox(ui::mrYes).WithText(downloadQuestion);
+    form->btnMapDwnClick();
+    const std::string clearQuestion = "Are you sure you want to delete all user records\nfrom the selected terminal(s)";
+    responder.ExpectBox(ui::mrCancel).WithText(clearQuestion).WithButtons({ui::mrOk, ui::mrCancel});
+    form->btnMapClearClick();
+    responder.ExpectBox(ui::mrOk).WithText(clearQuestion);
+    form->btnMapClearClick();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].operation, 3);
+    EXPECT_EQ(runs[1].employees, 1);
+    EXPECT_EQ(runs[2].operation, 6);
+    EXPECT_EQ(runs[2].employees, 0);
+    EXPECT_NE(Log().find("FAKE OPERATION 6 AT North"), std::string::npos);
+
+    // Set time clears the log and runs nothing when the set-time dialog is not confirmed; confirmed, it sets
+    // the clocks of the selected terminals.
+    responder.AnswerModal("TfrmSetTime", ui::mrCancel);
+    form->OnSetTimeClick();
+    EXPECT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(Log().empty());
+    responder.AnswerModal("TfrmSetTime", ui::mrOk);
+    form->OnSetTimeClick();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[3].operation, 4);
+    EXPECT_EQ(runs[3].selected, 1);
+}
+
+TEST_F(Vm4400CommandsTest, PrintAsksForThePrinterAndPrintsTheLog) {
+    ui::Printer().Reset();
+    ui::Printer().SetPdfFolder(root.File("printouts"));
+    form->rgpPollingOpt->SetItemIndex(loAllTerminals);
+    form->OnPollClick();
+    responder.AnswerModal("TPrintDialog", ui::mrCancel);
+    form->btnPrintClick();
+    EXPECT_FALSE(std::filesystem::exists(root.File("printouts/Log.pdf")));
+    responder.AnswerModal("TPrintDialog", ui::mrOk);
+    form->btnPrint->click();
+    EXPECT_TRUE(std::filesystem::exists(root.File("printouts/Log.pdf")));
+    // Cancelled while printing: the user is told.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* com = dynamic_cast<TfrmCom*>(w); com && com->isVisible()) com->btnCancel->click();
+        },
+        Qt::QueuedConnection);
+    responder.ExpectBox(ui::mrOk).WithText("Operation canceled by user.").WithType(ui::mtInformation);
+    form->btnPrintClick();
+    ui::Printer().Reset();
 }
 
 }  // namespace

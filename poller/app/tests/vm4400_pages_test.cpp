@@ -707,7 +707,7 @@ TEST_F(DemoPagesTest, TerminalsAndLocationsPagesWithDemoData) {
     ui::Application().Activate();
     bool done = false;
     ui::Application().OnIdle(done);
-    EXPECT_EQ(form->clstLocName->ItemCount(), 3);
+    EXPECT_EQ(form->clstLocName->ItemCount(), 5);  // two plants, the clocks, the office and the gatehouse
     EXPECT_FALSE(form->lstTermList->Count() == 0);
     form->lstTermList->SetSelected(0, true);
     ui::Application().OnIdle(done);

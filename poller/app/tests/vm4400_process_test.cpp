@@ -2,13 +2,17 @@
 // installation. Interactive starts get the offscreen platform; unattended ones no display variables at all.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/Golden.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/NamedObjects.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegIniFile.h"
 #include "platform/win/TopLevelWindows.h"
@@ -80,6 +84,7 @@ TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, c.exitCode) << c.schedule << ": " << ended.errors;
         EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.schedule;
+        EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << c.schedule;
     }
 }
 
@@ -178,6 +183,153 @@ TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
         << log;
 }
 
+// A simulator program on a link of the installation; HORALIS.INI maps the COM port to the link.
+class Simulator {
+public:
+    Simulator(const testsupport::TempRoot& root, const std::string& program, const std::string& port,
+              const std::string& scenario)
+        : root_(root), port_(port) {
+        root.WriteFile(port + ".scn", scenario);
+        process_.start(QString::fromStdString(std::string(HORALIS_TERMSIM_BIN) + "/" + program),
+                       {"--link", QString::fromStdString(root.File(port)), "--scenario",
+                        QString::fromStdString(root.File(port + ".scn")), "--state",
+                        QString::fromStdString(root.File(port + ".state"))});
+        std::string output;
+        if (process_.waitForStarted(5000))
+            while (output.find('\n') == std::string::npos && process_.waitForReadyRead(5000))
+                output += process_.readAllStandardOutput().toStdString();
+        ready_ = output.rfind("ready ", 0) == 0;
+        win::TIniFile("HORALIS.INI").WriteString("Serial Ports", port, root.File(port));
+    }
+    ~Simulator() { Stop(); }
+    bool Ready() const { return ready_; }
+    // Ends the simulator and answers its state lines that begin with the prefix, without it.
+    std::vector<std::string> State(const std::string& prefix) {
+        Stop();
+        std::ifstream in(root_.File(port_ + ".state"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+        return lines;
+    }
+
+private:
+    void Stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    const testsupport::TempRoot& root_;
+    std::string port_;
+    QProcess process_;
+    bool ready_ = false;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Vm4400ProcessTest, ANightlyRunPollsAndDownloadsReadersClocksAndTerminals) {
+    // A hand reader, a Kronos clock and a CMI terminal, each with a punch waiting, in one schedule that polls
+    // and then downloads the employees and the departments.
+    root.WriteFile("rsisim/config", "sleep skip\n");
+    root.WriteFile("rsisim/com1/reader-1/events", "7 0 0 101 2001-03-05 08:01:00\n");
+    Simulator kronos(root, "kronos-sim", "com2", "[clock 1]\nline Z 5907\nline A 847 000102\n");
+    Simulator cmi(root, "cmi-sim", "com3", "[terminal 0]\npunch 1 000000103 0103051407 42\n");
+    ASSERT_TRUE(kronos.Ready());
+    ASSERT_TRUE(cmi.Ready());
+    const std::string home = win::MapPath(fixture::kProgramsDirectory);
+    root.WriteFile("drive_c/APPS/HORALIS/PROGRAMS/NIGHTLY.cmi",
+                   "\"L\"\r\n\"9B02000701000050 \"\r\n\"9B32001560900050 \"\r\n");
+
+    auto location = [this](int id, const char* name, const char* port, int type) {
+        Table("BIO_SYS_CONFIG")
+            .Integer("LOC_ID", id)
+            .Text("LOCATION", name)
+            .Text("TIMEZONE", "0:00")
+            .Text("COMPORT", port)
+            .Text("BAUDRATE", "9600")
+            .Integer("CONNECTTYPE", 0)
+            .Integer("TERM_TYPE", type)
+            .Boolean("KRONOS_DST_AHEAD", true)
+            .Post();
+    };
+    location(11, "MAIN PLANT", "Com 1", 7);
+    location(12, "TIME CLOCKS", "Com 2", 3);
+    location(13, "OFFICE", "Com 3", 4);
+    AddTerminal(21, 11, "01", "FRONT DOOR");
+    AddTerminal(22, 12, "1", "LOBBY CLOCK");
+    AddTerminal(23, 13, "00", "OFFICE DOOR");
+    Table("BIO_TERM2").Integer("SEQ_ID", 23).Text("APP_NAME", "NIGHTLY.cmi").Boolean("HAS_APP", true).Post();
+    Table("DEPARTMENT").Text("DeptNo", "20").Text("DeptDescrip", "Assembly").Post();
+    for (const char* empNo : {"101", "102", "103"}) {
+        Table("EMP_MASTER")
+            .Text("EmpNo", empNo)
+            .Text("BagId", std::string("000") + empNo)
+            .Text("LstName", std::string("Worker") + empNo)
+            .Integer("ActInact", 0)
+            .Post();
+        Table("BIO_EMP_HNDTMPL").Text("EMPNO", empNo).Integer("DATA1", 7).Post();
+        for (int seq : {21, 22, 23})
+            Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", seq).Text("EMPNO", empNo).Post();
+    }
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 7).Text("Schedule Name", "Nightly").Post();
+    for (auto [loc, seq] : {std::pair{11, 21}, std::pair{12, 22}, std::pair{13, 23}})
+        Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 7).Integer("Loc ID", loc).Integer("TermSeqNo", seq).Post();
+    Table("BIO_AUTO_SCHEDULE2")
+        .Integer("SEQ_NO", 7)
+        .Boolean("POLL", false)
+        .Boolean("EMPLOYEE", true)
+        .Boolean("DEPARTMENT", true)
+        .Post();
+    Commit();
+
+    const std::string data = win::MapPath(fixture::kDataDirectory);
+    auto poller = testsupport::StartProgram(root, "VM4400", {"A", "Nightly"}, Display::None, {}, data);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+
+    // The punches of all three, stored once by the punch storage after the poll.
+    const std::string golden = std::string(POLLER_APP_GOLDEN) + "/";
+    testsupport::ExpectGoldenFile(golden + "nightly_vmpoll.bak", ReadFile(data + "/vmpoll.bak"));
+    testsupport::ExpectGoldenFile(golden + "nightly_vm5500.done", ReadFile(data + "/vm5500.done"));
+    EXPECT_EQ(ReadFile(data + "/vmpoll.dat"), "");
+    std::ifstream runs(standins::RunLogPath());
+    int storageRuns = 0;
+    for (std::string line; std::getline(runs, line);)
+        if (line.find("vm5500") != std::string::npos) ++storageRuns;
+    EXPECT_EQ(storageRuns, 1);
+
+    // One poll and one download in the log.
+    const std::string log = ReadFile(LogFile());
+    size_t headers = 0;
+    for (size_t at = log.find("*** "); at != std::string::npos; at = log.find("*** ", at + 1)) ++headers;
+    EXPECT_EQ(headers, 2u) << log;
+
+    // What each one holds now.
+    const std::vector<std::string> users = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root.File("rsisim/com1/reader-1/users")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    EXPECT_EQ(users, (std::vector<std::string>{"0000000101.ext", "0000000101.usr", "0000000102.ext", "0000000102.usr",
+                                               "0000000103.ext", "0000000103.usr"}))
+        << log;
+    EXPECT_EQ(kronos.State("clock 01 employee ").size(), 3u) << log;
+    EXPECT_EQ(kronos.State("clock 01 department "), (std::vector<std::string>{"20#"})) << log;
+    EXPECT_EQ(cmi.State("terminal 00 table 32 "), (std::vector<std::string>{"3"})) << log;
+    EXPECT_EQ(cmi.State("terminal 00 table 02 "), (std::vector<std::string>{"1"})) << log;
+
+    // The schedule's boxes are stored as the interactive defaults when the window hides.
+    win::TRegIniFile settings("vm4400");
+    EXPECT_EQ(settings.ReadString("Download", "Employees", ""), "1");
+    EXPECT_EQ(settings.ReadString("Download", "Departments", ""), "1");
+    EXPECT_EQ(settings.ReadString("Download", "Relay Schedule", "unwritten"), "unwritten");
+}
+
 TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {
     auto first = Start({"P"}, Display::Offscreen);
     const win::HWND window = WaitForWindow(*first);
@@ -196,6 +348,32 @@ TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     ended = Wait(*first);
     EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+}
+
+TEST_F(Vm4400ProcessTest, ASecondStartAsksTheRunningPollerToComeForward) {
+    // This test stands for the running poller: it holds the instance lock and publishes the application window.
+    auto mutex = win::CreateMutex("vm4400Mutex", true);
+    ASSERT_TRUE(mutex);
+    std::vector<win::UINT> received;
+    const win::HWND window =
+        win::PublishWindow("TApplication", kTitle, [&](const win::Message& m) { received.push_back(m.message); });
+    ASSERT_NE(window, 0u);
+    struct Case {
+        QStringList arguments;
+        Display display;
+        int exitCode;
+    };
+    for (const Case& c : {Case{{"P"}, Display::Offscreen, 0}, Case{{"A", "Empty"}, Display::None, 4}}) {
+        const size_t before = received.size();
+        auto second = Start(c.arguments, c.display);
+        const Ended ended = Wait(*second);
+        EXPECT_EQ(ended.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << ": " << ended.errors;
+        for (QDeadlineTimer deadline(10000); received.size() == before && !deadline.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(received.size(), before + 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(received.back(), win::kBringToFrontMessage);
+    }
+    win::WithdrawWindow(window);
 }
 
 }  // namespace

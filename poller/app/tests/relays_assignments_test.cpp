@@ -732,7 +732,7 @@ TEST_F(RelaysAssignmentsDemoTest, RelaysAndAssignmentsPagesWithDemoData) {
     ui::SaveScreenshot(*form, "vm4400_relays_demo");
     form->nbk->SelectPageByUser(pgAssignments);
     ui::Application().OnIdle(done);
-    ASSERT_EQ(form->lstLocTerm->Count(), 4);
+    ASSERT_EQ(form->lstLocTerm->Count(), 6);  // every terminal of the demo's locations
     form->lstLocTerm->SetSelected(0, true);
     ui::Application().OnIdle(done);
     EXPECT_GT(form->lstEmployee->Count(), 0);

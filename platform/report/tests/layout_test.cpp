@@ -167,8 +167,10 @@ font "Liberation Sans" size 9
 parameter Report number
 table emp "rttempl.btr" driving where emp.RepId = ?Report
 table em "EMP_MASTER" lookup on EmpNo = emp.EmpNo
-group em.DptNo )" + outerOptions + R"(
-group em.CstCenter )" + innerOptions + R"(
+group em.DptNo )" +
+           outerOptions + R"(
+group em.CstCenter )" +
+           innerOptions + R"(
 band groupheader 1 height 12
     field "Department " & em.DptNo at 0 0 width 180
 band groupheader 2 height 12

@@ -171,9 +171,8 @@ private:
             double firstPart = m.height;
             if (m.height > bodyBottom_ - bodyTop_) {
                 // A band taller than a page is split: its first line must come on the headers' page.
-                firstPart = 0;
                 for (const Fragment& f : m.fragments)
-                    if (firstPart == 0 || f.bottom < firstPart) firstPart = f.bottom;
+                    if (f.bottom > 0) firstPart = std::min(firstPart, f.bottom);
             }
             need += firstPart;
         }

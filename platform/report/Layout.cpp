@@ -145,10 +145,49 @@ private:
         }
     }
 
+    bool IsGroupHeader(int i) const {
+        const BandInstance& instance = s_.Instances()[i];
+        return instance.scope == 0 && s_.BandOf(instance).kind == BandKind::GroupHeader;
+    }
+
+    // Group headers printed one after the other go on the page of the band that follows them: a page
+    // never ends with headers and nothing of their group below them. A new page asked for anywhere in
+    // the run (an inner group's new page) comes before its first header, and a run that does not fit
+    // in the space left, with the band after it (its first line when it is taller than a page), moves
+    // to the next page.
+    void KeepHeadersWithNext(int first) {
+        const auto& instances = s_.Instances();
+        const int count = static_cast<int>(instances.size());
+        int next = first;
+        double need = 0;
+        bool newPage = false;
+        for (; next < count && IsGroupHeader(next); ++next) {
+            need += measured_[next].height;
+            newPage = newPage || instances[next].newPageBefore;
+        }
+        if (next < count) {
+            const MeasuredBand& m = measured_[next];
+            newPage = newPage || instances[next].newPageBefore;
+            double firstPart = m.height;
+            if (m.height > bodyBottom_ - bodyTop_) {
+                // A band taller than a page is split: its first line must come on the headers' page.
+                for (const Fragment& f : m.fragments)
+                    if (f.bottom > 0) firstPart = std::min(firstPart, f.bottom);
+            }
+            need += firstPart;
+        }
+        // The run's new pages are taken here, once, before its first header.
+        keptThrough_ = std::min(next, count - 1);
+        if (!body_) return;
+        // A run that does not fit even on an empty page starts one too: as much of it as a page holds.
+        if (newPage || y_ + need > bodyBottom_ + 1e-9) StartPage(first);
+    }
+
     void Place(int i) {
         const BandInstance& instance = s_.Instances()[i];
         const MeasuredBand& m = measured_[i];
-        if (instance.newPageBefore && body_) StartPage(i);
+        if (i > keptThrough_ && IsGroupHeader(i)) KeepHeadersWithNext(i);
+        if (instance.newPageBefore && body_ && i > keptThrough_) StartPage(i);
         // A band that fits on a page moves whole to the next; a taller one starts here and is split.
         if (y_ + m.height > bodyBottom_ && body_ && m.height <= bodyBottom_ - bodyTop_) StartPage(i);
         double cutTop = 0;
@@ -230,6 +269,7 @@ private:
     std::vector<std::vector<Placement>> pages_;
     double y_ = 0;
     bool body_ = false;
+    int keptThrough_ = -1;  // the last instance whose new page a run of group headers has taken
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Layout of runs into pages, compared as page dumps with golden files: new pages per group with a
 // repeated header, a band split between pages, a band moved whole, wrapped text, "Page n of m", the
-// same report in landscape; and a three-page report painted to PDF and read back.
+// same report in landscape, group headers kept with the band after them; and a three-page report
+// painted to PDF and read back.
 #include "platform/report/Layout.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,79 @@ TEST_F(ReportLayout, LongBandsSplitMoveAndWrap) {
     EXPECT_EQ(WrapText("", "Liberation Sans", 10, false, 50), (std::vector<std::string>{""}));
     const std::vector<std::string> broken = WrapText("Supercalifragilistic", "Liberation Sans", 10, false, 30);
     EXPECT_GT(broken.size(), 2u);
+}
+
+// Two nested groups on a page for a few bands: group headers stay with the first band of their
+// group, whether an inner group's new page or the end of the page comes after an outer header.
+std::string NestedGroups(const char* outerOptions, const char* innerOptions, int bodyLines) {
+    // Landscape on a wide page: the page's height is the short side.
+    return std::string("page size 600 ") + std::to_string(20 + 12 * bodyLines) + R"( landscape margins 10 10 10 10
+font "Liberation Sans" size 9
+parameter Report number
+table emp "rttempl.btr" driving where emp.RepId = ?Report
+table em "EMP_MASTER" lookup on EmpNo = emp.EmpNo
+group em.DptNo )" +
+           outerOptions + R"(
+group em.CstCenter )" +
+           innerOptions + R"(
+band groupheader 1 height 12
+    field "Department " & em.DptNo at 0 0 width 180
+band groupheader 2 height 12
+    field "Cost center " & em.CstCenter at 10 0 width 170
+band detail height 12
+    field emp.EmpNo at 20 0 width 40
+)";
+}
+
+// The pages' lines, a page to a line of the result, its lines joined by ", ".
+std::string PageLines(const TReportDocument& document) {
+    std::string out;
+    for (const ReportPage& page : document.Pages()) {
+        std::string lines;
+        for (const auto& line : TextLines(page)) lines += (lines.empty() ? "" : ", ") + line.front()->text;
+        out += lines + "\n";
+    }
+    return out;
+}
+
+TEST_F(ReportLayout, GroupHeadersStayWithTheFirstBandOfTheirGroup) {
+    struct Case {
+        const char* outer;
+        const char* inner;
+        int bodyLines;
+        const char* pages;
+    };
+    const char* const kPagePerCostCenter =
+        "Department D1, Cost center C1, 1001, 1005\n"
+        "Cost center C2, 1002, 1007\n"
+        "Department D2, Cost center C1, 1003, 1006\n"
+        "Cost center C2, 1004, 1008\n";
+    const Case cases[] = {
+        // The inner group's new page comes before the outer header.
+        {"", "newpage", 20, kPagePerCostCenter},
+        // Both groups ask for a new page at a department's first cost center: one new page.
+        {"newpage", "newpage", 20, kPagePerCostCenter},
+        // No new pages: headers that would end a page go to the next with their first employee.
+        {"", "", 5,
+         "Department D1, Cost center C1, 1001, 1005\n"
+         "Cost center C2, 1002, 1007\n"
+         "Department D2, Cost center C1, 1003, 1006\n"
+         "Cost center C2, 1004, 1008\n"},
+        {"", "", 6,
+         "Department D1, Cost center C1, 1001, 1005, Cost center C2, 1002\n"
+         "1007, Department D2, Cost center C1, 1003, 1006\n"
+         "Cost center C2, 1004, 1008\n"},
+        // Headers with their first employee taller than a page start a page of their own.
+        {"", "", 2,
+         "Department D1, Cost center C1\n1001, 1005\nCost center C2, 1002\n1007\n"
+         "Department D2, Cost center C1\n1003, 1006\nCost center C2, 1004\n1008\n"},
+    };
+    for (const Case& c : cases) {
+        TCrpe crpe;
+        TReportDocument& document = Run(crpe, "NESTED.rpt", NestedGroups(c.outer, c.inner, c.bodyLines));
+        EXPECT_EQ(PageLines(document), c.pages)
+            << "outer '" << c.outer << "', inner '" << c.inner << "', " << c.bodyLines << " lines a page";
+    }
 }
 
 TEST_F(ReportLayout, AThreePageReportPaintedToPdfReadsBackInTheOrderOfItsDump) {

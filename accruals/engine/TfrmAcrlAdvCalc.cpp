@@ -231,10 +231,10 @@ bool TfrmAcrlAdvCalc::HasRepeatedRule() {
 
 bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     AccrualState& s = state_;
-    // The awards of a repeated rule count from a repeat date that the walk carries from its first period on
-    // (a rule change does not move it) and that no history row records: counted again from the rows, the
-    // cycle would start at the resumed award and grant awards the full walk does not. Such a pay code is
-    // walked from its start (so is a "&From" run of it, see Calculate).
+    // The awards of a repeated rule count from a repeat date that the walk carries from its first period, or
+    // from the rule's start, on, and that no history row records: counted again from the rows, the cycle would
+    // start at the resumed award and grant awards the full walk does not. Such a pay code is walked from its
+    // start (so is a "&From" run of it, see Calculate).
     if (repeatedRule_) return false;
     const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
@@ -453,7 +453,10 @@ void TfrmAcrlAdvCalc::RestartForRule() {
     s.periodStart = s.currentDate = nextDate_ = anniversary_ = anniversary;
     s.bonusDue = true;
     lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
+    // The new rule's repeat cycle starts with it: a repeat date left behind by the earlier rules would set the
+    // walk back to that date and walk the periods since again.
     repeatCount_ = 0;
+    repeatDate_ = LeapDayIntervalStart(360, anniversary, anniversary, anniversary);
 }
 
 void TfrmAcrlAdvCalc::Calculate() {

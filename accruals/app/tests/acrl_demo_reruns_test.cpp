@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,15 @@
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/testing/TempRoot.h"
+#include "tools/fixture/DemoAccruals.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
 
@@ -67,7 +71,7 @@ protected:
 };
 
 // Among the demo's employees, 0000001001 (salaried, years past hire) shows the shape that went wrong: a rule
-// that awards three times a year, maximum carry-over cuts and hours taken after the last award of the year.
+// with a repeat count reached years into the walk, maximum carry-over cuts and hours taken between awards.
 TEST_F(DemoRerunTest, RunsOnTheSameDayLeaveWhatOneRunLeaves) {
     const std::vector<Snapshot> runs = OnDemo(3);
     ASSERT_FALSE(runs[0].balances.empty());
@@ -75,6 +79,60 @@ TEST_F(DemoRerunTest, RunsOnTheSameDayLeaveWhatOneRunLeaves) {
         EXPECT_EQ(runs[run].balances, runs[0].balances) << "run " << run + 1;
         EXPECT_EQ(runs[run].history, runs[0].history) << "run " << run + 1;
     }
+}
+
+// What the salaried policy of the demo shows after a run: personal days awarded every New Year from the first
+// one after the start, and vacation every month, also from the rule of five years on (its repeat count and
+// its start years into the walk).
+TEST_F(DemoRerunTest, SalariedStaffGetPersonalDaysEveryNewYearAndVacationEveryMonth) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {12, 365});
+    }
+    accruals::testing::Run();
+    const auto open = [](const char* name) {
+        auto t = std::make_unique<db::TtbTable>();
+        t->SetDatabaseName("Time & Attendance");
+        t->SetTableName(name);
+        t->Open();
+        return t;
+    };
+    std::map<std::string, std::map<std::string, std::vector<int>>> awards;  // by employee and pay code
+    auto assigned = open("ACCRUAL_EMP_POLICY");
+    for (assigned->First(); !assigned->Eof(); assigned->Next())
+        if (assigned->FieldByName("POLPolicyName")->AsString() == fixture::kPolicySalaried)
+            awards[assigned->FieldByName("EmpNo")->AsString()];
+    auto history = open("ACCRUAL_HISTORY");
+    for (history->First(); !history->Eof(); history->Next()) {
+        const auto found = awards.find(history->FieldByName("EmpNo")->AsString());
+        if (found == awards.end() || history->FieldByName("HISTComments")->AsString().rfind(kAccruedComment, 0) != 0)
+            continue;
+        found->second[history->FieldByName("HISTPayCode")->AsString()].push_back(
+            static_cast<int>(history->FieldByName("HISTDate")->AsDateTime()));
+    }
+    ASSERT_FALSE(awards.empty());
+    const int today = static_cast<int>(rtl::EncodeDate(2026, 12, 14));
+    bool pastFiveYears = false;
+    for (auto& [empNo, codes] : awards) {
+        SCOPED_TRACE(empNo);
+        std::vector<int>& personal = codes["PER"];
+        std::vector<int>& vacation = codes["VAC"];
+        ASSERT_FALSE(personal.empty());
+        ASSERT_FALSE(vacation.empty());
+        std::sort(personal.begin(), personal.end());
+        std::sort(vacation.begin(), vacation.end());
+        rtl::Word year, month, day;
+        rtl::DecodeDate(personal.front(), year, month, day);
+        for (const int award : personal)
+            EXPECT_EQ(award, static_cast<int>(rtl::EncodeDate(year++, 1, 1))) << "a New Year missed";
+        EXPECT_EQ(year, 2027) << "the last award is this year's";
+        for (std::size_t i = 1; i < vacation.size(); ++i)
+            EXPECT_LE(vacation[i] - vacation[i - 1], 31) << "a month without award before " << vacation[i];
+        EXPECT_GT(vacation.back(), today - 31);
+        pastFiveYears |= today - vacation.front() > 6 * 365;
+    }
+    EXPECT_TRUE(pastFiveYears) << "an employee under the rule of five years";
 }
 
 }  // namespace

@@ -1098,6 +1098,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0"}),
     [](const ::testing::TestParamInfo<LeapDayCase>& info) { return std::string(info.param.name); });
 
+// A repeated rule that comes into effect years into the walk starts its repeat cycle there: it awards its
+// repeat count from its own start and then once a year again, and the walk never goes back to an earlier
+// period (nor meets its awards and bonus a second time).
+TEST_F(TimeEmployedTest, ARepeatedRuleReachedLaterStartsItsCycleWhereItStarts) {
+    Setup(PayCodeSetup{}, Day(2019, 3, 10), Day(2019, 1, 1));
+    AddTimeRule(Monthly(0, "Months", 8, 2));
+    AddTimeRule(Repeated(Monthly(2, "Years", 10)));
+    Table("ACCRUAL_RULE_REP")
+        .Text("POLPolicyName", kPolicy)
+        .Text("POLPaycode", "VAC")
+        .Text("RULEInterval", "2 Years")
+        .Integer("RULETime", 3)
+        .Post();
+    Commit();
+    SetToday(Day(2022, 6, 20));
+    for (int run = 1; run <= 2; ++run) {
+        host.log.clear();
+        RunAdv();
+        Rows awards, bonuses;
+        for (const std::string& row : History("E1", "VAC")) {
+            const std::string day = row.substr(0, row.find(' '));
+            if (row.find("Accrued hours") != std::string::npos) awards.push_back(day);
+            if (row.find("One Time Bonus") != std::string::npos) bonuses.push_back(day);
+        }
+        Rows expected;
+        for (int month = 0; month < 24; ++month)
+            expected.push_back(DateToText(Day(2019 + (month + 2) / 12, (month + 2) % 12 + 1, 10)));
+        for (const char* day : {"3/10/2021", "4/10/2021", "5/10/2021", "3/10/2022", "4/10/2022", "5/10/2022"})
+            expected.push_back(day);
+        EXPECT_EQ(awards, expected) << run;
+        EXPECT_EQ(bonuses, (Rows{"3/10/2019", "3/10/2021"})) << run;
+        EXPECT_EQ(Logged("Rule in effect"), (Rows{"I11600  ** Rule in effect is for <0 Months> time employed ",
+                                                  "I11600  ** Rule in effect is for <2 Years> time employed "}))
+            << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "254.00") << run;  // 24 x 8, the first rule's bonus of 2, 6 x 10
+    }
+}
+
 // Bonus option 1 with PAYForfeitBonus: a period below the hours to qualify grants no bonus and keeps it due;
 // the first period that reaches them grants it once, its row dated on the day the rule was reached and its log
 // line naming the award's date.

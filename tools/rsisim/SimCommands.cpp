@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/handreader/ByteOrder.h"
 #include "platform/handreader/DataLogEvent.h"
@@ -152,9 +155,16 @@ void Show(const ReaderFolder& reader, std::ostream& out) {
     const auto read = reader.ReadEvents();
     out << "events read: " << read.size() << "\n";
     for (const auto& e : read) out << "  " << e.ToLine() << "\n";
-    const auto users = reader.List(handreader::kUsers);
-    out << "user records: " << users.size() << "\n";
-    for (const auto& name : users) out << "  " << name << "\n";
+    // An extended user record comes with the user record it begins with: the two are counted apart, so that
+    // "user records" is the number of users the reader knows.
+    for (const auto& [suffix, caption] :
+         {std::pair{".usr", "user records"}, std::pair{".ext", "extended user records"}}) {
+        std::vector<std::string> names;
+        for (const auto& name : reader.List(handreader::kUsers))
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, suffix) == 0) names.push_back(name);
+        out << caption << ": " << names.size() << "\n";
+        for (const auto& name : names) out << "  " << name << "\n";
+    }
     const auto messages = reader.List(handreader::kMessages);
     out << "user messages: " << messages.size() << "\n";
     for (const auto& name : messages) {

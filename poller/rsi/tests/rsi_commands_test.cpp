@@ -307,6 +307,46 @@ TEST_F(RsiDownload4000Test, MessagesAreClearedOnlyWhileEverySendWentThrough) {
     EXPECT_EQ(MessageLines(), (std::vector<std::string>{"|", "|", "|"}));
 }
 
+// A second reader of the same employees over the network: a send-once message reaches only the reader
+// downloaded first, a standing one reaches both, and each download says what it did.
+TEST_F(RsiDownload4000Test, SendOnceMessagesReachOnlyTheFirstReaderStandingOnesEvery) {
+    Table("BIO_SYS_CONFIG")
+        .Integer("LOC_ID", 2)
+        .Text("LOCATION", "Gate")
+        .Text("TIMEZONE", "0:00")
+        .Text("COMPORT", "Com 1")
+        .Text("BAUDRATE", "9600")
+        .Integer("CONNECTTYPE", 3)
+        .Integer("TERM_TYPE", 7)
+        .Post();
+    Table("BIO_IP_INFO").Integer("LOC_ID", 2).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
+    AddReaderTerminal(2, 2, 3, 1, true);
+    Sim({"line", "net", "10.1.2.3", "3001"});
+    Sim({"reader", "net", "10.1.2.3", "3001", "3"});
+    AddEmployee("E4", "000000104");
+    Table("BIO_EMP_HNDTMPL").Text("EMPNO", "E4").Integer("DATA1", 1).Post();
+    Table("BIO_EMP_MESSAGE").Text("EMPNO", "E4").Text("LINE1", "Standing").Boolean("CLEAR_LINES", false).Post();
+    Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 1).Text("EMPNO", "E4").Post();
+    for (const char* empNo : {"E1", "E3", "E4"})
+        Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", 2).Text("EMPNO", empNo).Post();
+    prepare = [this](TLocationList& list) {
+        for (int i = 0; i < list.Count(); ++i) list.Items(i)->Terminals(0).LoadEmployees(dm->tblEmpTermAsgn);
+    };
+    host.boxes.Messages = true;
+    const std::vector<std::string> lines = Run(5);
+    size_t successes = 0;
+    for (const std::string& line : lines)
+        if (line == "TERMINAL 03: SUCCESSFULLY DOWNLOADED ALL EMPLOYEE MESSAGES") ++successes;
+    EXPECT_EQ(successes, 2u) << ::testing::PrintToString(lines);
+
+    EXPECT_EQ(reader.List("messages"),
+              (std::vector<std::string>{"0000000101.msg", "0000000103.msg", "0000000104.msg"}));
+    handreader::ReaderFolder gate{sim, "net-10.1.2.3-3001", 3};
+    EXPECT_EQ(gate.List("messages"), (std::vector<std::string>{"0000000104.msg"}));
+    EXPECT_EQ(gate.Load("messages/0000000104.msg")->substr(5), "Standing" + std::string(24, ' '));
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{"|", "|", "|", "Standing|"}));
+}
+
 }  // namespace
 }  // namespace poller::testing
 
@@ -362,8 +402,7 @@ TEST_F(RsiDriverTest, LockOutZonesBySchedule) {
     Run(5);
     const handreader::ReaderFolder reader(sim, "com1", 3);
     for (const Case& c : cases) {
-        const std::optional<std::string> user =
-            reader.Load("users/000000010" + std::string(c.empNo + 1) + ".usr");
+        const std::optional<std::string> user = reader.Load("users/000000010" + std::string(c.empNo + 1) + ".usr");
         ASSERT_TRUE(user.has_value()) << c.empNo;
         EXPECT_EQ(static_cast<uint8_t>((*user)[22]), c.zone) << c.empNo;
     }

@@ -73,9 +73,17 @@ TEST_F(RsiSim, BuildsAReaderThatTheLibraryReads) {
     EXPECT_EQ(handreader::ReadLE16(&user[20]), 200);
     EXPECT_EQ(user[22], 61);
 
+    // A second user sent as an extended record: the reader knows two users, one of them with the extension.
+    std::array<uint8_t, 92> ext{0x00, 0x00, 0x00, 0x12, 0x34};
+    ASSERT_EQ(RSI(rsiHereIsExtUserRecord)(channel, ext.data()), 0);
+
     const Result shown = Run({"show", "com", "1", "3"});
     EXPECT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("pending events: 0\nevents read: 4\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("user records: 2\n  0000001234.usr\n  0001234567.usr\n"
+                             "extended user records: 1\n  0000001234.ext\n"),
+              std::string::npos)
+        << shown.out;
     EXPECT_NE(shown.out.find("setup: factory"), std::string::npos) << shown.out;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/win/Paths.h"
 #include "reports/DataModule.h"
@@ -42,6 +43,12 @@ void ForEachProperty(db::TtbTable& sets, int repId, int code, Visit visit) {
         throw;
     }
     sets.CancelRange();
+}
+
+// A name the stored field cannot hold whole is refused rather than cut without a word.
+void CheckProfileName(TDM& dm, const std::string& name) {
+    const std::string problem = ProfileNameTooLong(dm, name);
+    if (!problem.empty()) throw rtl::Exception(problem);
 }
 
 void DeleteProfileRows(TDM& dm, int repId, bool& existed) {
@@ -97,7 +104,14 @@ int FindProfile(TDM& dm, const std::string& name, const std::string& userId) {
     return found;
 }
 
+std::string ProfileNameTooLong(TDM& dm, const std::string& name) {
+    const int width = dm.tbTablePROFILE_NAME.FieldByName("RepName")->Size();
+    if (static_cast<int>(name.size()) <= width) return std::string();
+    return "Profile name is too long - Use at most " + std::to_string(width) + " characters";
+}
+
 int CreateProfile(TDM& dm, const std::string& name, const std::string& userId) {
+    CheckProfileName(dm, name);
     if (FindProfile(dm, name, userId) != -1) return -1;
     db::TtbTable& names = dm.tbTablePROFILE_NAME;
     names.SetIndexName(kByAppUserName);
@@ -111,6 +125,7 @@ int CreateProfile(TDM& dm, const std::string& name, const std::string& userId) {
 
 bool RenameProfile(TDM& dm, int repId, const std::string& newName) {
     db::TtbTable& names = dm.tbTablePROFILE_NAME;
+    CheckProfileName(dm, newName);
     if (!FindRepId(names, repId)) return false;
     names.SetIndexName(kByAppUserName);  // the row stays current
     names.Edit();

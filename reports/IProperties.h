@@ -43,9 +43,13 @@ std::string GetProfileOwner(TDM& dm, int repId);
 std::string GetProfileName(TDM& dm, int repId);
 // The RepId of the owner's report profile of that name, or -1.
 int FindProfile(TDM& dm, const std::string& name, const std::string& userId);
-// The new profile's RepId, or -1 (nothing written) when the owner has a profile of that name.
+// The error text for a name longer than the stored name field holds; empty when the name fits.
+std::string ProfileNameTooLong(TDM& dm, const std::string& name);
+// The new profile's RepId, or -1 (nothing written) when the owner has a profile of that name. Raises
+// rtl::Exception with ProfileNameTooLong's text, writing nothing, for a name the field cannot hold.
 int CreateProfile(TDM& dm, const std::string& name, const std::string& userId);
-// False when no profile has that RepId. Another profile of the owner may carry the same name.
+// False when no profile has that RepId. Another profile of the owner may carry the same name. A name the
+// field cannot hold raises as CreateProfile does.
 bool RenameProfile(TDM& dm, int repId, const std::string& newName);
 // Deletes the name row (when there is one) and every property row of repId in one transaction on the
 // data module's database (the caller's, when one is open): a failure leaves the profile whole. Answers

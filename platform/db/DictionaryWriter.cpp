@@ -151,8 +151,11 @@ void WriteDdf(const std::string& folder, const std::string& name, const std::vec
 }  // namespace
 
 std::string DataFilePath(const std::string& folder, const std::string& location) {
-    bool hasFolder = location.find_first_of("\\/:") != std::string::npos;
-    return hasFolder ? location : JoinPath(folder, location);
+    // A location with a drive or from a root stands as it is; any other, a folder in it or not, is taken from
+    // the dictionary's folder, so that every program finds the same file whatever its current directory.
+    const bool fromRoot = !location.empty() && (location.front() == '\\' || location.front() == '/');
+    const bool withDrive = location.find(':') != std::string::npos;
+    return fromRoot || withDrive ? location : JoinPath(folder, location);
 }
 
 void WriteDictionary(const std::string& folder, const std::vector<TableLayout>& tables) {

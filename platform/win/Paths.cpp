@@ -33,10 +33,11 @@ std::string ResolveComponent(const std::string& folder, const std::string& name)
     return best.empty() ? name : best;
 }
 
+// Empty when the process has no current directory any more (it was removed).
 std::string CurrentDirectory() {
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
-    return ec ? std::string("/") : cwd.string();
+    return ec ? std::string() : cwd.string();
 }
 
 }  // namespace
@@ -87,8 +88,12 @@ std::string MapPath(std::string_view path) {
         base = InstallationRoot() + "/drive_c";
         rest = p;
     } else {
+        const std::string cwd = CurrentDirectory();
+        // Without a current directory the name stays relative: the system resolves it as it resolves any
+        // relative name (a file in the removed folder cannot be made), never against the file-system root.
+        if (cwd.empty()) return p;
         base = "";
-        rest = CurrentDirectory() + "/" + p;
+        rest = cwd + "/" + p;
     }
 
     std::vector<std::string> resolved;

@@ -16,8 +16,9 @@ std::string InstallationRoot();
 
 // Maps a Windows path (drive letter, backslashes, any letter case) or a Linux path to the Linux path
 // that the file operations use. In a Linux path "\" separates as "/" does, for the folders chosen outside
-// the root that are joined with file names the Windows way. A relative path is taken from the current directory; ".."
-// never climbs above a drive's folder.
+// the root that are joined with file names the Windows way. A relative path is taken from the current directory
+// (and stays relative when the process has none, its folder having been removed); ".." never climbs above a
+// drive's folder.
 std::string MapPath(std::string_view path);
 
 // MapPath for a program name: a trailing ".EXE" (any case) names the executable without the suffix.

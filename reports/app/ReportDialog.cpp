@@ -204,6 +204,12 @@ void TDlgReportExplore::RxSpeedButtonPropertiesClick() {
 void TDlgReportExplore::ListViewReportsListEdited(int index, const QString& oldText, QString& newText) {
     const std::string typed = rtl::Trim(newText.toStdString());
     const std::string name = StripOwnerSuffix(typed.empty() ? oldText.toStdString() : typed);
+    // A name the profile cannot hold whole is refused; the item keeps its caption.
+    if (const std::string problem = ProfileNameTooLong(program_.DM(), name); !problem.empty()) {
+        newText = oldText;
+        ui::Application().MessageBox(problem, kErrorCaption, ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
     newText = QString::fromStdString(name);
     RenameProfile(program_.DM(), static_cast<int>(ListViewReportsList->ItemData(index)), name);
     ListViewReportsList->viewport()->update();

@@ -31,10 +31,15 @@ int main(int argc, char** argv) {
     app.SetUnattended(unattended);
     app.Initialize();
     bool moduleFailed = false;
-    // The data module comes first, whatever the parameters; its errors go to the application's handling.
+    std::string moduleError;
+    // The data module comes first, whatever the parameters; its errors go to the application's handling,
+    // except in the unattended run, whose failure is said in one line of its own.
     auto dm = std::make_unique<reports::TDM>([&](const std::exception& error) {
+        if (!unattended)
+            app.HandleException(error);
+        else if (!moduleFailed)
+            moduleError = error.what();
         moduleFailed = true;
-        app.HandleException(error);
     });
 
     int status = reports::kExitOk;
@@ -56,6 +61,13 @@ int main(int argc, char** argv) {
             return status;
         }
 
+        if (unattended && moduleFailed) {
+            // A module that stopped at a table it could not open leaves the later ones closed: the run
+            // cannot be relied on and does not start.
+            reports::TReportProgram::ReportFailure("the data module failed, nothing was printed: " + moduleError);
+            dm.reset();
+            return reports::kExitFailed;
+        }
         app.SetTitle(reports::kProgramTitle);
         reports::TReportProgram program(*dm, parameters);
         try {
@@ -87,6 +99,11 @@ int main(int argc, char** argv) {
         app.Reset();  // the windows go before the data module they read
     }
     dm.reset();
-    if (unattended && moduleFailed && status == reports::kExitOk) status = reports::kExitFailed;
+    // A failure while the module ends (its tables closed, its work files removed) after a run that said
+    // nothing; a run that failed has said its line already.
+    if (unattended && moduleFailed && status == reports::kExitOk) {
+        reports::TReportProgram::ReportFailure("the data module failed while ending: " + moduleError);
+        status = reports::kExitFailed;
+    }
     return status;
 }

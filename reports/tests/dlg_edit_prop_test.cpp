@@ -191,7 +191,7 @@ TEST_F(DlgEditPropTest, JustRunCreatesATemporaryProfile) {
     EXPECT_EQ(GetProfileOwner(*dm, d.ProfileId()), "ADMIN");
 }
 
-TEST_F(DlgEditPropTest, ATakenNameKeepsTheDialogOpen) {
+TEST_F(DlgEditPropTest, ATakenOrOverlongNameKeepsTheDialogOpen) {
     CreateProfile(*dm, "Weekly", "ADMIN");
     ui::TGTestResponder responder;
     TDlgEditProp& d = WizardOnActionPage();
@@ -206,6 +206,22 @@ TEST_F(DlgEditPropTest, ATakenNameKeepsTheDialogOpen) {
     EXPECT_EQ(d.EditReportName->text(), "");
     EXPECT_EQ(d.focusWidget(), d.EditReportName);
     EXPECT_FALSE(d.ButtonOK->isEnabled());
+
+    // Forty letters of two bytes each, more than the stored name holds: said, nothing saved, the name kept.
+    const int profiles = dm->tbTablePROFILE_NAME.RecordCount();
+    for (int i = 0; i < 41; ++i)
+        QTest::sendKeyEvent(QTest::Click, d.EditReportName, Qt::Key_Eacute, QString(QChar(0xe9)), Qt::NoModifier);
+    EXPECT_EQ(d.EditReportName->text(), QString(40, QChar(0xe9)));
+    responder.ExpectBox(ui::mrOk)
+        .WithText("Profile name is too long - Use at most 40 characters")
+        .WithCaption("Noncritical run time error")
+        .WithType(ui::mtError);
+    d.ButtonOK->click();
+    EXPECT_EQ(d.ModalResult(), ui::mrNone);
+    EXPECT_EQ(dm->tbTablePROFILE_NAME.RecordCount(), profiles);
+    EXPECT_EQ(d.EditReportName->text(), QString(40, QChar(0xe9)));
+    QTest::keyClick(d.EditReportName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d.EditReportName, Qt::Key_Delete);
     QTest::keyClicks(d.EditReportName, "Weekly 2");
     d.ButtonOK->click();
     EXPECT_EQ(d.ModalResult(), ui::mrOk);

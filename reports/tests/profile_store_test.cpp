@@ -7,6 +7,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Exception.h"
 #include "platform/win/Paths.h"
 #include "reports/IProperties.h"
 #include "reports/tests/ReportsFixture.h"
@@ -75,6 +76,29 @@ TEST_F(ProfileStoreTest, NamesBelongToTheirOwnerAndDifferInLetterCase) {
     const int found = FindProfile(*dm, "Payroll", "JSMITH");
     EXPECT_TRUE(found == payroll || found == weekly);
     EXPECT_FALSE(RenameProfile(*dm, 999, "Nothing"));
+}
+
+TEST_F(ProfileStoreTest, ANameLongerThanTheStoredFieldIsRefusedNotCut) {
+    const std::string forty(40, 'N');
+    const int kept = CreateProfile(*dm, forty, "JSMITH");
+    ASSERT_GT(kept, 0);
+    EXPECT_EQ(GetProfileName(*dm, kept), forty);
+    const int before = dm->tbTablePROFILE_NAME.RecordCount();
+    // Forty characters and one more; forty letters of two bytes each.
+    std::string accented;
+    for (int i = 0; i < 40; ++i) accented += "\u00e9";
+    for (const std::string& name : {forty + "X", accented}) {
+        try {
+            CreateProfile(*dm, name, "JSMITH");
+            ADD_FAILURE() << name << " was created";
+        } catch (const rtl::Exception& error) {
+            EXPECT_STREQ(error.what(), "Profile name is too long - Use at most 40 characters");
+        }
+        EXPECT_EQ(dm->tbTablePROFILE_NAME.RecordCount(), before);
+        EXPECT_THROW(RenameProfile(*dm, kept, name), rtl::Exception);
+        EXPECT_EQ(GetProfileName(*dm, kept), forty);
+    }
+    EXPECT_EQ(ProfileNameTooLong(*dm, forty), "");
 }
 
 TEST_F(ProfileStoreTest, PropertiesListsAndDeletes) {

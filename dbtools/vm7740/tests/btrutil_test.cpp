@@ -8,7 +8,6 @@
 #include "dbtools/vm7740/TdmHXArchive.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/db/DdfFormat.h"
-#include "platform/db/EDatabaseError.h"
 #include "platform/db/StringPadding.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/win/PrivateProfile.h"
@@ -144,12 +143,19 @@ TEST_F(BtrUtilTest, ALocationWithAFolderNeverLeadsOutsideTheTargetFolder) {
     EXPECT_EQ(List(kArchive), Names{"f_dhour.btr"});
     EXPECT_EQ(JoinFolder(kArchive, LocationFileName(GetTableLocation("DLY_HOUR"))), "C:\\ARCHIVE\\f_dhour.btr");
 
-    // The copy step makes its copy in its own folder as well (the data-access layer then finds no live file
-    // under a location holding a relative folder, and the step ends with that error).
+    // The copy step makes its copy in its own folder as well, and copies the rows of the live file that the
+    // location names from the data directory, whatever the current directory.
     std::filesystem::remove(win::MapPath("C:\\ARCHIVE\\f_dhour.btr"));
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    Add("C:\\APPS\\f_dhour.btr", {{"EmpNo", "E1"}, {"CalcDate", d}, {"PayCode", "REG"}});
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(win::MapPath("C:\\ARCHIVE").c_str()), 0);
     vm7740::TdmHXArchive archive;
-    EXPECT_THROW(archive.CopyDlyHour(kArchive, d, d), db::EDatabaseError);
+    EXPECT_NO_THROW(archive.CopyDlyHour(kArchive, d, d));
+    ASSERT_EQ(::chdir(before), 0);
     EXPECT_EQ(List(kArchive), Names{"f_dhour.btr"});
+    EXPECT_EQ(RawFile(win::MapPath("C:\\ARCHIVE\\f_dhour.btr")).Records(), 1);
     EXPECT_EQ(List("C:\\"), root);
     EXPECT_EQ(List("C:\\APPS"), apps);
 

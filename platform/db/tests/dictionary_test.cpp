@@ -3,6 +3,7 @@
 #include "platform/db/Dictionary.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -92,6 +93,37 @@ TEST_F(DictionaryTest, DataFilesLieWhereTheLocationSays) {
     EXPECT_TRUE(std::filesystem::exists(root.File("drive_c/APPS/HORALIS/f_empmst.btr")));
     EXPECT_TRUE(std::filesystem::exists(root.File("drive_c/horalis/f_acremp.btr")));
     EXPECT_FALSE(std::filesystem::exists(root.File("drive_c/APPS/HORALIS/FILE.DDF.new")));
+
+    // A location holding a relative folder is taken from the dictionary's folder, never from the process's
+    // current directory: the writer creates the file there and a table opened by name finds it there.
+    root.WriteFile("elsewhere/deep/.keep", "");
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(root.File("elsewhere/deep").c_str()), 0);
+    std::vector<TableLayout> layouts = testing::TestLayouts();
+    layouts.push_back({"UP_TABLE", "..\\f_up.btr", 0, 4096, {{"A", kTypeString, 4}}, {}});
+    WriteDictionary(kFolder, layouts);
+    EXPECT_TRUE(std::filesystem::exists(root.File("drive_c/APPS/f_up.btr")));
+    EXPECT_FALSE(std::filesystem::exists(root.File("elsewhere/f_up.btr")));
+    {
+        TtbTable table;
+        table.SetDatabaseName(testing::kAlias);
+        table.SetTableName("UP_TABLE");
+        table.Open();
+        table.Append();
+        table.FieldByName("A")->SetAsString("row");
+        table.Post();
+    }
+    TtbTable byPath;
+    byPath.SetDatabaseName(testing::kAlias);
+    byPath.SetTableName("C:\\APPS\\f_up.btr");
+    byPath.Open();
+    EXPECT_EQ(byPath.RecordCount(), 1);
+    byPath.Close();
+    ASSERT_EQ(chdir(old), 0);
+    EXPECT_EQ(DataFilePath("C:\\DATA", "C:\\OTHER\\f_x.btr"), "C:\\OTHER\\f_x.btr");
+    EXPECT_EQ(DataFilePath("C:\\DATA", "\\OTHER\\f_x.btr"), "\\OTHER\\f_x.btr");
+    EXPECT_EQ(DataFilePath("C:\\DATA", "sub\\f_x.btr"), "C:\\DATA\\sub\\f_x.btr");
 }
 
 TEST_F(DictionaryTest, RewritingKeepsDataAndABadLayoutChangesNothing) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/testing/TempRoot.h"
@@ -64,6 +65,32 @@ TEST_F(PathsTest, RelativePathsFollowTheCurrentDirectory) {
     EXPECT_EQ(win::MapPath("LOCK.INI"), root.File("drive_c/HORALIS/Lock.INI"));
     EXPECT_EQ(win::MapPath("..\\HORALIS\\lock.ini"), root.File("drive_c/HORALIS/Lock.INI"));
     ASSERT_EQ(chdir(old), 0);
+}
+
+TEST_F(PathsTest, RelativePathsWithoutACurrentDirectoryNeverLandAtTheFileSystemRoot) {
+    root.WriteFile("drive_c/HORALIS/gone/.keep", "");
+    const std::string gone = root.File("drive_c/HORALIS/gone");
+    const std::string name = "horalis-paths-test-" + std::to_string(getpid()) + ".txt";
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    struct Restore {
+        const char* folder;
+        std::string stray;
+        ~Restore() {
+            EXPECT_EQ(chdir(folder), 0);
+            std::filesystem::remove(stray);
+        }
+    } restore{old, "/" + name};
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    std::filesystem::remove_all(gone);
+
+    const std::string mapped = win::MapPath(name);
+    EXPECT_FALSE(static_cast<bool>(std::ofstream(mapped) << "x")) << mapped;
+    EXPECT_FALSE(std::filesystem::exists("/" + name));
+    // ".." still leads where the removed folder stood, as the system takes it.
+    EXPECT_TRUE(static_cast<bool>(std::ofstream(win::MapPath("..\\" + name)) << "x"));
+    EXPECT_TRUE(std::filesystem::exists(root.File("drive_c/HORALIS/" + name)));
+    EXPECT_FALSE(std::filesystem::exists("/" + name));
 }
 
 TEST_F(PathsTest, WindowsDirectoryAndBack) {

@@ -187,6 +187,18 @@ TEST_F(Vm6600ProcessTest, RunsWithNothingToPrintOrAFailureEndWithOneLineAndTheir
     EXPECT_TRUE(fs::is_empty(out));
 }
 
+TEST_F(Vm6600ProcessTest, ADataModuleThatCannotOpenItsTablesEndsTheRunWithOneLine) {
+    Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
+              "File Cards");
+    const std::vector<std::string> files = WorkFiles();
+    fs::remove(win::MapPath("C:\\APPS\\HORALIS\\f_sysacs.btr"));
+    const Ended ended = Run({"P", "A", "3", "600"});
+    EXPECT_EQ(ended.exitCode, kExitFailed);
+    EXPECT_EQ(ended.errors, "VM6600: the data module failed, nothing was printed: Can not open table SYS_ACCESS!\n");
+    EXPECT_FALSE(fs::exists(Home() + "/cards.csv"));
+    EXPECT_EQ(Existing(files), 0);
+}
+
 TEST_F(Vm6600ProcessTest, ASecondStartMeetsTheFirstInstance) {
     Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
               "File Cards");

@@ -482,6 +482,21 @@ TEST_F(Vm6600WindowTest, ExplorerRenamesInPlaceAndDeletesUnlessScheduled) {
         EXPECT_EQ(list.Caption(1).toStdString(), c.name) << c.typed;
         EXPECT_EQ(GetProfileName(Running(), weekly), c.name) << c.typed;
     }
+    // The owner's part does not count; a name longer than the stored 40 characters is refused and the item
+    // and the profile keep their name.
+    const QString forty(40, 'L');
+    rename(1, forty + " [ADMIN]");
+    EXPECT_EQ(list.Caption(1), forty);
+    EXPECT_EQ(GetProfileName(Running(), weekly), forty.toStdString());
+    responder.ExpectBox(ui::mrOk)
+        .WithText("Profile name is too long - Use at most 40 characters")
+        .WithCaption("Noncritical run time error")
+        .WithType(ui::mtError);
+    rename(1, forty + "X");
+    EXPECT_EQ(list.Caption(1), forty);
+    EXPECT_EQ(GetProfileName(Running(), weekly), forty.toStdString());
+    rename(1, "Payroll");
+    ASSERT_EQ(GetProfileName(Running(), weekly), "Payroll");
 
     // Delete asks, No by default.
     list.SetItemIndex(1);

@@ -20,7 +20,7 @@
 #include "platform/ui/controls/Notebook.h"
 #include "reports/DlgEditProp.h"
 #include "reports/IProperties.h"
-#include "reports/tests/RunFixture.h"
+#include "reports/tests/EditPropFixture.h"
 #include "shared/UserIdScramble.h"
 
 namespace reports {
@@ -28,24 +28,11 @@ namespace {
 
 using testing::Properties;
 
-class DlgEditPropTest : public testing::RunTest {
+class DlgEditPropTest : public testing::EditPropTest {
 protected:
-    rtl::ManualClock clock{rtl::EncodeDate(2026, 6, 3) + rtl::EncodeTime(9, 30, 15, 0)};
-    rtl::ClockOverride useClock{clock};
-
     void SetUp() override {
-        RunTest::SetUp();
-        Install().Table("SYS_ACCESS").Text("UserId", shared::ToAngou("ADMIN")).Integer("AcsLevel", 9).Post();
+        EditPropTest::SetUp();
         Running();
-    }
-    void TearDown() override {
-        dialog.reset();
-        TFilterLibrary::SetLibraryName("selfilt.dll");
-        RunTest::TearDown();
-    }
-    TDlgEditProp& Dialog() {
-        if (!dialog) dialog.reset(new TDlgEditProp(*dm, nullptr, [] { return std::vector<std::string>{"Laser 1"}; }));
-        return *dialog;
     }
     // A new profile shown in wizard mode and turned to the Action page with Next.
     TDlgEditProp& WizardOnActionPage() {
@@ -56,12 +43,7 @@ protected:
         EXPECT_EQ(d.PageManagerPages->PageIndex(), TDlgEditProp::pgAction);
         return d;
     }
-    int OpenableProfile(const std::string& name = "") {
-        Properties p = BaseProfile();
-        p[prop::kInformationType] = {"1"};
-        return Profile(p, "BOSS", name);
-    }
-    std::unique_ptr<TDlgEditProp> dialog;
+    int OpenableProfile(const std::string& name = "") { return Profile(Openable(), "BOSS", name); }
 };
 
 TEST_F(DlgEditPropTest, WizardModeAndTheActionPage) {

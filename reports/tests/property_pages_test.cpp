@@ -30,7 +30,7 @@
 #include "reports/PageInformation.h"
 #include "reports/PageOutput.h"
 #include "reports/PageSortOrder.h"
-#include "reports/tests/RunFixture.h"
+#include "reports/tests/EditPropFixture.h"
 #include "shared/UserIdScramble.h"
 
 namespace reports {
@@ -59,24 +59,11 @@ void Retype(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-class PagesTest : public testing::RunTest {
+class PagesTest : public testing::EditPropTest {
 protected:
-    rtl::ManualClock clock{rtl::EncodeDate(2026, 6, 3) + rtl::EncodeTime(9, 30, 15, 0)};
-    rtl::ClockOverride useClock{clock};
-
     void SetUp() override {
-        RunTest::SetUp();
-        // The logged-in user, who owns new profiles.
-        Install().Table("SYS_ACCESS").Text("UserId", shared::ToAngou("ADMIN")).Integer("AcsLevel", 9).Post();
+        EditPropTest::SetUp();
         Running();
-    }
-    void TearDown() override {
-        dialog.reset();
-        RunTest::TearDown();
-    }
-    TDlgEditProp& Dialog() {
-        if (!dialog) dialog.reset(new TDlgEditProp(*dm, nullptr, [] { return std::vector<std::string>{"Laser 1"}; }));
-        return *dialog;
     }
     // A profile shown for its properties on one page; the dialog is the active window.
     TDlgEditProp& PropertiesOn(int repId, int page) {
@@ -97,12 +84,6 @@ protected:
         EXPECT_EQ(d.PageManagerPages->PageIndex(), page);
         return d;
     }
-    Properties Openable() {
-        Properties p = BaseProfile();
-        p[prop::kInformationType] = {"1"};
-        return p;
-    }
-    std::unique_ptr<TDlgEditProp> dialog;
 };
 
 // --- Information Selection ---

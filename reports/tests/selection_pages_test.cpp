@@ -35,7 +35,7 @@
 #include "reports/IProperties.h"
 #include "reports/ListChooser.h"
 #include "reports/tests/DemoMonth.h"
-#include "reports/tests/RunFixture.h"
+#include "reports/tests/EditPropFixture.h"
 #include "shared/UserIdScramble.h"
 #include "tools/fixture/DemoReports.h"
 
@@ -81,15 +81,12 @@ void WhenEditorShows(std::function<void(QWidget&)> action) {
     poll->start(0);
 }
 
-class SelectionPagesTest : public testing::RunTest {
+class SelectionPagesTest : public testing::EditPropTest {
 protected:
-    rtl::ManualClock clock{rtl::EncodeDate(2026, 6, 3) + rtl::EncodeTime(9, 30, 15, 0)};
-    rtl::ClockOverride useClock{clock};
-
     void SetUp() override {
-        RunTest::SetUp();
+        EditPropTest::SetUp();
+        printers.clear();
         fixture::Installation& in = Install();
-        in.Table("SYS_ACCESS").Text("UserId", shared::ToAngou("ADMIN")).Integer("AcsLevel", 9).Post();
         // A monthly pay class besides the weekly W of the base fixture.
         in.Table("PAY_CLASS")
             .Text("PayClass", "M")
@@ -98,15 +95,6 @@ protected:
             .Day("PayStart", static_cast<int>(rtl::EncodeDate(2026, 1, 1)))
             .Post();
         in.Table("CST_CENTER").Text("CostCenter", "C3").Text("CostDescrip", "Shipping").Post();
-    }
-    void TearDown() override {
-        dialog.reset();
-        TFilterLibrary::SetLibraryName("selfilt.dll");
-        RunTest::TearDown();
-    }
-    TDlgEditProp& Dialog() {
-        if (!dialog) dialog.reset(new TDlgEditProp(*dm, nullptr, [] { return std::vector<std::string>{}; }));
-        return *dialog;
     }
     // A profile the dialog can open (the base profile with its report type), shown in properties mode.
     TDlgEditProp& Opened(Properties p, const std::string& owner = "BOSS") {
@@ -150,7 +138,6 @@ protected:
         d.TabControlProperties->setCurrentIndex(TDlgEditProp::pgEmployees);
         return *d.PageEmployees;
     }
-    std::unique_ptr<TDlgEditProp> dialog;
 };
 
 TEST_F(SelectionPagesTest, CategoryPagesShowWhatTheOwnerMaySeeAndTakeTheChoiceOver) {

@@ -14,6 +14,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
+#include "tools/fixture/Installation.h"
 
 namespace accruals::testing {
 namespace {
@@ -46,12 +47,7 @@ protected:
     }
 
     static std::unique_ptr<db::TtbTable> Open(const std::string& name, const std::string& index = "") {
-        auto table = std::make_unique<db::TtbTable>();
-        table->SetDatabaseName("Time & Attendance");
-        table->SetTableName(name);
-        if (!index.empty()) table->SetIndexName(index);
-        table->Open();
-        return table;
+        return fixture::OpenTable(name, index);
     }
 
     // The rows of a table as texts of the given fields, in file order.

@@ -64,12 +64,7 @@ protected:
     }
 
     static std::unique_ptr<db::TtbTable> Open(const std::string& name, const std::string& index = "") {
-        auto table = std::make_unique<db::TtbTable>();
-        table->SetDatabaseName(fixture::kDatabaseAlias);
-        table->SetTableName(name);
-        if (!index.empty()) table->SetIndexName(index);
-        table->Open();
-        return table;
+        return fixture::OpenTable(name, index);
     }
     // Every row of the table in its first index's order, one text per row: the values joined by "|".
     static std::vector<std::string> Rows(const std::string& name) {

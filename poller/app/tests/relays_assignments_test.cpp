@@ -32,7 +32,7 @@
 #include "poller/app/AssignmentsPage.h"
 #include "poller/app/RelaysPage.h"
 #include "poller/app/TfrmVM4400.h"
-#include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/app/tests/Vm4400WindowFixture.h"
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
 #include "poller/dialogs/TfrmDelEmpAsgn.h"
@@ -49,31 +49,11 @@
 namespace poller::testing {
 namespace {
 
-class RelaysPageTest : public Vm4400Test {
+class RelaysPageTest : public Vm4400WindowTest {
 protected:
     void SetUp() override {
-        Vm4400Test::SetUp();
+        Vm4400WindowTest::SetUp();
         SetReadOnly(false);
-    }
-    void TearDown() override {
-        form.reset();
-        dm.reset();
-        ui::Application().Reset();
-    }
-    void CreateForm(int page) {
-        win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", page);
-        Commit();
-        dm = std::make_unique<Tdm>();
-        form = ui::Create<TfrmVM4400>();
-        form->SetParameters({"P"});
-        form->Show();
-        ui::Application().Deactivate();
-        ui::Application().Activate();
-        Idle();
-    }
-    static void Idle() {
-        bool done = false;
-        if (ui::Application().OnIdle) ui::Application().OnIdle(done);
     }
     void AddSchedule(int id, const std::string& name) {
         Table("BIO_RELAY_SCHED").Integer("SCHED_ID", id).Text("SCHED_NAME", name).Post();
@@ -102,16 +82,6 @@ protected:
     void Assign(int seqId, const std::string& empNo) {
         Table("BIO_EMP_TERMASSIGN").Integer("TERM_SEQ_NO", seqId).Text("EMPNO", empNo).Post();
     }
-    static void SetRights(bool readOnly) {
-        db::TtbTable t;
-        t.SetDatabaseName("Time & Attendance");
-        t.SetTableName("ACCESS_LEVEL");
-        t.Open();
-        t.First();
-        t.Edit();
-        t.FieldByName("LevelRed")->SetAsInteger(readOnly ? 1 : 0);
-        t.Post();
-    }
     // Rows of a table as another client of the database sees them.
     static int CountRows(const std::string& tableName) {
         db::TtbDatabase other;
@@ -139,10 +109,6 @@ protected:
         for (int c = 0; c < 8; ++c) row += (c ? "|" : "") + form->grdRelayDet->CellText(visibleRow, c).toStdString();
         return row;
     }
-
-    ui::TGTestResponder responder;
-    std::unique_ptr<Tdm> dm;
-    ui::FormPtr<TfrmVM4400> form;
 };
 
 // --- Relays page ---
@@ -402,8 +368,7 @@ TEST_F(RelaysPageTest, RelaysEnablingFollowsTheStateAndTheRights) {
     form->OnCancelClick();
     // A read-only user: no New, Edit, Delete or Erase; the check stays.
     SetRights(true);
-    ui::Application().Deactivate();
-    ui::Application().Activate();
+    Activate();
     Idle();
     for (QWidget* w :
          std::initializer_list<QWidget*>{form->btnNew, form->btnEdit, form->btnDelete, form->btnNewSchedItem,
@@ -616,8 +581,7 @@ TEST_F(AssignmentsTest, ButtonsAndMenusFollowTheSelectionAndTheRights) {
     EXPECT_TRUE(form->mniPaste->Enabled());
     // Read-only: selecting and sorting stay, nothing that writes.
     SetRights(true);
-    ui::Application().Deactivate();
-    ui::Application().Activate();
+    Activate();
     Idle();
     for (ui::MenuItem* item : {form->mniNew, form->mniRecDelete, form->mniCut, form->mniCopy, form->mniPaste})
         EXPECT_FALSE(item->Enabled()) << item->Caption().toStdString();
@@ -710,22 +674,11 @@ TEST_F(RelaysPageTest, AdvancedSetupConfirmedRunsTheSetupOnTheHandReader) {
 
 // --- demo data ---
 
-class RelaysAssignmentsDemoTest : public testsupport::RootTest {};
+class RelaysAssignmentsDemoTest : public Vm4400DemoTest {};
 
 TEST_F(RelaysAssignmentsDemoTest, RelaysAndAssignmentsPagesWithDemoData) {
-    {
-        fixture::Installation installation;
-        fixture::WriteDemoData(installation, {12, 3});
-    }
-    ui::TGTestResponder responder;
-    win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", pgRelays);
-    auto dm = std::make_unique<Tdm>();
-    auto form = ui::Create<TfrmVM4400>();
-    form->SetParameters({"P"});
-    form->Show();
-    ui::Application().Activate();
+    OpenDemoForm(pgRelays);
     bool done = false;
-    ui::Application().OnIdle(done);
     EXPECT_EQ(form->grdRelayDet->VisibleRowCount(), 4);
     responder.ExpectBox(ui::mrOk).WithText("Schedule formatted correctly!");
     form->grdRelayDet->IndicatorButton()->click();
@@ -737,9 +690,6 @@ TEST_F(RelaysAssignmentsDemoTest, RelaysAndAssignmentsPagesWithDemoData) {
     ui::Application().OnIdle(done);
     EXPECT_GT(form->lstEmployee->Count(), 0);
     ui::SaveScreenshot(*form, "vm4400_assignments_demo");
-    form.reset();
-    dm.reset();
-    ui::Application().Reset();
 }
 
 // --- the Options menu ---

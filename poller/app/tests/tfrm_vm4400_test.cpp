@@ -22,7 +22,7 @@
 #include "platform/win/Registry.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/TfrmVM4400.h"
-#include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/app/tests/Vm4400WindowFixture.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
@@ -39,54 +39,17 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Vm4400FormTest : public Vm4400Test {
+class Vm4400FormTest : public Vm4400WindowTest {
 protected:
     void SetUp() override {
-        Vm4400Test::SetUp();
+        Vm4400WindowTest::SetUp();
         SetReadOnly(false);
         AddNorthAndSouth();
-    }
-    void TearDown() override {
-        form.reset();
-        dm.reset();
-        ui::Application().Reset();
     }
 
     static win::TRegIniFile Settings() { return win::TRegIniFile(kSettingsKey); }
 
-    void CreateForm(int page) {
-        Settings().WriteInteger("Application", "Notebook Page", page);
-        Commit();
-        dm = std::make_unique<Tdm>();
-        form = ui::Create<TfrmVM4400>();
-        form->SetParameters({"P"});
-        form->Show();
-        Activate();
-        Idle();
-    }
-    static void Activate() {
-        ui::Application().Deactivate();
-        ui::Application().Activate();
-    }
-    static void Idle() {
-        bool done = false;
-        if (ui::Application().OnIdle) ui::Application().OnIdle(done);
-    }
-    static void SetRights(bool readOnly) {
-        db::TtbTable t;
-        t.SetDatabaseName("Time & Attendance");
-        t.SetTableName("ACCESS_LEVEL");
-        t.Open();
-        t.First();
-        t.Edit();
-        t.FieldByName("LevelRed")->SetAsInteger(readOnly ? 1 : 0);
-        t.Post();
-    }
     std::string LogPath() const { return win::MapPath(form->GetLogFile()); }
-
-    ui::TGTestResponder responder;
-    std::unique_ptr<Tdm> dm;
-    ui::FormPtr<TfrmVM4400> form;
 };
 
 TEST_F(Vm4400FormTest, PollingPageListsTheLocationsTerminalsAndFollowsItsOption) {

@@ -17,7 +17,7 @@
 #include "platform/ui/controls/Timer.h"
 #include "platform/win/RegIniFile.h"
 #include "poller/app/TfrmVM4400.h"
-#include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/app/tests/Vm4400WindowFixture.h"
 #include "poller/com/DriverFactory.h"
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
@@ -27,10 +27,10 @@
 namespace poller::testing {
 namespace {
 
-class Vm4400CommandsTest : public Vm4400Test {
+class Vm4400CommandsTest : public Vm4400WindowTest {
 protected:
     void SetUp() override {
-        Vm4400Test::SetUp();
+        Vm4400WindowTest::SetUp();
         folder_ = std::filesystem::current_path();
         std::filesystem::create_directories(root.File("data"));
         std::filesystem::current_path(root.File("data"));
@@ -44,18 +44,11 @@ protected:
         AddTerminal(1, 1, "01", "Front Door");
         AddTerminal(2, 1, "02", "Dock");
         Commit();
-        win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", pgPolling);
-        dm = std::make_unique<Tdm>();
-        form = ui::Create<TfrmVM4400>();
-        form->SetParameters({"P"});
-        form->Show();
-        ui::Application().Deactivate();
-        ui::Application().Activate();
+        OpenForm(pgPolling);
+        Activate();
     }
     void TearDown() override {
-        form.reset();
-        dm.reset();
-        ui::Application().Reset();
+        CloseForm();
         RegisterDriver(TDriverFamily::HandPunch, previous_[0]);
         RegisterDriver(TDriverFamily::Kronos, previous_[1]);
         RegisterDriver(TDriverFamily::Cmi, previous_[2]);
@@ -85,9 +78,6 @@ protected:
 
     rtl::ManualClock clock{rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0), 0};
     rtl::ClockOverride useClock{clock};
-    ui::TGTestResponder responder;
-    std::unique_ptr<Tdm> dm;
-    ui::FormPtr<TfrmVM4400> form;
 
 private:
     class FakeDriver : public TComDriver {

@@ -32,7 +32,7 @@
 #include "platform/win/PrivateProfile.h"
 #include "platform/win/RegIniFile.h"
 #include "poller/app/TfrmVM4400.h"
-#include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/app/tests/Vm4400WindowFixture.h"
 #include "poller/data/Tdm.h"
 #include "poller/records/TLocation.h"
 #include "tools/fixture/DemoData.h"
@@ -43,10 +43,10 @@ namespace {
 
 const std::string kSaveQuestion = "Would you like to save the changes to the current record?";
 
-class PagesTest : public Vm4400Test {
+class PagesTest : public Vm4400WindowTest {
 protected:
     void SetUp() override {
-        Vm4400Test::SetUp();
+        Vm4400WindowTest::SetUp();
         SetReadOnly(false);
         AddLocation(1, "North", 7);
         AddTerminal(1, 1, "01", "Front Door");
@@ -56,29 +56,14 @@ protected:
         AddTerminal(4, 2, "05", "Clock");
         AddLocation(3, "West", 2);
     }
-    void TearDown() override {
-        form.reset();
-        dm.reset();
-        ui::Application().Reset();
-    }
 
     void CreateForm(int page, const std::string& location = "") {
-        win::TRegIniFile settings(kSettingsKey);
-        settings.WriteInteger("Application", "Notebook Page", page);
-        if (!location.empty()) settings.WriteString("Application", "Location", location);
+        if (!location.empty()) win::TRegIniFile(kSettingsKey).WriteString("Application", "Location", location);
         Commit();
-        dm = std::make_unique<Tdm>();
-        form = ui::Create<TfrmVM4400>();
-        form->SetParameters({"P"});
-        form->Show();
+        OpenForm(page);
         QApplication::setActiveWindow(form.get());  // focus moves, and is reported, only in the active window
-        ui::Application().Deactivate();
-        ui::Application().Activate();
+        Activate();
         Idle();
-    }
-    static void Idle() {
-        bool done = false;
-        if (ui::Application().OnIdle) ui::Application().OnIdle(done);
     }
     // Moves to the location as the location list does, then the idle update.
     void GoTo(const std::string& location) {
@@ -122,10 +107,6 @@ protected:
         for (int i = 0; i < form->lstTermList->Count(); ++i) lines.push_back(form->lstTermList->Items(i).toStdString());
         return lines;
     }
-
-    ui::TGTestResponder responder;
-    std::unique_ptr<Tdm> dm;
-    ui::FormPtr<TfrmVM4400> form;
 };
 
 // --- Terminals page ---
@@ -691,22 +672,11 @@ TEST_F(PagesTest, BrowseCommandsMoveThePagesTable) {
 
 // --- demo data ---
 
-class DemoPagesTest : public testsupport::RootTest {};
+class DemoPagesTest : public Vm4400DemoTest {};
 
 TEST_F(DemoPagesTest, TerminalsAndLocationsPagesWithDemoData) {
-    {
-        fixture::Installation installation;
-        fixture::WriteDemoData(installation, {12, 3});
-    }
-    ui::TGTestResponder responder;
-    win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", pgTerminals);
-    auto dm = std::make_unique<Tdm>();
-    auto form = ui::Create<TfrmVM4400>();
-    form->SetParameters({"P"});
-    form->Show();
-    ui::Application().Activate();
+    OpenDemoForm(pgTerminals);
     bool done = false;
-    ui::Application().OnIdle(done);
     EXPECT_EQ(form->clstLocName->ItemCount(), 5);  // two plants, the clocks, the office and the gatehouse
     EXPECT_FALSE(form->lstTermList->Count() == 0);
     form->lstTermList->SetSelected(0, true);
@@ -719,9 +689,6 @@ TEST_F(DemoPagesTest, TerminalsAndLocationsPagesWithDemoData) {
     ui::Application().OnIdle(done);
     ui::SaveScreenshot(*form, "vm4400_locations_editing");
     form->OnCancelClick();
-    form.reset();
-    dm.reset();
-    ui::Application().Reset();
 }
 
 }  // namespace

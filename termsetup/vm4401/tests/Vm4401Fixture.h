@@ -90,12 +90,7 @@ protected:
 
     // A table of "Time & Attendance", open on the index.
     static std::unique_ptr<db::TtbTable> Open(const std::string& name, const std::string& index) {
-        auto table = std::make_unique<db::TtbTable>();
-        table->SetDatabaseName("Time & Attendance");
-        table->SetTableName(name);
-        if (!index.empty()) table->SetIndexName(index);
-        table->Open();
-        return table;
+        return fixture::OpenTable(name, index);
     }
 
     std::unique_ptr<fixture::Installation> installation_;

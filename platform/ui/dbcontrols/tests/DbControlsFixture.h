@@ -51,12 +51,7 @@ protected:
     }
 
     static std::unique_ptr<db::TtbTable> Open(const std::string& name, const std::string& index = "") {
-        auto table = std::make_unique<db::TtbTable>();
-        table->SetDatabaseName(fixture::kDatabaseAlias);
-        table->SetTableName(name);
-        if (!index.empty()) table->SetIndexName(index);
-        table->Open();
-        return table;
+        return fixture::OpenTable(name, index);
     }
 
     // A field of the row with that key, read through a table of its own (what is on disk).

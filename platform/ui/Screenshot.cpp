@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/CaptionCheck.h"
@@ -24,7 +25,9 @@ QPixmap Grab(QWidget& widget) {
 void SavePng(const QPixmap& pixmap, const std::string& path) {
     const QString target = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    const std::string part = path + ".part";
+    // Tests running side by side may save the same picture: each writes its own part file, and the
+    // rename makes whichever finishes last the picture, never a mix of two.
+    const std::string part = path + "." + std::to_string(::getpid()) + ".part";
     if (!pixmap.save(QString::fromStdString(part), "PNG") || std::rename(part.c_str(), path.c_str()) != 0) {
         std::remove(part.c_str());
         throw rtl::Exception("Cannot write the screenshot " + path);

@@ -1,4 +1,5 @@
 // Common dialogs through the modal seam, the printer's PDF output, and screenshots of sample forms.
+#include <filesystem>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -306,6 +307,21 @@ TEST_F(DialogTest, ScreenshotsOfSampleForms) {
     if (path.empty()) GTEST_SKIP() << "HORALIS_SCREENSHOTS is not set";
     const QImage image(QString::fromStdString(path));
     EXPECT_EQ(QSize(300, 160), image.size());
+}
+
+TEST_F(DialogTest, AScreenshotIsSavedWhileAnotherProcessWritesTheSamePicture) {
+    sample::TdlgName dlg;
+    dlg.resize(200, 100);
+    const char* folder = std::getenv("HORALIS_SCREENSHOTS");
+    if (!folder || !*folder) GTEST_SKIP() << "HORALIS_SCREENSHOTS is not set";
+    // A test beside this one saving the same picture leaves its part file meanwhile; here a folder of
+    // that name stands in for it and must not be in the way.
+    const std::string path = std::string(folder) + "/ui_shared_picture.png";
+    const std::string fixedPart = path + ".part";
+    std::filesystem::create_directories(fixedPart);
+    EXPECT_EQ(SaveScreenshot(dlg, "ui_shared_picture"), path);
+    std::filesystem::remove(fixedPart);
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 }
 
 }  // namespace

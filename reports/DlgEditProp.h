@@ -69,6 +69,7 @@ public:
     void SetWizardMode(bool value);
     bool WizardMode() const { return wizardMode_; }
     void SetOwner(const std::string& userId) { model_.SetOwner(userId); }
+    void SetOwnerToLoggedInUser() { model_.SetOwnerToLoggedInUser(); }
     int ProfileId() const { return model_.ProfileId(); }
     std::string ProfileName() const { return model_.ProfileName(); }
     // RadioGroupAction's item index (-1 none).

@@ -58,6 +58,11 @@ void TEditPropModel::SetOwner(const std::string& userId) {
     user_ = TUserInfo::CreateForUser(dm_, userId);
 }
 
+void TEditPropModel::SetOwnerToLoggedInUser() {
+    user_.reset();
+    user_ = TUserInfo::Create(dm_);
+}
+
 void TEditPropModel::NewProfile() {
     data = TProfileData{};
     data.firstDate = data.lastDate = rtl::Date();

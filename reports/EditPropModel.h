@@ -81,8 +81,8 @@ public:
     TProfileData data;
 
     // Defaults of a new profile: every code of the four category tables the owner may see, the information
-    // fields 1, 2, 3, 4, 6 and 7, all thirty exceptions. The owner is the user of the last SetOwner or
-    // LoadProfile, else the logged-in user.
+    // fields 1, 2, 3, 4, 6 and 7, all thirty exceptions. The owner is the user of the last SetOwner,
+    // SetOwnerToLoggedInUser or LoadProfile, else the logged-in user.
     void NewProfile();
     // Every item to its default, then the profile's properties; raises the first missing or wrong one.
     void LoadProfile(int repId);
@@ -91,6 +91,8 @@ public:
     void ComputePayPeriod(int offset);
     // The owner of the next new profile.
     void SetOwner(const std::string& userId);
+    // The logged-in user as the owner of the next new profile (after a profile of another owner was shown).
+    void SetOwnerToLoggedInUser();
 
     // Writes the model in one transaction on the report program's database. With newName, the profile
     // is created inside that transaction first; false (nothing written) when the owner has a profile of

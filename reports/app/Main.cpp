@@ -251,6 +251,8 @@ bool TFormMain::MakeRoomFor(const std::string& name) {
 
 void TFormMain::ActionReportNewExecute() {
     TDlgEditProp& wizard = *program_.wizard;
+    // The wizard keeps the owner of the profile it showed last, which may be another user's.
+    wizard.SetOwnerToLoggedInUser();
     wizard.NewProfile();
     wizard.SetWizardMode(true);
     if (wizard.ShowModal() != ui::mrOk || wizard.ActionIndex() == TDlgEditProp::acSave) return;

@@ -222,6 +222,8 @@ void TDlgReportExplore::RxSpeedButtonNewClick() {
         owner->SetCurrentUser(user_->GetUserId());
         if (owner->ShowModal() != ui::mrOk) return;
         wizard.SetOwner(owner->ChosenUser());
+    } else {
+        wizard.SetOwnerToLoggedInUser();
     }
     wizard.NewProfile();
     wizard.SetWizardMode(true);

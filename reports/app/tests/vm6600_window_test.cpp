@@ -595,6 +595,12 @@ TEST_F(Vm6600WindowTest, OwnerDialogChoosesTheNewProfilesOwner) {
     explorer->RxSpeedButtonNewClick();
     EXPECT_EQ(responder.Modals().size(), modals + 1);
     explorer->Hide();
+
+    // The main window's New, after a profile made for BOSS: the new profile is the logged-in user's.
+    AnswerWizardWithNew(TDlgEditProp::acSave, "Mine too");
+    main->ActionReportNew->trigger();
+    EXPECT_GT(FindProfile(Running(), "Mine too", "ADMIN"), 0);
+    EXPECT_LT(FindProfile(Running(), "Mine too", "BOSS"), 0);
 }
 
 TEST_F(Vm6600WindowTest, JustRunRegistersATemporaryNameThatIsNeverListed) {

@@ -229,6 +229,9 @@ void TDatesPage::RadioButtonUntilClick() {
     ShowStep(false);
     ComboBoxUnit->SetItemIndex(suDays);
     ResetQuantity(StepMaximum(suDays));
+    // The range ends at the date shown again, not at the end of a step taken meanwhile.
+    Model().data.lastDate = DateEditUntil->Date();
+    ShowGroupTitle();
 }
 
 void TDatesPage::RadioButtonStepClick() {

@@ -372,6 +372,10 @@ TEST_F(SelectionPagesTest, CustomRangeStepsAndTheCalendarsRefusals) {
     EXPECT_EQ(page.ComboBoxUnit->ItemIndex(), suDays);
     EXPECT_EQ(page.SpinEditQuantity->MaxValue(), 366);
     EXPECT_EQ(page.SpinEditQuantity->Value(), 0);
+    // The range is again what the page shows: from "Starting on" to the "Until:" date, not the last step.
+    EXPECT_EQ(static_cast<int>(d.Model().data.lastDate), static_cast<int>(page.DateEditUntil->Date()));
+    EXPECT_EQ(page.LabelTitle->text().toStdString(),
+              IntervalTitle(d.Model().data.firstDate, page.DateEditUntil->Date(), true));
 }
 
 TEST_F(SelectionPagesTest, EmployeesFillAndTakeOver) {

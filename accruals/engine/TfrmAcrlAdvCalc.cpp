@@ -685,17 +685,24 @@ void TfrmAcrlAdvCalc::LogCarryOverCut(double limit) {
                who + " " + "Employee has lost " + AcrlAccrualSteps::Num(state_.awarded - limit) + " hours.");
 }
 
+TDateTime TfrmAcrlAdvCalc::PeriodCarryOverDate(const std::string& monthDay, TDateTime day) const {
+    day = WholeDay(day);
+    const TDateTime periodStart = WholeDay(state_.periodStart);
+    const TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(day));
+    if (date <= day || YearOf(periodStart) == YearOf(day)) return date;
+    // A period that crosses the year end meets the carry-over of the year it began in. Not on its first day:
+    // that day's carry-over came before the award that ended the period before, with the balance of then.
+    const TDateTime earlier = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(periodStart));
+    return earlier > periodStart ? earlier : date;
+}
+
 void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
     AccrualState& s = state_;
     AcrlLib& lib = ctx_.lib;
     std::string monthDay;
     double limit = 0;
     if (!CarryOverSetting(monthDay, limit)) return;
-    // In the period start's year when that date lies in the period, else in the current date's year: a period
-    // that crosses the year end meets the carry-over dates of both years.
-    TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
-    if (date < WholeDay(s.periodStart) || date > WholeDay(s.currentDate))
-        date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.currentDate));
+    const TDateTime date = PeriodCarryOverDate(monthDay, s.currentDate);
     if (IsDateRule() && s.bonusDue && bonusOption_ == 1) {
         bonusPending_ = false;
         GrantOneTimeBonus(required, worked);
@@ -738,10 +745,7 @@ bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
     double limit = 0;
     if (!CarryOverSetting(monthDay, limit)) return false;
     date = WholeDay(date);
-    // As in the period's carry-over: a row in January meets the 31 December of a period that crosses the year.
-    TDateTime carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(s.periodStart));
-    if (carryOver < WholeDay(s.periodStart) || carryOver > date)
-        carryOver = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(date));
+    const TDateTime carryOver = PeriodCarryOverDate(monthDay, date);
     if (carryOver > WholeDay(s.currentDate) || carryOver > date || s.awarded < limit ||
         WholeDay(s.periodStart) > carryOver || lib.HasGlobalCarryOverEntry(s.payCode, carryOver))
         return false;

@@ -69,6 +69,9 @@ private:
     // The month and day and the limit of the global carry-over for the rule in effect; false when the pay code
     // has none.
     bool CarryOverSetting(std::string& monthDay, double& limit);
+    // The carry-over date that a period, or a deduct on `day` inside it, meets: the month and day in day's
+    // year, or in the year the period began when it crosses the year end.
+    TDateTime PeriodCarryOverDate(const std::string& monthDay, TDateTime day) const;
     void ApplyGlobalCarryOver(double required, double worked);
     // The carry-over met by a taken-hours row of `date` before it is deducted; true when it cut.
     bool ApplyDayGlobalCarryOver(TDateTime date);

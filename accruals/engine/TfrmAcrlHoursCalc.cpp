@@ -1,5 +1,7 @@
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 
+#include <algorithm>
+
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
@@ -60,25 +62,45 @@ bool TfrmAcrlHoursCalc::InitDates() {
     const TDateTime today = WholeDay(rtl::Date());
     if (window.UpdateToToday() && WholeDay(lib.GetLastCalcDate(state_.policy, state_.payCode)) == today) return false;
 
-    TDateTime reference = WholeDay(lib.GetPayCodeStartDate(state_.policy, state_.payCode));
+    // The periods are anchored on the pay code's own starting date in every run, whatever date the window
+    // shows, so that every run lays the same periods.
+    const TDateTime reference = WholeDay(lib.GetPayCodeStartDate(state_.policy, state_.payCode));
+    referenceStart_ = reference;
+    state_.currentDate = state_.periodStart = firstDay_ = reference;
     if (window.FromDateToDate()) {
-        const TDateTime startingDate = WholeDay(window.StartingDate());
-        if (reference < state_.effectiveDate || reference < startingDate)
-            reference = WholeDay(AlignDayAfter(startingDate, reference));
-        referenceStart_ = reference;
         fromDateMode_ = true;
-        state_.fromStartingDate = startingDate;
-        if (strategy_ == "END") reference -= 1;
-    } else {
-        // The periods of a recalculation from the start are anchored on the pay code's own starting date,
-        // whatever date the window shows, so that every run lays the same periods.
-        referenceStart_ = reference;
+        firstDay_ = std::max(WholeDay(window.StartingDate()), WholeDay(state_.effectiveDate));
+        state_.fromStartingDate = firstDay_;
     }
-    state_.currentDate = state_.periodStart = reference;
     return true;
 }
 
+void TfrmAcrlHoursCalc::StepToPeriodOf(TDateTime day) {
+    AccrualState& s = state_;
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    const std::string kind = strategy_ == "DATE" ? "START" : strategy_;
+    bool ruleFound = false;
+    while (s.currentDate < day) {
+        // A walk from the start selects the rule after each period from the hours worked up to its end (from
+        // the effective date on); that rule's interval is the length of the next period.
+        ruleFound = false;
+        if (!s.appliedPayCodes.empty() && !(s.currentDate < s.effectiveDate))
+            ruleFound = ruleSelection_.Select(rules, HoursWorkedToDate());
+        const int days = PeriodDays();
+        const TDateTime next = NextBoundary(kind, days, s.currentDate);
+        if (next <= s.currentDate)
+            throw EAccrualEngineError(steps_.Who() + " Award period is 0 days: calculation stopped.");
+        s.periodStart = s.currentDate;
+        s.currentDate = next;
+        lookAheadDate_ = NextBoundary(kind, days, s.currentDate);
+        ctx_.window.ProcessMessages();
+    }
+    // The rule of the period before is the one in effect: a new rule in the first period brings its bonus.
+    if (ruleFound) ruleInEffect_ = previousRule_ = RuleValue("RULEHoursWorked");
+}
+
 void TfrmAcrlHoursCalc::ReplayEdits(TDateTime fromDate, TDateTime toDate) {
+    fromDate = std::max(WholeDay(fromDate), replayFloor_);  // those up to the floor are in the balance already
     if (WholeDay(toDate) <= WholeDay(fromDate) || !steps_.AnyHandEdits(WholeDay(fromDate), WholeDay(toDate))) return;
     state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, fromDate, toDate);
 }
@@ -108,38 +130,32 @@ void TfrmAcrlHoursCalc::Calculate() {
     Reset();
     if (!InitDates()) return;
     const TDateTime today = WholeDay(rtl::Date());
-    const TDateTime start = s.currentDate;
     PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
-    lib.DeleteSystemHistoryFrom(s.payCode, start);
+    // What the walk reads again and again. Of the history it keeps only the hand edits' days, which the
+    // delete below leaves, so it may be read before the system rows are gone.
     steps_.LoadCalculation();
 
-    // The balance at the start: the history's in a "&From" run (with the rule then in effect, whose bonus
-    // is not due again), else the hand edits up to the start.
+    if (strategy_ == "END") {
+        PositionRule(HoursWorkedToDate());
+        s.currentDate = NextBoundary("END", PeriodDays(), s.currentDate);
+    }
+    if (strategy_ == "DATE") lookAheadDate_ = s.currentDate;
+    if (fromDateMode_) StepToPeriodOf(firstDay_);
+    lib.DeleteSystemHistoryFrom(s.payCode, firstDay_);
+
+    // The balance at the start: the history's before the first day in a "&From" run (with the rule then in
+    // effect, whose bonus is not due again), else the hand edits up to the start.
     if (fromDateMode_) {
-        s.awarded = lib.GetHistoryBalanceAt(s.payCode, start - 1);
-        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, start - 1, start);
-        s.currentDate = start - 1;
-        const double hours = HoursWorkedToDate();
-        db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
-        rules.First();
-        if (!rules.IsEmpty() && hours >= RuleValue("RULEHoursWorked")) {
-            PositionRule(hours);
-            ruleInEffect_ = previousRule_ = RuleValue("RULEHoursWorked");
-            s.bonusDue = false;
-        }
-        s.currentDate = start;
+        replayFloor_ = std::max(firstDay_, WholeDay(s.periodStart));
+        s.awarded = lib.GetHistoryBalanceAt(s.payCode, firstDay_ - 1);
+        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, firstDay_ - 1, replayFloor_);
     } else {
-        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, start);
+        replayFloor_ = firstDay_;
+        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, firstDay_);
     }
     s.oldAwarded = s.awarded;
 
-    if (strategy_ == "DATE") {
-        lookAheadDate_ = s.currentDate;
-        anniversaryDate_ = WholeDay(NextAnniversary(s.currentDate, lookAheadDate_, awardDate_));
-    } else if (strategy_ == "END") {
-        PositionRule(HoursWorkedToDate());
-        if (!fromDateMode_) s.currentDate = NextBoundary("END", PeriodDays(), s.currentDate);
-    }
+    if (strategy_ == "DATE") anniversaryDate_ = WholeDay(NextAnniversary(s.periodStart, s.periodStart, awardDate_));
     std::string monthDay;
     lib.GetGlobalCarryOverMonthDay(s.empNo, s.policy, s.payCode, monthDay);
     ctx_.window.ShowCurrentPayCode(s.payCode);

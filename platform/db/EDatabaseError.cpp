@@ -12,12 +12,21 @@ std::string StatusMessage(int status) {
 
 std::string WindowsForm(const std::string& path) { return path.starts_with("/") ? win::UnmapPath(path) : path; }
 
+std::string NamedFiles(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths) text += " [" + WindowsForm(path) + "]";
+    return text;
+}
+
 }  // namespace
 
 EBtrieveError::EBtrieveError(int status) : EDatabaseError(StatusMessage(status)), status_(status) {}
 
 EBtrieveError::EBtrieveError(int status, const std::string& path)
-    : EDatabaseError(StatusMessage(status) + " [" + WindowsForm(path) + "]"), status_(status) {}
+    : EDatabaseError(StatusMessage(status) + NamedFiles({path})), status_(status) {}
+
+EBtrieveError::EBtrieveError(int status, const std::vector<std::string>& paths)
+    : EDatabaseError(StatusMessage(status) + NamedFiles(paths)), status_(status) {}
 
 void Check(int status) {
     if (status != 0) throw EBtrieveError(status);

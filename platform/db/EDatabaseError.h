@@ -2,11 +2,13 @@
 // "Btrieve Status %d - %s"; raised for an operation on one file (any status, a missing file's 12 as much
 // as a damaged file's 30 or a duplicate key's 5), the text ends with the file's path between "[" and "]"
 // in Windows form, so that the reader knows which file it is and callers can cut the file name at the
-// last backslash. Only errors that concern no single file (transactions) carry no path.
+// last backslash. A transaction's commit that fails names each file the transaction wrote the same way;
+// the other transaction errors (begin, abort, a commit that wrote nothing) concern no file and carry no path.
 // EDatabaseError covers the layer's own misuse errors (no such field, not in edit mode).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
 
@@ -22,6 +24,8 @@ public:
     explicit EBtrieveError(int status);
     // `path` is appended as " [path]"; Linux paths below the installation root are shown in Windows form.
     EBtrieveError(int status, const std::string& path);
+    // An operation on several files (a transaction's commit): each path in its own " [path]".
+    EBtrieveError(int status, const std::vector<std::string>& paths);
 
     int Status() const { return status_; }
 

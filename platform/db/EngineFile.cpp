@@ -34,8 +34,12 @@ int EngineFile::Close() {
 }
 
 int EngineFile::Call(Op op, void* data, uint32_t* dataLength, void* key, int8_t keyNumber) {
-    if (client_) return client_->Call(op, position_.data(), data, dataLength, key, keyNumber);
-    return EngineCall(op, position_.data(), data, dataLength, key, keyNumber);
+    if (!client_) return EngineCall(op, position_.data(), data, dataLength, key, keyNumber);
+    const int status = client_->Call(op, position_.data(), data, dataLength, key, keyNumber);
+    // The client's transaction names the files it wrote when its commit fails.
+    if (status == kStatusOk && (op == Op::Insert || op == Op::Update || op == Op::Delete))
+        client_->NoteTransactionWrite(path_);
+    return status;
 }
 
 int EngineFile::Stat(uint32_t& recordCount, uint16_t& recordLength) {

@@ -1,5 +1,6 @@
 #include "platform/db/TtbDatabase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -105,6 +106,7 @@ void TtbDatabase::StartTransaction() {
     std::array<uint8_t, kPositionBlockSize> position{};
     Check(Call(Op::BeginTransaction, position.data(), nullptr, &length, nullptr, 0));
     inTransaction_ = true;
+    transactionFiles_.clear();
 }
 
 void TtbDatabase::Commit() {
@@ -112,9 +114,11 @@ void TtbDatabase::Commit() {
     std::array<uint8_t, kPositionBlockSize> position{};
     int status = Call(Op::EndTransaction, position.data(), nullptr, &length, nullptr, 0);
     // A failed commit has ended the transaction in the engine as well (nothing was kept).
-    if (status != kStatusOk) inTransaction_ = false;
-    Check(status);
     inTransaction_ = false;
+    std::vector<std::string> files;
+    files.swap(transactionFiles_);
+    if (status != kStatusOk && !files.empty()) throw EBtrieveError(status, files);
+    Check(status);
 }
 
 void TtbDatabase::Rollback() {
@@ -122,7 +126,14 @@ void TtbDatabase::Rollback() {
     std::array<uint8_t, kPositionBlockSize> position{};
     int status = Call(Op::AbortTransaction, position.data(), nullptr, &length, nullptr, 0);
     inTransaction_ = false;
+    transactionFiles_.clear();
     Check(status);
+}
+
+void TtbDatabase::NoteTransactionWrite(const std::string& path) {
+    if (inTransaction_ &&
+        std::find(transactionFiles_.begin(), transactionFiles_.end(), path) == transactionFiles_.end())
+        transactionFiles_.push_back(path);
 }
 
 int TtbDatabase::Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber) {

@@ -47,11 +47,14 @@ public:
     std::vector<std::string> GetTableNames();
 
     // Transactions of this database's client. Each raises EBtrieveError when the engine refuses
-    // (a transaction already running, none running, too many files).
+    // (a transaction already running, none running, too many files); a commit that fails (a full disk)
+    // names the files the transaction wrote.
     void StartTransaction();
     void Commit();
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    // A file of this client written inside the running transaction (EngineFile tells).
+    void NoteTransactionWrite(const std::string& path);
 
     // One engine call as this database's client.
     int Call(Op op, void* positionBlock, void* data, uint32_t* dataLength, void* key, int8_t keyNumber);
@@ -68,6 +71,7 @@ private:
     std::string dictionaryStamp_;
     std::array<uint8_t, 16> clientId_{};
     bool inTransaction_ = false;
+    std::vector<std::string> transactionFiles_;
 };
 
 }  // namespace db

@@ -230,6 +230,71 @@ TEST_F(IntervalTest, AYearlyWalkAnchoredOn29FebruaryKeepsToItsDay) {
     EXPECT_EQ(Balance("E1", "VAC"), "40.00");
 }
 
+// A "&From" run lays the periods of a walk from the pay code's start, whatever its date: weekly periods from a
+// Tuesday hire date stay on Tuesdays although the policy takes effect on a Monday. From before all data it
+// writes what a full run writes; from a period's first day, or a day inside a period, it writes the rows from
+// that day on again as a full run wrote them and keeps those before. Two tiers (a bonus when the second comes
+// into effect, and its carry-over limit), taken hours and a hand edit.
+TEST_F(IntervalTest, AFromRunLaysThePeriodsOfAFullRun) {
+    Install();
+    AddPolicy(Day(2024, 1, 15));
+    const std::vector<std::pair<std::string, std::string>> payCodes{{"STA", "START"}, {"END", "END"}};
+    for (const auto& [payCode, strategy] : payCodes) {
+        PayCodeSetup p;
+        p.strategy = strategy;
+        AddPayCode(payCode, p);
+        RuleSetup first;
+        first.awardInterval = "Weeks";
+        first.hoursAwarded = 2;
+        first.oneTimeBonus = 1;
+        AddRule(payCode, first);
+        RuleSetup second = first;
+        second.hoursWorked = 150;
+        second.hoursAwarded = 3;
+        second.oneTimeBonus = 2;
+        second.maxCarryOver = 20;
+        AddRule(payCode, second);
+    }
+    for (const char* emp : {"E1", "E2"}) {
+        AddEmployee(emp, Day(2023, 6, 6));
+        Hours(emp, "REG", Day(2024, 1, 8), Repeat({8, 8, 8, 8, 8, 0, 0}, 10));
+        for (const auto& [payCode, strategy] : payCodes) {
+            HoursRow(emp, payCode, Day(2024, 2, 7), 4);
+            HoursRow(emp, payCode, Day(2024, 3, 6), 3);
+            HandEdit(emp, Day(2024, 2, 21), payCode, kManualChangeComment, 0, 5);
+        }
+    }
+    Commit();
+    SetToday(Day(2024, 3, 27));
+    // Awards on the Tuesdays from the effective date on; 20 February starts a period, 22 February lies inside one.
+    Rows tuesdays;
+    for (int day = Day(2024, 1, 16); day < Day(2024, 3, 27); day += 7) tuesdays.push_back(DateToText(day));
+    for (const auto& [payCode, strategy] : payCodes) {
+        window.fromDate = false;
+        RunInt("E1", payCode);
+        const Rows full = History("E1", payCode);
+        const std::string balance = Balance("E1", payCode);
+        Rows awards;
+        for (const std::string& row : full)
+            if (row.find("Accrued hours") != std::string::npos) awards.push_back(row.substr(0, row.find(' ')));
+        EXPECT_EQ(awards, tuesdays) << strategy;
+
+        // E2's first run, from before all data.
+        window.fromDate = true;
+        window.startingDate = Day(1800, 1, 1);
+        RunInt("E2", payCode);
+        EXPECT_EQ(History("E2", payCode), full) << strategy;
+        EXPECT_EQ(Balance("E2", payCode), balance) << strategy;
+
+        for (const int from : {Day(1800, 1, 1), Day(2024, 2, 20), Day(2024, 2, 22)}) {
+            window.startingDate = from;
+            RunInt("E1", payCode);
+            EXPECT_EQ(History("E1", payCode), full) << strategy << " from " << DateToText(from);
+            EXPECT_EQ(Balance("E1", payCode), balance) << strategy << " from " << DateToText(from);
+        }
+    }
+}
+
 // Reruns: a second run the same day changes nothing, and a run at D followed by one at D+k leaves what one
 // run at D+k leaves (E2 holds the same data as E1 and is calculated once, at D+k), with deductions on a
 // period boundary and in two shifts of one day, hand edits that change and set the balance, bonuses, limits

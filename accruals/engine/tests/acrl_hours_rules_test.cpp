@@ -274,9 +274,10 @@ TEST_F(HoursRulesTest, HandEditsBeforeTheStartCountForEveryStrategy) {
     EXPECT_EQ(Logged("New Unaward Balance").back(), "I13200 New Unaward Balance is 13 hours on  1/1/2024.");
 }
 
-// "END" with "&From": the walk starts one day before the reference (the starting date), from the history's
-// balance before it, under the rule then in effect (no bonus again); earlier rows stay.
-TEST_F(HoursRulesTest, AFromRunWithStrategyEndStartsOneDayBeforeTheReference) {
+// "END" with "&From": the run walks the periods of a run from the pay code's start (ending on 31 January, then
+// on 1 March) and awards at the end of the one that holds its starting date, from the history's balance before
+// that date, under the rule then in effect (no bonus again); earlier rows stay.
+TEST_F(HoursRulesTest, AFromRunWithStrategyEndAwardsAtTheEndOfTheFullWalksPeriod) {
     Base();
     PayCodeSetup p;
     p.strategy = "END";
@@ -295,13 +296,13 @@ TEST_F(HoursRulesTest, AFromRunWithStrategyEndStartsOneDayBeforeTheReference) {
         .Post();
     Commit();
     window.fromDate = true;
-    window.startingDate = Day(2024, 2, 1);
-    SetToday(Day(2024, 2, 5));
+    window.startingDate = Day(2024, 2, 10);
+    SetToday(Day(2024, 3, 5));
     RunInt("E1", "VAC");
     EXPECT_EQ(History("E1", "VAC"), (Rows{"1/15/2024 SYSADD Accrued hours added by system. 0>10.00",
-                                          "1/31/2024 SYSADD Accrued hours added by system. 10.00>18.00"}));
+                                          "3/1/2024 SYSADD Accrued hours added by system. 10.00>18.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "18.00");
-    EXPECT_EQ(window.currentCalcDate, "01/31/2024");
+    EXPECT_EQ(window.currentCalcDate, "03/01/2024");
 }
 
 // "Update accruals to &Today" on a day the employee was already calculated leaves the pay code as it is.

@@ -1098,6 +1098,143 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0"}),
     [](const ::testing::TestParamInfo<LeapDayCase>& info) { return std::string(info.param.name); });
 
+// The global carry-over of yearly periods that start on its month and day: each cut stands on its own date,
+// before that date's award, once; a rerun finds it recorded and adds nothing. A date inside the periods, or
+// on the start of monthly periods, is cut on that date as well.
+struct CarryOverCase {
+    const char* name;
+    int hireDate;
+    std::string strategyInterval;  // "Hire Date": the carry-over takes the hire date's month and day
+    std::string monthDay;          // else PAYGlobCarryOverMMDD
+    double limit;
+    std::vector<TimeRule> rules;
+    Rows history;
+    std::string balance;
+};
+
+void PrintTo(const CarryOverCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeEmployedCarryOverDateTest : public TimeEmployedTest, public ::testing::WithParamInterface<CarryOverCase> {};
+
+TEST_P(TimeEmployedCarryOverDateTest, EachCutStandsOnItsDateBeforeThatDaysAward) {
+    const CarryOverCase& c = GetParam();
+    PayCodeSetup payCode;
+    payCode.strategyInterval = c.strategyInterval;
+    payCode.globCarryOverMMDD = c.monthDay;
+    payCode.globCarryOverHrs = static_cast<int>(c.limit);
+    Setup(payCode, c.hireDate, Day(2016, 1, 1));
+    frame.carryOverDate = c.strategyInterval;
+    for (const TimeRule& rule : c.rules) AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2021, 6, 1));
+    for (int run = 1; run <= 2; ++run) {
+        RunAdv();
+        EXPECT_EQ(History("E1", "VAC"), c.history) << run;
+        EXPECT_EQ(Balance("E1", "VAC"), c.balance) << run;
+    }
+}
+
+TimeRule Yearly(double fromTime, double hours, double bonus = 0) {
+    TimeRule r = YearlyUserDate(fromTime, "Years", hours);
+    r.oneTimeBonus = bonus;
+    return r;
+}
+
+// The award rows of a yearly walk from 0 to 120 hours (the bonus row of the first rule holds no hours), then
+// of the years that meet the carry-over to 100 hours.
+Rows FirstYears(const std::string& day, const std::string& secondYear, const std::string& thirdYear) {
+    return {day + "2016 SYSADD One Time Bonus added by the system. 0>0",
+            day + "2016 SYSADD Accrued hours added by system. 0>40.00",
+            secondYear + " SYSADD Accrued hours added by system. 40.00>80.00",
+            thirdYear + " SYSADD Accrued hours added by system. 80.00>120.00"};
+}
+
+Rows operator+(Rows rows, const Rows& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+constexpr const char* kCut = " SYSADD Global carryover update by system. ";
+constexpr const char* kAward = " SYSADD Accrued hours added by system. ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, TimeEmployedCarryOverDateTest,
+    ::testing::Values(CarryOverCase{"HireDateOf29February",
+                                    Day(2016, 2, 29),
+                                    "Hire Date",
+                                    "",
+                                    100,
+                                    {Yearly(0, 40), Yearly(5, 80, 8)},
+                                    FirstYears("2/29/", "3/1/2017", "3/1/2018") +
+                                        Rows{std::string("3/1/2019") + kCut + "120.00>100.00",
+                                             std::string("3/1/2019") + kAward + "100.00>140.00",
+                                             std::string("2/29/2020") + kCut + "140.00>100.00",
+                                             std::string("2/29/2020") + kAward + "100.00>140.00",
+                                             std::string("3/1/2021") + kCut + "140.00>100.00",
+                                             "3/1/2021 SYSADD One Time Bonus added by the system. 100.00>108.00",
+                                             std::string("3/1/2021") + kAward + "108.00>188.00"},
+                                    "188.00"},
+                      CarryOverCase{"HireDateOf15March",
+                                    Day(2016, 3, 15),
+                                    "Hire Date",
+                                    "",
+                                    100,
+                                    {Yearly(0, 40), Yearly(5, 80, 8)},
+                                    FirstYears("3/15/", "3/15/2017", "3/15/2018") +
+                                        Rows{std::string("3/15/2019") + kCut + "120.00>100.00",
+                                             std::string("3/15/2019") + kAward + "100.00>140.00",
+                                             std::string("3/15/2020") + kCut + "140.00>100.00",
+                                             std::string("3/15/2020") + kAward + "100.00>140.00",
+                                             std::string("3/15/2021") + kCut + "140.00>100.00",
+                                             "3/15/2021 SYSADD One Time Bonus added by the system. 100.00>108.00",
+                                             std::string("3/15/2021") + kAward + "108.00>188.00"},
+                                    "188.00"},
+                      // The pay code's own month and day, the hire date's.
+                      CarryOverCase{"MonthAndDayOnTheAnniversary",
+                                    Day(2016, 3, 15),
+                                    "",
+                                    "3/15",
+                                    100,
+                                    {Yearly(0, 40)},
+                                    FirstYears("3/15/", "3/15/2017", "3/15/2018") +
+                                        Rows{std::string("3/15/2019") + kCut + "120.00>100.00",
+                                             std::string("3/15/2019") + kAward + "100.00>140.00",
+                                             std::string("3/15/2020") + kCut + "140.00>100.00",
+                                             std::string("3/15/2020") + kAward + "100.00>140.00",
+                                             std::string("3/15/2021") + kCut + "140.00>100.00",
+                                             std::string("3/15/2021") + kAward + "100.00>140.00"},
+                                    "140.00"},
+                      CarryOverCase{"MonthAndDayInsideTheYear",
+                                    Day(2016, 3, 15),
+                                    "",
+                                    "12/31",
+                                    100,
+                                    {Yearly(0, 40)},
+                                    FirstYears("3/15/", "3/15/2017", "3/15/2018") +
+                                        Rows{std::string("12/31/2018") + kCut + "120.00>100.00",
+                                             std::string("3/15/2019") + kAward + "100.00>140.00",
+                                             std::string("12/31/2019") + kCut + "140.00>100.00",
+                                             std::string("3/15/2020") + kAward + "100.00>140.00",
+                                             std::string("12/31/2020") + kCut + "140.00>100.00",
+                                             std::string("3/15/2021") + kAward + "100.00>140.00"},
+                                    "140.00"},
+                      CarryOverCase{"MonthAndDayOnAMonthlyPeriodStart",
+                                    Day(2020, 12, 15),
+                                    "",
+                                    "3/15",
+                                    20,
+                                    {TimeRule{}},
+                                    Rows{"12/15/2020 SYSADD One Time Bonus added by the system. 0>0",
+                                         std::string("12/15/2020") + kAward + "0>8.00",
+                                         std::string("1/15/2021") + kAward + "8.00>16.00",
+                                         std::string("2/15/2021") + kAward + "16.00>24.00",
+                                         std::string("3/15/2021") + kCut + "24.00>20.00",
+                                         std::string("3/15/2021") + kAward + "20.00>28.00",
+                                         std::string("4/15/2021") + kAward + "28.00>36.00",
+                                         std::string("5/15/2021") + kAward + "36.00>44.00"},
+                                    "44.00"}),
+    [](const ::testing::TestParamInfo<CarryOverCase>& info) { return std::string(info.param.name); });
+
 // A repeated rule that comes into effect years into the walk starts its repeat cycle there: it awards its
 // repeat count from its own start and then once a year again, and the walk never goes back to an earlier
 // period (nor meets its awards and bonus a second time).

@@ -1,7 +1,9 @@
 // Transactions of a database component: rollback and commit over two tables, another client of the
 // process meanwhile, Edit re-reading the committed row under the lock, also across processes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/db/EDatabaseError.h"
@@ -75,6 +77,37 @@ TEST_F(TransactionTest, RollbackLeavesBothTablesAndCommitKeepsBoth) {
     database.StartTransaction();
     EXPECT_THROW(database.StartTransaction(), EBtrieveError);
     EXPECT_TRUE(database.InTransaction());
+}
+
+// A commit that fails for want of room (a file-size limit stands for the full disk) names the files that the
+// transaction wrote, and keeps none of their rows.
+TEST_F(TransactionTest, AFailedCommitNamesTheFilesItWrote) {
+    AddBoth("E1");
+    database.StartTransaction();
+    AddBoth("E2");
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string message;
+    try {
+        database.Commit();
+    } catch (const EBtrieveError& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(database.InTransaction());
+    ASSERT_EQ(message.rfind("Btrieve Status ", 0), 0u) << message;
+    for (const TtbTable* table : {emp.get(), hours.get()}) {
+        const std::string file = table->FilePath().substr(table->FilePath().find_last_of("/\\") + 1);
+        EXPECT_NE(message.find("\\" + file + "]"), std::string::npos) << message;
+    }
+    EXPECT_EQ(message.find('/', message.find(" [")), std::string::npos) << message;  // Windows form
+    EXPECT_EQ(Count("EMP_MASTER"), 1);
+    EXPECT_EQ(Count("DLY_HOUR"), 1);
 }
 
 TEST_F(TransactionTest, AnotherClientReadsCommittedRowsAndCannotWriteAJoinedFile) {

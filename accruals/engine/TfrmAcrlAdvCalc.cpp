@@ -690,8 +690,8 @@ TDateTime TfrmAcrlAdvCalc::PeriodCarryOverDate(const std::string& monthDay, TDat
     const TDateTime periodStart = WholeDay(state_.periodStart);
     const TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(day));
     if (date <= day || YearOf(periodStart) == YearOf(day)) return date;
-    // A period that crosses the year end meets the carry-over of the year it began in. Not on its first day:
-    // that day's carry-over came before the award that ended the period before, with the balance of then.
+    // A period that crosses the year end meets the carry-over of the year it began in, but not on its first
+    // day: that day's carry-over belongs to the period that ended there, before that period's award.
     const TDateTime earlier = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(periodStart));
     return earlier > periodStart ? earlier : date;
 }

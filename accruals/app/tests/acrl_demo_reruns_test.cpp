@@ -1,8 +1,10 @@
 // Recalculations of the demo installation (40 employees, a year of hours, the three demo policies), as
 // "&Update Accruals To Today" runs them: any number of runs on the same day leave exactly the balances and
-// history rows of one run (a run killed part-way and run again: vm8800_kill_rerun_test.cpp).
+// history rows of one run (a run killed part-way and run again: vm8800_kill_rerun_test.cpp), and so does a
+// run from a date before all data.
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -36,8 +38,9 @@ struct Snapshot {
 
 Snapshot Take() { return {SortedRows("ACCRUAL_DETAIL"), SortedRows("ACCRUAL_HISTORY")}; }
 
-// One "&Update Accruals To Today" run of a fresh program.
-void Run() {
+// A fresh program, set up as the unattended run sets it up, whose calculation run `calculate` starts.
+template <class Calculate>
+void WithProgram(Calculate calculate) {
     AccrualProgram program;
     TfrmAccruals frame(program);
     frame.SetUnattendedRun(true);
@@ -46,7 +49,23 @@ void Run() {
     program.Logs().SetLogPrefix("ACRL");
     program.Lib().EnsureAccrualEmpTable();
     program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
-    TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
+    calculate(program.CalcRun());
+}
+
+// One "&Update Accruals To Today" run of a fresh program.
+void Run() {
+    WithProgram([](AcrlCalcRun& run) { TfrmAcrlCalc::UpdateAccrualsToToday(run); });
+}
+
+// One run from a date ("&From") of a fresh program.
+void RunFrom(rtl::TDateTime date) {
+    WithProgram([date](AcrlCalcRun& run) {
+        auto window = ui::Create<TfrmAcrlCalc>(run);
+        window->rbUpdateToToday->setChecked(false);
+        window->rbFromDateToDate->setChecked(true);
+        window->SetStartingDate(date);
+        window->btnGoClick();
+    });
 }
 
 // A fresh demo installation in a root of its own, `runs` runs made on it, and what each run left.
@@ -79,6 +98,24 @@ TEST_F(DemoRerunTest, RunsOnTheSameDayLeaveWhatOneRunLeaves) {
         EXPECT_EQ(runs[run].balances, runs[0].balances) << "run " << run + 1;
         EXPECT_EQ(runs[run].history, runs[0].history) << "run " << run + 1;
     }
+}
+
+// A run from a date before all data leaves what a run from each pay code's start leaves, for the three
+// engines: where an award period starts does not depend on the date a user chose (the hourly policies' weekly
+// periods stay on the weekday of each hire date).
+TEST_F(DemoRerunTest, ARunFromBeforeAllDataLeavesWhatAFullRunLeaves) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {12, 365});
+    }
+    Run();
+    const Snapshot full = Take();
+    ASSERT_FALSE(full.history.empty());
+    RunFrom(rtl::EncodeDate(1800, 1, 1));
+    const Snapshot from = Take();
+    EXPECT_EQ(from.balances, full.balances);
+    EXPECT_EQ(from.history, full.history);
 }
 
 // What the salaried policy of the demo shows after a run: personal days awarded every New Year from the first

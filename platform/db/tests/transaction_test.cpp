@@ -1,5 +1,6 @@
-// Transactions of a database component: rollback and commit over two tables, another client of the
-// process meanwhile, Edit re-reading the committed row under the lock, also across processes.
+// Transactions of a database component: rollback and commit over two tables, a failed commit naming its
+// files, another client of the process meanwhile, Edit re-reading the committed row under the lock, also
+// across processes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 

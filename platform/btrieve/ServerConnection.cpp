@@ -73,8 +73,12 @@ int16_t ServerConnection::Ensure(const std::string& what) {
     }
     Close();
     // Keywords and values apart: the service name is never spliced into a connection string.
+    // The server's activity list names the workstation and process behind each connection.
+    char host[64] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string application = ("horalis " + std::string(host)).substr(0, 50) + ":" + std::to_string(::getpid());
     const char* keywords[] = {"service", "application_name", "connect_timeout", "options", nullptr};
-    const char* values[] = {service_.c_str(), "horalis", "10", kSessionOptions, nullptr};
+    const char* values[] = {service_.c_str(), application.c_str(), "10", kSessionOptions, nullptr};
     conn_ = PQconnectdbParams(keywords, values, 0);
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {

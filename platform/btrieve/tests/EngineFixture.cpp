@@ -165,12 +165,6 @@ bool OnServer() {
 
 namespace {
 
-std::string ServerSchema(const std::string& rootPath) {
-    std::string schema = "t_" + std::filesystem::path(rootPath).filename().string();
-    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return schema;
-}
-
 std::string Quoted(const std::string& name) {
     std::string out = "\"";
     for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -178,6 +172,12 @@ std::string Quoted(const std::string& name) {
 }
 
 }  // namespace
+
+std::string ServerSchemaOf(const std::string& rootPath) {
+    std::string schema = "t_" + std::filesystem::path(rootPath).filename().string();
+    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return schema;
+}
 
 bool OutsideWriterCommits(const std::string& path) {
     if (!OnServer()) {
@@ -194,7 +194,7 @@ bool OutsideWriterCommits(const std::string& path) {
     PGconn* conn = PQconnectdbParams(keywords, values, 0);
     std::string table = std::filesystem::path(path).filename().string();
     for (char& c : table) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string sql = "BEGIN; LOCK TABLE " + Quoted(ServerSchema(std::getenv("HORALIS_ROOT"))) + "." +
+    const std::string sql = "BEGIN; LOCK TABLE " + Quoted(ServerSchemaOf(std::getenv("HORALIS_ROOT"))) + "." +
                             Quoted(table) + " IN EXCLUSIVE MODE NOWAIT";
     PGresult* r = PQexec(conn, sql.c_str());
     const bool locked = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -207,7 +207,7 @@ void UseServerFor(const std::string& linuxFolder, const std::string& rootPath) {
     if (!OnServer()) return;
     ::setenv("PGSERVICEFILE", (std::string(std::getenv("HORALIS_TEST_SERVER")) + "/pg_service.conf").c_str(), 1);
     win::WritePrivateProfileString("Database Servers", linuxFolder.c_str(),
-                                   ("service=horalis_test schema=" + ServerSchema(rootPath)).c_str(), "HORALIS.INI");
+                                   ("service=horalis_test schema=" + ServerSchemaOf(rootPath)).c_str(), "HORALIS.INI");
 }
 
 void BtrieveTest::SetUp() {

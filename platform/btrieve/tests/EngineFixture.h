@@ -91,6 +91,8 @@ bool OnServer();
 // On the server back-end: makes the installation's folder `linuxFolder` a folder of tables of the test
 // server, in a schema of its own named after the installation root (so tests beside each other never meet).
 void UseServerFor(const std::string& linuxFolder, const std::string& rootPath);
+// The schema UseServerFor names for the installation root at `rootPath`.
+std::string ServerSchemaOf(const std::string& rootPath);
 
 // Whether a writer outside this process could commit to the data file at the Linux path `path` now: it
 // takes the file's exclusive lock (SQLite) or a lock on the table that keeps out every other writer (server)

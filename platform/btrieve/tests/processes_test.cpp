@@ -21,6 +21,7 @@
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/win/PrivateProfile.h"
 
 using namespace btrieve;
 using namespace btrievetest;
@@ -479,6 +480,36 @@ TEST_F(BtrieveProcessTest, AServerTableTravelsAsADataFileAndBack) {
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(Linux("zip"))) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"notes.btr"}) << "no temporary file stays";
+}
+
+// Two workstations (two installation roots, each with its own HORALIS.INI naming the same service and
+// schema) write the same three tables at once: 1,000 transactions each, one row into every table per
+// transaction. Every table ends with all 2,000 rows: none lost, none applied to one table only.
+TEST_F(BtrieveProcessTest, TwoWorkstationsShareOneServer) {
+    if (!OnServer()) GTEST_SKIP() << "workstations share a server; files are shared by one machine";
+    for (const char* name : {"C:\\T1.BTR", "C:\\T2.BTR", "C:\\T3.BTR"}) ASSERT_EQ(Create(name, Spec()), 0);
+    testsupport::TempRoot other;  // the second workstation; HORALIS_ROOT points at it while it lives
+    std::filesystem::create_directories(other.File("drive_c"));
+    ASSERT_TRUE(win::WritePrivateProfileString("Database Servers", "C:\\",
+                                               ("service=horalis_test schema=" + ServerSchemaOf(root.Path())).c_str(),
+                                               "HORALIS.INI"));
+    const std::string files = "C:\\T1.BTR C:\\T2.BTR C:\\T3.BTR ";
+    auto second = Start("transactions " + files + "200000 1000");
+    ::setenv("HORALIS_ROOT", root.Path().c_str(), 1);
+    auto first = Start("transactions " + files + "100000 1000");
+    ::setenv("HORALIS_ROOT", other.Path().c_str(), 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_EQ(second->Wait(), 0);
+    ::setenv("HORALIS_ROOT", root.Path().c_str(), 1);
+    std::vector<std::string> expected;
+    for (int base : {100000, 200000})
+        for (int i = 0; i < 1000; ++i) expected.push_back(Record(4).Int(0, 4, base + i).bytes);
+    for (const char* name : {"C:\\T1.BTR", "C:\\T2.BTR", "C:\\T3.BTR"}) {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(name), 0);
+        EXPECT_EQ(file.Walk(0, 0, 4), expected) << name;
+    }
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
-// The server back-end's own faults: a server that cannot be reached, a service that is not defined, a
-// setting that tries to say more than a service, a missing table, and connections the server drops in the
-// middle of a transaction and between calls. Each answers a clear status and LastErrorText names the
+// The holder lock on both back-ends, and the server back-end's own faults: a server that cannot be reached, a service
+// that is not defined, a setting that tries to say more than a service, a missing table, and connections the server
+// drops in the middle of a transaction and between calls. Each answers a clear status and LastErrorText names the
 // service and the table; nothing is half-written; the next call after the server is back works.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/HolderLock.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 #include "platform/win/PrivateProfile.h"
 
@@ -141,6 +144,38 @@ TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCa
     EXPECT_EQ(b.Walk(0, 0, 4).size(), 1u);
     EngineFile exclusive(kLength);
     EXPECT_EQ(exclusive.Open("C:\\A.BTR", kOpenExclusive), kStatusIncompatibleMode);
+}
+
+// The holder lock of a flag kept in a table (the accrual writer flag), on either back-end: a live holder in
+// another process keeps it (Busy); killed with SIGKILL, it lets go (on a server once the server has noticed,
+// which the lock waits for a moment).
+TEST_F(BtrieveTest, AHolderLockDiesWithItsHolder) {
+    const std::string path = "C:\\WRITER.LCK";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        HolderLock::Result result = HolderLock::Result::Failed;
+        auto lock = HolderLock::TryTake(path, result);
+        const char c = result == HolderLock::Result::Taken ? 't' : 'f';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 't');
+    HolderLock::Result result = HolderLock::Result::Failed;
+    EXPECT_EQ(HolderLock::TryTake(path, result), nullptr);
+    EXPECT_EQ(result, HolderLock::Result::Busy);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    auto lock = HolderLock::TryTake(path, result);
+    EXPECT_NE(lock, nullptr);
+    EXPECT_EQ(result, HolderLock::Result::Taken);
+    EXPECT_EQ(std::filesystem::exists(Linux("WRITER.LCK")), !OnServer()) << "a server needs no lock file";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ struct RowBatch {
     std::vector<int64_t> ids;
     std::string data;
     size_t Size() const { return ids.size(); }
+    // Appends a record of `length` bytes: `size` bytes of `bytes`, zero-filled or cut to the length.
+    void Add(int64_t id, const void* bytes, size_t size, size_t length) {
+        ids.push_back(id);
+        const size_t at = data.size();
+        data.resize(at + length, '\0');
+        std::memcpy(data.data() + at, bytes, size < length ? size : length);
+    }
     void Clear() {
         ids.clear();
         data.clear();

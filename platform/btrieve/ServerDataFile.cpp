@@ -54,6 +54,16 @@ std::string KeyReadClause(DataFile::Seek seek, const std::string& c, bool unique
     }
 }
 
+// Rows of (id, data) into `out`.
+void CollectRows(const PGresult* r, size_t length, RowBatch& out) {
+    out.Clear();
+    const int n = PQntuples(r);
+    out.ids.reserve(n);
+    out.data.reserve(length * n);
+    for (int i = 0; i < n; ++i)
+        out.Add(ReadInt64(r, i, 0), PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)), length);
+}
+
 }  // namespace
 
 std::string ServerDataFile::IdentityOf(const StorageLocation& location) {
@@ -158,18 +168,7 @@ int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, 
         const std::string table = QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
         status = c.Run("SELECT id, data FROM " + table + " ORDER BY id", {}, r, what);
     }
-    if (status == kStatusSuccess) {
-        const size_t length = spec.RecordLength();
-        const int n = PQntuples(r.get());
-        rows.Clear();
-        rows.ids.resize(n);
-        rows.data.assign(length * n, '\0');
-        for (int i = 0; i < n; ++i) {
-            rows.ids[i] = ReadInt64(r.get(), i, 0);
-            const size_t size = static_cast<size_t>(PQgetlength(r.get(), i, 1));
-            std::memcpy(rows.data.data() + i * length, PQgetvalue(r.get(), i, 1), size < length ? size : length);
-        }
-    }
+    if (status == kStatusSuccess) CollectRows(r.get(), spec.RecordLength(), rows);
     if (!c.Broken() && c.InTransaction()) c.Exec(status == kStatusSuccess ? "COMMIT" : "ROLLBACK", what);
     return status;
 }
@@ -263,15 +262,7 @@ int16_t ServerDataFile::Rows(const std::string& sql, const std::vector<Param>& p
     Result r;
     const int16_t status = Run(sql, params, r);
     if (status != kStatusSuccess) return status;
-    const size_t length = spec_.RecordLength();
-    const int n = PQntuples(r.get());
-    out.data.assign(length * n, '\0');
-    out.ids.resize(n);
-    for (int i = 0; i < n; ++i) {
-        out.ids[i] = ReadInt64(r.get(), i, 0);
-        const size_t size = static_cast<size_t>(PQgetlength(r.get(), i, 1));
-        std::memcpy(out.data.data() + i * length, PQgetvalue(r.get(), i, 1), size < length ? size : length);
-    }
+    CollectRows(r.get(), spec_.RecordLength(), out);
     return kStatusSuccess;
 }
 

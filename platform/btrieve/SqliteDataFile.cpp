@@ -261,11 +261,8 @@ int16_t SqliteDataFile::ReadAll(const std::string& path, FileSpec& spec, RowBatc
         const size_t length = spec.RecordLength();
         int rc = sqlite3_prepare_v2(db, "SELECT id, data FROM records ORDER BY id", -1, &stmt, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            rows.ids.push_back(sqlite3_column_int64(stmt, 0));
-            const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
-            const size_t at = rows.data.size();
-            rows.data.resize(at + length);
-            std::memcpy(rows.data.data() + at, sqlite3_column_blob(stmt, 1), size < length ? size : length);
+            rows.Add(sqlite3_column_int64(stmt, 0), sqlite3_column_blob(stmt, 1),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt, 1)), length);
             rc = SQLITE_OK;
         }
         if (rc != SQLITE_DONE) status = kStatusNotADataFile;
@@ -363,12 +360,8 @@ int16_t SqliteDataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
     const size_t length = spec_.RecordLength();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        out.ids.push_back(sqlite3_column_int64(stmt, 0));
-        const void* blob = sqlite3_column_blob(stmt, 1);
-        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
-        const size_t at = out.data.size();
-        out.data.resize(at + length);
-        std::memcpy(out.data.data() + at, blob, size < length ? size : length);
+        out.Add(sqlite3_column_int64(stmt, 0), sqlite3_column_blob(stmt, 1),
+                static_cast<size_t>(sqlite3_column_bytes(stmt, 1)), length);
     }
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? kStatusSuccess : StatusFromSqlite(rc);

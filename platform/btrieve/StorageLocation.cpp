@@ -1,8 +1,12 @@
 #include "platform/btrieve/StorageLocation.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/Status.h"
@@ -46,6 +50,35 @@ int16_t Refuse(const std::string& folder, const std::string& why) {
     return kStatusRecordManagerInactive;
 }
 
+// The section's lines (key, value), read again only when the INI file changed: every open asks.
+const std::vector<std::pair<std::string, std::string>>& ServerFolders() {
+    struct Cache {
+        std::string path;
+        bool exists = false;
+        timespec modified{};
+        off_t size = 0;
+        std::vector<std::pair<std::string, std::string>> lines;
+    };
+    static auto* cache = new Cache();
+    const std::string path = win::MapPath(win::GetWindowsDirectory() + "\\HORALIS.INI");
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (path == cache->path && exists == cache->exists &&
+        (!exists || (st.st_mtim.tv_sec == cache->modified.tv_sec && st.st_mtim.tv_nsec == cache->modified.tv_nsec &&
+                     st.st_size == cache->size)))
+        return cache->lines;
+    cache->path = path;
+    cache->exists = exists;
+    cache->lines.clear();
+    if (!exists) return cache->lines;
+    cache->modified = st.st_mtim;
+    cache->size = st.st_size;
+    const win::TIniFile ini("HORALIS.INI");
+    for (const std::string& key : ini.ReadSection("Database Servers"))
+        cache->lines.emplace_back(key, ini.ReadString("Database Servers", key, ""));
+    return cache->lines;
+}
+
 }  // namespace
 
 std::string StorageLocation::Describe() const {
@@ -54,12 +87,13 @@ std::string StorageLocation::Describe() const {
 
 int16_t LocateStorage(const std::string& path, StorageLocation& out) {
     out = StorageLocation();
+    const auto& lines = ServerFolders();
+    if (lines.empty()) return kStatusSuccess;
     const std::filesystem::path p(path);
     const std::string folder = Normal(p.parent_path().string());
-    const win::TIniFile ini("HORALIS.INI");
-    for (const std::string& key : ini.ReadSection("Database Servers")) {
+    for (const auto& [key, value] : lines) {
         if (Normal(win::MapPath(key)) != folder) continue;
-        std::istringstream words(ini.ReadString("Database Servers", key, ""));
+        std::istringstream words(value);
         std::string word;
         while (words >> word) {
             const size_t eq = word.find('=');

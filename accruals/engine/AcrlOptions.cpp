@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "platform/btrieve/HolderLock.h"
+#include "platform/btrieve/HolderLock.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/win/Paths.h"
-#include "platform/win/RecordLock.h"
 
 namespace accruals {
 namespace {
@@ -62,9 +63,9 @@ bool AcrlOptions::TakeFlag(bool& insertedRow) {
     insertedRow = false;
     EnsureOpen(options_);
     // A live holder has the lock: the flag is its. Without a lock file (Failed) the row alone decides.
-    win::RecordLock::Result lockResult = win::RecordLock::Result::Failed;
-    std::unique_ptr<win::RecordLock> lock = win::RecordLock::TryTake(WriterLockPath(), lockResult);
-    if (lockResult == win::RecordLock::Result::Busy) return false;
+    btrieve::HolderLock::Result lockResult = btrieve::HolderLock::Result::Failed;
+    std::unique_ptr<btrieve::HolderLock> lock = btrieve::HolderLock::TryTake(WriterLockPath(), lockResult);
+    if (lockResult == btrieve::HolderLock::Result::Busy) return false;
     const bool holderGone = lock != nullptr;
     bool tookOver = false;
     db::TtbDatabase& database = *options_.Database();
@@ -164,7 +165,7 @@ void AcrlOptions::ReleaseWriterLock() {
     holder_ = false;
     // Given up after the row, also when writing the row fails: the next instance then finds the row at 1
     // and the lock free, and takes the flag over.
-    const std::unique_ptr<win::RecordLock> lock = std::move(lock_);
+    const std::unique_ptr<btrieve::HolderLock> lock = std::move(lock_);
     int value = 0;
     if (FindOption(options_, kOptSemaphore, value) && value != 0) {
         options_.Edit();

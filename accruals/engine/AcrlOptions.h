@@ -11,9 +11,10 @@
 // The row alone cannot tell a live holder from one that died (killed, crashed, power lost), which would
 // leave it set for good. So the holder also holds an operating-system lock that dies with its process: a
 // record lock on the file "ACCRUAL_WRITER.LCK" beside ACCRUAL_OPTIONS's data file, in the folder every
-// workstation shares. The flag is only taken with that lock; an instance that finds the row at 1 while the
-// lock is free knows the holder ended abnormally and takes the flag over (TookOverFlag). Where no lock file
-// can be made (a read-only folder), the row alone decides, as before.
+// workstation shares; when that folder is on a database server, a server advisory lock of that name, which
+// the server frees when the holder dies (btrieve::HolderLock). The flag is only taken with that lock; an instance that
+// finds the row at 1 while the lock is free knows the holder ended abnormally and takes the flag over (TookOverFlag).
+// Where no lock file can be made (a read-only folder), the row alone decides, as before.
 #pragma once
 
 #include <functional>
@@ -23,8 +24,8 @@
 namespace db {
 class TtbTable;
 }
-namespace win {
-class RecordLock;
+namespace btrieve {
+class HolderLock;
 }
 
 namespace accruals {
@@ -118,7 +119,7 @@ private:
     bool holder_ = false;
     bool tookOver_ = false;
     ReadOnlyCause cause_ = ReadOnlyCause::None;
-    std::unique_ptr<win::RecordLock> lock_;
+    std::unique_ptr<btrieve::HolderLock> lock_;
 };
 
 }  // namespace accruals

@@ -10,7 +10,10 @@
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/Operations.h"
 #include "platform/btrieve/Registry.h"
+#include "platform/btrieve/ServerDataFile.h"
+#include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
+#include "platform/btrieve/StorageLocation.h"
 #include "platform/btrieve/Transaction.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/win/Paths.h"
@@ -55,16 +58,31 @@ int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffe
         mode != kOpenExclusive)
         return kStatusInvalidKeyNumber;
     const std::string mapped = win::MapPath(path);
+    StorageLocation location;
+    int16_t status = LocateStorage(mapped, location);
+    if (status != kStatusSuccess) return status;
 
     auto open = std::make_unique<OpenFile>();
+    open->client = client;
+    open->path = mapped;
+    if (location.backend == Backend::Server) {
+        std::unique_ptr<ServerDataFile> table;
+        status = ServerDataFile::Open(location, mode == kOpenExclusive, table);
+        if (status != kStatusSuccess) return status;
+        open->identity.table = ServerDataFile::IdentityOf(location);
+        open->readOnly = mode == kOpenReadOnly;
+        open->file = std::move(table);
+        PositionBlock::Store(positionBlock, Registry::Instance().Add(std::move(open)));
+        return kStatusSuccess;
+    }
     SharedState shared;
-    int16_t status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, shared);
+    status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, shared);
     if (status != kStatusSuccess) return status;
     open->holdsLock = true;
-    open->path = mapped;
-    status = DataFile::Open(mapped, shared, open->file);
+    std::unique_ptr<SqliteDataFile> file;
+    status = SqliteDataFile::Open(mapped, shared, file);
     if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
-    open->client = client;
+    open->file = std::move(file);
     open->readOnly = mode == kOpenReadOnly || open->file->ReadOnlyFile();
     PositionBlock::Store(positionBlock, Registry::Instance().Add(std::move(open)));
     return kStatusSuccess;
@@ -320,20 +338,21 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataB
         if (!c.HasLogical()) return kStatusInvalidPositioning;
         if (c.KeyNumber() != keyNumber) return kStatusDifferentKeyNumber;
         const auto w = code == kOpGetNext ? Cursor::Walk::KeyNext : Cursor::Walk::KeyPrevious;
+        const bool ahead = d.ReadsAhead();
         const uint64_t counter = d.ChangeCounter();
         int64_t aheadId;
         const uint8_t* record;
-        if (c.TakeAhead(w, counter, aheadId, record, length)) {
+        if (ahead && c.TakeAhead(w, counter, aheadId, record, length)) {
             Serve(f, keyNumber, aheadId, record, keyOnly, dataBuffer, dataLength, keyBuffer);
             return kStatusSuccess;
         }
         RowBatch rows;
-        int16_t status = d.ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), c.FetchSize(w), rows);
+        int16_t status = d.ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), ahead ? c.FetchSize(w) : 1, rows);
         if (status != kStatusSuccess) return status;
         if (rows.Size() == 0) return kStatusEndOfFile;
         Serve(f, keyNumber, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), keyOnly, dataBuffer,
               dataLength, keyBuffer);
-        c.StoreAhead(w, counter, rows);
+        if (ahead) c.StoreAhead(w, counter, rows);
         return kStatusSuccess;
     }
     if (seek != DataFile::Seek::First && seek != DataFile::Seek::Last)
@@ -365,20 +384,21 @@ int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32
     }
     if (!c.HasPhysical()) return kStatusInvalidPositioning;
     const auto w = code == kOpStepNext ? Cursor::Walk::StepNext : Cursor::Walk::StepPrevious;
+    const bool ahead = d.ReadsAhead();
     const uint64_t counter = d.ChangeCounter();
     int64_t aheadId;
     const uint8_t* record;
-    if (c.TakeAhead(w, counter, aheadId, record, length)) {
+    if (ahead && c.TakeAhead(w, counter, aheadId, record, length)) {
         Serve(f, -1, aheadId, record, false, dataBuffer, dataLength, nullptr);
         return kStatusSuccess;
     }
     int16_t status = d.ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
-                                    c.FetchSize(w), rows);
+                                    ahead ? c.FetchSize(w) : 1, rows);
     if (status != kStatusSuccess) return status;
     if (rows.Size() == 0) return kStatusEndOfFile;
     Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
           nullptr);
-    c.StoreAhead(w, counter, rows);
+    if (ahead) c.StoreAhead(w, counter, rows);
     return kStatusSuccess;
 }
 
@@ -480,6 +500,7 @@ OpenFile* Lookup(const void* positionBlock) {
 int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
              void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
     std::lock_guard<std::mutex> lock(EngineMutex());
+    if (!LastErrorText().empty()) SetLastErrorText(std::string());
     // Lock biases (+100 to +400) lock a file inside a transaction (Claim); key-only gets are 55 to 63.
     uint16_t code = operation % 100;
     const uint16_t lockBias = static_cast<uint16_t>(operation - code);

@@ -10,10 +10,12 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/btrieve/DataFile.h"
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/FileLocks.h"
+#include "platform/btrieve/ServerDataFile.h"
+#include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
+#include "platform/btrieve/StorageLocation.h"
 #include "platform/win/Paths.h"
 
 namespace btrieve {
@@ -49,10 +51,10 @@ public:
         int16_t status = FileLocks::Instance().Acquire(path, false, identity, shared);
         if (status != kStatusSuccess) return status;
         registered = true;
-        status = DataFile::Open(path, shared, file);
+        status = SqliteDataFile::Open(path, shared, file);
         return status == kStatusIoError ? kStatusNotADataFile : status;
     }
-    std::unique_ptr<DataFile> file;
+    std::unique_ptr<SqliteDataFile> file;
 
 private:
     FileIdentity identity;
@@ -95,6 +97,16 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// A server table's consistent copy as a data file of the file format at `temp` (the caller renames it).
+int16_t ExportTable(const StorageLocation& source, const std::string& temp) {
+    FileSpec spec;
+    RowBatch rows;
+    int16_t status = ServerDataFile::Export(source, spec, rows);
+    if (status == kStatusSuccess) status = SqliteDataFile::Create(temp, spec, true);
+    if (status == kStatusSuccess) status = SqliteDataFile::WriteAll(temp, spec, rows);
+    return status;
+}
+
 }  // namespace
 
 int16_t CopyDataFile(const std::string& source, const std::string& target) {
@@ -103,17 +115,25 @@ int16_t CopyDataFile(const std::string& source, const std::string& target) {
     if (to.empty() || to.back() == '/') return kStatusCreateIoError;
 
     std::lock_guard<std::mutex> lock(EngineMutex());
-    OpenSource open;
-    int16_t status = open.Open(from);
+    StorageLocation location;
+    int16_t status = LocateStorage(from, location);
     if (status != kStatusSuccess) return status;
+    const bool onServer = location.backend == Backend::Server;
+    OpenSource open;
+    if (!onServer && (status = open.Open(from)) != kStatusSuccess) return status;
 
     std::string temp = to + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno == ENOSPC ? kStatusDiskFull : kStatusCreateIoError;
     const bool modeSet = ::fchmod(fd, NewFileMode()) == 0;
     ::close(fd);
-    status = modeSet ? Backup(open.file->Connection(), temp) : kStatusCreateIoError;
-    if (status == kStatusSuccess) {
+    if (!modeSet)
+        status = kStatusCreateIoError;
+    else
+        status = onServer ? ExportTable(location, temp) : Backup(open.file->Connection(), temp);
+    if (status == kStatusSuccess && onServer) {
+        if (::rename(temp.c_str(), to.c_str()) != 0) status = kStatusCreateIoError;
+    } else if (status == kStatusSuccess) {
         struct stat st;
         if (::stat(from.c_str(), &st) != 0) {
             status = kStatusIoError;
@@ -136,6 +156,18 @@ int16_t ReplaceDataFile(const std::string& target, const std::string& newFile) {
     if (::stat(from.c_str(), &st) != 0) return kStatusFileNotFound;
 
     std::lock_guard<std::mutex> lock(EngineMutex());
+    StorageLocation location;
+    int16_t located = LocateStorage(to, location);
+    if (located != kStatusSuccess) return located;
+    if (location.backend == Backend::Server) {
+        // The new file's records become the table; the file is used up as a rename would.
+        FileSpec spec;
+        RowBatch rows;
+        int16_t status = SqliteDataFile::ReadAll(from, spec, rows);
+        if (status == kStatusSuccess) status = ServerDataFile::Import(location, spec, rows);
+        if (status == kStatusSuccess) ::unlink(from.c_str());
+        return status;
+    }
     int held = -1;
     const int16_t status = FileLocks::Instance().LockForReplace(to, held);
     if (status != kStatusSuccess) return status;

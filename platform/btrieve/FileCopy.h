@@ -6,6 +6,12 @@
 // neither tear the copy nor make it start over. ReplaceDataFile puts a new file in place of one that no
 // process holds open. Both take Windows or Linux paths, mapped as the engine maps them, and answer an engine
 // status; neither ever rewrites a file in place.
+//
+// A data file whose folder is on a database server (StorageLocation) travels in the same file format: the
+// copy exports the table, read in one snapshot, into a self-contained data file of the file format (record
+// positions kept; the target is always a file), and the replacement imports such a file as the table, in
+// one server transaction, only while no client on any workstation holds the table open (88 otherwise). So a
+// backup is the same whichever back-end made it, and restores into either.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,7 @@ int16_t FileLocks::Acquire(const std::string& path, bool exclusive, FileIdentity
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
     if (!S_ISREG(st.st_mode)) return kStatusNotADataFile;
-    identity = FileIdentity{st.st_dev, st.st_ino};
+    identity = FileIdentity{st.st_dev, st.st_ino, {}};
     auto it = entries_.find(identity);
     if (it != entries_.end()) {
         // Already open in this process: a second open never joins an exclusive one, nor makes it exclusive.
@@ -67,7 +67,7 @@ int16_t FileLocks::LockForReplace(const std::string& path, int& fd) {
     fd = -1;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return kStatusSuccess;
-    if (entries_.count(FileIdentity{st.st_dev, st.st_ino})) return kStatusIncompatibleMode;
+    if (entries_.count(FileIdentity{st.st_dev, st.st_ino, {}})) return kStatusIncompatibleMode;
     int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (f < 0) return errno == ENOENT ? kStatusSuccess : kStatusCreateIoError;
     if (::flock(f, LOCK_EX | LOCK_NB) != 0) {

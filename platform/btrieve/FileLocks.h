@@ -15,16 +15,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/btrieve/DataFile.h"
 
 namespace btrieve {
 
+// A data file: its device and inode, or for a table on a database server (device and inode 0) the service,
+// schema and table names.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
-    bool operator<(const FileIdentity& o) const { return std::pair(device, inode) < std::pair(o.device, o.inode); }
+    std::string table;
+    bool operator<(const FileIdentity& o) const {
+        return std::tie(device, inode, table) < std::tie(o.device, o.inode, o.table);
+    }
 };
 
 class FileLocks {

@@ -78,4 +78,16 @@ const char* StatusText(int status) {
     }
 }
 
+namespace {
+
+std::string& LastError() {
+    static auto* text = new std::string();
+    return *text;
+}
+
+}  // namespace
+
+const std::string& LastErrorText() { return LastError(); }
+void SetLastErrorText(const std::string& text) { LastError() = text; }
+
 }  // namespace btrieve

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace btrieve {
 
@@ -42,5 +43,11 @@ inline constexpr int16_t kStatusIncompatibleMode = 88;
 
 // The text of a status number; unknown numbers get a generic text. Never null.
 const char* StatusText(int status);
+
+// The text of the last failure the engine explained beyond its status (a database server that cannot be
+// reached, a wrong service, a missing table, a dropped connection), naming the service and the table. Each
+// call into the engine clears it first.
+const std::string& LastErrorText();
+void SetLastErrorText(const std::string& text);
 
 }  // namespace btrieve

@@ -1,29 +1,19 @@
-// One client's transaction (begin 19, end 20, abort 21) over the files it joins.
+// One client's transaction (begin 19, end 20, abort 21) over the data files it joins, whichever back-end
+// keeps them.
 //
-// A file joins at the client's first write to it inside the transaction, or at a get with a lock bias. From
-// then on the client reads and writes it through the transaction's own SQLite connection: the first file
-// joined is that connection's main database (a real file, so that SQLite commits several files atomically
-// through a super-journal), the others are attached as t1 ... t10, all in DELETE journal mode. Joining takes
-// the file's write lock (SQLite's RESERVED lock), held until end or abort: other processes still read the
-// committed rows, their writes wait for the busy timeout and then answer 85.
-//
-// A committed transaction keeps its connection, its attached files and their prepared statements for the
-// client's next transaction (a unit of work repeated per record, such as a calculation per employee, pays
-// for them once). Between transactions the connection holds no lock and no open statement. The next
-// transaction uses it when its first file is the connection's main database, else it connects afresh; a
-// file it joins that is not attached yet takes the place of one the transaction does not use once ten are
-// attached. An abort, a failed commit or Close ends the connection.
+// A file joins at the client's first write to it inside the transaction, or at a get with a lock bias; from
+// then on the client reads and writes it through the transaction. SQLite files join one FileTransaction (one
+// connection, atomic across its files through SQLite's super-journal); tables on a database server join one
+// ServerTransaction per service (one server transaction, atomic across its tables). A transaction over
+// files of both kinds, or over two services, commits each part in turn: atomic within each part only.
 #pragma once
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/btrieve/DataFile.h"
-#include "platform/btrieve/FileLocks.h"
+#include "platform/btrieve/FileTransaction.h"
+#include "platform/btrieve/ServerTransaction.h"
 
 namespace btrieve {
 
@@ -31,59 +21,36 @@ struct OpenFile;
 
 class Transaction {
 public:
-    // Files one transaction takes: the main database and ten attached ones.
-    static constexpr int kMaxFiles = 11;
+    // Files one transaction takes, over every back-end.
+    static constexpr int kMaxFiles = FileTransaction::kMaxFiles;
 
     Transaction() = default;
-    // Rolls back what was not committed.
-    ~Transaction();
+    ~Transaction() = default;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     // The file's view inside this transaction; nullptr when it has not joined.
     DataFile* Find(const FileIdentity& identity) const;
-    // Joins the file behind `open` and takes its write lock. `wait`: wait the busy timeout for another
-    // process's lock, else give up at once. Returns 0; 40 when the transaction holds kMaxFiles files already;
-    // 85 when another process holds the file; 36 when the transaction can no longer be used; 2 on other
-    // failures. A file that could not be locked may try again later.
+    // Joins the file behind `open` and takes its write lock (see FileTransaction::Join and
+    // ServerTransaction::Join). 40 when kMaxFiles files joined already.
     int16_t Join(const OpenFile& open, bool wait);
-    // Commits every joined file, or none of them. The transaction is over either way; after a commit the
-    // connection stays for the next one.
+    // Commits every joined file, or none of them (within one back-end and service). The transaction is over
+    // either way; the connections stay for the next one.
     int16_t Commit();
-    // Rolls back and ends the connection.
+    // Rolls back and ends the connections.
     void Rollback();
-    // The identities of the joined files.
-    std::vector<FileIdentity> Files() const;
 
-    // Whether an ended transaction kept its connection for the next one.
-    bool Connected() const { return db_ != nullptr; }
-    // The files the connection has attached: joined, or kept from an earlier transaction.
-    std::vector<FileIdentity> AttachedFiles() const;
-    // Ends the connection: what is not committed is rolled back, every file detached.
+    // Whether an ended transaction kept a connection for the next one.
+    bool Connected() const;
+    // The local files a kept connection holds (their lock descriptors stay open while it does).
+    std::vector<FileIdentity> AttachedFiles() const { return files_.AttachedFiles(); }
     void Close();
 
 private:
-    struct Member {
-        FileIdentity identity;
-        std::string schema;
-        std::unique_ptr<DataFile> view;  // null until the file's write lock was first taken
-        bool joined = false;             // joined the running transaction
-        sqlite3_stmt* lock = nullptr;    // Lock's statement, finalized with the connection or the detach
-    };
-    int16_t Connect(const std::string& path);
-    int16_t Attach(const std::string& path, const std::string& schema);
-    int16_t Lock(Member& member, bool wait);
-    // A schema name for one more attached file; detaches a file the running transaction does not use when
-    // the connection is full. Empty when there is no room.
-    std::string FreeSchema();
-    // The transaction is over: the joined files' rows read ahead elsewhere are dropped.
-    void EndJoins();
+    int JoinedCount() const;
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;  // prepared once per connection
-    sqlite3_stmt* commit_ = nullptr;
-    bool running_ = false;  // BEGIN issued on db_ and not ended by this object
-    std::vector<Member> members_;
+    FileTransaction files_;
+    std::vector<std::unique_ptr<ServerTransaction>> servers_;  // one per service
 };
 
 }  // namespace btrieve

@@ -1,7 +1,14 @@
 #include "platform/btrieve/tests/EngineFixture.h"
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/win/PrivateProfile.h"
 
 namespace btrievetest {
 
@@ -151,7 +158,62 @@ std::string Stat(EngineFile& file, int16_t* status) {
     return buffer;
 }
 
-void BtrieveTest::SetUp() { std::filesystem::create_directories(root.File("drive_c")); }
+bool OnServer() {
+    const char* folder = std::getenv("HORALIS_TEST_SERVER");
+    return folder && *folder;
+}
+
+namespace {
+
+std::string Quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string ServerSchemaOf(const std::string& rootPath) {
+    std::string schema = "t_" + std::filesystem::path(rootPath).filename().string();
+    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return schema;
+}
+
+bool OutsideWriterCommits(const std::string& path) {
+    if (!OnServer()) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 0);
+        const bool locked = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (locked) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return locked;
+    }
+    const char* keywords[] = {"service", nullptr};
+    const char* values[] = {"horalis_test", nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 0);
+    std::string table = std::filesystem::path(path).filename().string();
+    for (char& c : table) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string sql = "BEGIN; LOCK TABLE " + Quoted(ServerSchemaOf(std::getenv("HORALIS_ROOT"))) + "." +
+                            Quoted(table) + " IN EXCLUSIVE MODE NOWAIT";
+    PGresult* r = PQexec(conn, sql.c_str());
+    const bool locked = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    PQfinish(conn);  // rolls back
+    return locked;
+}
+
+void UseServerFor(const std::string& linuxFolder, const std::string& rootPath) {
+    if (!OnServer()) return;
+    ::setenv("PGSERVICEFILE", (std::string(std::getenv("HORALIS_TEST_SERVER")) + "/pg_service.conf").c_str(), 1);
+    win::WritePrivateProfileString("Database Servers", linuxFolder.c_str(),
+                                   ("service=horalis_test schema=" + ServerSchemaOf(rootPath)).c_str(), "HORALIS.INI");
+}
+
+void BtrieveTest::SetUp() {
+    std::filesystem::create_directories(root.File("drive_c"));
+    UseServerFor(root.File("drive_c"), root.Path());
+}
 
 void BtrieveTest::TearDown() {
     uint8_t positionBlock[128] = {};

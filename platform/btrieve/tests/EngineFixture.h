@@ -85,7 +85,22 @@ int16_t Create(const std::string& path, const std::string& spec, int8_t keyNumbe
 // Stat of an open file: the returned buffer (sized by the returned length).
 std::string Stat(EngineFile& file, int16_t* status = nullptr);
 
-// Fixture: a temporary installation root, and every file of the default client closed afterwards.
+// Whether the tests run on the database server back-end: ctest runs the engine's tests once on files and
+// once with HORALIS_TEST_SERVER naming the folder of a private server (scripts/test-server).
+bool OnServer();
+// On the server back-end: makes the installation's folder `linuxFolder` a folder of tables of the test
+// server, in a schema of its own named after the installation root (so tests beside each other never meet).
+void UseServerFor(const std::string& linuxFolder, const std::string& rootPath);
+// The schema UseServerFor names for the installation root at `rootPath`.
+std::string ServerSchemaOf(const std::string& rootPath);
+
+// Whether a writer outside this process could commit to the data file at the Linux path `path` now: it
+// takes the file's exclusive lock (SQLite) or a lock on the table that keeps out every other writer (server)
+// without waiting, and lets go at once.
+bool OutsideWriterCommits(const std::string& path);
+
+// Fixture: a temporary installation root whose drive C folder holds the data files (on the server back-end:
+// is a folder of the test server), and every file of the default client closed afterwards.
 class BtrieveTest : public testsupport::RootTest {
 protected:
     void SetUp() override;

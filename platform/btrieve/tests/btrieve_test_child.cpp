@@ -12,6 +12,9 @@
 //                       COMMITS transactions of ROWS inserts each into FILE, numbered from FIRST; after each
 //                       end, appends the number of rows inserted so far as a line to LOG; after the first, writes
 //                       one byte to the FIFO READY
+//   transactions A B C FIRST COUNT
+//                       COUNT transactions, each inserting record FIRST + i into A, B and C; a failed call exits
+//                       with 100 + its status
 //   claim FILE KEY ME GATE READY [FIRST]
 //                       test-and-set of the 4-byte owner at offset 4 of record KEY: waits for one byte from
 //                       the FIFO GATE (or not, with "-"); begin; with FIRST, insert record 1000 + ME into FIRST, so
@@ -254,6 +257,20 @@ int Claim(const char* path, int32_t key, int32_t me, const char* gate, const cha
     return 10;
 }
 
+int Transactions(const char* a, const char* b, const char* c, int first, int count) {
+    File files[3];
+    const char* paths[3] = {a, b, c};
+    for (int f = 0; f < 3; ++f)
+        if (int16_t s = files[f].Open(paths[f])) return 100 + s;
+    for (int i = 0; i < count; ++i) {
+        if (int16_t s = Plain(btrieve::kOpBeginTransaction)) return 100 + s;
+        for (File& f : files)
+            if (int16_t s = f.Insert(first + i)) return 100 + s;
+        if (int16_t s = Plain(btrieve::kOpEndTransaction)) return 100 + s;
+    }
+    return 0;
+}
+
 int CommitLoop(const char* path, int first, int commits, int rows, const char* ready, const char* log) {
     File f;
     CHECK(f.Open(path));
@@ -295,6 +312,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "commit-loop" && argc == 8)
         return CommitLoop(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]);
+    if (mode == "transactions" && argc == 7)
+        return Transactions(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
     if (mode == "claim" && (argc == 7 || argc == 8))
         return Claim(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argc == 8 ? argv[7] : nullptr);
     return 97;

@@ -136,6 +136,7 @@ TEST_F(BtrieveTest, OpenFailures) {
     EXPECT_EQ(file.Open("C:\\MISSING.BTR"), kStatusFileNotFound);
     EXPECT_EQ(file.Open("C:\\NOFOLDER\\MISSING.BTR"), kStatusFileNotFound);
     EXPECT_EQ(file.Open(""), kStatusInvalidFileName);
+    if (OnServer()) return;  // files beside the tables are not the server's
     root.WriteFile("drive_c/TEXT.BTR", "this is not a data file, only text that is long enough to be a header\n");
     EXPECT_EQ(file.Open("C:\\TEXT.BTR"), kStatusNotADataFile);
     root.WriteFile("drive_c/EMPTY.BTR", "");
@@ -212,7 +213,13 @@ TEST_F(BtrieveTest, OpenModesAcrossProcesses) {
         EXPECT_EQ(Create("C:\\M.BTR", TwoKeySpec(), 0), kStatusIncompatibleMode);
     }
     EngineFile exclusive(kLength);
-    EXPECT_EQ(exclusive.Open("C:\\M.BTR", kOpenExclusive), 0) << "the child's open ended with it";
+    int16_t status = exclusive.Open("C:\\M.BTR", kOpenExclusive);
+    // A server notices a client's end by itself, a moment later.
+    for (int tries = 0; OnServer() && status != 0 && tries < 100; ++tries) {
+        ::usleep(50000);
+        status = exclusive.Open("C:\\M.BTR", kOpenExclusive);
+    }
+    EXPECT_EQ(status, 0) << "the child's open ended with it";
 }
 
 // The database tools' clone: open the live file, stat it into a large buffer, close it, create the target from
@@ -265,8 +272,10 @@ TEST_F(BtrieveTest, AKilledWriterIsRolledBackAtTheNextOpen) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << WEXITSTATUS(status);
-    ASSERT_TRUE(std::filesystem::exists(Linux("J.BTR-journal")));
-    ASSERT_GT(std::filesystem::file_size(Linux("J.BTR-journal")), 0u);
+    if (!OnServer()) {
+        ASSERT_TRUE(std::filesystem::exists(Linux("J.BTR-journal")));
+        ASSERT_GT(std::filesystem::file_size(Linux("J.BTR-journal")), 0u);
+    }
 
     EngineFile file(300);
     ASSERT_EQ(file.Open("C:\\J.BTR"), 0);

@@ -21,6 +21,7 @@
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/win/PrivateProfile.h"
 
 using namespace btrieve;
 using namespace btrievetest;
@@ -97,21 +98,25 @@ TEST_F(BtrieveProcessTest, AKilledTransactionLeavesBothFilesBeforeOrAfter) {
         int rows;
         bool after;
     };
-    const Case cases[] = {
-        {"between-writes", 20000, false},
-        {"commit-first-database-write", 300, false},
-        {"commit-super-journal-delete", 300, false},
-        {"commit-journal-delete", 300, true},
-    };
+    // The points inside the commit are SQLite's; on a server the commit is the server's single step.
+    const std::vector<Case> cases = OnServer() ? std::vector<Case>{{"between-writes", 300, false}}
+                                               : std::vector<Case>{
+                                                     {"between-writes", 20000, false},
+                                                     {"commit-first-database-write", 300, false},
+                                                     {"commit-super-journal-delete", 300, false},
+                                                     {"commit-journal-delete", 300, true},
+                                                 };
     for (const char* mode : {"commit", "commit-again"}) {
         const uint32_t earlier = std::string(mode) == "commit-again";  // the earlier transaction's row per file
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(mode) + " " + c.killAt);
             ASSERT_EQ(RunChild(std::string(mode) + " \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt),
                       kKilled);
-            EXPECT_TRUE(std::filesystem::exists(a + "-journal"));
-            EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"),
-                      std::string(c.killAt) != "commit-journal-delete" && std::string(c.killAt) != "between-writes");
+            if (!OnServer()) {
+                EXPECT_TRUE(std::filesystem::exists(a + "-journal"));
+                EXPECT_EQ(AnyFileEndingWith(Linux(""), "-mj"), std::string(c.killAt) != "commit-journal-delete" &&
+                                                                   std::string(c.killAt) != "between-writes");
+            }
             const uint32_t countA = Count(a), countB = Count(b);
             if (c.after) {
                 EXPECT_EQ(countA, 3u + earlier + c.rows + 1);
@@ -248,18 +253,19 @@ TEST_F(BtrieveProcessTest, ACopyOfAFileAKilledWriterLeftHoldsTheLastCommit) {
         int rows;
         uint32_t expected;
     };
-    const Case cases[] = {
-        {"between-writes", 20000, 3},
-        {"commit-first-database-write", 300, 3},
-        {"commit-super-journal-delete", 300, 3},
-        {"commit-journal-delete", 300, 3 + 301},
-    };
+    const std::vector<Case> cases = OnServer() ? std::vector<Case>{{"between-writes", 300, 3}}
+                                               : std::vector<Case>{
+                                                     {"between-writes", 20000, 3},
+                                                     {"commit-first-database-write", 300, 3},
+                                                     {"commit-super-journal-delete", 300, 3},
+                                                     {"commit-journal-delete", 300, 3 + 301},
+                                                 };
     const std::string copy = Linux("copy/A.BTR");
     std::filesystem::create_directories(Linux("copy"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.killAt);
         ASSERT_EQ(RunChild("commit \"" + a + "\" \"" + b + "\" " + std::to_string(c.rows), c.killAt), kKilled);
-        ASSERT_TRUE(std::filesystem::exists(a + "-journal"));
+        if (!OnServer()) ASSERT_TRUE(std::filesystem::exists(a + "-journal"));
         ASSERT_EQ(CopyDataFile(a, copy), 0);
         EXPECT_FALSE(std::filesystem::exists(copy + "-journal"));
         EXPECT_EQ(Count(copy), c.expected);
@@ -290,8 +296,10 @@ TEST_F(BtrieveProcessTest, ACopyTakenWhileAnotherProcessCommitsHoldsOneOfItsComm
     ::close(readyFd);
 
     std::vector<uint32_t> copies;
+    std::filesystem::create_directories(Linux("copies"));
     for (int i = 0; i < 6; ++i) {
-        const std::string copy = Linux("copy" + std::to_string(i) + ".btr");
+        // (In a folder of its own: on the server back-end the data folder holds no files.)
+        const std::string copy = Linux("copies/copy" + std::to_string(i) + ".btr");
         ASSERT_EQ(CopyDataFile(a, copy), 0);
         EXPECT_EQ(IntegrityCheck(copy), "ok");
         copies.push_back(Count(copy));
@@ -306,6 +314,7 @@ TEST_F(BtrieveProcessTest, ACopyTakenWhileAnotherProcessCommitsHoldsOneOfItsComm
 }
 
 TEST_F(BtrieveProcessTest, ACopyRefusesWhatItCannotCopyAndLeavesNothingBehind) {
+    if (OnServer()) GTEST_SKIP() << "about files in the data folder; see the server's own copy test";
     struct timespec when[2] = {{1500000000, 123456789}, {1500000000, 123456789}};
     ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), when, 0), 0);
     ASSERT_EQ(CopyDataFile("C:\\A.BTR", "C:\\copy.btr"), 0);
@@ -342,6 +351,7 @@ TEST_F(BtrieveProcessTest, ACopyRefusesWhatItCannotCopyAndLeavesNothingBehind) {
 // stays byte for byte; with nobody holding it the new file is in place, and a dead writer's journal beside
 // the old file is gone rather than played into the new one.
 TEST_F(BtrieveProcessTest, AReplacementPutsANewFileOnlyWhereNobodyHoldsTheTarget) {
+    if (OnServer()) GTEST_SKIP() << "about files in the data folder; see the server's own copy test";
     auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -385,6 +395,121 @@ TEST_F(BtrieveProcessTest, AReplacementPutsANewFileOnlyWhereNobodyHoldsTheTarget
     EXPECT_EQ(ReplaceDataFile(Linux("new.btr"), fresh), 0);
     EXPECT_EQ(Count(Linux("new.btr")), 0u);
     EXPECT_EQ(ReplaceDataFile(Linux("new.btr"), Linux("gone.btr")), kStatusFileNotFound);
+}
+
+// On a server, a copy exports the table to a self-contained file of the file format (positions kept) that
+// the file back-end opens as it is, and a replacement imports such a file as the table, only while no client
+// holds the table open: 88 otherwise, the table untouched. A missing table is 12, a missing file 12, a file
+// that is no data file 30.
+TEST_F(BtrieveProcessTest, AServerTableTravelsAsADataFileAndBack) {
+    if (!OnServer()) GTEST_SKIP() << "the file back-end copies files as they are (tests above)";
+    std::filesystem::create_directories(Linux("zip"));
+    const std::string exported = Linux("zip/A.BTR");
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(a), 0);
+        ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 2).bytes), 0);
+        ASSERT_EQ(file.Delete(), 0);  // a gap in the positions
+        ASSERT_EQ(file.Insert(Row(7)), 0);
+    }
+    ASSERT_EQ(CopyDataFile("C:\\A.BTR", exported), 0);
+    EXPECT_EQ(IntegrityCheck(exported), "ok");
+    std::vector<std::string> positions;
+    auto walk = [&positions](EngineFile& file) {
+        positions.clear();
+        for (int16_t s = file.Call(kOpStepFirst, 0); s == 0; s = file.Call(kOpStepNext, 0)) {
+            uint32_t position = 0, length = 4;
+            EXPECT_EQ(file.CallWith(kOpGetPosition, &position, length, 0), 0);
+            int32_t number = 0;
+            std::memcpy(&number, file.record.data(), 4);
+            positions.push_back(std::to_string(position) + ":" + std::to_string(number));
+        }
+        return positions;
+    };
+    std::vector<std::string> onServer;
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(a), 0);
+        onServer = walk(file);
+    }
+    ASSERT_EQ(onServer.size(), 3u);
+    {
+        // The exported file lies outside every server folder: the file back-end opens it.
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(exported), 0);
+        EXPECT_EQ(walk(file), onServer) << "the same records at the same positions";
+    }
+
+    // Back into B, while a child holds B open: refused; then with nobody holding it.
+    const std::string gate = Fifo("gate");
+    auto holder = Start("claim \"" + b + "\" 1 9 \"" + gate + "\" -");
+    ASSERT_TRUE(holder);
+    const int gateFd = ::open(gate.c_str(), O_WRONLY | O_CLOEXEC);  // returns once the child holds B open
+    ASSERT_GE(gateFd, 0);
+    EXPECT_EQ(ReplaceDataFile(b, exported), kStatusIncompatibleMode);
+    EXPECT_TRUE(std::filesystem::exists(exported));
+    ASSERT_EQ(::write(gateFd, "g", 1), 1);
+    ::close(gateFd);
+    EXPECT_EQ(holder->Wait(), 10);
+    EXPECT_EQ(Count(b), 2u) << "the refused replacement left B as it was";
+    int16_t status = ReplaceDataFile(b, exported);
+    // A server notices a client's end by itself, a moment later.
+    for (int tries = 0; status == kStatusIncompatibleMode && tries < 100; ++tries) {
+        ::usleep(50000);
+        status = ReplaceDataFile(b, exported);
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(exported)) << "used up, as a renamed file is";
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(b), 0);
+    EXPECT_EQ(walk(file), onServer);
+    ASSERT_EQ(file.Insert(Row(8)), 0);
+    uint32_t position = 0, length = 4;
+    ASSERT_EQ(file.CallWith(kOpGetPosition, &position, length, 0), 0);
+    EXPECT_GT(position, std::stoul(onServer.back().substr(0, onServer.back().find(':')))) << "positions go on";
+
+    EXPECT_EQ(CopyDataFile(Linux("missing.btr"), Linux("zip/missing.btr")), kStatusFileNotFound);
+    EXPECT_NE(LastErrorText().find("\"missing.btr\""), std::string::npos) << LastErrorText();
+    EXPECT_EQ(ReplaceDataFile(b, Linux("zip/gone.btr")), kStatusFileNotFound);
+    {
+        std::ofstream text(Linux("zip/notes.btr"));
+        text << "plain text, not a data file\n";
+    }
+    EXPECT_EQ(ReplaceDataFile(b, Linux("zip/notes.btr")), kStatusNotADataFile);
+    EXPECT_EQ(Count(b), 4u);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(Linux("zip"))) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.btr"}) << "no temporary file stays";
+}
+
+// Two workstations (two installation roots, each with its own HORALIS.INI naming the same service and
+// schema) write the same three tables at once: 1,000 transactions each, one row into every table per
+// transaction. Every table ends with all 2,000 rows: none lost, none applied to one table only.
+TEST_F(BtrieveProcessTest, TwoWorkstationsShareOneServer) {
+    if (!OnServer()) GTEST_SKIP() << "workstations share a server; files are shared by one machine";
+    for (const char* name : {"C:\\T1.BTR", "C:\\T2.BTR", "C:\\T3.BTR"}) ASSERT_EQ(Create(name, Spec()), 0);
+    testsupport::TempRoot other;  // the second workstation; HORALIS_ROOT points at it while it lives
+    std::filesystem::create_directories(other.File("drive_c"));
+    ASSERT_TRUE(win::WritePrivateProfileString("Database Servers", "C:\\",
+                                               ("service=horalis_test schema=" + ServerSchemaOf(root.Path())).c_str(),
+                                               "HORALIS.INI"));
+    const std::string files = "C:\\T1.BTR C:\\T2.BTR C:\\T3.BTR ";
+    auto second = Start("transactions " + files + "200000 1000");
+    ::setenv("HORALIS_ROOT", root.Path().c_str(), 1);
+    auto first = Start("transactions " + files + "100000 1000");
+    ::setenv("HORALIS_ROOT", other.Path().c_str(), 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_EQ(second->Wait(), 0);
+    ::setenv("HORALIS_ROOT", root.Path().c_str(), 1);
+    std::vector<std::string> expected;
+    for (int base : {100000, 200000})
+        for (int i = 0; i < 1000; ++i) expected.push_back(Record(4).Int(0, 4, base + i).bytes);
+    for (const char* name : {"C:\\T1.BTR", "C:\\T2.BTR", "C:\\T3.BTR"}) {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(name), 0);
+        EXPECT_EQ(file.Walk(0, 0, 4), expected) << name;
+    }
 }
 
 }  // namespace

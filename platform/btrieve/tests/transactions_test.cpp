@@ -2,7 +2,6 @@
 // limit of eleven files, clients that keep their transactions and files apart, and the connection a committed
 // transaction keeps for the next one.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 
@@ -33,8 +32,6 @@ std::vector<int> Numbers(EngineFile& file) {
     }
     return out;
 }
-
-bool OutsideWriterCommits(const std::string& path);
 
 class BtrieveTransactionTest : public BtrieveTest {
 protected:
@@ -287,20 +284,12 @@ TEST_F(BtrieveTransactionTest, BulkWritesAndTransactionsExcludeEachOther) {
 }
 
 // Whether a writer of another process could commit to the file now: SQLite's exclusive lock, without waiting.
-bool OutsideWriterCommits(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 0);
-    const bool locked = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (locked) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return locked;
-}
 
 // Inside a read hold a file read through its own connection keeps its shared lock; this process's own
 // writes (another client's write through its connection, a transaction's commit) release every hold first
 // and succeed, later reads see them, and the end of the hold leaves other processes free to commit.
 TEST_F(BtrieveTransactionTest, AReadHoldKeepsTheSharedLockUntilThisProcessWritesOrTheHoldEnds) {
+    if (OnServer()) GTEST_SKIP() << "a server's readers take no lock that a read hold could keep";
     const std::string pathA = Linux("A.BTR"), pathB = Linux("B.BTR");
     BeginReadHold();
     ASSERT_EQ(a.Get(kOpGetFirst, 0), 0);

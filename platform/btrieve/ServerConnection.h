@@ -1,0 +1,91 @@
+// One libpq connection to a database server, named by a libpq service (see StorageLocation), with the
+// engine's statements prepared once per connection and run with bound values only.
+//
+// Parameters and results travel in binary form (bytea as raw bytes, integers big-endian). Identifiers built
+// into SQL text (schema and table names, which come from the installation's setting and from data file
+// names) always go through QuoteIdentifier.
+#pragma once
+
+#include <libpq-fe.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/btrieve/Status.h"
+
+namespace btrieve {
+
+// "name" with every double quote doubled, in double quotes.
+std::string QuoteIdentifier(const std::string& name);
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// One bound value of a statement.
+struct Param {
+    enum Type : unsigned { Bytes = 17, Int8 = 20, Int4 = 23, Text = 25 };
+    Type type;
+    std::string value;  // binary form
+    bool null = false;
+    static Param Bytea(const std::string& bytes) { return Param{Bytes, bytes}; }
+    static Param Bytea(const char* bytes, size_t n) { return Param{Bytes, std::string(bytes, n)}; }
+    static Param Null() { return Param{Bytes, std::string(), true}; }
+    static Param Int64(int64_t v);
+    static Param Int32(int32_t v);
+    static Param String(const std::string& text) { return Param{Text, text}; }
+};
+
+int64_t ReadInt64(const PGresult* r, int row, int column);
+
+class ServerConnection {
+public:
+    explicit ServerConnection(std::string service) : service_(std::move(service)) {}
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    const std::string& Service() const { return service_; }
+    // Connects when there is no usable connection (the first use, or after the server dropped it). Returns
+    // 0, or 20 with LastErrorText naming the service and `what` (the table the caller wanted).
+    int16_t Ensure(const std::string& what);
+    // A new connection was made by the last Ensure (session state such as advisory locks is gone).
+    bool Reconnected() const { return reconnected_; }
+    bool Broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+    // Inside a server transaction, in it or in a failed one.
+    bool InTransaction() const { return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+    bool TransactionFailed() const { return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+
+    // Runs `sql` as a prepared statement (prepared at its first use on this connection). Returns 0 and the
+    // result, or the status of the failure (Status) with LastErrorText set for `what`.
+    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what);
+    // Runs statements without values (transaction control, locks, definitions), in one round trip.
+    int16_t Exec(const std::string& sql, const std::string& what);
+    int16_t Exec(const std::string& sql, Result& out, const std::string& what);
+    // While a server transaction runs, a dropped connection must not be replaced under it: its statements
+    // would run outside the transaction. Ensure then answers 20 until Close.
+    void AllowReconnect(bool allow) { allowReconnect_ = allow; }
+    // Drops the connection (a server transaction in it rolls back).
+    void Close();
+
+    // The engine status of a failed result: 5 duplicate, 85 lock not granted, 12 missing table, 36 a failed
+    // transaction, 18 disk full, 46 no right, 20 connection lost, 2 otherwise.
+    int16_t Status(const PGresult* r) const;
+
+private:
+    int16_t Check(Result& r, const std::string& what);
+
+    std::string service_;
+    PGconn* conn_ = nullptr;
+    pid_t pid_ = 0;  // the process that connected
+    bool reconnected_ = false;
+    bool allowReconnect_ = true;
+    std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
+};
+
+}  // namespace btrieve

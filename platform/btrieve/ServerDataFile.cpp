@@ -1,0 +1,433 @@
+#include "platform/btrieve/ServerDataFile.h"
+
+#include <cstring>
+
+#include "platform/btrieve/KeyEncoding.h"
+#include "platform/btrieve/KeyTypes.h"
+#include "platform/btrieve/ServerSession.h"
+#include "platform/btrieve/Status.h"
+
+namespace btrieve {
+namespace {
+
+std::string Column(int key) { return "k" + std::to_string(key); }
+
+std::string SpecTable(const StorageLocation& location) {
+    return QuoteIdentifier(location.schema) + "." + QuoteIdentifier("$spec");
+}
+
+bool HasAutoIncrementZero(const FileSpec& spec, const std::string& record) {
+    const auto* rec = reinterpret_cast<const uint8_t*>(record.data());
+    for (const KeySpec& key : spec.Keys())
+        for (const SegmentSpec& s : key.segments)
+            if (s.type == kTypeAutoIncrement && ReadSigned(rec + s.position - 1, s.length) == 0) return true;
+    return false;
+}
+
+// The WHERE and ORDER BY of a key read; params: [value], [id], limit. A unique key orders by its column
+// alone (its index); a key with duplicates by (column, id).
+std::string KeyReadClause(DataFile::Seek seek, const std::string& c, bool unique) {
+    using Seek = DataFile::Seek;
+    const std::string up = unique ? " ORDER BY " + c : " ORDER BY " + c + ", id";
+    const std::string down = unique ? " ORDER BY " + c + " DESC" : " ORDER BY " + c + " DESC, id DESC";
+    switch (seek) {
+        case Seek::First:
+            return " WHERE " + c + " IS NOT NULL" + up + " LIMIT $1";
+        case Seek::Last:
+            return " WHERE " + c + " IS NOT NULL" + down + " LIMIT $1";
+        case Seek::Equal:
+            return " WHERE " + c + " = $1" + up + " LIMIT $2";
+        case Seek::Greater:
+            return " WHERE " + c + " > $1" + up + " LIMIT $2";
+        case Seek::GreaterOrEqual:
+            return " WHERE " + c + " >= $1" + up + " LIMIT $2";
+        case Seek::Less:
+            return " WHERE " + c + " < $1" + down + " LIMIT $2";
+        case Seek::LessOrEqual:
+            return " WHERE " + c + " <= $1" + down + " LIMIT $2";
+        case Seek::After:
+            return " WHERE " + c + " >= $1 AND (" + c + ", id) > ($1, $2)" + up + " LIMIT $3";
+        case Seek::Before:
+            return " WHERE " + c + " <= $1 AND (" + c + ", id) < ($1, $2)" + down + " LIMIT $3";
+        default:
+            return std::string();
+    }
+}
+
+// Rows of (id, data) into `out`.
+void CollectRows(const PGresult* r, size_t length, RowBatch& out) {
+    out.Clear();
+    const int n = PQntuples(r);
+    out.ids.reserve(n);
+    out.data.reserve(length * n);
+    for (int i = 0; i < n; ++i)
+        out.Add(ReadInt64(r, i, 0), PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)), length);
+}
+
+}  // namespace
+
+std::string ServerDataFile::IdentityOf(const StorageLocation& location) {
+    return location.service + '\n' + location.schema + '\n' + location.table;
+}
+
+ServerDataFile::ServerDataFile(const StorageLocation& location)
+    : location_(location), table_(QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table)) {}
+
+ServerDataFile::~ServerDataFile() {
+    bulk_.reset();  // an unfinished bulk load rolls back
+    if (registered_) ServerSession::For(location_.service).Release(location_);
+}
+
+int16_t ServerDataFile::MakeSchema(ServerConnection& c, const StorageLocation& location) {
+    return c.Exec("CREATE SCHEMA IF NOT EXISTS " + QuoteIdentifier(location.schema) + "; CREATE TABLE IF NOT EXISTS " +
+                      SpecTable(location) + " (name text PRIMARY KEY, spec bytea NOT NULL)",
+                  location.Describe());
+}
+
+int16_t ServerDataFile::LockForReplace(ServerConnection& c, const StorageLocation& location) {
+    // Never under an open, here or on any client (their sessions hold the table's advisory lock).
+    if (ServerSession::For(location.service).OpenHere(location)) return kStatusIncompatibleMode;
+    // Inside a savepoint: a lock not granted must not end the caller's server transaction.
+    int16_t status =
+        c.Exec("SAVEPOINT r; SET LOCAL lock_timeout = " + std::string(kDeadHolderWait), location.Describe());
+    Result r;
+    if (status == kStatusSuccess)
+        status = c.Run("SELECT pg_advisory_xact_lock($1, hashtext($2))",
+                       {Param::Int32(kOpenLockClass), Param::String(location.schema + '.' + location.table)}, r,
+                       location.Describe());
+    if (status == kStatusFileLocked) {
+        c.Exec("ROLLBACK TO SAVEPOINT r", location.Describe());
+        return kStatusIncompatibleMode;
+    }
+    if (status == kStatusSuccess)
+        status = c.Exec("RELEASE SAVEPOINT r; SET LOCAL lock_timeout = '5s'", location.Describe());
+    return status;
+}
+
+int16_t ServerDataFile::MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec) {
+    const std::string table = QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
+    std::string sql = "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table +
+                      " (id bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, data bytea NOT NULL";
+    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + Column(k) + " bytea";
+    sql += ")";
+    for (int k = 0; k < spec.KeyCount(); ++k)
+        sql += spec.Keys()[k].Duplicates() ? "; CREATE INDEX ON " + table + " (" + Column(k) + ", id)"
+                                           : "; CREATE UNIQUE INDEX ON " + table + " (" + Column(k) + ")";
+    int16_t status = c.Exec(sql, location.Describe());
+    Result r;
+    if (status == kStatusSuccess)
+        status = c.Run("INSERT INTO " + SpecTable(location) +
+                           " (name, spec) VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET spec = EXCLUDED.spec",
+                       {Param::String(location.table), Param::Bytea(spec.StatBuffer(0))}, r, location.Describe());
+    return status;
+}
+
+int16_t ServerDataFile::Create(const StorageLocation& location, const FileSpec& spec, bool replace) {
+    ServerSession& session = ServerSession::For(location.service);
+    const std::string what = location.Describe();
+    int16_t status = session.Ensure(what);
+    if (status != kStatusSuccess) return status;
+    ServerConnection& c = session.Connection();
+    status = c.Exec("BEGIN", what);
+    if (status == kStatusSuccess) status = MakeSchema(c, location);
+    Result r;
+    if (status == kStatusSuccess)
+        status = c.Run("SELECT 1 FROM " + SpecTable(location) + " WHERE name = $1", {Param::String(location.table)}, r,
+                       what);
+    if (status == kStatusSuccess && PQntuples(r.get()) > 0)
+        status = replace ? LockForReplace(c, location) : kStatusFileExists;
+    if (status == kStatusSuccess) status = MakeTable(c, location, spec);
+    if (status == kStatusSuccess) status = c.Exec("COMMIT", what);
+    if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", what);
+    if (status == kStatusSuccess || status == kStatusFileExists || status == kStatusIncompatibleMode ||
+        status == kStatusRecordManagerInactive || status == kStatusDiskFull)
+        return status;
+    return kStatusCreateIoError;
+}
+
+int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows) {
+    ServerSession& session = ServerSession::For(location.service);
+    const std::string what = location.Describe();
+    int16_t status = session.Ensure(what);
+    if (status != kStatusSuccess) return status;
+    ServerConnection& c = session.Connection();
+    status = c.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", what);
+    Result r;
+    if (status == kStatusSuccess)
+        status = c.Run("SELECT spec FROM " + SpecTable(location) + " WHERE name = $1", {Param::String(location.table)},
+                       r, what);
+    if (status == kStatusSuccess && PQntuples(r.get()) == 0) {
+        SetLastErrorText("Database server " + what + ": no such table");
+        status = kStatusFileNotFound;
+    }
+    if (status == kStatusSuccess &&
+        FileSpec::Parse(reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0)),
+                        static_cast<uint32_t>(PQgetlength(r.get(), 0, 0)), spec) != kStatusSuccess)
+        status = kStatusNotADataFile;
+    if (status == kStatusSuccess) {
+        const std::string table = QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
+        status = c.Run("SELECT id, data FROM " + table + " ORDER BY id", {}, r, what);
+    }
+    if (status == kStatusSuccess) CollectRows(r.get(), spec.RecordLength(), rows);
+    if (!c.Broken() && c.InTransaction()) c.Exec(status == kStatusSuccess ? "COMMIT" : "ROLLBACK", what);
+    return status;
+}
+
+int16_t ServerDataFile::Import(const StorageLocation& location, const FileSpec& spec, const RowBatch& rows) {
+    ServerSession& session = ServerSession::For(location.service);
+    const std::string what = location.Describe();
+    int16_t status = session.Ensure(what);
+    if (status != kStatusSuccess) return status;
+    ServerConnection& c = session.Connection();
+    status = c.Exec("BEGIN", what);
+    if (status == kStatusSuccess) status = MakeSchema(c, location);
+    if (status == kStatusSuccess) status = LockForReplace(c, location);
+    if (status == kStatusSuccess) status = MakeTable(c, location, spec);
+    const std::string table = QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
+    std::string insert = "INSERT INTO " + table + " (id, data";
+    for (int k = 0; k < spec.KeyCount(); ++k) insert += ", " + Column(k);
+    insert += ") VALUES ($1, $2";
+    for (int k = 0; k < spec.KeyCount(); ++k) insert += ", $" + std::to_string(k + 3);
+    insert += ")";
+    const size_t length = spec.RecordLength();
+    Result r;
+    for (size_t i = 0; status == kStatusSuccess && i < rows.Size(); ++i) {
+        const std::string record = rows.data.substr(i * length, length);
+        std::vector<Param> params{Param::Int64(rows.ids[i]), Param::Bytea(record)};
+        AddKeys(spec, record, params);
+        status = c.Run(insert, params, r, what);
+    }
+    // New records go on after the highest position.
+    if (status == kStatusSuccess && rows.Size() > 0)
+        status = c.Run("SELECT setval(pg_get_serial_sequence($1, 'id'), $2)",
+                       {Param::String(table), Param::Int64(rows.ids.back())}, r, what);
+    if (status == kStatusSuccess) status = c.Exec("COMMIT", what);
+    if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", what);
+    if (status == kStatusSuccess || status == kStatusIncompatibleMode || status == kStatusRecordManagerInactive ||
+        status == kStatusDiskFull)
+        return status;
+    return kStatusCreateIoError;
+}
+
+int16_t ServerDataFile::Open(const StorageLocation& location, bool exclusive, std::unique_ptr<ServerDataFile>& out) {
+    ServerSession& session = ServerSession::For(location.service);
+    const std::string what = location.Describe();
+    int16_t status = session.Ensure(what);
+    if (status != kStatusSuccess) return status;
+    Result r;
+    status = session.Connection().Run("SELECT spec FROM " + SpecTable(location) + " WHERE name = $1",
+                                      {Param::String(location.table)}, r, what);
+    if (status == kStatusSuccess && PQntuples(r.get()) == 0) {
+        SetLastErrorText("Database server " + what + ": no such table");
+        status = kStatusFileNotFound;
+    }
+    if (status != kStatusSuccess) return status;
+    std::unique_ptr<ServerDataFile> file(new ServerDataFile(location));
+    const auto* blob = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0));
+    if (FileSpec::Parse(blob, static_cast<uint32_t>(PQgetlength(r.get(), 0, 0)), file->spec_) != kStatusSuccess)
+        return kStatusNotADataFile;
+    status = session.Acquire(location, exclusive);
+    if (status != kStatusSuccess) return status;
+    file->registered_ = true;
+    file->connection_ = &session.Connection();
+    file->shared_.writes = session.Writes(location);
+    file->keyReads_.resize(file->spec_.KeyCount() * static_cast<int>(Seek::kCount));
+    out = std::move(file);
+    return kStatusSuccess;
+}
+
+std::unique_ptr<ServerDataFile> ServerDataFile::View(ServerConnection& connection, const ServerDataFile& open) {
+    std::unique_ptr<ServerDataFile> file(new ServerDataFile(open.location_));
+    file->spec_ = open.spec_;
+    file->shared_ = open.shared_;
+    file->connection_ = &connection;
+    file->view_ = true;
+    file->keyReads_.resize(file->spec_.KeyCount() * static_cast<int>(Seek::kCount));
+    return file;
+}
+
+int16_t ServerDataFile::Run(const std::string& sql, const std::vector<Param>& params, Result& out) {
+    ServerConnection& c = Connection();
+    if (view_ && c.TransactionFailed()) return kStatusTransactionError;
+    if (!view_ && !bulk_) {
+        // The session connects again after a drop, and takes its open tables' locks again.
+        const int16_t status = ServerSession::For(location_.service).Ensure(location_.Describe());
+        if (status != kStatusSuccess) return status;
+    }
+    return c.Run(sql, params, out, location_.Describe());
+}
+
+int16_t ServerDataFile::Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out) {
+    out.Clear();
+    Result r;
+    const int16_t status = Run(sql, params, r);
+    if (status != kStatusSuccess) return status;
+    CollectRows(r.get(), spec_.RecordLength(), out);
+    return kStatusSuccess;
+}
+
+int16_t ServerDataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
+    std::string& sql = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
+    const int valueParams =
+        seek == Seek::First || seek == Seek::Last ? 0 : (seek == Seek::After || seek == Seek::Before ? 2 : 1);
+    if (sql.empty())
+        sql = "SELECT id, data FROM " + table_ + KeyReadClause(seek, Column(key), !spec_.Keys()[key].Duplicates());
+    std::vector<Param> params;
+    if (valueParams >= 1) params.push_back(Param::Bytea(value));
+    if (valueParams >= 2) params.push_back(Param::Int64(id));
+    params.push_back(Param::Int32(limit));
+    return Rows(sql, params, out);
+}
+
+int16_t ServerDataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) {
+    static const char* const kClause[] = {
+        " ORDER BY id LIMIT $1",
+        " ORDER BY id DESC LIMIT $1",
+        " WHERE id > $2 ORDER BY id LIMIT $1",
+        " WHERE id < $2 ORDER BY id DESC LIMIT $1",
+    };
+    std::string& sql = stepReads_[static_cast<int>(step)];
+    if (sql.empty()) sql = "SELECT id, data FROM " + table_ + kClause[static_cast<int>(step)];
+    if (step == Step::First || step == Step::Last) return Rows(sql, {Param::Int32(limit)}, out);
+    return Rows(sql, {Param::Int32(limit), Param::Int64(id)}, out);
+}
+
+int16_t ServerDataFile::ReadById(int64_t id, std::string& record, bool& found) {
+    Result r;
+    found = false;
+    if (byId_.empty()) byId_ = "SELECT data FROM " + table_ + " WHERE id = $1";
+    const int16_t status = Run(byId_, {Param::Int64(id)}, r);
+    if (status != kStatusSuccess || PQntuples(r.get()) == 0) return status;
+    found = true;
+    const size_t length = spec_.RecordLength();
+    const size_t size = static_cast<size_t>(PQgetlength(r.get(), 0, 0));
+    record.assign(length, '\0');
+    std::memcpy(record.data(), PQgetvalue(r.get(), 0, 0), size < length ? size : length);
+    return kStatusSuccess;
+}
+
+void ServerDataFile::AddKeys(const FileSpec& spec, const std::string& record, std::vector<Param>& params) {
+    std::string enc;
+    for (const KeySpec& key : spec.Keys()) {
+        if (EncodeRecordKey(key, reinterpret_cast<const uint8_t*>(record.data()), enc))
+            params.push_back(Param::Bytea(enc));
+        else
+            params.push_back(Param::Null());
+    }
+}
+
+int16_t ServerDataFile::InsertRow(std::string& record, int64_t& id) {
+    if (insert_.empty()) {
+        insert_ = "INSERT INTO " + table_ + " (data";
+        for (int k = 0; k < spec_.KeyCount(); ++k) insert_ += ", " + Column(k);
+        insert_ += ") VALUES ($1";
+        for (int k = 0; k < spec_.KeyCount(); ++k) insert_ += ", $" + std::to_string(k + 2);
+        // A duplicate answers no row instead of an error, which would end a server transaction.
+        insert_ += ") ON CONFLICT DO NOTHING RETURNING id";
+    }
+    std::vector<Param> params{Param::Bytea(record)};
+    AddKeys(spec_, record, params);
+    Result r;
+    const int16_t status = Run(insert_, params, r);
+    if (status != kStatusSuccess) return status;
+    if (PQntuples(r.get()) == 0) return kStatusDuplicateKey;
+    id = ReadInt64(r.get(), 0, 0);
+    return kStatusSuccess;
+}
+
+int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
+    ++*shared_.writes;
+    if (!HasAutoIncrementZero(spec_, record)) return InsertRow(record, id);
+    if (LockedAgainstWriters()) {
+        const int16_t status = AssignAutoIncrement(record);
+        return status == kStatusSuccess ? InsertRow(record, id) : status;
+    }
+    // The highest value and the insert in one server transaction that keeps other writers out.
+    const int16_t ensured = ServerSession::For(location_.service).Ensure(location_.Describe());
+    if (ensured != kStatusSuccess) return ensured;
+    ServerConnection& c = Connection();
+    int16_t status = c.Exec("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
+    if (status == kStatusSuccess) status = AssignAutoIncrement(record);
+    if (status == kStatusSuccess) status = InsertRow(record, id);
+    if (status == kStatusSuccess) status = c.Exec("COMMIT", location_.Describe());
+    if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", location_.Describe());
+    return status;
+}
+
+int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const std::string& record) {
+    ++*shared_.writes;
+    if (update_.empty()) {
+        update_ = "UPDATE " + table_ + " SET data = $1";
+        for (int k = 0; k < spec_.KeyCount(); ++k) update_ += ", " + Column(k) + " = $" + std::to_string(k + 4);
+        update_ += " WHERE id = $2 AND data = $3";
+        // A duplicate makes the update change nothing instead of an error, which would end a server
+        // transaction.
+        std::string unique;
+        for (int k = 0; k < spec_.KeyCount(); ++k) {
+            if (spec_.Keys()[k].Duplicates()) continue;
+            if (!unique.empty()) unique += " OR ";
+            unique += "o." + Column(k) + " = $" + std::to_string(k + 4);
+        }
+        if (!unique.empty())
+            update_ += " AND NOT EXISTS (SELECT 1 FROM " + table_ + " o WHERE o.id <> $2 AND (" + unique + "))";
+        update_ += " RETURNING id";
+    }
+    int16_t status = kStatusSuccess;
+    if (ChangesFixedKey(expected, record)) status = kStatusKeyNotModifiable;
+    if (status == kStatusSuccess) {
+        std::vector<Param> params{Param::Bytea(record), Param::Int64(id), Param::Bytea(expected)};
+        AddKeys(spec_, record, params);
+        Result r;
+        status = Run(update_, params, r);
+        if (status != kStatusSuccess || PQntuples(r.get()) == 1) return status;
+        status = kStatusDuplicateKey;
+    }
+    // Nothing changed: the record is gone or changed since it was read (80), else the key is a duplicate or
+    // not modifiable.
+    std::string current;
+    bool found = false;
+    const int16_t read = ReadById(id, current, found);
+    if (read != kStatusSuccess) return read;
+    return found && current == expected ? status : kStatusConflict;
+}
+
+int16_t ServerDataFile::Delete(int64_t id, const std::string& expected) {
+    ++*shared_.writes;
+    Result r;
+    if (delete_.empty()) delete_ = "DELETE FROM " + table_ + " WHERE id = $1 AND data = $2 RETURNING id";
+    const int16_t status = Run(delete_, {Param::Int64(id), Param::Bytea(expected)}, r);
+    if (status != kStatusSuccess) return status;
+    return PQntuples(r.get()) == 1 ? kStatusSuccess : kStatusConflict;
+}
+
+int16_t ServerDataFile::Count(uint32_t& count) {
+    Result r;
+    const int16_t status = Run("SELECT count(*) FROM " + table_, {}, r);
+    count = status == kStatusSuccess ? static_cast<uint32_t>(ReadInt64(r.get(), 0, 0)) : 0;
+    return status;
+}
+
+int16_t ServerDataFile::BeginBulk() {
+    if (bulk_) return kStatusTransactionActive;
+    auto bulk = std::make_unique<ServerConnection>(location_.service);
+    const int16_t status =
+        bulk->Exec("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
+    if (status != kStatusSuccess) return status;
+    bulk->AllowReconnect(false);
+    bulk_ = std::move(bulk);
+    return kStatusSuccess;
+}
+
+int16_t ServerDataFile::EndBulk(bool commit) {
+    if (!bulk_) return kStatusNoTransaction;
+    std::unique_ptr<ServerConnection> bulk = std::move(bulk_);
+    ++*shared_.writes;
+    Result r;
+    int16_t status = bulk->Exec(commit ? "COMMIT" : "ROLLBACK", r, location_.Describe());
+    // Committing a failed server transaction rolls it back.
+    if (status == kStatusSuccess && commit && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+        status = kStatusTransactionError;
+    return status;
+}
+
+}  // namespace btrieve

@@ -1,0 +1,95 @@
+// One data file as a table of a PostgreSQL server (see StorageLocation for the folder's setting).
+//
+// Layout, in the folder's schema: a table named as the data file (lower case) with the file format's
+// columns, id (bigint identity: the record's position, growing with insertion), data (bytea: the fixed-length
+// record) and k0, k1, ... (bytea: each key's byte-ordered encoding, NULL for a null key; bytea compares
+// bytewise, shorter first, as the encoding needs). A unique key has a unique index on its column; a key with
+// duplicates an index on (column, id), so duplicates keep insertion order. The schema's table "$spec" holds
+// one row per data file: its name and its specification in the stat layout (count 0).
+//
+// Outside a transaction an open reads and writes through its process's session (ServerSession), each write a
+// server transaction of its own; a view of the table runs the same statements on a server transaction's
+// connection (ServerTransaction). Every statement is prepared once per connection with bound values; the
+// only text built at run time is quoted identifiers and key column numbers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/btrieve/DataFile.h"
+#include "platform/btrieve/ServerConnection.h"
+#include "platform/btrieve/StorageLocation.h"
+
+namespace btrieve {
+
+class ServerDataFile : public DataFile {
+public:
+    // Creates the table (and the schema and its "$spec" table when missing), replacing the one there only
+    // when `replace`. Returns 0, 59 (exists), 88 (open on some client), 20 (server unreachable), 25.
+    static int16_t Create(const StorageLocation& location, const FileSpec& spec, bool replace);
+    // Opens the table for this process. Returns 0, 12 (no such table), 30 (its specification is not one),
+    // 88 (mode conflict), 20 (server unreachable).
+    static int16_t Open(const StorageLocation& location, bool exclusive, std::unique_ptr<ServerDataFile>& out);
+    // A consistent copy of the whole table: its specification and every record with its position, read in
+    // one snapshot. Returns 0, 12, 30, 20.
+    static int16_t Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows);
+    // Puts a new table with these records (positions kept) in place of the table, in one server transaction,
+    // only while no client has it open (88 otherwise, the table untouched). Returns 0, 88, 20, 25.
+    static int16_t Import(const StorageLocation& location, const FileSpec& spec, const RowBatch& rows);
+    // The same table on a server transaction's connection; `connection` outlives the view.
+    static std::unique_ptr<ServerDataFile> View(ServerConnection& connection, const ServerDataFile& open);
+
+    ~ServerDataFile() override;
+
+    Backend Kind() const override { return Backend::Server; }
+    const StorageLocation& Location() const { return location_; }
+    // The identity the engine's registry and transactions know the table by.
+    static std::string IdentityOf(const StorageLocation& location);
+
+    int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) override;
+    int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) override;
+    int16_t ReadById(int64_t id, std::string& record, bool& found) override;
+    int16_t Insert(std::string& record, int64_t& id) override;
+    int16_t Update(int64_t id, const std::string& expected, const std::string& record) override;
+    int16_t Delete(int64_t id, const std::string& expected) override;
+    int16_t Count(uint32_t& count) override;
+
+    // Rows read ahead are kept only where no other client can write the table: inside a transaction that
+    // locked it, or a bulk load. There the counter is this process's count of writes.
+    uint64_t ChangeCounter() const override { return *shared_.writes; }
+    bool ReadsAhead() const override { return view_ || bulk_; }
+
+    // A bulk load runs on a connection of its own, in one server transaction that locks the table.
+    int16_t BeginBulk() override;
+    int16_t EndBulk(bool commit) override;
+    bool InBulk() const override { return bulk_ != nullptr; }
+
+private:
+    explicit ServerDataFile(const StorageLocation& location);
+    static int16_t MakeSchema(ServerConnection& c, const StorageLocation& location);
+    // Inside a server transaction: the table's lock against every open (until the transaction ends).
+    static int16_t LockForReplace(ServerConnection& c, const StorageLocation& location);
+    // Inside a server transaction: the table anew, empty, and its specification row.
+    static int16_t MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec);
+    ServerConnection& Connection() { return bulk_ ? *bulk_ : *connection_; }
+    int16_t Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out);
+    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out);
+    static void AddKeys(const FileSpec& spec, const std::string& record, std::vector<Param>& params);
+    // The table's lock against other writers, taken for an insert that assigns autoincrement values.
+    bool LockedAgainstWriters() const { return view_ || bulk_; }
+    int16_t InsertRow(std::string& record, int64_t& id);
+
+    StorageLocation location_;
+    std::string table_;  // schema and table, quoted
+    ServerConnection* connection_ = nullptr;
+    bool view_ = false;
+    bool registered_ = false;  // an open counted by the session
+    std::unique_ptr<ServerConnection> bulk_;
+    std::vector<std::string> keyReads_;  // SQL by [key * Seek::kCount + seek]
+    std::string stepReads_[static_cast<int>(Step::kCount)];
+    std::string byId_, insert_, update_, delete_;
+};
+
+}  // namespace btrieve

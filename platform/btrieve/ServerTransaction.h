@@ -1,0 +1,56 @@
+// The part of one client's engine transaction on one database server service: one server transaction on a
+// connection of the client's own, over every table of the service the client joins.
+//
+// Joining locks the table in SHARE ROW EXCLUSIVE mode until the end: other clients, on any workstation, go
+// on reading the committed rows, and their writes wait at most the lock timeout (5 seconds), then answer 85;
+// a join without wait (a lock-biased get +200/+400) uses NOWAIT. A lock that is not granted leaves the
+// transaction going (it is taken inside a savepoint). Commit makes every write of every joined table visible
+// at once; a client that dies, or whose connection drops, leaves nothing of its transaction (the server rolls
+// it back). A dropped connection is never replaced inside the transaction: its later calls answer 20 and the
+// end answers 20; the next transaction connects again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/btrieve/FileLocks.h"
+#include "platform/btrieve/ServerConnection.h"
+#include "platform/btrieve/ServerDataFile.h"
+
+namespace btrieve {
+
+class ServerTransaction {
+public:
+    explicit ServerTransaction(const std::string& service) : connection_(service) {}
+    ~ServerTransaction() { Close(); }
+    ServerTransaction(const ServerTransaction&) = delete;
+    ServerTransaction& operator=(const ServerTransaction&) = delete;
+
+    const std::string& Service() const { return connection_.Service(); }
+    DataFile* Find(const FileIdentity& identity) const;
+    int JoinedCount() const;
+    // Joins the table of `open` and locks it. Returns 0; 85 when another client holds it (within the lock
+    // timeout when `wait`); 12 when the table is gone; 20 when the server cannot be reached; 36 when the
+    // server transaction failed.
+    int16_t Join(const ServerDataFile& open, const FileIdentity& identity, bool wait);
+    int16_t Commit();
+    void Rollback();
+    bool Connected() const { return !connection_.Broken(); }
+    void Close();
+
+private:
+    struct Member {
+        FileIdentity identity;
+        std::unique_ptr<ServerDataFile> view;
+        bool joined = false;
+    };
+    void EndJoins();
+
+    ServerConnection connection_;
+    bool running_ = false;
+    std::vector<Member> members_;
+};
+
+}  // namespace btrieve

@@ -1,0 +1,181 @@
+// The holder lock on both back-ends, and the server back-end's own faults: a server that cannot be reached, a service
+// that is not defined, a setting that tries to say more than a service, a missing table, and connections the server
+// drops in the middle of a transaction and between calls. Each answers a clear status and LastErrorText names the
+// service and the table; nothing is half-written; the next call after the server is back works.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/btrieve/Engine.h"
+#include "platform/btrieve/HolderLock.h"
+#include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/win/PrivateProfile.h"
+
+using namespace btrieve;
+using namespace btrievetest;
+
+namespace {
+
+constexpr uint16_t kLength = 16;
+std::string NumberSpec() { return SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}}); }
+std::string Row(int number) { return Record(kLength, ' ').Int(0, 4, number).bytes; }
+
+uint32_t Count(EngineFile& file) {
+    const std::string stat = Stat(file);
+    uint32_t n = 0;
+    if (stat.size() >= 10) std::memcpy(&n, stat.data() + 6, 4);
+    return n;
+}
+
+// Ends the server connections of this process's engine, as a server restart or a network fault would;
+// `inTransaction`: only those inside a transaction.
+int DropConnections(bool inTransaction) {
+    const char* keywords[] = {"service", nullptr};
+    const char* values[] = {"horalis_test", nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 0);
+    // The engine names each connection "horalis <host>:<process id>".
+    std::string sql =
+        "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name "
+        "LIKE 'horalis %:" +
+        std::to_string(::getpid()) + "'";
+    if (inTransaction) sql += " AND state LIKE 'idle in transaction%'";
+    PGresult* r = PQexec(conn, sql.c_str());
+    const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
+    PQclear(r);
+    PQfinish(conn);
+    return n;
+}
+
+class BtrieveServerTest : public BtrieveTest {
+protected:
+    void SetUp() override {
+        if (!OnServer()) GTEST_SKIP() << "the server back-end's own faults";
+        BtrieveTest::SetUp();
+    }
+    void Setting(const std::string& folder, const std::string& value) {
+        win::WritePrivateProfileString("Database Servers", Linux(folder).c_str(), value.c_str(), "HORALIS.INI");
+    }
+};
+
+TEST_F(BtrieveServerTest, ASettingOrServerThatCannotServeAnswersWithTheServiceAndTableNamed) {
+    std::filesystem::create_directories(Linux("OTHER"));
+    // A private service file beside the test server's, with a service whose server is not running.
+    const std::string services = root.File("pg_service.conf");
+    {
+        std::ifstream in(std::string(std::getenv("PGSERVICEFILE")));
+        std::ofstream out(services);
+        out << in.rdbuf() << "\n[nowhere]\nhost=" << root.File("no-socket") << "\ndbname=postgres\n";
+    }
+    const std::string previous = std::getenv("PGSERVICEFILE");
+    ::setenv("PGSERVICEFILE", services.c_str(), 1);
+    struct Case {
+        std::string setting;
+        int16_t status;
+        std::vector<std::string> message;  // parts of LastErrorText
+    } cases[] = {
+        {"service=nosuch", kStatusRecordManagerInactive, {"\"nosuch\"", "\"other\".\"f.btr\"", "nosuch"}},
+        {"service=nowhere schema=hr", kStatusRecordManagerInactive, {"\"nowhere\"", "\"hr\".\"f.btr\"", "connect"}},
+        {"service=horalis_test password=secret", kStatusRecordManagerInactive, {"password"}},
+        {"host=elsewhere", kStatusRecordManagerInactive, {"host"}},
+        {"service=", kStatusRecordManagerInactive, {"service"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Setting("OTHER", c.setting);
+        EngineFile file(kLength);
+        EXPECT_EQ(Create("C:\\OTHER\\F.BTR", NumberSpec()), c.status);
+        EXPECT_EQ(file.Open("C:\\OTHER\\F.BTR"), c.status);
+        for (const std::string& part : c.message)
+            EXPECT_NE(LastErrorText().find(part), std::string::npos) << LastErrorText();
+        EXPECT_EQ(LastErrorText().find("secret"), std::string::npos) << "a setting's value is never repeated";
+    }
+    ::setenv("PGSERVICEFILE", previous.c_str(), 1);
+
+    // A table that is not there: 12, named; the call after it clears the text.
+    EngineFile file(kLength);
+    EXPECT_EQ(file.Open("C:\\MISSING.BTR"), kStatusFileNotFound);
+    EXPECT_NE(LastErrorText().find("\"missing.btr\""), std::string::npos) << LastErrorText();
+    EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+    ASSERT_EQ(Create("C:\\MISSING.BTR", NumberSpec()), 0);
+    EXPECT_EQ(LastErrorText(), "");
+    EXPECT_EQ(file.Open("C:\\MISSING.BTR"), 0);
+}
+
+TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCallConnectsAgain) {
+    ASSERT_EQ(Create("C:\\A.BTR", NumberSpec()), 0);
+    ASSERT_EQ(Create("C:\\B.BTR", NumberSpec()), 0);
+    EngineFile a(kLength), b(kLength);
+    ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+    ASSERT_EQ(a.Insert(Row(1)), 0);
+
+    // Inside a transaction over both tables: its later calls and its end fail, nothing of it is written.
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(2)), 0);
+    ASSERT_EQ(b.Insert(Row(2)), 0);
+    ASSERT_EQ(DropConnections(true), 1);
+    EXPECT_EQ(a.Insert(Row(3)), kStatusRecordManagerInactive);
+    EXPECT_NE(LastErrorText().find("\"a.btr\""), std::string::npos) << LastErrorText();
+    EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+    EXPECT_EQ(b.Insert(Row(3)), kStatusRecordManagerInactive);
+    EXPECT_EQ(ClientCall(kOpEndTransaction), kStatusRecordManagerInactive);
+    EXPECT_EQ(Count(a), 1u);
+    EXPECT_EQ(Count(b), 0u);
+
+    // The next transaction connects again.
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(Row(4)), 0);
+    ASSERT_EQ(b.Insert(Row(4)), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+
+    // Between calls, every connection of the process: the next call connects again, and the open still
+    // keeps other clients from opening the table exclusively.
+    ASSERT_GE(DropConnections(false), 1);
+    ASSERT_EQ(a.Get(kOpGetFirst, 0), kStatusRecordManagerInactive) << "the drop is seen by the first call";
+    ASSERT_EQ(a.Get(kOpGetFirst, 0), 0);
+    EXPECT_EQ(a.Walk(0, 0, 4).size(), 2u);
+    EXPECT_EQ(b.Walk(0, 0, 4).size(), 1u);
+    EngineFile exclusive(kLength);
+    EXPECT_EQ(exclusive.Open("C:\\A.BTR", kOpenExclusive), kStatusIncompatibleMode);
+}
+
+// The holder lock of a flag kept in a table (the accrual writer flag), on either back-end: a live holder in
+// another process keeps it (Busy); killed with SIGKILL, it lets go (on a server once the server has noticed,
+// which the lock waits for a moment).
+TEST_F(BtrieveTest, AHolderLockDiesWithItsHolder) {
+    const std::string path = "C:\\WRITER.LCK";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        HolderLock::Result result = HolderLock::Result::Failed;
+        auto lock = HolderLock::TryTake(path, result);
+        const char c = result == HolderLock::Result::Taken ? 't' : 'f';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 't');
+    HolderLock::Result result = HolderLock::Result::Failed;
+    EXPECT_EQ(HolderLock::TryTake(path, result), nullptr);
+    EXPECT_EQ(result, HolderLock::Result::Busy);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    auto lock = HolderLock::TryTake(path, result);
+    EXPECT_NE(lock, nullptr);
+    EXPECT_EQ(result, HolderLock::Result::Taken);
+    EXPECT_EQ(std::filesystem::exists(Linux("WRITER.LCK")), !OnServer()) << "a server needs no lock file";
+}
+
+}  // namespace

@@ -49,6 +49,7 @@ void TReport::Reset() {
     costCenters_.clear(), departments_.clear(), jobClasses_.clear(), payClasses_.clear();
     added_.clear(), removed_.clear();
     reportFields_.clear();
+    reportFieldCodes_.clear();
     expression_.clear();
     sortFields_.clear();
     title_.clear();
@@ -81,8 +82,10 @@ bool TReport::Load(int repId) {
     std::vector<std::string> codes;
     ReadPropertyList(dm_, repId, prop::kInformationFields, codes);
     for (const std::string& code : codes) {
-        const std::string name = FieldDisplayName(rtl::StrToIntDef(code, -1));
+        const int number = rtl::StrToIntDef(code, -1);
+        const std::string name = FieldDisplayName(number);
         if (!name.empty()) reportFields_.push_back(name);
+        if (!FieldColumnName(number).empty()) reportFieldCodes_.push_back(number);
     }
 
     expression_ = ReadExpression(dm_, repId);

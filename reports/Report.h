@@ -160,6 +160,9 @@ private:
     std::string payClass_;
     std::vector<std::string> costCenters_, departments_, jobClasses_, payClasses_, added_, removed_;
     std::vector<std::string> reportFields_;
+    // The chosen fields' own codes: the configuration row flags a field by its code, so a user-defined
+    // field without a name, or named like another field, flags its own column.
+    std::vector<int> reportFieldCodes_;
     std::string expression_;
     std::vector<TSortField> sortFields_;
     std::string title_;

@@ -145,8 +145,8 @@ void TReport::WriteConfigRow() {
     config.Append();
     SetInt(config, "RepId", repId_);
     for (int code = 1; code < kReportFieldCount; ++code) {
-        const std::string name = FieldDisplayName(code);
-        const bool chosen = std::find(reportFields_.begin(), reportFields_.end(), name) != reportFields_.end();
+        const bool chosen =
+            std::find(reportFieldCodes_.begin(), reportFieldCodes_.end(), code) != reportFieldCodes_.end();
         SetInt(config, FieldColumnName(code), chosen ? 1 : 0);
     }
     for (int n = 1; n <= kGroupColumns; ++n) {

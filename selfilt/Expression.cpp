@@ -255,27 +255,29 @@ bool Compare(TOperator op, const T& left, const T& right) {
 }  // namespace
 
 bool TRelationalOp::ReadBoolean() const {
-    switch (CommonKind(left_->Kind(), right_->Kind())) {
+    const TExpression& leftNode = left_->Resolve();
+    const TExpression& rightNode = right_->Resolve();
+    switch (CommonKind(leftNode.Kind(), rightNode.Kind())) {
         case ValueKind::String: {
             // std::string compares its bytes as unsigned characters.
-            const std::string left = left_->ReadString();
-            return Compare(op_, left, right_->ReadString());
+            const std::string left = leftNode.ReadString();
+            return Compare(op_, left, rightNode.ReadString());
         }
         case ValueKind::Float: {
-            const double left = left_->ReadFloat();
-            return Compare(op_, left, right_->ReadFloat());
+            const double left = leftNode.ReadFloat();
+            return Compare(op_, left, rightNode.ReadFloat());
         }
         case ValueKind::Integer: {
-            const int32_t left = left_->ReadInteger();
-            return Compare(op_, left, right_->ReadInteger());
+            const int32_t left = leftNode.ReadInteger();
+            return Compare(op_, left, rightNode.ReadInteger());
         }
         case ValueKind::Boolean:
             break;
     }
     if (op_ != opEq && op_ != opNEQ)
         throw EExpression("cannot apply " + std::string(OperatorName(op_)) + " to boolean operands");
-    const bool left = left_->ReadBoolean();
-    return Compare(op_, left, right_->ReadBoolean());
+    const bool left = leftNode.ReadBoolean();
+    return Compare(op_, left, rightNode.ReadBoolean());
 }
 
 // --- TStringExpression ---
@@ -290,7 +292,8 @@ ValueKind TStringExpression::Kind() const {
                                                                                      : ValueKind::String;
 }
 
-void TStringExpression::CheckParameters() const {
+std::array<const TExpression*, 2> TStringExpression::CheckParameters() const {
+    std::array<const TExpression*, 2> resolved{};
     bool valid = false;
     switch (function_) {
         case TStringFunction::UPPER:
@@ -304,16 +307,18 @@ void TStringExpression::CheckParameters() const {
         case TStringFunction::COPY:
             valid = ParamCount() == 3;
             for (int i = 1; valid && i < 3; ++i) {
-                const ValueKind kind = Param(i).Kind();
+                resolved[i - 1] = &Param(i).Resolve();
+                const ValueKind kind = resolved[i - 1]->Kind();
                 valid = kind == ValueKind::Integer || kind == ValueKind::Boolean;
             }
             break;
     }
     if (!valid) throw EExpression(std::string("Invalid parameter to ") + StringFunctionName(function_));
+    return resolved;
 }
 
 std::string TStringExpression::ReadString() const {
-    CheckParameters();
+    const auto copyBounds = CheckParameters();
     switch (function_) {
         case TStringFunction::UPPER:
             return Upper(Param(0).ReadString(), true);
@@ -321,8 +326,8 @@ std::string TStringExpression::ReadString() const {
             return Upper(Param(0).ReadString(), false);
         case TStringFunction::COPY: {
             const std::string text = Param(0).ReadString();
-            int64_t start = Param(1).ReadInteger();
-            const int64_t count = Param(2).ReadInteger();
+            int64_t start = copyBounds[0]->ReadInteger();
+            const int64_t count = copyBounds[1]->ReadInteger();
             if (start < 1) start = 1;
             if (start > static_cast<int64_t>(text.size()) || count < 1) return "";
             return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
@@ -364,19 +369,25 @@ ValueKind TMathExpression::Kind() const {
                                                                                   : ValueKind::Float;
 }
 
-void TMathExpression::CheckParameters() const {
-    if (function_ == TMathFunction::PI) return;
+std::array<const TExpression*, 2> TMathExpression::CheckParameters() const {
+    std::array<const TExpression*, 2> resolved{};
+    if (function_ == TMathFunction::PI) return resolved;
     const int wanted = function_ == TMathFunction::POWER ? 2 : 1;
     bool valid = ParamCount() == wanted;
-    for (int i = 0; valid && i < wanted; ++i) valid = Param(i).Kind() != ValueKind::String;
+    for (int i = 0; valid && i < wanted; ++i) {
+        resolved[i] = &Param(i).Resolve();
+        valid = resolved[i]->Kind() != ValueKind::String;
+    }
     if (!valid) throw EExpression(std::string("Invalid parameter to ") + MathFunctionName(function_));
+    return resolved;
 }
 
 double TMathExpression::ReadFloat() const {
-    CheckParameters();
-    if (function_ == TMathFunction::PI) return M_PI;
+    // TRUNC and ROUND are integers read as floats; their reading checks the parameter.
     if (function_ == TMathFunction::TRUNC || function_ == TMathFunction::ROUND) return TExpression::ReadFloat();
-    const double x = Param(0).ReadFloat();
+    const auto args = CheckParameters();
+    if (function_ == TMathFunction::PI) return M_PI;
+    const double x = args[0]->ReadFloat();
     // Beyond 2^63 the processor's sine and cosine give up; the result is then 0.
     constexpr double kTrigonometricRange = 9223372036854775808.0;
     switch (function_) {
@@ -403,21 +414,21 @@ double TMathExpression::ReadFloat() const {
             if (x < 0) throw rtl::EInvalidOp();
             return std::sqrt(x);
         case TMathFunction::POWER:
-            return Power(x, Param(1).ReadFloat());
+            return Power(x, args[1]->ReadFloat());
         default:
             return 0.0;  // TRUNC, ROUND and PI are handled above
     }
 }
 
 int32_t TMathExpression::ReadInteger() const {
-    CheckParameters();
+    const auto args = CheckParameters();
     switch (function_) {
         case TMathFunction::TRUNC:
-            return ToInteger(std::trunc(Param(0).ReadFloat()));
+            return ToInteger(std::trunc(args[0]->ReadFloat()));
         case TMathFunction::ROUND:
-            return ToInteger(std::nearbyint(Param(0).ReadFloat()));
+            return ToInteger(std::nearbyint(args[0]->ReadFloat()));
         case TMathFunction::ABS: {
-            const int32_t value = Param(0).ReadInteger();
+            const int32_t value = args[0]->ReadInteger();
             return value < 0 ? Wrap(0u - static_cast<uint32_t>(value)) : value;
         }
         default:
@@ -446,8 +457,10 @@ bool TTypeCast::ReadBoolean() const { return Operand().ReadBoolean(); }
 // --- TConditional ---
 
 const TExpression& TConditional::SelectBranch() const {
-    if (ParamCount() != 3 || Param(0).Kind() != ValueKind::Boolean) throw EExpression("No condition to evaulate");
-    return Param(0).ReadBoolean() ? Param(1) : Param(2);
+    if (ParamCount() != 3) throw EExpression("No condition to evaulate");
+    const TExpression& condition = Param(0).Resolve();
+    if (condition.Kind() != ValueKind::Boolean) throw EExpression("No condition to evaulate");
+    return condition.ReadBoolean() ? Param(1) : Param(2);
 }
 
 }  // namespace selfilt

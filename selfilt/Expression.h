@@ -10,6 +10,7 @@
 // 1.0/0.0; every other reading raises EExpression "Cannot read <kind> as ...".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ public:
     virtual int32_t ReadInteger() const;
     virtual bool ReadBoolean() const;
     virtual ValueKind Kind() const = 0;
+
+    // The node that answers for this one in the current evaluation: the node itself, or for IF the branch
+    // its condition selects, followed through nested IFs. A reader that needs an operand's kind and then
+    // its value resolves the operand once, so that a condition is evaluated once per evaluation and not
+    // once per question (which doubles the work at every nested IF).
+    virtual const TExpression& Resolve() const { return *this; }
 };
 
 using ExpressionPtr = std::unique_ptr<TExpression>;
@@ -158,7 +165,9 @@ public:
     ValueKind Kind() const override;
 
 private:
-    void CheckParameters() const;
+    // Raises "Invalid parameter to ..." unless the parameters fit; returns COPY's start and count resolved
+    // (null for the other functions), so that each is evaluated once for the check and the reading.
+    std::array<const TExpression*, 2> CheckParameters() const;
     TStringFunction function_;
 };
 
@@ -173,7 +182,9 @@ public:
     ValueKind Kind() const override;
 
 private:
-    void CheckParameters() const;
+    // Raises "Invalid parameter to ..." unless the parameters fit; returns them resolved (null where the
+    // function takes none), so that each is evaluated once for the check and the reading.
+    std::array<const TExpression*, 2> CheckParameters() const;
     TMathFunction function_;
 };
 
@@ -202,6 +213,7 @@ public:
     int32_t ReadInteger() const override { return SelectBranch().ReadInteger(); }
     bool ReadBoolean() const override { return SelectBranch().ReadBoolean(); }
     ValueKind Kind() const override { return SelectBranch().Kind(); }
+    const TExpression& Resolve() const override { return SelectBranch().Resolve(); }
 
 private:
     const TExpression& SelectBranch() const;

@@ -180,7 +180,8 @@ private:
                std::to_string(kMaxDepth) + " operators in a row)";
     }
 
-    // Records the depth of the node just built; every builder sets it before returning its node.
+    // Records the depth of the node just built, counted in operators and functions over it on its longest
+    // path (a literal or a field is 0); every builder sets it before returning its node.
     void SetDepth(int depth) {
         if (depth > kMaxDepth) throw EExpression(TooDeep());
         depth_ = depth;
@@ -266,7 +267,7 @@ private:
             }
         }
         if (digits == 0 || significant > 8) throw EExpression("Invalid char in hex number");
-        SetDepth(1);
+        SetDepth(0);
         return std::make_unique<TIntegerLiteral>(static_cast<int32_t>(value));
     }
 
@@ -286,7 +287,7 @@ private:
             text += static_cast<char>(*p_++);
             if (text.size() > kMaxStringLength) throw EExpression("String too long");
         }
-        SetDepth(1);
+        SetDepth(0);
         return std::make_unique<TStringLiteral>(std::move(text));
     }
 
@@ -318,7 +319,7 @@ private:
                 break;
             }
         }
-        SetDepth(1);
+        SetDepth(0);
         if (!dot && !exponent) return std::make_unique<TIntegerLiteral>(rtl::StrToInt(text));
         return std::make_unique<TFloatLiteral>(ConvertFloat(text));
     }
@@ -326,12 +327,12 @@ private:
     ExpressionPtr Identifier() {
         std::string name;
         while (IsWordChar(*p_)) name += ToUpper(*p_++);
-        SetDepth(1);
+        SetDepth(0);
         if (name == "TRUE") return std::make_unique<TBooleanLiteral>(true);
         if (name == "FALSE") return std::make_unique<TBooleanLiteral>(false);
         SkipBlanks();
         ParameterListPtr params;
-        int depth = 1;
+        int depth = 0;
         if (*p_ == '(') {
             Nesting nesting(*this);
             ++p_;

@@ -19,8 +19,8 @@ namespace selfilt {
 using IdentifierResolver = std::function<ExpressionPtr(const std::string& name, ParameterListPtr params)>;
 
 // Bounds that keep any text from exhausting the stack while it is parsed, read or freed: brackets, signs
-// and parameter lists nested more than kMaxNesting deep, or more than kMaxDepth operators on one path of
-// the tree (a chain of 10,000 ORs), are an EExpression "Expression too deeply nested ...".
+// and parameter lists nested more than kMaxNesting deep, or more than kMaxDepth operators and functions on
+// one path of the tree (a chain of 10,001 ORs), are an EExpression "Expression too deeply nested ...".
 inline constexpr int kMaxNesting = 2048;
 inline constexpr int kMaxDepth = 10000;
 

@@ -22,33 +22,51 @@ std::vector<std::string> SplitAtTabs(const std::string& line) {
     }
 }
 
+// A value as the file can hold it: every tab, CR and LF becomes a blank. Answers whether one did.
+bool BlankSeparators(std::string& value) {
+    bool changed = false;
+    for (char& c : value) {
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool IsDuplicateKey(const std::exception& error) {
     return std::string(error.what()).find("Btrieve Status 5") != std::string::npos;
 }
 
 }  // namespace
 
-int ExportTable(db::TtbTable& table, const std::string& path) {
+TExportResult ExportTable(db::TtbTable& table, const std::string& path) {
+    TExportResult result;
     std::string text;
     for (int i = 0; i < table.FieldCount(); ++i) {
         if (i > 0) text += '\t';
         text += table.Fields(i)->FieldName();
     }
     text += kLineEnd;
-    int rows = 0;
     table.DisableControls();
     try {
         for (table.First(); !table.Eof(); table.Next()) {
+            ++result.rows;
             for (int i = 0; i < table.FieldCount(); ++i) {
                 if (i > 0) text += '\t';
+                std::string value;
                 try {
-                    text += table.Fields(i)->AsString();
+                    value = table.Fields(i)->AsString();
                 } catch (const std::exception&) {
                     // A value the field cannot show as text is written empty.
                 }
+                if (BlankSeparators(value) && result.blanked++ == 0) {
+                    result.firstRow = result.rows;
+                    result.firstField = table.Fields(i)->FieldName();
+                }
+                text += value;
             }
             text += kLineEnd;
-            ++rows;
         }
     } catch (...) {
         table.EnableControls();
@@ -56,7 +74,16 @@ int ExportTable(db::TtbTable& table, const std::string& path) {
     }
     table.EnableControls();
     win::WriteFileAtomic(path, text);
-    return rows;
+    return result;
+}
+
+std::string ExportMessage(const TExportResult& result) {
+    std::string message = "Successfully exported " + std::to_string(result.rows) + " record(s).";
+    if (result.blanked > 0)
+        message += "\n" + std::to_string(result.blanked) +
+                   " value(s) held a tab or a line break, written as a blank; the first in row " +
+                   std::to_string(result.firstRow) + ", field " + result.firstField + ".";
+    return message;
 }
 
 std::vector<std::string> ReadImportLines(const std::string& path) {
@@ -85,9 +112,14 @@ TImportResult ImportLines(db::TtbTable& table, const std::vector<std::string>& l
     result.records = static_cast<int>(lines.size()) - 1;
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::vector<std::string> values = SplitAtTabs(lines[n]);
+        if (values.size() != names.size()) {
+            result.rejected.push_back(lines[n]);
+            if (afterLine) afterLine();
+            continue;
+        }
         table.Append();
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (!fields[i] || i >= values.size()) continue;
+            if (!fields[i]) continue;
             try {
                 fields[i]->SetAsString(values[i]);
             } catch (const std::exception&) {

@@ -13,10 +13,22 @@ class TtbTable;
 
 namespace tblview32 {
 
-// Writes every row of the open table from the first on; answers the number of rows. The file is written to
-// a temporary name and renamed, so a failed export leaves no cut file. A value that cannot be converted to
-// text is written empty. Raises win::EFileError naming the file when it cannot be written.
-int ExportTable(db::TtbTable& table, const std::string& path);
+struct TExportResult {
+    int rows = 0;            // rows written
+    int blanked = 0;         // values that held a tab, CR or LF
+    int firstRow = 0;        // the first such value: its row (from 1, in the table's order) ...
+    std::string firstField;  // ... and its field
+};
+
+// Writes every row of the open table from the first on. The file is written to a temporary name and
+// renamed, so a failed export leaves no cut file. A value that cannot be converted to text is written empty.
+// The format has no escape for a tab or a line break inside a value, so each tab, CR and LF in a value is
+// written as a blank and the value counted. Raises win::EFileError naming the file when it cannot be written.
+TExportResult ExportTable(db::TtbTable& table, const std::string& path);
+
+// What the export says when it ends: "Successfully exported <rows> record(s).", followed, when values held a
+// tab or a line break, by how many and where the first one was.
+std::string ExportMessage(const TExportResult& result);
 
 // The lines of an import file: split at CR LF (or LF alone); the line break after the last line ends it and
 // adds no line. Raises win::EFileError naming the file when it cannot be read.
@@ -25,13 +37,14 @@ std::vector<std::string> ReadImportLines(const std::string& path);
 struct TImportResult {
     int imported = 0;                   // rows posted
     int records = 0;                    // lines after the header
-    std::vector<std::string> rejected;  // lines refused for a duplicate key, as read
+    std::vector<std::string> rejected;  // lines refused (duplicate key, wrong number of fields), as read
 };
 
 // Appends one row per line after the header. Values are assigned by the header's field names at the same
-// position; an unknown field, a missing value or a text the field cannot take leaves that field empty. A row
-// refused for a duplicate key is cancelled and its line kept; any other error leaves here. `afterLine` runs
-// after every line.
+// position; an unknown field or a text the field cannot take leaves that field empty. A line with more or
+// fewer fields than the header is a value cut at a tab or a line break (a file written before such values
+// were blanked): it is not imported and its line is kept. A row refused for a duplicate key is cancelled and
+// its line kept; any other error leaves here. `afterLine` runs after every line.
 TImportResult ImportLines(db::TtbTable& table, const std::vector<std::string>& lines,
                           const std::function<void()>& afterLine = {});
 

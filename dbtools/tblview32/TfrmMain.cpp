@@ -545,8 +545,8 @@ void TfrmMain::Export1Click() {
         dialog.DefaultExt = "TXT";
         dialog.Options |= ui::ofOverwritePrompt;
         if (!dialog.Execute() || !tblMain_->Active()) return;
-        const int rows = ExportTable(*tblMain_, win::MapPath(dialog.FileName));
-        ui::MessageDlg("Successfully exported " + std::to_string(rows) + " record(s).", ui::mtInformation, {ui::mbOK});
+        const TExportResult result = ExportTable(*tblMain_, win::MapPath(dialog.FileName));
+        ui::MessageDlg(ExportMessage(result), ui::mtInformation, {ui::mbOK});
     });
 }
 

@@ -155,6 +155,31 @@ TEST_F(ReportRunTest, TheRowsOfADay) {
               Strings{"1|0|1|0|3|1|1|-1|0|-1|25|24|-1|-1|1|0|1|1|1|1|1|1|" + DateText(day) + "|" + DateText(day)});
 }
 
+// The configuration row flags a chosen field by its own code, whatever its display name: a user-defined
+// field without a name is flagged when chosen, and one named like a fixed field flags only itself.
+TEST_F(ReportRunTest, TheConfigurationRowFlagsEachChosenFieldByItsCode) {
+    Member("1001");
+    Table("USER_DEFINED_NAMES").Text("Field2", "Department").Text("Field3", "Shoe size").Post();
+    const struct {
+        Strings chosen;
+        std::string flags;  // RptDpt, RptUDF1 (no name), RptUDF2 ("Department"), RptUDF3
+    } cases[] = {
+        {{"14"}, "0|1|0|0"},
+        {{"15"}, "0|0|1|0"},
+        {{"2"}, "1|0|0|0"},
+        {{"2", "14", "15", "16"}, "1|1|1|1"},
+    };
+    for (const auto& c : cases) {
+        Properties p = BaseProfile();
+        p[prop::kInformationFields] = c.chosen;
+        const int repId = Profile(p);
+        ASSERT_EQ(Run(repId), "");
+        EXPECT_EQ(Rows(M().tbTableRPT_TIMECARD_CONFIG, repId, {"RptDpt", "RptUDF1", "RptUDF2", "RptUDF3"}),
+                  Strings{c.flags})
+            << c.chosen.front();
+    }
+}
+
 TEST_F(ReportRunTest, AdditionsWhoseValuesTheFormatHidesKeepTheirKind) {
     Member("1001");
     emp = "1001";

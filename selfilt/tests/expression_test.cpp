@@ -303,11 +303,63 @@ TEST(ExpressionTest, NestingAndChainsAreBounded) {
         {repeat("NOT ", kMaxNesting - 1) + "TRUE", "Boolean:FALSE"},
         {repeat("NOT ", 1000000) + "TRUE", tooDeep},
         {repeat("1 + ", kMaxDepth - 1) + "1", "Integer:" + std::to_string(kMaxDepth)},
-        {repeat("1 + ", kMaxDepth) + "1", tooDeep},
+        {repeat("1 + ", kMaxDepth) + "1", "Integer:" + std::to_string(kMaxDepth + 1)},
+        {repeat("1 + ", kMaxDepth + 1) + "1", tooDeep},
         {repeat("ABS(", kMaxNesting + 1) + "1" + std::string(kMaxNesting + 1, ')'), tooDeep},
         {std::string(50000, '('), tooDeep},
     };
     for (const auto& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text.substr(0, 40);
+}
+
+// A Boolean TRUE that counts how often it is read.
+class TCountingNode : public TExpression {
+public:
+    explicit TCountingNode(int& reads) : reads_(reads) {}
+    bool ReadBoolean() const override {
+        ++reads_;
+        return true;
+    }
+    ValueKind Kind() const override { return ValueKind::Boolean; }
+
+private:
+    int& reads_;
+};
+
+// An IF nested in what decides another IF (its condition, a comparison, a function's parameter) is
+// evaluated once per reading, not once for its kind and again for its value: the work must not double
+// with every level.
+TEST(ExpressionTest, NestedConditionsAreEvaluatedOncePerReading) {
+    const struct {
+        const char* shape;  // one level around the text at %, TRUE at every depth
+        int levels;
+    } cases[] = {
+        {"IF(%, TRUE, FALSE)", 16},                  // in the condition
+        {"IF(%, 1, 0) = 1", 16},                     // an operand of a comparison
+        {"TRUNC(IF(%, 1, 0)) > 0.5", 16},            // a function's parameter, read as a float
+        {"ABS(IF(%, -1, 0)) > 0", 16},               // checked, then read
+        {"POWER(IF(%, 1, 0), 2) = 1", 16},           // POWER's base
+        {"COPY('ab', IF(%, 1, 2), 1) = 'a'", 16},    // COPY's start
+        {"IF(%, TRUE, FALSE)", 2000},                // deep: hours when every level doubled
+        {"IF(IF(%, 1, 0) = 1, TRUE, FALSE)", 1000},  // deep, through comparisons
+    };
+    for (const auto& c : cases) {
+        std::string text = "X";
+        const std::string shape = c.shape;
+        for (int i = 0; i < c.levels; ++i) {
+            const size_t at = shape.find('%');
+            text = shape.substr(0, at) + text + shape.substr(at + 1);
+        }
+        int reads = 0;
+        ExpressionPtr root = ParseExpression(text, [&](const std::string& name, ParameterListPtr) -> ExpressionPtr {
+            return name == "X" ? std::make_unique<TCountingNode>(reads) : nullptr;
+        });
+        reads = 0;  // building a node may ask an operand's kind once
+        EXPECT_TRUE(root->ReadBoolean()) << c.shape << " x" << c.levels;
+        EXPECT_EQ(reads, 1) << c.shape << " x" << c.levels;
+        reads = 0;
+        EXPECT_EQ(root->Kind(), ValueKind::Boolean);
+        EXPECT_LE(reads, 1) << c.shape << " x" << c.levels;
+    }
 }
 
 TEST(ExpressionTest, ReadingStopsAtTheFirstNul) {

@@ -37,7 +37,7 @@ bool TEmployeeMessage::FindByEmpNo(const std::string& empNo, db::TtbTable* table
 
 bool TEmployeeMessage::Save(db::TtbTable* table) const {
     if (!table || !table->Active()) return false;
-    if (table->IsEmpty() || rtl::Trim(table->FieldByName("EMPNO")->AsString()) != rtl::Trim(EMPNO)) {
+    if (!OnOwnRow(table)) {
         table->Append();
         table->FieldByName("EMPNO")->SetAsString(EMPNO);
     } else {
@@ -49,6 +49,11 @@ bool TEmployeeMessage::Save(db::TtbTable* table) const {
     table->FieldByName("DELETE_AFTER_SWIPE")->SetAsBoolean(DELETE_AFTER_SWIPE);
     table->Post();
     return true;
+}
+
+bool TEmployeeMessage::OnOwnRow(const db::TtbTable* table) const {
+    return table && table->Active() && !table->IsEmpty() &&
+           rtl::Trim(table->FieldByName("EMPNO")->AsString()) == rtl::Trim(EMPNO);
 }
 
 }  // namespace termsetup

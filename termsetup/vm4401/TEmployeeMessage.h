@@ -21,6 +21,8 @@ public:
     // none, else edits the current row; writes the lines and the two flags and posts. False for a missing
     // or closed table.
     bool Save(db::TtbTable* table) const;
+    // Whether the table's current row is this record's employee's (the row Save edits rather than appends).
+    bool OnOwnRow(const db::TtbTable* table) const;
 
     std::string EMPNO, LINE1, LINE2;
     bool CLEAR_LINES = false;

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "platform/db/TField.h"
+#include "platform/db/TtbDatabase.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -332,14 +334,46 @@ bool TfrmHandTemp::CollectEdits() {
 }
 
 void TfrmHandTemp::SaveRecords() {
-    template_.Save(&tblBIO_EMP_HNDTMPL);
-    message_.Save(&tblBIO_EMP_MESSAGE);
+    // The message row shown goes into edit before the transaction: an edit inside one reads the row again,
+    // and would write over a change another workstation made since it was shown instead of being refused.
+    if (message_.OnOwnRow(&tblBIO_EMP_MESSAGE)) tblBIO_EMP_MESSAGE.Edit();
+    db::TtbDatabase* database = tblBIO_EMP_HNDTMPL.Database();
+    try {
+        database->StartTransaction();
+        template_.Save(&tblBIO_EMP_HNDTMPL);
+        message_.Save(&tblBIO_EMP_MESSAGE);
+        database->Commit();
+    } catch (...) {
+        RefuseSave();
+        throw;
+    }
     RefreshRecord();
+    UpdateCommands();
+}
+
+// A save the engine refused (a row another workstation changed or inserted meanwhile) keeps nothing of
+// either row: the pending rows are given up, the transaction rolled back and both tables read again, so
+// they hold what the other writer left. The template row goes back into edit with the user's values still
+// in the controls, to be saved again or cancelled.
+void TfrmHandTemp::RefuseSave() {
+    for (db::TtbTable* table : {&tblBIO_EMP_HNDTMPL, &tblBIO_EMP_MESSAGE})
+        if (table->State() != db::TDataSetState::dsBrowse) table->Cancel();
+    db::TtbDatabase* database = tblBIO_EMP_HNDTMPL.Database();
+    if (database->InTransaction()) database->Rollback();
+    tblBIO_EMP_MESSAGE.Refresh();
+    tblBIO_EMP_HNDTMPL.Refresh();
+    // A template row the other workstation removed leaves the table on another row: that one is shown.
+    if (!tblBIO_EMP_HNDTMPL.IsEmpty() &&
+        rtl::Trim(tblBIO_EMP_HNDTMPL.FieldByName("EMPNO")->AsString()) == rtl::Trim(template_.EMPNO))
+        tblBIO_EMP_HNDTMPL.Edit();
+    else
+        RefreshRecord();
     UpdateCommands();
 }
 
 void TfrmHandTemp::DiscardEdit() {
     tblBIO_EMP_HNDTMPL.Cancel();
+    if (tblBIO_EMP_MESSAGE.State() != db::TDataSetState::dsBrowse) tblBIO_EMP_MESSAGE.Cancel();
     RefreshRecord();
     UpdateCommands();
 }

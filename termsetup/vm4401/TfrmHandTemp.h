@@ -138,6 +138,7 @@ private:
     QWidget* BuildPanels();
     bool Editing() const;
     void SaveRecords();
+    void RefuseSave();
     void DiscardEdit();
     void Move(void (db::TtbTable::*move)());
     TSettingsEdits Edits() const;

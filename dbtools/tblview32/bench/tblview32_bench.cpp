@@ -69,7 +69,7 @@ void PlainWalk(benchmark::State& state) {
 
 void Export(benchmark::State& state) {
     auto hours = OpenHours();
-    for (auto _ : state) benchmark::DoNotOptimize(tblview32::ExportTable(*hours, exportPath));
+    for (auto _ : state) benchmark::DoNotOptimize(tblview32::ExportTable(*hours, exportPath).rows);
 }
 
 void PlainFieldWalk(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 
 #include "dbtools/tblview32/TfrmAbout.h"
 #include "dbtools/tblview32/TfrmConfirm.h"
@@ -547,6 +548,45 @@ TEST_F(MainWindowTest, ExportAndImportThroughTheirDialogs) {
     responder.ExpectBox(ui::mrOk).WithText("Successfully imported 3 of 3 records.");
     Choose(form->Import1);
     EXPECT_EQ(form->Table().RecordCount(), 3);
+}
+
+// A value holding a tab or a line break is exported with a blank in its place, and the end of the export
+// says so; the file imports into the emptied table without a junk row.
+TEST_F(MainWindowTest, AnExportSaysWhichValuesHeldATabOrALineBreak) {
+    AddHours("E1", 2);
+    Table("DLY_HOUR")
+        .Text("EmpNo", "E2")
+        .Day("CalcDate", 45000)
+        .Text("PayCode", "R\nG")
+        .Text("CostCenter", "C\t1")
+        .Post();
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "DLY_HOUR");
+    ShowForm();
+    const std::string exported = root.File("out/hours.txt");
+    root.WriteFile("out/keep", "");
+    responder.AnswerModalAs<ui::TSaveDialog>("TSaveDialog", [&](ui::TSaveDialog& dlg) {
+        dlg.FileName = exported;
+        return ui::mrOk;
+    });
+    responder.ExpectBox(ui::mrOk)
+        .WithText(
+            "Successfully exported 3 record(s).\n2 value(s) held a tab or a line break, written as a blank; "
+            "the first in row 3, field PayCode.")
+        .WithType(ui::mtInformation);
+    Choose(form->Export1);
+    const std::string text = root.ReadFile("out/hours.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+
+    AnswerPassword("PELORAX");
+    Click(form->btnReadOnly);
+    Choose(form->mniSelectAll);
+    responder.ExpectBox(ui::mrYes);
+    Choose(form->mniDelete);
+    AnswerFile("TOpenDialog", exported);
+    responder.ExpectBox(ui::mrOk).WithText("Successfully imported 3 of 3 records.");
+    Choose(form->Import1);
+    EXPECT_EQ(form->Table().RecordCount(), 3);
+    EXPECT_FALSE(std::filesystem::exists(root.File("out/Error.Txt")));
 }
 
 TEST_F(MainWindowTest, SplashAndAboutBox) {

@@ -5,9 +5,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/db/EDatabaseError.h"
 #include "platform/ui/Screenshot.h"
 #include "shared/about/TfrmAbout.h"
 #include "termsetup/vm4401/HandTempRules.h"
@@ -227,6 +229,112 @@ TEST_F(HandTempFormTest, OpenPicksAnEmployeeAndComesBackWhenItHasNoTemplate) {
     responder.AnswerModal("TfrmSelEmp", ui::mrCancel);
     form->btnOpen->click();
     EXPECT_EQ(Eid(), "E1");
+}
+
+// Another workstation (a process of its own) writes the employee's row while the window edits the employee.
+// Its exit status: 0 when the row was written.
+int OtherWorkstation(const QStringList& arguments) {
+    QProcess other;
+    other.start(QCoreApplication::applicationDirPath() + "/vm4401_other_workstation", arguments);
+    if (!other.waitForFinished(60000)) {
+        other.kill();
+        other.waitForFinished();
+        return -1;
+    }
+    const QByteArray errors = other.readAllStandardError();
+    if (!errors.isEmpty()) ADD_FAILURE() << errors.toStdString();
+    return other.exitStatus() == QProcess::NormalExit ? other.exitCode() : -1;
+}
+
+// A save the engine refuses because another workstation changed (status 80) or inserted (status 5) one of
+// the employee's rows meanwhile stores neither row: the window shows the engine's message and stays in
+// edit; Cancel (or No to the save question) writes nothing and shows the stored rows, and the next employee
+// shows its own message.
+TEST_F(HandTempFormTest, ASaveRefusedForAnotherWorkstationsChangeStoresNeitherRow) {
+    for (const char* empNo : {"E1", "E2", "E3", "E4"}) {
+        AddEmployee(empNo, "1", "Last", empNo);
+        AddTemplate(empNo, 1, 30, 0);
+        AddAssignment(10, empNo);
+    }
+    AddLocation(1, "PLANT");
+    AddTerminal(10, 1, "01", "FRONT");
+    AddMessage("E1", "E1 OLD", "E1 TWO");
+    AddMessage("E2", "E2 OLD", "E2 TWO");
+    AddMessage("E4", "E4 OWN", "");
+    CreateForm();
+    const std::string messages = form->tblBIO_EMP_MESSAGE.FilePath();
+    const std::string templates = form->tblBIO_EMP_HNDTMPL.FilePath();
+
+    enum Leave { CancelButton, CancelMenu, OpenAnother };
+    const struct {
+        const char* empNo;
+        QStringList other;  // what the other workstation writes
+        int status;
+        const std::string& file;
+        TemplateRow storedTemplate;
+        std::string storedMessage;
+        Leave leave;
+    } cases[] = {
+        {"E1", {"message", "E1", "E1 THEIRS"}, 80, messages, {1, 30, 0}, "E1 THEIRS|E1 TWO|0|0", CancelButton},
+        {"E2", {"template", "E2", "4"}, 80, templates, {4, 30, 0}, "E2 OLD|E2 TWO|0|0", CancelMenu},
+        {"E3", {"message", "E3", "E3 THEIRS"}, 5, messages, {1, 30, 0}, "E3 THEIRS||0|0", OpenAnother},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.empNo);
+        ASSERT_EQ(Eid(), c.empNo);
+        Choose(form->mniModify);
+        form->cbxAuthorityLevel->SetItemIndex(5);
+        form->edtLine1->clear();
+        QTest::keyClicks(form->edtLine1, "MINE");
+        ASSERT_EQ(OtherWorkstation(c.other), 0);
+
+        responder.ExpectBox(ui::mrOk).WithText(std::string(db::EBtrieveError(c.status, c.file).what()) + ".");
+        form->btnSave->click();
+        EXPECT_EQ(Template(c.empNo), c.storedTemplate);
+        EXPECT_EQ(Message(c.empNo), c.storedMessage);
+        EXPECT_TRUE(form->mniCancel->Enabled()) << "still editing";
+        EXPECT_EQ(form->edtLine1->text().toStdString(), "MINE");
+        EXPECT_EQ(Lines().size(), 1u);
+        if (c.leave == CancelButton) ui::SaveScreenshot(*form, "vm4401_save_refused");
+
+        if (c.leave == OpenAnother) {
+            responder.AnswerModalAs<TfrmSelEmp>("TfrmSelEmp", [](TfrmSelEmp& dlg) {
+                dlg.ListBox1->SetItemIndex(3);
+                dlg.Button1->click();
+                return ui::mrNone;
+            });
+            responder.ExpectBox(ui::mrNo).WithText("Would you like to save the changes to the current record?");
+            form->btnOpen->click();
+            EXPECT_EQ(Eid(), "E4");
+            EXPECT_EQ(form->edtLine1->text().toStdString(), "E4 OWN");
+            EXPECT_EQ(Message("E4"), "E4 OWN||0|0");
+            form->nav->BtnClick(ui::nbPrior);
+            ASSERT_EQ(Eid(), c.empNo);
+        } else {
+            if (c.leave == CancelButton)
+                form->btnCancel->click();
+            else
+                Choose(form->mniCancel);
+        }
+        EXPECT_FALSE(form->mniCancel->Enabled());
+        EXPECT_EQ(Template(c.empNo), c.storedTemplate) << "nothing written by leaving";
+        EXPECT_EQ(Message(c.empNo), c.storedMessage);
+        EXPECT_EQ(form->cbxAuthorityLevel->ItemIndex(), c.storedTemplate.authority);
+        EXPECT_EQ(form->edtLine1->text().toStdString(), c.storedMessage.substr(0, c.storedMessage.find('|')));
+        EXPECT_EQ(Lines().size(), 1u);
+        form->nav->BtnClick(ui::nbNext);
+    }
+    EXPECT_EQ(MessageCount(), 4);
+
+    // A save after the other workstation is done goes through whole.
+    form->nav->BtnClick(ui::nbFirst);
+    Choose(form->mniModify);
+    form->edtLine1->clear();
+    QTest::keyClicks(form->edtLine1, "MINE");
+    form->cbxAuthorityLevel->SetItemIndex(5);
+    form->btnSave->click();
+    EXPECT_EQ(Template("E1"), (TemplateRow{5, 30, 0}));
+    EXPECT_EQ(Message("E1"), "MINE|E1 TWO|0|0");
 }
 
 TEST_F(HandTempFormTest, AnEmptyTemplateTableOpensWithModifyDisabled) {

@@ -21,6 +21,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/PrivateProfile.h"
+#include "platform/zip/InterruptedWrites.h"
 #include "platform/zip/UnZipper.h"
 #include "platform/zip/ZipFiles.h"
 #include "platform/zip/Zipper.h"
@@ -334,6 +335,7 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     const std::string dataDirectory = GetDataDirectory();
     if (dataDirectory.empty()) return false;  // the directory message has been shown
     if (!ValidateDirectory(folder)) return false;
+    archive::RemoveInterruptedWrites(win::MapPath(folder));  // a killed backup's temporary zip
     const std::string comment = BackupComment(rtl::Now());
     std::string zipPath = ZipPath(folder, zipName);
     if (FileExists(zipPath)) {
@@ -415,6 +417,7 @@ bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::strin
     if (!ValidateDirectory(folder)) return false;
     // Refused without a message: the copies would replace the live daily tables.
     if (IsLiveDataFolder(folder)) return false;
+    archive::RemoveInterruptedWrites(win::MapPath(folder));  // a killed archive's temporary zip
     // The copies are created over any file of their name: a folder that holds one is not used.
     const std::string target = win::MapPath(folder);
     for (const std::string& table : kArchiveCopyTables) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Printer.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
@@ -8,12 +10,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/PrintoutFiles.h"
 
 namespace ui {
 
@@ -91,7 +94,7 @@ bool TPrinter::PrintsToPdf() const { return !HasDisplay() || Printers().empty();
 std::string TPrinter::PdfFolder() const {
     if (!pdfFolder_.empty()) return pdfFolder_;
     if (const char* folder = std::getenv("HORALIS_PRINTOUTS"); folder && *folder) return folder;
-    return (QDir::tempPath() + QStringLiteral("/horalis-printouts")).toStdString();
+    return DefaultPrintoutFolder();
 }
 
 QPrinter& TPrinter::QtPrinter() {
@@ -105,10 +108,12 @@ void TPrinter::OpenDevice(QPrinter& printer) {
     printer.setDocName(QString::fromStdString(Title));
     outputFile_.clear();
     if (PrintsToPdf()) {
-        const QString folder = QString::fromStdString(PdfFolder());
-        if (!QDir().mkpath(folder)) throw rtl::Exception("Cannot create the folder " + folder.toStdString());
-        targetFile_ = folder.toStdString() + "/" + SafeFileName(Title) + ".pdf";
-        partFile_ = targetFile_ + ".part";
+        const std::string folder = PdfFolder();
+        PreparePrintoutFolder(folder, folder == DefaultPrintoutFolder());
+        const std::string name = SafeFileName(Title) + ".pdf";
+        targetFile_ = folder + "/" + name;
+        // The printer writes into a file of ours made new, never through a name someone else prepared.
+        ::close(CreatePartFile(folder, name, partFile_));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(partFile_));
     } else {
@@ -128,6 +133,7 @@ void TPrinter::BeginDoc() {
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer)) {
         painter_.reset();
+        if (!partFile_.empty()) std::remove(partFile_.c_str());
         throw rtl::Exception("Printer selected is not valid");
     }
     QFont font(QStringLiteral("Courier New"), 10);
@@ -171,6 +177,7 @@ void TPrinter::BeginPaintedDoc(const TPrintJob& job) {
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer)) {
         painter_.reset();
+        if (!partFile_.empty()) std::remove(partFile_.c_str());
         throw rtl::Exception("Printer selected is not valid");
     }
     page_ = 1;
@@ -187,19 +194,24 @@ int TPrinter::Resolution() { return device_ ? device_->resolution() : QtPrinter(
 bool TPrinter::MakesCopies() { return (device_ ? device_ : &QtPrinter())->supportsMultipleCopies(); }
 
 void TPrinter::WriteJobRecord(const std::string& path) const {
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << "Printer=" << job_.PrinterName << "\n"
-            << "Copies=" << job_.Copies << "\n"
-            << "Collation=" << (job_.Collate ? 1 : 0) << "\n"
-            << "Orientation=" << (job_.Landscape ? "Landscape" : "Portrait") << "\n"
-            << "Pages=" << page_ << "\n";
-        out.flush();
-        if (!out) {
-            std::remove(part.c_str());
-            throw rtl::Exception("Cannot write " + path);
-        }
+    const std::string record = "Printer=" + job_.PrinterName + "\n" + "Copies=" + std::to_string(job_.Copies) + "\n" +
+                               "Collation=" + (job_.Collate ? "1" : "0") + "\n" +
+                               "Orientation=" + (job_.Landscape ? "Landscape" : "Portrait") + "\n" +
+                               "Pages=" + std::to_string(page_) + "\n";
+    const size_t slash = path.rfind('/');
+    std::string part;
+    const int fd = CreatePartFile(path.substr(0, slash), path.substr(slash + 1), part);
+    bool written = true;
+    for (size_t done = 0; written && done < record.size();) {
+        const ssize_t n = ::write(fd, record.data() + done, record.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+        std::remove(part.c_str());
+        throw rtl::Exception("Cannot write " + path);
     }
     if (std::rename(part.c_str(), path.c_str()) != 0) {
         std::remove(part.c_str());

@@ -1,9 +1,10 @@
 // The printer object: prints text lines with page breaks and a page number at the foot of every page on
 // the printer chosen in the print dialogs, or painted pages (a report) on a named printer with its
 // copies, collation and orientation. Without a display, or with no printer installed, it prints to a PDF
-// file named after the document title in the PDF folder (HORALIS_PRINTOUTS, else a temporary folder);
-// the file appears complete or not at all, with a job record beside it ("<file>.job": the chosen
-// printer, copies, collation, orientation and page count, which the PDF itself cannot tell).
+// file named after the document title in the PDF folder (HORALIS_PRINTOUTS, else the user's private
+// "horalis-printouts-<user>" in the temporary folder); the file appears complete or not at all, readable
+// by its owner only, with a job record beside it ("<file>.job": the chosen printer, copies, collation,
+// orientation and page count, which the PDF itself cannot tell).
 #pragma once
 
 #include <memory>

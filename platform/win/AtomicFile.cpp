@@ -48,6 +48,9 @@ void SyncFolder(const std::string& folder) {
 void WriteFileAtomic(const std::string& path, std::string_view contents) {
     struct stat st;
     const bool existed = ::stat(path.c_str(), &st) == 0;
+    // The rename needs rights on the folder only: a file the user protected against writing would be
+    // replaced without a word. Refused as a write into it would be.
+    if (existed && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot write", path, errno);
 
     // A unique name in the same folder, so that the rename stays on one file system.
     std::string temp = path + ".tmp.XXXXXX";

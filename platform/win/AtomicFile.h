@@ -20,7 +20,8 @@ public:
 };
 
 // Replaces `path` with `contents` atomically. The folder must exist. An existing file keeps its
-// permission bits. Throws EFileError; the old file is then untouched and no temporary file remains.
+// permission bits; one the user may not write is refused ("Cannot write <path>: Permission denied").
+// Throws EFileError; the old file is then untouched and no temporary file remains.
 void WriteFileAtomic(const std::string& path, std::string_view contents);
 
 // The whole file, or nullopt when it does not exist. Throws EFileError when it exists but cannot be read.

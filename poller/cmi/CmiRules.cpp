@@ -11,9 +11,13 @@
 namespace poller::cmi {
 namespace {
 
-// Writes the text's characters from the position on, as far as the text reaches.
+// Writes the text's characters from the position on, as far as the text reaches. The record is text: a
+// control or non-ASCII character of the message is written as a blank.
 void Put(std::string& record, size_t position, const std::string& text) {
-    for (size_t i = 0; i < text.size() && position + i < 64; ++i) record[position + i] = text[i];
+    for (size_t i = 0; i < text.size() && position + i < 64; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        record[position + i] = c >= 0x20 && c < 0x7F ? text[i] : ' ';
+    }
 }
 
 // A two-digit year as four: 19yy from 95, 20yy below; nothing unless both digits are there.
@@ -28,8 +32,10 @@ void PutDate(std::string& record, size_t position, const std::string& value) {
     if (value.size() > 2) Put(record, position + 4, value.substr(2, 4));
 }
 
-// A value without its leading zeros ("0" when nothing is left), right-aligned in 10; a longer one cut.
+// A value without its leading zeros ("0" when nothing is left), right-aligned in 10; a longer one cut. A
+// value the terminal did not send leaves the positions blank.
 void PutValue(std::string& record, size_t position, const std::string& value) {
+    if (value.empty()) return;
     size_t first = value.find_first_not_of('0');
     std::string digits = first == std::string::npos ? "0" : value.substr(first);
     if (digits.size() > 10) digits = digits.substr(0, 10);
@@ -79,9 +85,12 @@ std::optional<std::string> PunchRecord(const std::string& message, int termType,
     if (badge.size() < 10) badge = std::string(10 - badge.size(), '0') + badge;
     Put(record, 2, badge.substr(badge.size() - 10));
 
+    // The date-time ends with its field: a short one leaves the rest of its positions blank.
     const size_t us = message.find(US);
     if (us != std::string::npos) {
-        const std::string when = message.substr(us + 1, 10);
+        const size_t end = message.find(RS, us + 1);
+        const std::string when =
+            message.substr(us + 1, std::min<size_t>(10, (end == std::string::npos ? message.size() : end) - us - 1));
         PutYear(record, 12, when.substr(0, std::min<size_t>(2, when.size())));
         if (when.size() > 2) Put(record, 16, when.substr(2));
     }

@@ -14,8 +14,9 @@ namespace poller::cmi {
 
 // A punch message ("?P", type in positions 3-5, badge from position 8 up to the first RS, fields of RS, a
 // two-character tag and a value; the date-time after the first US) as a 66-character punch record of the
-// terminal type's record type. Positions a value does not reach stay blank. nullopt for a message shorter
-// than 7 characters or a punch type other than 1 to 6 and 50. accessRow says whether the record is also an
+// terminal type's record type. No value is read beyond its field: positions a value does not reach, and
+// values the message does not send, stay blank; the record holds printable characters only. nullopt for a message
+// shorter than 7 characters or a punch type other than 1 to 6 and 50. accessRow says whether the record is also an
 // access-control swipe: punch type 50 at a terminal of usage 0 (access control), whose codes begin with "5".
 std::optional<std::string> PunchRecord(const std::string& message, int termType, int termUsage, bool& accessRow);
 

@@ -173,7 +173,7 @@ bool TCmi::SendCommand(const std::string& command) {
     return false;
 }
 
-bool TCmi::ReceiveMessage(std::string& message, bool& noMore) {
+bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::function<void(const std::string&)>& take) {
     TComLine& line = dialog_.Line();
     for (int tries = 0; tries < 10; ++tries) {
         if (SendAndWait(PollFrame(address_))) {
@@ -182,6 +182,8 @@ bool TCmi::ReceiveMessage(std::string& message, bool& noMore) {
                 if (const size_t noise = NoiseBeforeFrame(line.ReceiveBuffer))
                     Log(": DISCARDED " + rtl::IntToStr(static_cast<int>(noise)) + " BYTES BEFORE THE FRAME");
                 message = *accepted;
+                if (take) take(message);
+                vmpoll_->SyncRecords();
                 dialog_.WaitAndProcess(15);
                 SendAndWait(std::string{ACK, ETX});  // its reply does not matter
                 noMore = false;
@@ -226,15 +228,17 @@ bool TCmi::CollectStatus() {
     for (;;) {
         std::string message;
         bool noMore = false;
-        if (!ReceiveMessage(message, noMore)) {
+        // A punch queued before the status must reach the punch files before its acknowledgement or it is
+        // lost. Whether it could be taken does not change the status.
+        const auto take = [&](const std::string& received) {
+            if (host.DebugLogOn()) AppendLine(received, host.GetDebugLogFile());
+            if (received.size() > 1 && received[1] == 'P') ProcessTransaction(received);
+        };
+        if (!ReceiveMessage(message, noMore, take)) {
             if (!dialog_.Cancelled()) Log(": COMMUNICATIONS TIMEOUT");
             return false;
         }
         if (noMore) return true;
-        if (host.DebugLogOn()) AppendLine(message, host.GetDebugLogFile());
-        // The terminal dropped this message with its acknowledgement: a punch must reach the punch files here
-        // or it is lost. Whether it could be taken does not change the status.
-        if (message.size() > 1 && message[1] == 'P') ProcessTransaction(message);
         status_.push_back(message);
         if (dialog_.Cancelled()) return true;
     }
@@ -255,10 +259,14 @@ void TCmi::PollTerminal() {
     for (;;) {
         std::string message;
         bool noMore = false;
-        if (!ReceiveMessage(message, noMore)) return;
+        bool processed = true;
+        const auto take = [&](const std::string& received) {
+            ShowCounter(++messages);
+            processed = ProcessMessage(received);
+        };
+        if (!ReceiveMessage(message, noMore, take)) return;
         if (noMore) break;
-        ShowCounter(++messages);
-        if (!ProcessMessage(message)) return;
+        if (!processed) return;
         if (dialog_.Cancelled()) break;
     }
     if (messages == 0)

@@ -10,6 +10,7 @@
 // a poll request tries again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,10 @@ public:
     bool ConnectTerminal(const TTerminal& terminal);
     bool SendData(const std::string& data);
     bool SendCommand(const std::string& command);
-    bool ReceiveMessage(std::string& message, bool& noMore);
+    // A message from the terminal. The terminal drops a message once it is acknowledged, so take gets it
+    // first: what take writes to the punch files is synced to disk before the acknowledgement, and an error
+    // raised by take leaves the message unacknowledged, for the next poll.
+    bool ReceiveMessage(std::string& message, bool& noMore, const std::function<void(const std::string&)>& take = {});
 
     // Commands and status, for every operation.
     bool CmiCommand(const std::string& command);

@@ -130,6 +130,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
         return;
     }
     if (dialog_.Host().ClearKronosFifo()) {
+        vmpoll_->SyncRecords();  // the clock forgets its punches at the clear
         std::vector<std::string> cleared;
         if (!Transact(terminal, "110#", cleared)) {
             Log(terminal, ": ERROR, FIFO NOT CLEARED.");

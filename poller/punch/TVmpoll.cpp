@@ -158,10 +158,25 @@ void TVmpoll::SetAmount(uint32_t value, bool& negative) {
 bool TVmpoll::WriteRecord() {
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
+    const long long datSize = FileSize(kPunchFileName);
     WriteBufToDisk(record_.data(), record_.size(), kPunchFileName);
-    WriteBufToDisk(record_.data(), record_.size(), kPunchBackupName);
+    try {
+        WriteBufToDisk(record_.data(), record_.size(), kPunchBackupName);
+    } catch (const rtl::Exception&) {
+        CutFileBack(kPunchFileName, datSize);
+        throw;
+    }
+    unsynced_ = true;
     OpenForAppend(kPunchFileName, dat_);
     return OpenForAppend(kPunchBackupName, bak_);
+}
+
+void TVmpoll::SyncRecords() {
+    if (!unsynced_) return;
+    SyncFileToDisk(kPunchFileName, !foldersSynced_);
+    SyncFileToDisk(kPunchBackupName, !foldersSynced_);
+    unsynced_ = false;
+    foldersSynced_ = true;
 }
 
 }  // namespace poller

@@ -5,7 +5,7 @@
 // 20-21 hour, 22-23 minute, 24-25 transaction code, 26-55 the fields of the code, 56-63 blank, 64-65 CR LF.
 // Fields the code does not carry stay blank. From creation to destruction both files are held without
 // sharing; around each record the hold is dropped, the record appended to each file, and the hold taken
-// again, so the files only ever grow by whole records.
+// again, so the files only ever grow by whole records. A record that cannot reach both files reaches neither.
 #pragma once
 
 #include <array>
@@ -67,8 +67,14 @@ public:
 
     // Appends the record to both files (raising out of WriteBufToDisk on failure) and holds them again; the
     // answer is whether "vmpoll.bak" could be held again. A file not held again is opened afresh at the next
-    // record.
+    // record. On a failure both files are cut back to their sizes before the record, so the terminal can
+    // send the punch again without it being stored twice.
     bool WriteRecord();
+
+    // Forces the records written since the last call to the disk in both files (nothing to do when none
+    // was). A driver calls it before telling a terminal its punches were stored, so a power cut after that
+    // loses none. Raises out of SyncFileToDisk.
+    void SyncRecords();
 
 private:
     void Put(size_t position, const std::string& text);
@@ -76,6 +82,8 @@ private:
     std::array<char, kPunchRecordLength> record_;
     TFileHandle dat_;
     TFileHandle bak_;
+    bool unsynced_ = false;
+    bool foldersSynced_ = false;  // the folder entries, once: the files may have been created by this writer
 };
 
 }  // namespace poller

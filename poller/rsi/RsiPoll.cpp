@@ -71,6 +71,7 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
 void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCount) {
     partCounter_ = 0;
     for (;;) {
+        vmpoll_->SyncRecords();  // asking for the next element lets the reader drop the previous one
         if (!dll_->GetDataLogElement(record_)) {
             TermLog(terminal, ": FAILED TO RECEIVE ALL TRANSACTION DATA");
             return;

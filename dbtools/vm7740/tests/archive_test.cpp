@@ -1,5 +1,9 @@
 // The archive of a date range, its restore as the suite's data and its merge back into the live tables.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "OperationsFixture.h"
@@ -107,6 +111,23 @@ TEST_F(ArchiveTest, AFullRunZipsTheFixedEntriesAndTheNineCopiesAndTakesTheRangeO
     EXPECT_EQ(view.overallMax, 56);
     EXPECT_NE(std::find(view.labels.begin(), view.labels.end(), "Adding C:\\ARCHIVE\\" + CopyFile("DLY_HOUR")),
               view.labels.end());
+}
+
+TEST_F(ArchiveTest, ARunRemovesTheTemporaryZipAKilledRunLeftInItsFolder) {
+    // An earlier archive killed while writing Arch.zip; beside it a file of the user's named alike.
+    const std::string folder = win::MapPath(kArchive);
+    const time_t longAgo = std::time(nullptr) - 3600;
+    const std::pair<const char*, std::string> files[] = {{"Arch.zip.p0q9r8", std::string("PK\x03\x04", 4) + "f_dhour"},
+                                                         {"Arch.zip.backup", "the user's copy"}};
+    for (const auto& [name, text] : files) {
+        Write(std::string(kArchive) + "\\" + name, text);
+        const timespec times[2] = {{longAgo, 0}, {longAgo, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0), 0);
+    }
+    archive.DeleteArchived = true;
+    ui::TGTestResponder responder;
+    ASSERT_TRUE(Archive());
+    EXPECT_EQ(List(kArchive), (Names{"Arch.zip", "Arch.zip.backup"}));
 }
 
 TEST_F(ArchiveTest, ACancelKeepsTheCopiesMadeAndACancelDuringTheirSaveStillZipsThemAll) {

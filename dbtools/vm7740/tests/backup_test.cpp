@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "OperationsFixture.h"
@@ -85,6 +90,27 @@ TEST_F(BackupTest, UnattendedBackupLogsEveryFileAndAMissingFolderIsNotCompleted)
     ops.Run();
     EXPECT_FALSE(ops.Succeeded());
     EXPECT_EQ(LogLines().back(), Stamped("Auto backup not completed"));
+}
+
+TEST_F(BackupTest, ARunRemovesTheTemporaryZipAKilledRunLeftInItsFolder) {
+    // An earlier run killed while writing 74202395.zip; beside it the user's own files.
+    const std::string folder = win::MapPath(kBackups);
+    const time_t longAgo = std::time(nullptr) - 3600;
+    const std::pair<const char*, std::string> files[] = {
+        {"74202395.zip.k3x9q2", std::string("PK\x03\x04", 4) + "f_empm"},
+        {"74202395.zip.backup", "the user's copy"},
+        {"notes.txt", "notes"}};
+    for (const auto& [name, text] : files) {
+        Write(std::string(kBackups) + "\\" + name, text);
+        const timespec times[2] = {{longAgo, 0}, {longAgo, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0), 0);
+    }
+    ops.Unattended = true;
+    ASSERT_TRUE(Backup());
+    Names left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (Names{"74202395.zip.backup", "Backup.zip", "notes.txt"}));
 }
 
 TEST_F(BackupTest, AnExistingZipIsKeptOnNoAndReplacedByAnUnattendedRunOfTheSameMinute) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/testing/OrdinaryUser.h"
 #include "platform/testing/TempRoot.h"
 
 namespace {
@@ -35,6 +36,54 @@ TEST_F(AtomicFileTest, ReplacesWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(win::ReadFileContents(path), "second");
     EXPECT_EQ(win::ReadFileContents(root.File("missing.txt")), std::nullopt);
     EXPECT_THROW(win::WriteFileAtomic(root.File("no/folder/x.txt"), "x"), win::EFileError);
+}
+
+TEST_F(AtomicFileTest, AnOrdinaryUsersProtectedFileIsRefusedAndOthersKeepTheirMode) {
+    // The user's own files in the user's own folder: the rename would be allowed, the file's mode decides.
+    const std::string folder = root.File("user");
+    testsupport::OrdinaryUser::GiveFolder(folder);
+    struct Case {
+        const char* name;
+        mode_t mode;  // 0: the file does not exist
+        bool refused;
+        mode_t modeAfter;
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const Case cases[] = {
+        {"read-only", 0444, true, 0444},
+        {"read-only to its owner, writable by others", 0466, true, 0466},
+        {"writable", 0644, false, 0644},
+        {"private", 0600, false, 0600},
+        {"new", 0, false, static_cast<mode_t>(0666 & ~mask)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name + ".txt";
+        if (c.mode) {
+            root.WriteFile(std::string("user/") + c.name + ".txt", "as it was");
+            testsupport::OrdinaryUser::GiveFile(path, c.mode);
+        }
+        std::string error;
+        {
+            testsupport::OrdinaryUser user;
+            try {
+                win::WriteFileAtomic(path, "replaced");
+            } catch (const win::EFileError& e) {
+                error = e.Message();
+            }
+        }
+        EXPECT_EQ(error, c.refused ? "Cannot write " + path + ": Permission denied" : "");
+        EXPECT_EQ(root.ReadFile(std::string("user/") + c.name + ".txt"), c.refused ? "as it was" : "replaced");
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+        EXPECT_EQ(st.st_uid, testsupport::OrdinaryUser::Uid());
+    }
+    // No temporary file left beside them.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, std::size(cases));
 }
 
 TEST_F(AtomicFileTest, UpdateWritesOnlyWhatTheChangeReturns) {

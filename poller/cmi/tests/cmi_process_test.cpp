@@ -6,6 +6,7 @@
 
 #include "platform/db/TtbTable.h"
 #include "poller/cmi/tests/CmiProcessFixture.h"
+#include "poller/punch/FileHelpers.h"
 
 namespace poller::testing {
 namespace {
@@ -79,6 +80,67 @@ TEST_F(CmiProcessTest, AnUnknownPunchTypeFailsThePollAfterItsAcknowledgement) {
     EXPECT_EQ(PunchFile("vmpoll.dat"), "");
     // The bad message was acknowledged (the terminal dropped it); the next one waits for the next poll.
     EXPECT_EQ(StateValue("terminal 00 queued "), "1");
+}
+
+TEST_F(CmiProcessTest, ShortAndAbsentFieldsPollAsWholeRecords) {
+    ASSERT_TRUE(
+        StartSimulator("[terminal 0]\n"
+                       "message 1P00663777<RS>ST<US>01030514<RS>PC7<RS>DT0103<RS>HR9\n"
+                       "punch 1 000123456 2603051407\n"
+                       "punch 4 123 2603 1 2\n"
+                       "message 1P05000009\n"));
+    AddCmiLocation();
+    AddCmiTerminal(1, "00");
+    // At each sync of the punch file, the acknowledgements the terminal has had: the message being stored
+    // is not yet one of them.
+    std::vector<size_t> acknowledged;
+    SetSyncObserver([&](const std::string& name) {
+        if (name != "vmpoll.dat") return;
+        const std::string transcript = ReadText(root.File("transcript.txt"));
+        size_t acks = 0;
+        for (size_t at = transcript.find("in 00 ack"); at != std::string::npos;
+             at = transcript.find("in 00 ack", at + 1))
+            ++acks;
+        acknowledged.push_back(acks);
+    });
+    Run(1);
+    SetSyncObserver({});
+    EXPECT_EQ(acknowledged, (std::vector<size_t>{0, 1, 2, 3}));
+    const std::string records =
+        "0800000007772001030514  "
+        "03"
+        "       7        9     200103  " +
+        std::string(8, ' ') + "\r\n" +
+        "080000123456202603051407"
+        "07" +
+        std::string(38, ' ') + "\r\n" +
+        "080000000123202603      "
+        "01"
+        "         1         2" +
+        std::string(18, ' ') + "\r\n" +
+        "080000000009            "
+        "00" +
+        std::string(38, ' ') + "\r\n";
+    EXPECT_EQ(PunchFile("vmpoll.dat"), records);
+    EXPECT_EQ(PunchFile("vmpoll.bak"), records);
+}
+
+TEST_F(CmiProcessTest, APunchThatCannotBeStoredStaysWithTheTerminal) {
+    ASSERT_TRUE(
+        StartSimulator("[terminal 0]\n"
+                       "punch 1 000123456 2603051407 42\n"
+                       "punch 1 000123456 2603051408 43\n"));
+    AddCmiLocation();
+    AddCmiTerminal(1, "00");
+    // The backup copy is held by the writer, then opened for the first record's append: that open fails.
+    int backupOpens = 0;
+    SetOpenFault([&](const std::string& name) { return name == "vmpoll.bak" && ++backupOpens == 2; });
+    Run(1);
+    SetOpenFault({});
+    // Neither file keeps the record, and the terminal was not told it was stored.
+    EXPECT_EQ(PunchFile("vmpoll.dat"), "");
+    EXPECT_EQ(PunchFile("vmpoll.bak"), "");
+    EXPECT_EQ(StateValue("terminal 00 queued "), "2");
 }
 
 TEST_F(CmiProcessTest, NoTransactionDataAndTerminalsWithoutAnApplication) {

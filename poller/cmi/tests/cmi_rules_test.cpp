@@ -206,6 +206,66 @@ TEST(CmiMessages, PunchRecordTable) {
     }
 }
 
+// Whether the record is 66 characters: 64 printable ones, then CR LF.
+bool WholeTextRecord(const std::string& record) {
+    if (record.size() != 66 || record.substr(64) != "\r\n") return false;
+    for (size_t i = 0; i < 64; ++i)
+        if (record[i] < 0x20 || record[i] > 0x7E) return false;
+    return true;
+}
+
+TEST(CmiMessages, FieldsThatEndEarlyOrAreAbsent) {
+    // Each message at both usages: the date-time (positions 12-23) and the values (26-55) as expected, the
+    // code's first character "5" at access control, and a whole record of printable text.
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string when;    // positions 12-23
+        std::string values;  // positions 26-55
+    };
+    const std::string blank10(10, ' ');
+    const std::string blank20(20, ' ');
+    const Case cases[] = {
+        {"hours entry with a date-time without minutes",
+         "1P00663777" + rs + "ST" + us + "01030514" + rs + "PC7" + rs + "DT0103" + rs + "HR9", "2001030514  ",
+         "       7        9     200103  "},
+        {"job without its value", Punch("001", "1", "2603051407"), "202603051407", blank10 + blank20},
+        {"department after a short date-time", Punch("002", "1", "2603", {"5"}), "202603      ",
+         "         5" + blank20},
+        {"cost center after an empty date-time", Punch("003", "1", "", {"9"}), std::string(12, ' '),
+         "         9" + blank20},
+        {"cost center with an empty value field", Punch("003", "1", "2603051407", {""}), "202603051407",
+         blank10 + blank20},
+        {"combined with two of three values", Punch("004", "1", "2603051407", {"1", "2"}), "202603051407",
+         "         1         2" + blank10},
+        {"combined without values", Punch("004", "1", "26030514", {}), "2026030514  ", blank10 + blank20},
+        {"second date-time with a short date and no time", Punch("005", "1", "2603051407", {"2603"}), "202603051407",
+         "  202603" + std::string(22, ' ')},
+        {"hours entry without fields", Punch("006", "1", "260305", {}), "20260305    ", blank10 + blank20},
+        {"punch with a control character in its date-time", Punch("050", "1", "26030514\x07"), "2026030514  ",
+         blank10 + blank20},
+        {"job with a control character in its value",
+         Punch("001", "1", "2603051407",
+               {"4\x1f"
+                "2"}),
+         "202603051407", "       4 2" + blank20},
+        {"punch without a date-time field", "1P0500012" + rs + "F17", std::string(12, ' '), blank10 + blank20},
+        {"job without a date-time field", "1P0010012" + rs + "F17", std::string(12, ' '), "         7" + blank20},
+    };
+    for (const Case& c : cases) {
+        for (int usage : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", usage " + std::to_string(usage));
+            bool accessRow = false;
+            const std::optional<std::string> record = PunchRecord(c.message, 4, usage, accessRow);
+            ASSERT_TRUE(record);
+            EXPECT_TRUE(WholeTextRecord(*record)) << *record;
+            EXPECT_EQ(record->substr(12, 12), c.when);
+            EXPECT_EQ(record->substr(26, 30), c.values);
+            EXPECT_EQ((*record)[24] == '5', usage == 0);
+        }
+    }
+}
+
 TEST(CmiMessages, MessagesThatAreNoPunchRecord) {
     bool accessRow = false;
     for (const std::string& message : {std::string("1P007"), Punch("007", "1", "2603051407"),

@@ -11,6 +11,7 @@
 #include "poller/com/tests/ComFixture.h"
 #include "poller/kronos/KronosFrames.h"
 #include "poller/kronos/TKronos.h"
+#include "poller/punch/FileHelpers.h"
 #include "tools/termsim/KronosEngine.h"
 
 namespace poller::testing {
@@ -128,6 +129,22 @@ TEST_F(KronosDriverTest, ALostBlockIsFetchedAgainWithB4AndWrittenOnce) {
     EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)"));
     EXPECT_EQ(Count("command 0 110#"), 1);
     EXPECT_FALSE(form->GetCommitError());
+}
+
+TEST_F(KronosDriverTest, PunchesAreOnDiskInBothFilesBeforeTheClockClearsThem) {
+    poller::testing::SetSyncObserver([this](const std::string& name) { transcript.push_back("synced " + name); });
+    Run("[clock 1]\nline Z 5907\nline A 847 000123\n");
+    poller::testing::SetSyncObserver({});
+    const auto at = [this](const std::string& text) {
+        for (size_t i = 0; i < transcript.size(); ++i)
+            if (transcript[i].find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at("command 0 110#"), 0);
+    EXPECT_GE(at("synced vmpoll.dat"), 0);
+    EXPECT_GE(at("synced vmpoll.bak"), 0);
+    EXPECT_LT(at("synced vmpoll.dat"), at("command 0 110#"));
+    EXPECT_LT(at("synced vmpoll.bak"), at("command 0 110#"));
 }
 
 TEST_F(KronosDriverTest, ALateBlockIsDroppedBeforeTheRepeatedOneAndLinesAreWrittenOnce) {

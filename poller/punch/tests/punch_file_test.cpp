@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,7 +48,10 @@ private:
 class PunchFileTest : public testsupport::RootTest {
 protected:
     PunchFileTest() : folder_(root.File("data")) {}
-    ~PunchFileTest() override { testing::SetOpenFault({}); }
+    ~PunchFileTest() override {
+        testing::SetOpenFault({});
+        testing::SetSyncObserver({});
+    }
 
     std::string Dat() const { return root.File("data/vmpoll.dat"); }
     std::string Bak() const { return root.File("data/vmpoll.bak"); }
@@ -289,9 +294,109 @@ TEST_F(PunchFileTest, WriteErrorsRaiseOutOfTheWriter) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Unable to open vmpoll.bak file in WriteBufToDisk");
     }
-    // The record reached the punch file only.
-    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), kPunchRecordLength);
+    // The record reached neither file: the punch file was cut back, so a punch sent again is stored once.
+    EXPECT_EQ(testing::ReadFileBytes(Dat()).size(), 0u);
     EXPECT_EQ(testing::ReadFileBytes(Bak()).size(), 0u);
+}
+
+// Distinct whole records, built as text (a second writer could not hold the files): the badge counts them.
+std::string NumberedRecord(int number) {
+    char badge[16];
+    std::snprintf(badge, sizeof badge, "%010d", number);
+    return "04" + std::string(badge) + "200103051407" + "00" + Blanks(38) + "\r\n";
+}
+
+std::string NumberedRecords(int from, int count) {
+    std::string records;
+    for (int i = from; i < from + count; ++i) records += NumberedRecord(i);
+    return records;
+}
+
+// Runs the body in a child process under a file-size limit, with SIGXFSZ ignored so that a write past the
+// limit is cut short or fails instead of ending the process; the answer is the body's exit code.
+int UnderFileSizeLimit(rlim_t bytes, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(PunchFileTest, AFullDiskLeavesBothFilesWholeRecords) {
+    // 62 records make 4,092 bytes: a limit of 4,096 lets 4 bytes of the next record through.
+    struct Case {
+        const char* name;
+        int datRecords;
+        int bakRecords;
+        rlim_t limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"punch file cut short", 62, 62, 4096, "Error writing vmpoll.dat file in WriteBufToDisk"},
+        {"punch file full to the byte", 62, 62, 62 * kPunchRecordLength,
+         "Error writing vmpoll.dat file in WriteBufToDisk"},
+        // The backup is never emptied, so it fills first; the punch file then gives its record back.
+        {"backup cut short", 10, 62, 4096, "Error writing vmpoll.bak file in WriteBufToDisk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dat = NumberedRecords(0, c.datRecords);
+        const std::string bak = NumberedRecords(0, c.bakRecords);
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << dat;
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << bak;
+        // Exit codes: 0 as expected, 1 written, 2 another message, 4 a file changed by the failed write,
+        // 3 the write after room was made failed.
+        const int outcome = UnderFileSizeLimit(c.limit, [&] {
+            TVmpoll writer;
+            writer.SetRecord(NumberedRecord(100));
+            try {
+                writer.WriteRecord();
+                return 1;
+            } catch (const rtl::Exception& e) {
+                if (e.Message() != c.message) return 2;
+            }
+            if (testing::ReadFileBytes(Dat()) != dat || testing::ReadFileBytes(Bak()) != bak) return 4;
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            writer.SetRecord(NumberedRecord(101));
+            try {
+                writer.WriteRecord();
+            } catch (const rtl::Exception&) {
+                return 3;
+            }
+            return 0;
+        });
+        EXPECT_EQ(outcome, 0);
+        // Whole records only: the failed record is in neither file, the one after room was made in both.
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), dat + NumberedRecord(101));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), bak + NumberedRecord(101));
+    }
+}
+
+TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {
+    std::vector<std::string> synced;
+    testing::SetSyncObserver([&](const std::string& name) { synced.push_back(name); });
+    TVmpoll writer;
+    writer.SyncRecords();  // nothing written yet
+    EXPECT_TRUE(synced.empty());
+    writer.WriteRecord();
+    writer.WriteRecord();
+    writer.SyncRecords();
+    EXPECT_EQ(synced, (std::vector<std::string>{"vmpoll.dat", "vmpoll.bak"}));
+    writer.SyncRecords();  // nothing new
+    EXPECT_EQ(synced.size(), 2u);
+    writer.WriteRecord();
+    writer.SyncRecords();
+    EXPECT_EQ(synced.size(), 4u);
 }
 
 TEST_F(PunchFileTest, WriteBufToDiskErrors) {

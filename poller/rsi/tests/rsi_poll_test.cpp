@@ -9,6 +9,7 @@
 
 #include "platform/handreader/ReaderId.h"
 #include "platform/ui/Screenshot.h"
+#include "poller/punch/FileHelpers.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/rsi/tests/RsiDriverFixture.h"
 
@@ -55,6 +56,22 @@ TEST_F(RsiDriverTest, PollOfTwoReadersWritesThePunchFilesAndTheRawMessages) {
     EXPECT_EQ(ReadFileText("vmpoll.dat"), ReadFileText(kGolden + "/two_readers.vmpoll"));
     EXPECT_EQ(ReadFileText("vmpoll.bak"), ReadFileText(kGolden + "/two_readers.vmpoll"));
     EXPECT_EQ(ReadFileText(host.rawMessageFile), ReadFileText(kGolden + "/two_readers.raw"));
+}
+
+TEST_F(RsiDriverTest, EachPunchIsOnDiskBeforeTheReaderIsAskedForTheNextElement) {
+    AddLocation(1, "North", 0);
+    AddReaderTerminal(1, 1, 3, 1, true);
+    DirectReaders({3});
+    Sim({"punch", "com", "1", "3", "1234", "2001-03-05", "08:01"});
+    Sim({"punch", "com", "1", "3", "1234", "2001-03-05", "08:02"});
+    // At each sync of the punch file: the data-log elements asked for so far, the records on disk.
+    std::vector<std::pair<size_t, size_t>> synced;
+    SetSyncObserver([&](const std::string& name) {
+        if (name == "vmpoll.dat") synced.emplace_back(Calls("rsiGetDataLogElement").size(), PunchLines().size());
+    });
+    Run(1);
+    SetSyncObserver({});
+    EXPECT_EQ(synced, (std::vector<std::pair<size_t, size_t>>{{1, 1}, {2, 2}}));
 }
 
 // The transaction code of a punch line, positions 24-25.

@@ -3,6 +3,7 @@
 // inside a record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/rtl/Conversions.h"
@@ -254,6 +255,49 @@ TEST(CmiApplicationTest, WrittenFilesReadBackToTheirSettings) {
             EXPECT_EQ(read.maxPayCodes, "4");
             EXPECT_EQ(BuildApplication(read), records) << payCodeLen << " " << access;
         }
+    }
+}
+
+// The F6 pay-code prompt's length field never sets the pay-code length: it always reads "03" in a written
+// file, so taking it would turn a length of 1 or 2 into 3 at every read. The length comes from the pay-code
+// table's own "9B04" record, and without one stays as it was.
+TEST(CmiApplicationTest, ThePayCodeLengthComesFromItsTableRecordNotFromThePrompt) {
+    CmiSettings s = DefaultSettings("ACME");
+    s.keys[6].enabled = true;
+    s.keys[6].prompts[1].validate = true;
+    s.payCodeLen = "2";
+    s.maxPayCodes = "4";
+    const std::vector<std::string> records = BuildApplication(s);
+    const auto prompt = std::find_if(records.begin(), records.end(), [](const std::string& r) {
+        return r.rfind("8C16", 0) == 0 && r.find("Pay Code") != std::string::npos;
+    });
+    ASSERT_NE(prompt, records.end());
+    EXPECT_EQ(prompt->substr(21, 2), "03") << *prompt;
+    ASSERT_EQ(
+        std::count_if(records.begin(), records.end(), [](const std::string& r) { return r.rfind("9B04", 0) == 0; }), 1);
+
+    struct Case {
+        const char* name;
+        std::string promptLength;  // written into the prompt record
+        bool tableRecord;          // the "9B04" record kept
+        const char* payCodeLen;
+    };
+    const Case cases[] = {
+        {"as written", "03", true, "2"},
+        {"a prompt of another length", "07", true, "2"},
+        {"no table record", "07", false, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        for (std::string record : records) {
+            if (record.rfind("9B04", 0) == 0 && !c.tableRecord) continue;
+            if (record == *prompt) record.replace(21, 2, c.promptLength);
+            lines.push_back('"' + record + '"');
+        }
+        CmiSettings read = DefaultSettings("ACME");
+        EXPECT_TRUE(ReadApplication(lines, read));
+        EXPECT_EQ(read.payCodeLen, c.payCodeLen);
     }
 }
 

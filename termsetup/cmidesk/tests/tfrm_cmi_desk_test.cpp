@@ -2,6 +2,7 @@
 // proposes, reading and writing application files through its menu, the access check, the key groups,
 // the About box, typing limits, the start file, and screenshots of its pages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "platform/testing/OrdinaryUser.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialogs.h"
@@ -142,6 +144,39 @@ TEST_F(CmiDeskTest, AFailedSaveIsReportedWithTheFileAndTheEditorStays) {
     EXPECT_NE(responder.Boxes()[0].Box.Text.find(path), std::string::npos) << responder.Boxes()[0].Box.Text;
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->Settings(), FormDefaults());
+}
+
+TEST_F(CmiDeskTest, SaveAsOverAFileTheUserProtectedIsRefusedAndTheFileStays) {
+    Open();
+    const std::string folder = root.File("user");
+    testsupport::OrdinaryUser::GiveFolder(folder);
+    const std::string path = folder + "/shop.CMI";
+    root.WriteFile("user/shop.CMI", "\"kept\"\r\n");
+    testsupport::OrdinaryUser::GiveFile(path, 0444);
+    AnswerFile("TSaveDialog", path);
+    responder.ExpectBox(ui::mrOk);
+    {
+        testsupport::OrdinaryUser user;
+        form->mniSaveAs->Click();
+    }
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_NE(responder.Boxes()[0].Box.Text.find("Cannot write " + path + ": Permission denied"), std::string::npos)
+        << responder.Boxes()[0].Box.Text;
+    EXPECT_EQ(root.ReadFile("user/shop.CMI"), "\"kept\"\r\n");
+    EXPECT_TRUE(form->isVisible());
+
+    // Once the user allows writing, the same save replaces the file and keeps its mode.
+    testsupport::OrdinaryUser::GiveFile(path, 0640);
+    AnswerFile("TSaveDialog", path);
+    {
+        testsupport::OrdinaryUser user;
+        form->mniSaveAs->Click();
+    }
+    EXPECT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(root.ReadFile("user/shop.CMI"), cmi::testing::GoldenBytes("defaults.cmi"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(CmiDeskTest, OpenReadsOverTheDefaultsSoARestrictionDoesNotStay) {

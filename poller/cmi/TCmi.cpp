@@ -82,8 +82,10 @@ void TCmi::ServeTerminals(TLocation& location) {
         dialog_.Line().ClearReceive();
         if (!terminal.HasApp() && mode != 10) {
             Log("MUST FIRST DOWNLOAD APPLICATION.");
+            dialog_.MarkFailed();
         } else if (!ConnectTerminal(terminal)) {
             Log("THE TERMINAL IS NOT RESPONDING");
+            dialog_.MarkFailed();
         } else {
             switch (mode) {
                 case 1:
@@ -255,10 +257,20 @@ void TCmi::PollTerminal() {
     for (;;) {
         std::string message;
         bool noMore = false;
-        if (!ReceiveMessage(message, noMore)) return;
+        if (!ReceiveMessage(message, noMore)) {
+            // The messages not yet taken stay on the terminal for the next poll.
+            PollFailed(": FAILED TO RECEIVE ALL TRANSACTION DATA", messages);
+            return;
+        }
         if (noMore) break;
         ShowCounter(++messages);
-        if (!ProcessMessage(message)) return;
+        if (!ProcessMessage(message)) {
+            // The terminal dropped the message with its acknowledgement: the log keeps its text.
+            PollFailed(
+                ": FAILED TO PROCESS TRANSACTION " + rtl::IntToStr(messages) + " (" + cmi::VisibleText(message) + ")",
+                messages);
+            return;
+        }
         if (dialog_.Cancelled()) break;
     }
     if (messages == 0)
@@ -266,6 +278,11 @@ void TCmi::PollTerminal() {
     else
         Log(": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + rtl::IntToStr(messages) +
             "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
+}
+
+void TCmi::PollFailed(const std::string& what, int taken) {
+    Log(what + ". (TERM TXNS=" + rtl::IntToStr(taken) + "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
+    dialog_.MarkFailed();
 }
 
 bool TCmi::ProcessMessage(const std::string& message) {

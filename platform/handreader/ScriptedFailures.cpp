@@ -1,6 +1,7 @@
 #include "platform/handreader/ScriptedFailures.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/rtl/Exception.h"
@@ -13,8 +14,17 @@ struct Rule {
     std::string entryPoint;
     std::string line;
     int reader = -1;
+    long after = 0;   // matching calls that pass first
     long count = -1;  // -1: always
+    bool drop = false;
 };
+
+long Count(const std::string& text) {
+    size_t used = 0;
+    const long count = std::stol(text, &used);
+    if (used != text.size() || count < 0) throw std::invalid_argument(text);
+    return count;
+}
 
 Rule ParseRule(const std::string& text, const std::string& file, int number) {
     const auto bad = [&] { return rtl::Exception(file + ": line " + std::to_string(number) + " is not a rule"); };
@@ -27,14 +37,26 @@ Rule ParseRule(const std::string& text, const std::string& file, int number) {
             if (!(in >> rule.line)) throw bad();
         } else if (word == "reader") {
             if (!(in >> rule.reader) || rule.reader < 0) throw bad();
+        } else if (word == "after") {
+            std::string count;
+            if (!(in >> count)) throw bad();
+            try {
+                rule.after = Count(count);
+            } catch (const std::logic_error&) {
+                throw bad();
+            }
+        } else if (word == "drop") {
+            std::string rest;
+            if (in >> rest) throw bad();
+            rule.drop = true;
+            rule.count = 1;
+            return rule;
         } else if (word == "fail") {
             std::string count, rest;
             if (!(in >> count) || (in >> rest)) throw bad();
             if (count == "always") return rule;
             try {
-                size_t used = 0;
-                rule.count = std::stol(count, &used);
-                if (used != count.size() || rule.count < 0) throw bad();
+                rule.count = Count(count);
             } catch (const std::logic_error&) {
                 throw bad();
             }
@@ -50,17 +72,19 @@ std::string RuleText(const Rule& rule) {
     std::string text = rule.entryPoint;
     if (!rule.line.empty()) text += " line " + rule.line;
     if (rule.reader >= 0) text += " reader " + std::to_string(rule.reader);
+    if (rule.after > 0) text += " after " + std::to_string(rule.after);
+    if (rule.drop) return text + (rule.count > 0 ? " drop" : " fail 0");
     return text + " fail " + (rule.count < 0 ? std::string("always") : std::to_string(rule.count));
 }
 
 }  // namespace
 
-bool ConsumeScriptedFailure(const std::string& root, const CallSite& site) {
+ScriptedOutcome ConsumeScriptedOutcome(const std::string& root, const CallSite& site) {
     const std::string file = root + "/script";
-    if (!win::ReadFileContents(file)) return false;
+    if (!win::ReadFileContents(file)) return ScriptedOutcome::Pass;
     win::FileLock lock(file);
     const auto text = win::ReadFileContents(file);
-    if (!text) return false;
+    if (!text) return ScriptedOutcome::Pass;
     std::istringstream in(*text);
     std::vector<std::string> lines;
     std::string line;
@@ -72,15 +96,22 @@ bool ConsumeScriptedFailure(const std::string& root, const CallSite& site) {
         if (rule.entryPoint != site.entryPoint || (!rule.line.empty() && rule.line != site.line) ||
             (rule.reader >= 0 && rule.reader != site.reader) || rule.count == 0)
             continue;
-        if (rule.count < 0) return true;
-        --rule.count;
+        ScriptedOutcome outcome = rule.drop ? ScriptedOutcome::Drop : ScriptedOutcome::Fail;
+        if (rule.after > 0) {
+            --rule.after;
+            outcome = ScriptedOutcome::Pass;
+        } else if (rule.count < 0) {
+            return outcome;
+        } else {
+            --rule.count;
+        }
         lines[i] = RuleText(rule);
         std::string updated;
         for (const auto& l : lines) updated += l + "\n";
         win::WriteFileAtomic(file, updated);
-        return true;
+        return outcome;
     }
-    return false;
+    return ScriptedOutcome::Pass;
 }
 
 }  // namespace handreader

@@ -81,6 +81,7 @@ inline constexpr const char* kDisplayFile = "display.bin";
 inline constexpr const char* kTimeZoneFile = "timezones.bin";
 inline constexpr const char* kBellFile = "bells.bin";
 inline constexpr const char* kFkeyFile = "fkey.bin";
+inline constexpr const char* kLastElementFile = "last.bin";  // the answer of the last flag-0 data-log read
 inline constexpr const char* kUsers = "users";
 inline constexpr const char* kMessages = "messages";
 std::string UserFile(const uint8_t* id);

@@ -11,7 +11,8 @@
 //
 // Every call is written to calls.log (CallLog.h) and may be made to fail by the script (ScriptedFailures.h);
 // a scripted failure changes nothing, except that rsiGetDataLogElement with repeat flag 0 still takes the
-// event off the log (the reader sent it and the line lost it).
+// event off the log (the reader sent it and the line lost it). A reader keeps the answer of its last flag-0
+// data-log read (last.bin) for the repeat flag, as a reader does in its memory.
 #include "platform/handreader/rsidll32.h"
 
 #include <unistd.h>
@@ -55,8 +56,7 @@ struct Channel {
     std::string connectedLine;
     std::string modemInput;
     std::deque<std::string> modemReplies;
-    std::optional<DataLogRecord> lastElement;  // answer of the last flag-0 data-log call of this reader
-    std::optional<std::string> stagedSetup;    // setup record waiting for rsiUpdateNVRam
+    std::optional<std::string> stagedSetup;  // setup record waiting for rsiUpdateNVRam
 };
 
 std::map<int32_t, Channel>& Channels() {
@@ -98,7 +98,15 @@ public:
         return ch->port >= 0 ? ComLineName(ch->port) : std::string();
     }
     void SetTarget(std::string line) { target_ = std::move(line); }
-    bool Scripted() const { return ConsumeScriptedFailure(root_, {entryPoint_, Line(), ch ? ch->reader : -1}); }
+    // Whether the script makes the call fail; a dropped connection also takes the channel's line away.
+    bool Scripted() const {
+        const ScriptedOutcome outcome = ConsumeScriptedOutcome(root_, {entryPoint_, Line(), ch ? ch->reader : -1});
+        if (outcome == ScriptedOutcome::Drop && ch) {
+            ch->line.clear();
+            ch->carrier = false;
+        }
+        return outcome != ScriptedOutcome::Pass;
+    }
     // The current reader's folder, or nullopt when the channel has no open line or no reader.
     std::optional<ReaderFolder> Reader() const {
         if (!ch || ch->line.empty() || ch->reader < 0) return std::nullopt;
@@ -307,10 +315,7 @@ RSI_EXPORT int32_t rsiSetHandReader(int32_t channel, uint8_t address, uint8_t* s
         if (!c.ch || c.ch->line.empty() || !status || c.Scripted()) return kFail;
         const ReaderFolder reader(c.Root(), c.ch->line, address);
         if (!reader.Exists()) return kFail;
-        if (c.ch->reader != address) {
-            c.ch->lastElement.reset();
-            c.ch->stagedSetup.reset();
-        }
+        if (c.ch->reader != address) c.ch->stagedSetup.reset();
         c.ch->reader = address;
         FillStatus(reader, status);
         return kOk;
@@ -492,12 +497,16 @@ RSI_EXPORT int32_t rsiGetDataLogElement(int32_t channel, uint8_t* record, int32_
         const auto reader = c.Reader();
         if (!reader || !record) return kFail;
         const bool failed = c.Scripted();
+        // The reader keeps its last answer for the repeat flag, whichever channel or process asks.
         if (repeat == 0) {
             const auto event = reader->TakeNext();
-            c.ch->lastElement = event ? event->ToRecord() : DataLogRecord{};
+            const DataLogRecord answer = event ? event->ToRecord() : DataLogRecord{};
+            reader->Store(kLastElementFile, answer.data(), answer.size());
         }
         if (failed) return kFail;
-        const DataLogRecord answer = c.ch->lastElement.value_or(DataLogRecord{});
+        DataLogRecord answer{};
+        const auto last = reader->Load(kLastElementFile);
+        if (last && last->size() == answer.size()) std::memcpy(answer.data(), last->data(), answer.size());
         std::memcpy(record, answer.data(), answer.size());
         return kOk;
     });

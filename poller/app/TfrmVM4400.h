@@ -51,10 +51,12 @@ class TLocationList;
 // How the program ends (its exit status).
 enum TPollerExitStatus : int {
     kExitOk = 0,
-    kExitRefused = 1,         // the first parameter is not "P" or "A", or an interactive start found no display
-    kExitFailed = 2,          // the data module failed, or an error stopped an operation of an unattended run
-    kExitNoSchedule = 3,      // the unattended run's schedule name is not found
-    kExitSecondInstance = 4,  // an unattended start met a running instance: nothing was done
+    kExitRefused = 1,             // the first parameter is not "P" or "A", or an interactive start found no display
+    kExitFailed = 2,              // the data module failed, or an error stopped an operation of an unattended run
+    kExitNoSchedule = 3,          // the unattended run's schedule name is not found
+    kExitSecondInstance = 4,      // an unattended start met a running instance: nothing was done
+    kExitTerminalsFailed = 5,     // the unattended run completed, but a terminal or a connection failed
+    kExitPunchStorageFailed = 6,  // the punch storage program failed: the punches wait in the punch file
 };
 
 // The window's caption and the application's title.
@@ -341,7 +343,8 @@ private:
     void BoxClicked(TDownloadBox box);
     void mmoPollChange();
     void AddLogLine(const std::string& line);
-    // Runs the communications dialog; answers whether it ended with OK. Counts into total and commit error.
+    // Runs the communications dialog; answers whether it ended with OK. Counts into total and commit error,
+    // and keeps the locations that failed and the punch storage's status.
     bool RunCom(int operation, TLocationList* list, int& total, bool& commitError);
     void RunInfo(bool ok);
     // Runs a poll or download over the list, adds the commit warnings, saves the log, frees the list, runs the
@@ -357,8 +360,16 @@ private:
     void RunTerminalCommand(int operation, bool loadEmployees);
     void RestoreIdle();
     void RemoveIdle();
-    // An error of the unattended run: a log line, standard error, the log saved, status 2.
-    void UnattendedError(const std::string& text);
+    // An error of the unattended run: a log line, standard error, the log saved, the status (2 by default).
+    void UnattendedError(const std::string& text, int status = kExitFailed);
+    // Keeps the gravest status of the run: a refusal or an error before a failed punch storage before failed
+    // terminals.
+    void RaiseExitStatus(int status);
+    // A punch storage that ended non-zero or did not start: a log line with its status; in the unattended run
+    // also standard error and status 6.
+    void PunchStorageFailed(int status);
+    // The unattended run's end: when terminals failed, one line naming their locations, status 5.
+    void ReportFailedLocations();
 
     std::vector<std::string> parameters_;
     std::unique_ptr<TPollerSettings> settings_;
@@ -376,6 +387,8 @@ private:
     int tracing_ = 0, logging_ = 0, rsiTries_ = 2;
     bool mirroring_ = false;
     int exitStatus_ = kExitOk;
+    int punchStorageStatus_ = 0;                // of the last punch storage run
+    std::vector<std::string> failedLocations_;  // of the unattended run, each once
     std::string lastFinishedMessage_;
     TfrmSchedule* frmSchedule_ = nullptr;
     QWidget* lastControl_ = nullptr;  // the last data-entry control left

@@ -2,6 +2,7 @@
 // polling/download schedule.
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -128,9 +129,13 @@ bool TfrmVM4400::RunCom(int operation, TLocationList* list, int& total, bool& co
     comOpen_ = false;
     total = com->GetTotalCount();
     commitError = com->GetCommitError();
+    if (operation == 8) punchStorageStatus_ = com->PunchStorageStatus();
+    for (const std::string& name : com->FailedLocations())
+        if (std::find(failedLocations_.begin(), failedLocations_.end(), name) == failedLocations_.end())
+            failedLocations_.push_back(name);
     if (com->Halted() && unattended_) {
         // The dialog's trap has logged the error; the scheduler's report gets its line too.
-        exitStatus_ = kExitFailed;
+        RaiseExitStatus(kExitFailed);
         std::fprintf(stderr, "VM4400: operation %d stopped by an error: %s\n", operation, com->LastError().c_str());
     }
     return result == ui::mrOk;
@@ -153,8 +158,24 @@ void TfrmVM4400::RunWithPunchStorage(int operation, TLocationList& list) {
         for (const char* line : kCommitWarnings) AddLogLine(line);
     AutoSaveLog();
     list.Clear();
-    if (total > 0) RunCom(8, nullptr, total, commitError);
+    if (total > 0) {
+        RunCom(8, nullptr, total, commitError);
+        if (punchStorageStatus_ != 0) PunchStorageFailed(punchStorageStatus_);
+    }
     RunInfo(ok);
+}
+
+void TfrmVM4400::PunchStorageFailed(int status) {
+    const std::string text =
+        "PUNCH STORAGE FAILED: " + GetPunchStoragePath() +
+        (status < 0 ? std::string(" COULD NOT BE STARTED") : " ENDED WITH STATUS " + std::to_string(status)) +
+        ", THE PUNCHES STAY IN VMPOLL.DAT";
+    if (!unattended_) {
+        AddLogLine(text);
+        AutoSaveLog();
+        return;
+    }
+    UnattendedError(text, kExitPunchStorageFailed);
 }
 
 void TfrmVM4400::BuildLocationList(int option, const ui::ListBox& list, TLocationList& locations) {
@@ -370,10 +391,17 @@ bool TfrmVM4400::LoadScheduleDownloadOptions(int scheduleId) {
     return table.FieldByName("POLL")->AsBoolean();
 }
 
-void TfrmVM4400::UnattendedError(const std::string& text) {
+void TfrmVM4400::RaiseExitStatus(int status) {
+    const auto rank = [](int s) {
+        return s == kExitOk ? 0 : s == kExitTerminalsFailed ? 1 : s == kExitPunchStorageFailed ? 2 : 3;
+    };
+    if (rank(status) > rank(exitStatus_)) exitStatus_ = status;
+}
+
+void TfrmVM4400::UnattendedError(const std::string& text, int status) {
     AddLogLine(text);
     std::fprintf(stderr, "VM4400: %s\n", text.c_str());
-    exitStatus_ = kExitFailed;
+    RaiseExitStatus(status);
     try {
         OnLogSaveClick();
     } catch (const std::exception& error) {
@@ -381,14 +409,25 @@ void TfrmVM4400::UnattendedError(const std::string& text) {
     }
 }
 
+void TfrmVM4400::ReportFailedLocations() {
+    if (failedLocations_.empty()) return;
+    std::string names;
+    for (const std::string& name : failedLocations_) names += (names.empty() ? "" : ", ") + name;
+    UnattendedError("TERMINALS FAILED AT: " + names, kExitTerminalsFailed);
+}
+
 void TfrmVM4400::RunAutoSchedule() {
     RemoveIdle();
     try {
-        if (parameters_.size() >= 2) {
-            const int id = FindScheduleId(rtl::Trim(parameters_[1]));
-            if (id == 0) exitStatus_ = kExitNoSchedule;
+        const std::string name = parameters_.size() >= 2 ? rtl::Trim(parameters_[1]) : std::string();
+        const int id = name.empty() ? 0 : FindScheduleId(name);
+        if (name.empty()) {
+            UnattendedError("NO SCHEDULE NAME: A NEEDS THE NAME OF A POLLING/DOWNLOAD SCHEDULE", kExitRefused);
+        } else if (id == 0) {
+            UnattendedError("SCHEDULE NOT FOUND: " + name, kExitNoSchedule);
+        } else {
             TLocationList list;
-            if (id != 0) LoadScheduleLocations(id, list);
+            LoadScheduleLocations(id, list);
             if (list.Count() > 0) {
                 RunWithPunchStorage(1, list);
                 const bool pollOnly = LoadScheduleDownloadOptions(id);
@@ -406,6 +445,7 @@ void TfrmVM4400::RunAutoSchedule() {
                     }
                 }
             }
+            ReportFailedLocations();
         }
     } catch (const std::exception& error) {
         comOpen_ = false;

@@ -47,4 +47,23 @@ std::optional<std::string> AcceptedMessage(const std::string& buffer) {
     return buffer.substr(gs + 1, checkAt - gs - 1);
 }
 
+std::string VisibleText(const std::string& message) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == RS)
+            text += "<RS>";
+        else if (c == US)
+            text += "<US>";
+        else if (c == GS)
+            text += "<GS>";
+        else if (byte < 0x20 || byte == 0x7F)
+            text += std::string("<") + digits[byte >> 4] + digits[byte & 0x0F] + ">";
+        else
+            text += c;
+    }
+    return text;
+}
+
 }  // namespace poller::cmi

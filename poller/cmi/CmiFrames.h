@@ -40,4 +40,8 @@ std::optional<std::string> AcceptedMessage(const std::string& buffer);
 // How many bytes stand before the buffer's first SOH (0 without one).
 size_t NoiseBeforeFrame(const std::string& buffer);
 
+// A message as a log line shows it: RS, US and GS as "<RS>", "<US>" and "<GS>", other control characters
+// as "<xx>" in hexadecimal.
+std::string VisibleText(const std::string& message);
+
 }  // namespace poller::cmi

@@ -82,8 +82,10 @@ void TCmi::ServeTerminals(TLocation& location) {
         dialog_.Line().ClearReceive();
         if (!terminal.HasApp() && mode != 10) {
             Log("MUST FIRST DOWNLOAD APPLICATION.");
+            dialog_.MarkFailed();
         } else if (!ConnectTerminal(terminal)) {
             Log("THE TERMINAL IS NOT RESPONDING");
+            dialog_.MarkFailed();
         } else {
             switch (mode) {
                 case 1:
@@ -264,9 +266,19 @@ void TCmi::PollTerminal() {
             ShowCounter(++messages);
             processed = ProcessMessage(received);
         };
-        if (!ReceiveMessage(message, noMore, take)) return;
+        if (!ReceiveMessage(message, noMore, take)) {
+            // The messages not yet taken stay on the terminal for the next poll.
+            PollFailed(": FAILED TO RECEIVE ALL TRANSACTION DATA", messages);
+            return;
+        }
         if (noMore) break;
-        if (!processed) return;
+        if (!processed) {
+            // The terminal dropped the message with its acknowledgement: the log keeps its text.
+            PollFailed(
+                ": FAILED TO PROCESS TRANSACTION " + rtl::IntToStr(messages) + " (" + cmi::VisibleText(message) + ")",
+                messages);
+            return;
+        }
         if (dialog_.Cancelled()) break;
     }
     if (messages == 0)
@@ -274,6 +286,11 @@ void TCmi::PollTerminal() {
     else
         Log(": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + rtl::IntToStr(messages) +
             "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
+}
+
+void TCmi::PollFailed(const std::string& what, int taken) {
+    Log(what + ". (TERM TXNS=" + rtl::IntToStr(taken) + "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
+    dialog_.MarkFailed();
 }
 
 bool TCmi::ProcessMessage(const std::string& message) {

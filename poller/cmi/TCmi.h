@@ -70,6 +70,9 @@ public:
 private:
     void ServeTerminals(TLocation& location);
     void PollTerminal();
+    // A poll that failed: one line with what failed, the messages the terminal handed over and the punch
+    // records of the location so far.
+    void PollFailed(const std::string& what, int taken);
     void SetTime();
     void DownloadProgram();
     // A message of the poll; false when it cannot be taken.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -169,7 +170,7 @@ void TfrmCom::Execute() {
             PrintLog();
             break;
         case 8:
-            RunAndWait(host_.GetPunchStoragePath(), {}, 1);
+            punchStorageStatus_ = RunAndWait(host_.GetPunchStoragePath(), {}, 1);
             break;
         case 9:
             btnOK->setFocus();
@@ -220,9 +221,11 @@ void TfrmCom::ProcessLocations() {
             if (host_.LogRawMessages()) AppendLine(header, host_.GetRawMessageFile());
             if (host_.DebugLogOn()) AppendLine(header, host_.GetDebugLogFile());
         }
+        location_ = &location;
         std::unique_ptr<TComDriver> driver = CreateDriver(*this, location);
         driver->Execute();
         driver.reset();
+        location_ = nullptr;
         totalCount_ += count_;
         ui::Application().ProcessMessages();
         if (cancelled_) break;
@@ -270,7 +273,15 @@ bool TfrmCom::ConnectModem(TLocation& location) {
         return true;
     }
     AddLogLine(dialer_.GetModemStatusText());
+    MarkFailed();
     return false;
+}
+
+void TfrmCom::MarkFailed() {
+    if (!location_) return;
+    const std::string& name = location_->Name();
+    if (std::find(failedLocations_.begin(), failedLocations_.end(), name) == failedLocations_.end())
+        failedLocations_.push_back(name);
 }
 
 }  // namespace poller

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/Timer.h"
@@ -53,6 +54,10 @@ public:
     bool GetCommitError() const { return commitError_; }
     // Whether an error halted the operation (the unattended run's exit status).
     bool Halted() const { return halted_; }
+    // The names of the locations where a terminal or the connection failed, in run order, each once.
+    const std::vector<std::string>& FailedLocations() const { return failedLocations_; }
+    // Operation 8: the punch storage program's exit status (-1 when it could not be started).
+    int PunchStorageStatus() const { return punchStorageStatus_; }
 
     // --- for the drivers ---
     TComHost& Host() const { return host_; }
@@ -66,6 +71,8 @@ public:
     void IncCount() { ++count_; }
     int GetCount() const { return count_; }
     void SetCommitError(bool value) { commitError_ = value; }
+    // The current location's connection or one of its terminals failed (its log line says how).
+    void MarkFailed();
     TComLine& Line() { return line_; }
     comm::TComPort& theComPort;
     void OpenPort(int comNumber, comm::TParity parity, int baud, int stopBits, int dataBits) {
@@ -115,6 +122,9 @@ private:
     bool commitError_ = false;
     bool halted_ = false;
     std::string lastError_;
+    TLocation* location_ = nullptr;  // the location being processed
+    std::vector<std::string> failedLocations_;
+    int punchStorageStatus_ = 0;
 };
 
 // The run header: "*** Monday March 05, 2001 02:07:33 pm ***".

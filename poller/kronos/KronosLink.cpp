@@ -82,27 +82,52 @@ bool TKronos::SendCommand(const std::string& command) {
     return false;
 }
 
+TKronos::TBlockReply TKronos::FetchBlock(char request) {
+    TBlockReply reply = TBlockReply::Silent;
+    for (int ask = 0; ask <= kBlockRepeats; ++ask) {
+        if (!SendAndWait(BuildFrame('B', ask == 0 ? std::string(1, request) : std::string("4"))))
+            reply = TBlockReply::Silent;
+        else if (dialog_.Cancelled() || CheckFrame(ReplyFrame()))
+            return TBlockReply::Whole;
+        else
+            reply = TBlockReply::Garbled;
+    }
+    return reply;
+}
+
 bool TKronos::CollectResponse(std::vector<std::string>& lines) {
     lines.clear();
+    badReport_.clear();
     const TComLine& line = dialog_.Line();
-    const auto fetch = [this](char block) {
-        bool got = SendAndWait(BuildFrame('B', std::string(1, block)));
-        for (int again = 0; !got && again < 4; ++again) got = SendAndWait(BuildFrame('B', "4"));
-        return got;
-    };
-    bool got = fetch('2');
-    while (got && !line.EndOfDataFlag && !dialog_.Cancelled()) {
+    size_t length = 0;
+    TBlockReply reply = FetchBlock('2');
+    while (reply == TBlockReply::Whole && !line.EndOfDataFlag && !dialog_.Cancelled()) {
+        length += line.ReceiveBuffer.size();
+        if (length > kMaxReportLength) {
+            badReport_ = "REPORT LONGER THAN " + std::to_string(kMaxReportLength) + " CHARACTERS";
+            return false;
+        }
         responseSeq_ = NextDigit(responseSeq_);
         lines.push_back(line.ReceiveBuffer);
-        got = fetch('3');
+        reply = FetchBlock('3');
     }
+    if (reply == TBlockReply::Garbled) {
+        badReport_ = "BLOCK " + std::to_string(lines.size() + 1) + " FAILED ITS CHECK " +
+                     std::to_string(kBlockRepeats + 1) + " TIMES";
+        return false;
+    }
+    const bool got = reply == TBlockReply::Whole;
     if (got && !line.ReceiveBuffer.empty()) lines.push_back(line.ReceiveBuffer);
     return got && !dialog_.Cancelled();
 }
 
 bool TKronos::Transact(TTerminal& terminal, const std::string& command, std::vector<std::string>& lines) {
     terminal_ = &terminal;
-    if (!SelectTerminal(terminal.TermNo()) || !SendCommand(command) || !CollectResponse(lines)) return false;
+    if (!SelectTerminal(terminal.TermNo()) || !SendCommand(command)) return false;
+    if (!CollectResponse(lines)) {
+        if (!badReport_.empty()) Log(terminal, ": BAD RESPONSE: " + badReport_);
+        return false;
+    }
     std::string errorText;
     for (const std::string& entry : lines) {
         const std::string text = BlockText(entry);

@@ -83,6 +83,7 @@ void TKronos::Execute() {
         dialog_.Line().ReceiveBuffer.clear();
         if (!SelectTerminal(terminal.TermNo())) {
             Log(terminal, ": THE TERMINAL IS NOT RESPONDING");
+            dialog_.MarkFailed();
         } else {
             if (dialog_.Cancelled()) break;
             switch (mode) {
@@ -119,6 +120,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
         } else {
             Log(terminal, ": FAILED TO POLL TRANSACTIONS.");
             Log(terminal, ": ERROR, FIFO NOT CLEARED.");
+            dialog_.MarkFailed();
         }
         return;
     }
@@ -127,6 +129,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
         Log(terminal, ": ERROR PROCESSING TRANSACTIONS.");
         Log(terminal, ": ERROR, FIFO NOT CLEARED.");
         dialog_.SetCommitError(true);
+        dialog_.MarkFailed();
         return;
     }
     if (dialog_.Host().ClearKronosFifo()) {
@@ -136,6 +139,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
             Log(terminal, ": ERROR, FIFO NOT CLEARED.");
             // The records are written and the clock keeps them: the next poll reads them again.
             dialog_.SetCommitError(true);
+            dialog_.MarkFailed();
         }
     } else {
         Log(terminal, ": FIFO NOT CLEARED DUE TO HORALIS.INI OPTION");

@@ -35,6 +35,9 @@ public:
     // Link steps.
     bool SelectTerminal(uint8_t address);
     bool SendCommand(const std::string& command);
+    // The response blocks of the last command. Ends as a failure when a block does not come or fails its check
+    // after it was asked for again (B4) kBlockRepeats times, or when the report grows beyond kMaxReportLength
+    // characters: a clock that keeps sending a bad end frame, or never ends its report, cannot hold the run.
     bool CollectResponse(std::vector<std::string>& lines);
     bool Transact(TTerminal& terminal, const std::string& command, std::vector<std::string>& lines);
     bool ProcessTransactions(const std::vector<std::string>& response, bool accessControl);
@@ -42,7 +45,14 @@ public:
     int CommandSequence() const { return commandSeq_; }
     void SetCommandSequence(int digit) { commandSeq_ = digit; }
 
+    static constexpr int kBlockRepeats = 4;
+    static constexpr size_t kMaxReportLength = size_t{1} << 20;
+
 private:
+    enum class TBlockReply { Whole, Silent, Garbled };
+    // Asks for a block (B2 or B3) and again (B4) while it does not come or fails its check.
+    TBlockReply FetchBlock(char request);
+
     // Writes a control frame and waits for a reply; true unless the reply time ran out. What stands in the
     // receive buffer before the reply's frame (a reply that came after its time-out, line noise) is dropped
     // and logged, so that it never joins the reply.
@@ -61,6 +71,7 @@ private:
 
     TfrmCom& dialog_;
     const TTerminal* terminal_ = nullptr;  // the terminal of the running exchange, for the log
+    std::string badReport_;                // why the last response was refused, for the log
     TLocation& location_;
     int commandSeq_ = 0;
     int responseSeq_ = 0;

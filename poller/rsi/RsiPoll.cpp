@@ -56,9 +56,11 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
     accessLog_->SetTermName(terminal.TermName());
     if (!dll_->SendStatusCRC(status_)) {
         TermLog(terminal, ": THE TERMINAL IS NOT RESPONDING");
+        owner_.MarkFailed();
         return;
     }
-    if (RsiGet32(status_.data(), kRsiStatusRecordFlag) == 0) {
+    // An owed event has left the reader's log: it is read although the status counts no data.
+    if (RsiGet32(status_.data(), kRsiStatusRecordFlag) == 0 && !repeats_.Owed(location.LocId(), terminal.TermNo())) {
         TermLog(terminal, ": NO TRANSACTION DATA AVAILABLE.");
         return;
     }
@@ -70,14 +72,24 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
 
 void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCount) {
     partCounter_ = 0;
+    bool repeat = repeats_.Owed(location.LocId(), terminal.TermNo());
     for (;;) {
         vmpoll_->SyncRecords();  // asking for the next element lets the reader drop the previous one
-        if (!dll_->GetDataLogElement(record_)) {
+        if (!dll_->GetDataLogElement(record_, repeat)) {
+            // The first call may have taken an event off the reader: the next read asks for it again.
+            if (!repeat) repeats_.SetOwed(location.LocId(), terminal.TermNo(), true);
             TermLog(terminal, ": FAILED TO RECEIVE ALL TRANSACTION DATA");
+            owner_.MarkFailed();
             return;
         }
-        LogRawRecord();
         const uint32_t type = RsiGet32(record_.data(), kRsiLogType);
+        if (repeat && type == kLogEnd) {
+            // The lost answer was the end of the log: the events queued since follow.
+            repeats_.SetOwed(location.LocId(), terminal.TermNo(), false);
+            repeat = false;
+            continue;
+        }
+        LogRawRecord();
         switch (type) {
             case kLogTemplate:
             case kLogTemplate2:
@@ -94,6 +106,11 @@ void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCoun
                 break;
             default:
                 break;
+        }
+        // Forgotten only once the event is stored: a failure before asks for it again.
+        if (repeat) {
+            repeats_.SetOwed(location.LocId(), terminal.TermNo(), false);
+            repeat = false;
         }
         ShowCounter(owner_, ++recordCount);
         ProcessMessages();

@@ -39,7 +39,8 @@ TRsi::TRsi(TfrmCom& owner, TLocation& location, std::string_view library)
     : owner_(owner),
       location_(location),
       dll_(std::make_unique<TRsiDll32>(library)),
-      vmpoll_(std::make_unique<TVmpoll>()) {}
+      vmpoll_(std::make_unique<TVmpoll>()),
+      repeats_(owner.Host().GetProgramDir() + kRsiRepeatFile) {}
 
 TRsi::~TRsi() = default;
 
@@ -63,6 +64,8 @@ void TRsi::ProcessLocation(TLocation& location) {
         if (Connect(location)) {
             owner_.btnCancel->setEnabled(true);
             ProcessTerminals(location);
+        } else {
+            owner_.MarkFailed();
         }
     } catch (...) {
         Disconnect(location);
@@ -149,8 +152,10 @@ void TRsi::ProcessTerminals(TLocation& location) {
         TermLog(terminal, terminal.TermName());
         if (dll_->SetHandReader(terminal.TermNo(), status_))
             RunOperation(location, terminal);
-        else
+        else {
             TermLog(terminal, ": THE TERMINAL IS NOT RESPONDING");
+            owner_.MarkFailed();
+        }
         ProcessMessages();
     }
 }

@@ -15,6 +15,7 @@
 
 #include "poller/com/DriverFactory.h"
 #include "poller/rsi/RsiRecords.h"
+#include "poller/rsi/RsiRepeatReads.h"
 #include "poller/rsi/TRsiDll32.h"
 
 namespace poller {
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<TRsiDll32> dll_;
     std::unique_ptr<TVmpoll> vmpoll_;
     std::unique_ptr<TAccessControl> accessLog_;
+    TRsiRepeatReads repeats_;  // readers whose last read failed after taking an event
     TRsiStatusBlock status_{};
     bool newTemplates_ = false;
     bool wsockStarted_ = false;

@@ -136,9 +136,9 @@ bool TRsiDll32::IDToText(const TRsiID& id, std::string& text) {
     return ok;
 }
 
-bool TRsiDll32::GetDataLogElement(TRsiDataLogRecord& record) {
+bool TRsiDll32::GetDataLogElement(TRsiDataLogRecord& record, bool repeat) {
     record.fill(0);
-    int32_t result = fn_->rsiGetDataLogElement(channel_, record.data(), 0);
+    int32_t result = fn_->rsiGetDataLogElement(channel_, record.data(), repeat ? 1 : 0);
     for (int repeat = 0; result != 0 && repeat < 10; ++repeat)
         result = fn_->rsiGetDataLogElement(channel_, record.data(), 1);
     return result == 0;

@@ -44,8 +44,9 @@ public:
     // The reader's ID to badge text; on failure the text is empty.
     bool IDToText(const TRsiID& id, std::string& text);
 
-    // Repeat flag 0, then up to 10 calls with flag 1 while the call fails (at most 11, whatever Retries is).
-    bool GetDataLogElement(TRsiDataLogRecord& record);
+    // Repeat flag 0 (1 when `repeat`: the reader's last answer again), then up to 10 calls with flag 1 while the
+    // call fails (at most 11, whatever Retries is).
+    bool GetDataLogElement(TRsiDataLogRecord& record, bool repeat = false);
     // Reads the setup record and hands it over in program order.
     bool GetSetupData(TRsiSetupRecord& record);
     // Sends the record in library order, then makes the reader keep it (rsiUpdateNVRam once); true only

@@ -51,6 +51,10 @@ TCmiEngine::TCmiEngine(const Scenario& scenario) {
                     faults.silentOn.push_back(line.From(2));
                 else if (kind == "table-full")
                     faults.tableLimit = scenario.Number(line, 2);
+                else if (kind == "bad-check-from")
+                    faults.badChecksFrom = scenario.Number(line, 2);
+                else if (kind == "silent-from")
+                    faults.silentFrom = scenario.Number(line, 2);
                 else
                     scenario.Fail(line, "unknown fault " + kind);
             } else {
@@ -128,8 +132,10 @@ std::string TCmiEngine::Handle(const std::string& frame) {
             Note("out", Address(address), "nothing", etx);
             return etx;
         }
+        const int offered = terminal->taken + 1;
+        if (terminal->faults.silentFrom > 0 && offered >= terminal->faults.silentFrom) return "";
         offered_ = true;
-        bool badCheck = false;
+        bool badCheck = terminal->faults.badChecksFrom > 0 && offered >= terminal->faults.badChecksFrom;
         if (terminal->faults.badMessageChecks > 0) {
             --terminal->faults.badMessageChecks;
             badCheck = true;
@@ -143,7 +149,10 @@ std::string TCmiEngine::Handle(const std::string& frame) {
     if (frame.size() == 2 && frame[0] == ACK) {
         Note("in", where, "ack", frame);
         // The message offered last is taken; the terminal ends the exchange with a lone ETX.
-        if (polled_ && offered_ && !polled_->messages.empty()) polled_->messages.pop_front();
+        if (polled_ && offered_ && !polled_->messages.empty()) {
+            polled_->messages.pop_front();
+            ++polled_->taken;
+        }
         offered_ = false;
         Note("out", where, "end", etx);
         return etx;

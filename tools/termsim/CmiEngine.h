@@ -21,11 +21,14 @@ struct CmiFaults {
     std::vector<std::string> statusFailsAfter;  // commands (by prefix) after which "S05" reports a failure
     std::vector<std::string> silentOn;          // commands (by prefix) whose data frames get no answer
     int tableLimit = -1;                        // entries a validation table takes (-1: no limit)
+    int badChecksFrom = 0;                      // from this message on (1 the first) every one has a wrong check
+    int silentFrom = 0;                         // from this message on (1 the first) polls get no answer
 };
 
 struct CmiTerminal {
     int address = 0;
     std::deque<std::string> messages;  // queued, the first one offered at the next poll
+    int taken = 0;                     // messages the host acknowledged
     CmiFaults faults;
     bool failNextStatus = false;
     bool tableFull = false;

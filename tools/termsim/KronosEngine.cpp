@@ -72,6 +72,10 @@ TKronosEngine::TKronosEngine(const Scenario& scenario) {
                     faults.failClear = true;
                 else if (kind == "empty-end")
                     faults.emptyEnd = true;
+                else if (kind == "bad-check-end")
+                    faults.badEndCheck = true;
+                else if (kind == "endless-report")
+                    faults.endlessReport = true;
                 else
                     scenario.Fail(line, "unknown fault " + kind);
             } else {
@@ -228,22 +232,38 @@ std::string TKronosEngine::Handle(std::string_view frame) {
     }
 }
 
-std::string TKronosEngine::Reply(KronosClock& clock, const std::string& frame) {
+std::string TKronosEngine::Reply(KronosClock& clock, const std::string& frame, const std::string& sent) {
     clock.lastFrame = frame;
+    const std::string& out = sent.empty() ? frame : sent;
     const char function = frame[1];
-    Note("out", Address(clock.address), function == 'B' ? "status" : frame == Frame('C', "") ? "end" : "block", frame);
-    return frame;
+    Note("out", Address(clock.address),
+         function == 'B'                   ? "status"
+         : frame.compare(1, 3, "C00") == 0 ? "end"
+                                           : "block",
+         out);
+    return out;
 }
 
 std::string TKronosEngine::SendBlock(KronosClock& clock) {
-    if (clock.nextBlock >= clock.blocks.size()) return Reply(clock, Frame('C', ""));
-    bool badCheck = false;
-    if (clock.faults.badBlockChecks > 0) {
-        --clock.faults.badBlockChecks;
-        badCheck = true;
+    if (clock.nextBlock >= clock.blocks.size()) {
+        if (clock.faults.endlessReport && !clock.blocks.empty()) {
+            ++clock.blocksSent;
+            std::string filler;
+            while (filler.size() + 5 <= static_cast<size_t>(blockSize)) filler += "C 0\r\n";
+            return Reply(clock, Frame('C', filler.empty() ? "C" : filler));
+        }
+        // A bad end frame stays bad when it is sent again: the clock itself builds it wrong.
+        const std::string end = Frame('C', "", clock.faults.badEndCheck);
+        return Reply(clock, end);
     }
     ++clock.blocksSent;
-    return Reply(clock, Frame('C', clock.blocks[clock.nextBlock++], badCheck));
+    const std::string& block = clock.blocks[clock.nextBlock++];
+    if (clock.faults.badBlockChecks > 0) {
+        --clock.faults.badBlockChecks;
+        // The line garbled this one; sent again for B4 it is whole.
+        return Reply(clock, Frame('C', block), Frame('C', block, true));
+    }
+    return Reply(clock, Frame('C', block));
 }
 
 void TKronosEngine::RunCommand(KronosClock& clock, const std::string& command) {

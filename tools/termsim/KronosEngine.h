@@ -19,7 +19,9 @@ struct KronosFaults {
     std::vector<std::string> silentOn;  // commands (by prefix) after which the clock answers nothing
     int silentFrames = 0;               // frames expecting an answer that get none
     int badStatusChecks = 0;            // status replies sent with a wrong check
-    int badBlockChecks = 0;             // data blocks sent with a wrong check
+    int badBlockChecks = 0;             // data blocks sent with a wrong check (whole when sent again)
+    bool badEndCheck = false;           // every end frame of a report has a wrong check, also sent again
+    bool endlessReport = false;         // the report never ends: blocks of ignored lines follow its own
     int wrongDigits = 0;                // status replies with a wrong command digit
     bool noSub = false;                 // the report ends without SUB
     int yOffset = 0;                    // added to the "Y" count
@@ -71,7 +73,8 @@ public:
 
 private:
     std::string Handle(std::string_view frame);
-    std::string Reply(KronosClock& clock, const std::string& frame);
+    // Sends a frame and keeps it for B4; `sent`, when given, is what goes on the line this time instead.
+    std::string Reply(KronosClock& clock, const std::string& frame, const std::string& sent = {});
     std::string SendBlock(KronosClock& clock);
     void RunCommand(KronosClock& clock, const std::string& command);
 

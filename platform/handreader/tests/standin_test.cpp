@@ -198,6 +198,37 @@ TEST_F(StandIn, ScriptedFailures) {
     EXPECT_NE(RSI(rsiSetHandReader)(channel, 3, status.data()), 0);  // an unreadable script fails the call
 }
 
+TEST_F(StandIn, TheReaderKeepsItsLastAnswerAndADroppedLineFailsWhatFollows) {
+    // Two reads pass, the third drops the connection: its event has left the log.
+    root.WriteFile("rsisim/script", "rsiGetDataLogElement line com1 reader 3 after 2 drop\n");
+    reader.Queue(Punch("1001", 1));
+    reader.Queue(Punch("1002", 2));
+    reader.Queue(Punch("1003", 3));
+    reader.Queue(Punch("1004", 4));
+    auto get = RSI(rsiGetDataLogElement);
+    handreader::DataLogRecord rec{};
+    std::array<uint8_t, 96> status{};
+    const int32_t first = OpenCom1();
+    ASSERT_EQ(RSI(rsiSetHandReader)(first, 3, status.data()), 0);
+    ASSERT_EQ(get(first, rec.data(), 0), 0);
+    ASSERT_EQ(get(first, rec.data(), 0), 0);
+    EXPECT_EQ(SimFile("script"), "rsiGetDataLogElement line com1 reader 3 drop\n");
+    EXPECT_NE(get(first, rec.data(), 0), 0);
+    EXPECT_EQ(SimFile("script"), "rsiGetDataLogElement line com1 reader 3 fail 0\n");
+    EXPECT_NE(get(first, rec.data(), 1), 0);
+    EXPECT_NE(RSI(rsiSendStatusCRC)(first, status.data()), 0);
+    EXPECT_EQ(reader.PendingCount(), 1);
+    EXPECT_EQ(RSI(rsiCloseChannel)(first), 0);
+
+    // A new channel, as the next poll opens it: the repeat flag brings the lost event back once.
+    const int32_t second = OpenCom1();
+    ASSERT_EQ(RSI(rsiSetHandReader)(second, 3, status.data()), 0);
+    ASSERT_EQ(get(second, rec.data(), 1), 0);
+    EXPECT_EQ(rec, Punch("1003", 3).ToRecord());
+    ASSERT_EQ(get(second, rec.data(), 0), 0);
+    EXPECT_EQ(rec, Punch("1004", 4).ToRecord());
+}
+
 TEST_F(StandIn, SetupIsStagedUntilNonVolatileMemoryIsUpdated) {
     const int32_t channel = OpenCom1();
     std::array<uint8_t, 96> status{};

@@ -28,6 +28,11 @@ constexpr const char* kTitle = "Non-VBK Terminals";
 using testsupport::Display;
 using testsupport::Ended;
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class Vm4400ProcessTest : public Vm4400Test {
 protected:
     void SetUp() override {
@@ -51,6 +56,23 @@ protected:
         }
         return 0;
     }
+    // Runs VM4400 unattended, with no punch file left behind; `line` ("" for none) is its one line on standard
+    // error (after "VM4400: ") and the log's only line.
+    void ExpectUnattendedEnd(const QStringList& arguments, int exitCode, const std::string& line) const {
+        const std::string what = arguments.join(' ').toStdString();
+        std::filesystem::remove(LogFile());
+        auto poller = Start(arguments, Display::None);
+        const Ended ended = Wait(*poller);
+        EXPECT_EQ(ended.exitCode, exitCode) << what << ": " << ended.errors;
+        EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << what;
+        if (line.empty()) {
+            EXPECT_EQ(ended.errors.find("VM4400"), std::string::npos) << what << ": " << ended.errors;
+            EXPECT_FALSE(std::filesystem::exists(LogFile())) << what;
+        } else {
+            EXPECT_NE(ended.errors.find("VM4400: " + line + "\n"), std::string::npos) << what << ": " << ended.errors;
+            EXPECT_EQ(ReadFile(LogFile()), line + "\r\n") << what;
+        }
+    }
     static std::string LogFile() { return win::MapPath(std::string(fixture::kProgramsDirectory) + "\\commmsg.log"); }
 };
 
@@ -65,27 +87,16 @@ TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
     }
 }
 
-TEST_F(Vm4400ProcessTest, AWithoutANameOpensAndClosesTheWindowAndWritesNothing) {
-    auto poller = Start({"A"}, Display::None);
-    const Ended ended = Wait(*poller);
-    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
-    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+TEST_F(Vm4400ProcessTest, AWithoutANameIsRefusedOnStandardErrorAndInTheLog) {
+    for (const QStringList& arguments : {QStringList{"A"}, QStringList{"A", " "}})
+        ExpectUnattendedEnd(arguments, 1, "NO SCHEDULE NAME: A NEEDS THE NAME OF A POLLING/DOWNLOAD SCHEDULE");
 }
 
 TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
-    // An unknown schedule runs nothing and says so by its status; one without terminals runs nothing either
-    // and ends normally.
-    struct Case {
-        const char* schedule;
-        int exitCode;
-    };
-    for (const Case& c : {Case{"Unknown", 3}, Case{"Empty", 0}}) {
-        auto poller = Start({"A", c.schedule}, Display::None);
-        const Ended ended = Wait(*poller);
-        EXPECT_EQ(ended.exitCode, c.exitCode) << c.schedule << ": " << ended.errors;
-        EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.schedule;
-        EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << c.schedule;
-    }
+    // An unknown schedule runs nothing and says so by its status, on standard error and in the log; one
+    // without terminals runs nothing either and ends normally, writing nothing.
+    ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown");
+    ExpectUnattendedEnd({"A", "Empty"}, 0, "");
 }
 
 TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndTheLogSaved) {
@@ -183,6 +194,45 @@ TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
         << log;
 }
 
+TEST_F(Vm4400ProcessTest, ARunWhoseTerminalsOrPunchStorageFailedEndsWithItsOwnStatus) {
+    // Reader 1 has a punch; reader 2 is in the schedule but not on the line.
+    root.WriteFile("rsisim/config", "sleep skip\n");
+    root.WriteFile("rsisim/com1/reader-1/events", "7 0 0 123 2001-03-05 08:01:00\n");
+    AddLocation(3, "Gate", 0);
+    AddTerminal(7, 3, "1", "Reader 1");
+    AddTerminal(8, 3, "2", "Reader 2");
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
+    for (int seq : {7, 8})
+        Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", seq).Post();
+    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
+    Commit();
+    const std::string home = win::MapPath(fixture::kProgramsDirectory);
+    const auto log = [&] { return ReadFile(LogFile()); };
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 5) << ended.errors;
+    EXPECT_NE(ended.errors.find("VM4400: TERMINALS FAILED AT: Gate\n"), std::string::npos) << ended.errors;
+    EXPECT_NE(log().find("TERMINAL 02: THE TERMINAL IS NOT RESPONDING\r\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("TERMINALS FAILED AT: Gate\r\n"), std::string::npos) << log();
+    EXPECT_EQ(ReadFile(home + "/vmpoll.bak").substr(0, 12), "040000000123");
+    EXPECT_EQ(ReadFile(home + "/vmpoll.dat"), "");  // stored
+
+    // Reader 2 answers now, but the punch file holds a stray part of a record: the punch storage refuses it.
+    std::filesystem::create_directories(root.File("rsisim/com1/reader-2"));
+    root.WriteFile("rsisim/com1/reader-1/events", "7 0 0 124 2001-03-05 08:02:00\n");
+    std::ofstream(home + "/vmpoll.dat", std::ios::binary) << "0400";
+    poller = Start({"A", "Nightly"}, Display::None);
+    ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 6) << ended.errors;
+    const std::string line = "PUNCH STORAGE FAILED: " + std::string(fixture::kProgramsDirectory) +
+                             "\\vm5500.exe ENDED WITH STATUS 2, THE PUNCHES STAY IN VMPOLL.DAT";
+    EXPECT_NE(ended.errors.find("VM4400: " + line + "\n"), std::string::npos) << ended.errors;
+    EXPECT_EQ(ended.errors.find("TERMINALS FAILED"), std::string::npos) << ended.errors;
+    EXPECT_NE(log().find(line + "\r\n"), std::string::npos) << log();
+    EXPECT_EQ(ReadFile(home + "/vmpoll.dat").substr(4, 12), "040000000124");
+}
+
 // A simulator program on a link of the installation; HORALIS.INI maps the COM port to the link.
 class Simulator {
 public:
@@ -224,11 +274,6 @@ private:
     QProcess process_;
     bool ready_ = false;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_F(Vm4400ProcessTest, ANightlyRunPollsAndDownloadsReadersClocksAndTerminals) {
     // A hand reader, a Kronos clock and a CMI terminal, each with a punch waiting, in one schedule that polls

@@ -76,7 +76,12 @@ TEST_F(CmiProcessTest, AnUnknownPunchTypeFailsThePollAfterItsAcknowledgement) {
     AddCmiLocation();
     AddCmiTerminal(1, "00");
     Run(1);
-    EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"TERMINAL 00: Door 00"}));
+    // The log keeps the text of the message the terminal no longer holds.
+    const std::string punch7 = "1P00700000123456<RS>SD<US>2603051407<RS>F11";
+    EXPECT_EQ(TerminalLines(),
+              (std::vector<std::string>{"TERMINAL 00: Door 00", "TERMINAL 00: FAILED TO PROCESS TRANSACTION 1 (" +
+                                                                    punch7 + "). (TERM TXNS=1), (VMPOLL TXNS=0)"}));
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Plant"});
     EXPECT_EQ(PunchFile("vmpoll.dat"), "");
     // The bad message was acknowledged (the terminal dropped it); the next one waits for the next poll.
     EXPECT_EQ(StateValue("terminal 00 queued "), "1");
@@ -142,6 +147,38 @@ TEST_F(CmiProcessTest, APunchThatCannotBeStoredStaysWithTheTerminal) {
     EXPECT_EQ(PunchFile("vmpoll.bak"), "");
     EXPECT_EQ(StateValue("terminal 00 queued "), "2");
 }
+
+// A terminal whose messages fail from the third on (wrong checks, or no answer): the two before are stored,
+// the rest stay on the terminal, and one line says what failed and how many were stored.
+class CmiFailingPollTest : public CmiProcessTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CmiFailingPollTest, SaysWhatFailedAndHowManyWereStored) {
+    ASSERT_TRUE(StartSimulator(std::string("[terminal 0]\n"
+                                           "punch 50 000101 2603051401\n"
+                                           "punch 50 000102 2603051402\n"
+                                           "punch 50 000103 2603051403\n"
+                                           "punch 50 000104 2603051404\n"
+                                           "fault ") +
+                               GetParam() + " 3\n[terminal 1]\npunch 50 000105 2603051405\n"));
+    AddCmiLocation();
+    AddCmiTerminal(1, "00");
+    AddCmiTerminal(2, "01");
+    Run(1);
+    EXPECT_EQ(
+        TerminalLines(),
+        (std::vector<std::string>{"TERMINAL 00: Door 00",
+                                  "TERMINAL 00: FAILED TO RECEIVE ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=2)",
+                                  "TERMINAL 01: Door 01",
+                                  "TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=1), (VMPOLL TXNS=3)"}));
+    EXPECT_EQ(PunchFile("vmpoll.dat").size(), 3 * 66u);
+    EXPECT_EQ(StateValue("terminal 00 queued "), "2");
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Plant"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CmiFailingPollTest, ::testing::Values("bad-check-from", "silent-from"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? "BadChecks" : "Silence";
+                         });
 
 TEST_F(CmiProcessTest, NoTransactionDataAndTerminalsWithoutAnApplication) {
     ASSERT_TRUE(StartSimulator("[terminal 0]\n[terminal 1]\npunch 1 1 2603051407 1\n"));

@@ -68,6 +68,8 @@ protected:
         comm::RegisterPeer("kronos", peer.get());
         AddLocation(1, "Plant", 2);
         AddTerminal(1, 1, "1", "Front Door");
+        for (int address = 2; address <= clocks; ++address)
+            AddTerminal(address, 1, std::to_string(address), "Clock " + std::to_string(address));
         TLocationList& list = Locations();
         list.Items(0)->LoadTerminals();
         list.Items(0)->SelectAllTerminals();
@@ -91,6 +93,7 @@ protected:
     std::unique_ptr<termsim::TKronosEngine> engine;
     std::unique_ptr<LinePeer> peer;
     std::function<void(LinePeer&)> setUpPeer;
+    int clocks = 1;  // clocks of the location, at addresses 1 to clocks
     std::vector<std::string> transcript;
     ui::FormPtr<TfrmCom> form;
     ui::TModalResult result = ui::mrNone;
@@ -179,6 +182,48 @@ TEST_F(KronosDriverTest, AClockWithNothingQueuedAnswersTheEndFrameAloneAndThePol
     EXPECT_EQ(Count("command 0 110#"), 1);
     EXPECT_FALSE(form->GetCommitError());
     EXPECT_EQ(result, ui::mrOk);
+}
+
+// Clock 1 never ends its report well: its end frame always fails the check, or ever more blocks come. The poll
+// of clock 1 fails as a bad report within a bound (the end frame asked for five times; 1 MiB of report), its
+// FIFO is kept, and clock 2 is polled.
+struct EndlessReport {
+    const char* fault;
+    const char* logged;
+};
+
+void PrintTo(const EndlessReport& c, std::ostream* out) { *out << c.fault; }
+
+class KronosEndlessReportTest : public KronosDriverTest, public ::testing::WithParamInterface<EndlessReport> {};
+
+TEST_P(KronosEndlessReportTest, FailsThePollAsABadReportAndTheNextClockIsPolled) {
+    clocks = 2;
+    Run(std::string("block-size 99\n[clock 1]\nline Z 5907\nline A 847 000123\nfault ") + GetParam().fault +
+        "\n[clock 2]\nline Z 5907\nline A 900 000555\n");
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_TRUE(Logged(GetParam().logged)) << memo.toPlainText().toStdString();
+    EXPECT_TRUE(Logged("TERMINAL 01: FAILED TO POLL TRANSACTIONS."));
+    EXPECT_TRUE(Logged("TERMINAL 01: ERROR, FIFO NOT CLEARED."));
+    EXPECT_EQ(engine->FindClock(1)->lines.size(), 2u);
+    EXPECT_TRUE(Logged("TERMINAL 02: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=1)"));
+    EXPECT_EQ(engine->FindClock(2)->lines.size(), 0u);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).substr(0, 12), "060000000555");
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Plant"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, KronosEndlessReportTest,
+    ::testing::Values(EndlessReport{"bad-check-end", "TERMINAL 01: BAD RESPONSE: BLOCK 2 FAILED ITS CHECK 5 TIMES"},
+                      EndlessReport{"endless-report",
+                                    "TERMINAL 01: BAD RESPONSE: REPORT LONGER THAN 1048576 CHARACTERS"}),
+    [](const ::testing::TestParamInfo<EndlessReport>& info) { return info.index == 0 ? "BadEnd" : "Endless"; });
+
+TEST_F(KronosDriverTest, AGarbledBlockIsAskedForAgainAndWrittenOnce) {
+    Run("block-size 8\n[clock 1]\nline Z 5907\nline A 847 000123\nline A 848 000124\nfault bad-check-block 2\n");
+    EXPECT_EQ(Count("in 01 again"), 2);
+    EXPECT_EQ(ReadFileBytes(root.File("data/vmpoll.dat")).size(), 2 * 66u);
+    EXPECT_TRUE(Logged("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=3), (VMPOLL TXNS=2)"));
+    EXPECT_TRUE(form->FailedLocations().empty());
 }
 
 TEST_F(KronosDriverTest, CancelDuringAPoll) {

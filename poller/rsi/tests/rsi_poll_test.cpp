@@ -438,5 +438,79 @@ TEST_F(RsiDriverTest, LostDataLogRecordIsWrittenOnceAndAFailedReadIsLogged) {
     EXPECT_TRUE(Has(lines, "TERMINAL 04: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=0), (VMPOLL TXNS=3)"));
 }
 
+// A data-log read that fails after taking an event off the reader, and the next poll: the driver starts that
+// reader's next read with the repeat flag, so every punch is stored once.
+struct LostRead {
+    const char* name;
+    int connectType;
+    const char* phone;
+    std::vector<std::string> line;  // rsisim "line" arguments
+    std::string lineFolder;
+    int punches;
+    const char* rule;  // what fails, on the reader's line
+};
+
+void PrintTo(const LostRead& c, std::ostream* out) { *out << c.name; }
+
+class RsiLostReadTest : public RsiDriverTest, public ::testing::WithParamInterface<LostRead> {};
+
+TEST_P(RsiLostReadTest, TheNextPollReadsTheLostEventAgainAndStoresEveryPunchOnce) {
+    const LostRead& c = GetParam();
+    Table("BIO_SYS_CONFIG")
+        .Integer("LOC_ID", 1)
+        .Text("LOCATION", "Far")
+        .Text("TIMEZONE", "0:00")
+        .Text("COMPORT", "Com 1")
+        .Text("BAUDRATE", "9600")
+        .Integer("CONNECTTYPE", c.connectType)
+        .Text("PHONE", c.phone)
+        .Integer("TERM_TYPE", 0)
+        .Post();
+    Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
+    AddReaderTerminal(1, 1, 3, 1, true);
+    std::vector<std::string> args = {"line"};
+    args.insert(args.end(), c.line.begin(), c.line.end());
+    Sim(args);
+    std::vector<std::string> where(c.line.begin(), c.line.end());  // the line as rsisim names it
+    if (where[0] == "com") where.pop_back();                       // no baud
+    std::vector<std::string> reader = {"reader"};
+    reader.insert(reader.end(), where.begin(), where.end());
+    reader.push_back("3");
+    Sim(reader);
+    std::vector<std::string> expected;
+    for (int minute = 0; minute < c.punches; ++minute) {
+        std::vector<std::string> punch = {"punch"};
+        punch.insert(punch.end(), where.begin(), where.end());
+        punch.insert(punch.end(), {"3", "11", "2001-03-05", "08:0" + std::to_string(minute)});
+        Sim(punch);
+        expected.push_back("080" + std::to_string(minute));
+    }
+    root.WriteFile("rsisim/script", "rsiGetDataLogElement line " + c.lineFolder + " reader 3 " + c.rule + "\n");
+
+    std::vector<std::string> lines = Run(1);
+    EXPECT_TRUE(Has(lines, "TERMINAL 03: FAILED TO RECEIVE ALL TRANSACTION DATA")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Far"});
+
+    lines = Run(1);
+    EXPECT_FALSE(Has(lines, "TERMINAL 03: FAILED TO RECEIVE ALL TRANSACTION DATA")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(form->FailedLocations().empty());
+    std::vector<std::string> times;
+    for (const std::string& line : PunchLines()) times.push_back(line.substr(20, 4));
+    EXPECT_EQ(times, expected);
+    // The third poll owes nothing: it reads no event twice.
+    Run(1);
+    EXPECT_EQ(PunchLines().size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RsiLostReadTest,
+    ::testing::Values(
+        LostRead{"TheOnlyEvent", 0, "", {"com", "1", "9600"}, "com1", 1, "fail 11"},
+        LostRead{"MidLog", 0, "", {"com", "1", "9600"}, "com1", 5, "after 2 fail 11"},
+        LostRead{"NetworkDropped", 3, "", {"net", "10.1.2.3", "3001"}, "net-10.1.2.3-3001", 5, "after 2 drop"},
+        LostRead{"ModemDropped", 1, "555-0100", {"phone", "5550100"}, "phone-5550100", 5, "after 3 drop"},
+        LostRead{"NonHayesDropped", 2, "555-0100", {"phone", "5550100"}, "phone-5550100", 5, "after 4 drop"}),
+    [](const ::testing::TestParamInfo<LostRead>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace poller::testing

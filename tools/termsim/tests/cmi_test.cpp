@@ -117,6 +117,26 @@ TEST(CmiTerminal, EachFaultShowsOnTheLine) {
         EXPECT_EQ(second.substr(0, second.size() - 2), body);
         EXPECT_EQ(second[second.size() - 2], Xor40(body));
     }
+    for (const char* fault : {"bad-check-from 2", "silent-from 2"}) {
+        // The first message passes; from the second on the terminal fails every poll.
+        auto engine = std::make_unique<TCmiEngine>(
+            Scenario::Parse("[terminal 0]\npunch 1 000123 2603051407 5\npunch 1 000124 2603051408 5\nfault " +
+                            std::string(fault) + "\n"));
+        const std::string first = engine->Receive(PollFrame(0));
+        EXPECT_EQ(first[first.size() - 2], Xor40(first.substr(0, first.size() - 2))) << fault;
+        engine->Receive(kAck);
+        for (int poll = 0; poll < 3; ++poll) {
+            const std::string reply = engine->Receive(PollFrame(0));
+            if (std::string(fault) == "silent-from 2") {
+                EXPECT_EQ(reply, "");
+            } else {
+                ASSERT_GE(reply.size(), 2u);
+                EXPECT_NE(reply[reply.size() - 2], Xor40(reply.substr(0, reply.size() - 2)));
+                engine->Receive(kNak);
+            }
+        }
+        EXPECT_EQ(engine->FindTerminal(0)->messages.size(), 1u) << fault;
+    }
     {
         auto engine = engineWith("fault status-fails-after 9C32\n");
         engine->Receive(PollFrame(0));

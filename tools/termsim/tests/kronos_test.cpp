@@ -209,7 +209,30 @@ TEST(KronosClock, EachFaultShowsOnTheLine) {
         const std::string block = engine->Receive(kFirst);
         EXPECT_EQ(DataOf(block), "A 480 00");
         EXPECT_NE(block, Frame('C', "A 480 00"));
+        EXPECT_EQ(engine->Receive(kAgain), Frame('C', "A 480 00")) << "the line garbled it: whole again";
         EXPECT_EQ(engine->Receive(kNext), Frame('C', "0123\r\nY "));
+    }
+    {
+        auto engine = engineWith("fault bad-check-end\n");
+        engine->Receive(Select(1));
+        engine->Receive(Frame('0', "100#"));
+        engine->Receive(kFirst);
+        engine->Receive(kNext);
+        engine->Receive(kNext);
+        const std::string end = engine->Receive(kNext);
+        EXPECT_EQ(DataOf(end), "");
+        EXPECT_NE(end, kEnd);
+        EXPECT_EQ(engine->Receive(kAgain), end) << "built wrong by the clock: wrong again";
+        EXPECT_EQ(engine->Receive(kNext), end);
+    }
+    {
+        auto engine = engineWith("fault endless-report\n");
+        engine->Receive(Select(1));
+        engine->Receive(Frame('0', "100#"));
+        engine->Receive(kFirst);
+        engine->Receive(kNext);
+        engine->Receive(kNext);
+        for (int more = 0; more < 3; ++more) EXPECT_EQ(engine->Receive(kNext), Frame('C', "C 0\r\n"));
     }
     {
         auto engine = engineWith("fault wrong-digit 1\n");

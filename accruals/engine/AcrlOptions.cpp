@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/btrieve/HolderLock.h"
-#include "platform/btrieve/HolderLock.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"

@@ -166,7 +166,9 @@ TEST_F(KronosProcessTest, PollOfTwoClocksWritesRecordsAccessRowsAndRawLinesAndCl
     EXPECT_NE(state.find("clock 01 queued 0"), std::string::npos) << state;
 
     const std::string raw = ReadFileBytes(host.rawMessageFile);
-    EXPECT_NE(raw.find("*** Monday"), std::string::npos) << raw;  // the first location's header
+    // The first location's header, stamped with the real clock's day.
+    EXPECT_EQ(raw.rfind("*** ", 0), 0u) << raw;
+    EXPECT_NE(raw.find(" ***\r\n"), std::string::npos) << raw;
     EXPECT_NE(raw.find("A 847 000123\r\nB 848 000124 0025\r\nY 3\r\n\x1a\r\n"), std::string::npos) << raw;
 
     db::TtbTable access;

@@ -109,7 +109,7 @@ TEST_F(DemoRerunTest, ARunFromBeforeAllDataLeavesWhatAFullRunLeaves) {
         fixture::Installation installation;
         fixture::WriteDemoData(installation, {12, 365});
     }
-    Run();
+    accruals::testing::Run();
     const Snapshot full = Take();
     ASSERT_FALSE(full.history.empty());
     RunFrom(rtl::EncodeDate(1800, 1, 1));

@@ -710,8 +710,10 @@ protected:
 };
 
 // A first start opens on the Locations page: it shows the current location, the navigator moves through the
-// locations, and Edit and Save change the row shown.
-TEST_F(DemoPagesTest, LocationsPageShowsAndEditsTheCurrentLocation) {
+// locations, and Edit and Save change the row shown. On the Terminals page a location chosen shows its
+// terminals at once; a click shows the terminal's fields; the commands enabled follow the chosen location's
+// type and act only on a terminal shown selected.
+TEST_F(DemoPagesTest, LocationsAndTerminalsPagesShowAndFollowTheCurrentRows) {
     OpenDemoForm(pgLocations);
     struct Shown {
         const char* location;
@@ -724,10 +726,10 @@ TEST_F(DemoPagesTest, LocationsPageShowsAndEditsTheCurrentLocation) {
                                         form->cbxTimeZone->Text().toStdString(), form->cbxComPort->Text().toStdString(),
                                         form->cbxTermType->Text().toStdString()};
     };
-    EXPECT_EQ(shown(), (std::vector<std::string>{"MAIN PLANT", "0:00", "Com 1", ""}));  // type 7: not in the box
-    for (const Shown& next :
-         {Shown{"WAREHOUSE", "0:00", "Com 1", ""}, Shown{"TIME CLOCKS", "0:00", "Com 2", "Kronos 45/55 Series"},
-          Shown{"OFFICE", "0:00", "Com 3", "CMI 1600 Series"}}) {
+    EXPECT_EQ(shown(), (std::vector<std::string>{"MAIN PLANT", "0:00", "Com 1", "RSI Hand Punch 4000"}));
+    for (const Shown& next : {Shown{"WAREHOUSE", "0:00", "Com 1", "RSI Hand Punch 4000"},
+                              Shown{"TIME CLOCKS", "0:00", "Com 2", "Kronos 45/55 Series"},
+                              Shown{"OFFICE", "0:00", "Com 3", "CMI 1600 Series"}}) {
         form->navNext->click();
         Idle();
         EXPECT_EQ(shown(), (std::vector<std::string>{next.location, next.timeZone, next.port, next.type}));
@@ -746,12 +748,9 @@ TEST_F(DemoPagesTest, LocationsPageShowsAndEditsTheCurrentLocation) {
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ(Tdm::Instance()->tblLocations.State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(StoredLocation(3), "TIME CLOCKS 2");
-}
 
-// On the Terminals page a location chosen shows its terminals at once; a click shows the terminal's fields;
-// the commands enabled follow the chosen location's type and act only on a terminal shown selected.
-TEST_F(DemoPagesTest, TerminalsPageFollowsTheChosenLocationAndTerminal) {
-    OpenDemoForm(pgTerminals);
+    form->nbk->SelectPageByUser(pgTerminals);
+    Idle();
     ChooseLocation("MAIN PLANT");
     EXPECT_EQ(TermLines(), (std::vector<std::string>{"01      FRONT DOOR", "02      SHIPPING"}));
     ClickTerminal(1);
@@ -772,8 +771,8 @@ TEST_F(DemoPagesTest, TerminalsPageFollowsTheChosenLocationAndTerminal) {
     EXPECT_TRUE(form->btnAdvanced->isEnabled());
 
     // A Kronos clock has no advanced setup.
-    ChooseLocation("TIME CLOCKS");
-    EXPECT_EQ(TermLines(), std::vector<std::string>{"1      LOBBY CLOCK"});
+    ChooseLocation("TIME CLOCKS 2");  // renamed above
+    EXPECT_EQ(TermLines(), std::vector<std::string>{"01      LOBBY CLOCK"});
     ClickTerminal(0);
     EXPECT_EQ(form->edtTermName->Text().trimmed(), "LOBBY CLOCK");
     EXPECT_TRUE(form->btnSetTime->isEnabled());

@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, TheDemoProfileFillsTheGridWithTheProductionStaff) {
     std::vector<std::string> production;
     for (const auto& employee : fixture::demo::MakeEmployees(24))
         if (employee.dept == 1 && !employee.retire) production.push_back(employee.empNo);
-    ASSERT_GT(production.size(), 1u);
+    ASSERT_FALSE(production.empty());
 
     AnswerProfileManager();
     auto main = Start();

@@ -70,6 +70,7 @@ TfrmVM4400::TfrmVM4400(QWidget* owner) : ui::TForm(owner), mnuMain(this) {
         if (i == pgAssignments) BuildAssignmentsPage(page);
     }
     WireRecordCommands();
+    BindDataControls();
     nbk->OnChanging = [this](bool& allow) { OnPageChange(allow); };
     nbk->OnChange = [this] { OnPageChanged(nbk->ActivePageIndex()); };
     resize(640, 520);
@@ -352,7 +353,17 @@ void TfrmVM4400::ComputeExistenceFlags() {
     }
 }
 
+void TfrmVM4400::BindDataControls() {
+    Tdm* dm = Tdm::Instance();
+    if (!dm || boundTo_ == dm) return;
+    boundTo_ = dm;
+    BindTerminalsPage(*dm);
+    BindLocationsPage(*dm);
+    BindRelaysPage(*dm);
+}
+
 void TfrmVM4400::FormShow() {
+    BindDataControls();
     ReadSettings();
     ComputeExistenceFlags();
     OnPageChanged(nbk->ActivePageIndex());
@@ -637,6 +648,8 @@ int TfrmVM4400::LastExitStatus() { return lastExitStatus; }
 
 void TfrmVM4400::FormDestroy() {
     lastExitStatus = exitStatus_;
+    // The data module outlives the window: its location moves no longer reach the pages.
+    if (Tdm* dm = Tdm::Instance(); dm && dm == boundTo_) dm->dtsLocations.OnDataChange = nullptr;
     RemoveIdle();
     ui::Application().OnActivate = nullptr;
 }

@@ -44,6 +44,7 @@ class TDBRadioGroup;
 namespace poller {
 
 class TClip;
+class Tdm;
 class TfrmSchedule;
 class TLocation;
 class TLocationList;
@@ -316,6 +317,12 @@ private:
     void BuildLocationsPage(QWidget* page);
     void BuildRelaysPage(QWidget* page);
     void BuildAssignmentsPage(QWidget* page);
+    // Binds the pages' data-aware controls to the data module's sources, once, when the module exists: the
+    // program creates the module after the window, so the window's show binds them.
+    void BindDataControls();
+    void BindTerminalsPage(Tdm& dm);
+    void BindLocationsPage(Tdm& dm);
+    void BindRelaysPage(Tdm& dm);
     void RecomputeRelayFlags();
     void DisableRowButtons();
     // Posts a row being edited, commits, ends the grid's editing and runs the check.
@@ -393,6 +400,7 @@ private:
     TfrmSchedule* frmSchedule_ = nullptr;
     QWidget* lastControl_ = nullptr;  // the last data-entry control left
     bool savingLocation_ = false;     // the location's save runs: its own post moves nothing on the page
+    Tdm* boundTo_ = nullptr;          // the data module the pages' controls are bound to
     TAddressKeyUp addressKeyUp_;
 };
 

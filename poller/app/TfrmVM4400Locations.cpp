@@ -134,27 +134,6 @@ void TfrmVM4400::BuildLocationsPage(QWidget* page) {
     grid->addWidget(grpEthernet, 3, 1);
     grid->setRowStretch(4, 1);
 
-    if (Tdm* dm = Tdm::Instance()) {
-        db::TDataSource* source = &dm->dtsLocations;
-        const std::pair<ui::FieldControl*, const char*> bindings[] = {
-            {edtLocation, "LOCATION"}, {cbxTimeZone, "TIMEZONE"},       {cbxComPort, "COMPORT"},
-            {cbxBaudRate, "BAUDRATE"}, {rgpConnectType, "CONNECTTYPE"}, {edtPhone, "PHONE"},
-            {chkSpeaker, "SPEAKER"},   {cbxModemName, "MODEMNAME"},     {cbxTermType, "TERM_TYPE"}};
-        for (const auto& [control, field] : bindings) {
-            control->SetDataSource(source);
-            control->SetDataField(field);
-        }
-        // Another row: a move while browsing refreshes what follows the location; a new row (or a row read
-        // again while editing) rebuilds its connect types.
-        source->OnDataChange = [this, dm](db::TDataSource&, db::TField* field) {
-            const int page = nbk->ActivePageIndex();
-            if (field || savingLocation_ || (page != pgTerminals && page != pgLocations)) return;
-            if (dm->tblLocations.State() == db::TDataSetState::dsBrowse)
-                OnLocationNameChange();
-            else
-                OnTermTypeChange();
-        };
-    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{edtLocation, cbxTimeZone, cbxComPort, cbxBaudRate, edtPhone, chkSpeaker,
                                          cbxModemName, cbxTermType, edtIp1, edtIp2, edtIp3, edtIp4})
@@ -162,6 +141,28 @@ void TfrmVM4400::BuildLocationsPage(QWidget* page) {
     cbxTermType->OnChange = [this] { OnTermTypeChange(); };
     rgpConnectType->OnClick = [this] { OnConnectTypeClick(); };
     cbxModemName->OnChange = [this] { cbxModemNameChange(); };
+}
+
+void TfrmVM4400::BindLocationsPage(Tdm& dm) {
+    db::TDataSource* source = &dm.dtsLocations;
+    const std::pair<ui::FieldControl*, const char*> bindings[] = {
+        {edtLocation, "LOCATION"}, {cbxTimeZone, "TIMEZONE"},       {cbxComPort, "COMPORT"},
+        {cbxBaudRate, "BAUDRATE"}, {rgpConnectType, "CONNECTTYPE"}, {edtPhone, "PHONE"},
+        {chkSpeaker, "SPEAKER"},   {cbxModemName, "MODEMNAME"},     {cbxTermType, "TERM_TYPE"}};
+    for (const auto& [control, field] : bindings) {
+        control->SetDataSource(source);
+        control->SetDataField(field);
+    }
+    // Another row: a move while browsing refreshes what follows the location; a new row (or a row read
+    // again while editing) rebuilds its connect types.
+    source->OnDataChange = [this, &dm](db::TDataSource&, db::TField* field) {
+        const int page = nbk->ActivePageIndex();
+        if (field || savingLocation_ || (page != pgTerminals && page != pgLocations)) return;
+        if (dm.tblLocations.State() == db::TDataSetState::dsBrowse)
+            OnLocationNameChange();
+        else
+            OnTermTypeChange();
+    };
 }
 
 void TfrmVM4400::SetupLocationsPage() {

@@ -30,7 +30,6 @@ const char* const kDays[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 }  // namespace
 
 void TfrmVM4400::BuildRelaysPage(QWidget* page) {
-    Tdm* dm = Tdm::Instance();
     auto* layout = static_cast<QBoxLayout*>(page->layout());
     pnlRelayName = new QWidget(page);
     auto* name = new QHBoxLayout(pnlRelayName);
@@ -71,18 +70,19 @@ void TfrmVM4400::BuildRelaysPage(QWidget* page) {
     rowBar->addStretch(1);
     layout->addLayout(rowBar);
 
-    if (dm) {
-        edtRelayName->SetDataSource(&dm->dtsRelays);
-        edtRelayName->SetDataField("SCHED_NAME");
-        grdRelayDet->SetDataSource(&dm->dtsRelayDet);
-        navRelayDet->SetDataSource(&dm->dtsRelayDet);
-    }
     WatchExit(edtRelayName);
     connect(btnNewSchedItem, &QPushButton::clicked, this, [this] { btnNewSchedItemClick(); });
     connect(btnEditSchedItem, &QPushButton::clicked, this, [this] { btnEditSchedItemClick(); });
     connect(btnSaveSchedItem, &QPushButton::clicked, this, [this] { btnSaveSchedItemClick(); });
     connect(btnCancelSchedItem, &QPushButton::clicked, this, [this] { btnCancelSchedItemClick(); });
     connect(btnDeleteSchedItem, &QPushButton::clicked, this, [this] { btnDeleteSchedItemClick(); });
+}
+
+void TfrmVM4400::BindRelaysPage(Tdm& dm) {
+    edtRelayName->SetDataSource(&dm.dtsRelays);
+    edtRelayName->SetDataField("SCHED_NAME");
+    grdRelayDet->SetDataSource(&dm.dtsRelayDet);
+    navRelayDet->SetDataSource(&dm.dtsRelayDet);
 }
 
 void TfrmVM4400::RecomputeRelayFlags() {

@@ -36,7 +36,6 @@
 namespace poller {
 
 void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
-    Tdm* dm = Tdm::Instance();
     auto* grid = new QGridLayout;
     static_cast<QBoxLayout*>(page->layout())->addLayout(grid);
 
@@ -98,16 +97,6 @@ void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    if (dm) {
-        edtTermAddr->SetDataSource(&dm->dtsTerminals);
-        edtTermAddr->SetDataField("TERM_ADDR");
-        edtTermName->SetDataSource(&dm->dtsTerminals);
-        edtTermName->SetDataField("TERM_NAME");
-        rgrpTermUsage->SetDataSource(&dm->dtsTerminals);
-        rgrpTermUsage->SetDataField("TERM_USAGE");
-        lucRelaySchedule->SetDataSource(&dm->dtsTerminals);
-        lucRelaySchedule->SetDataField("RELAY_SCHED_ID");
-    }
     for (QWidget* control : std::initializer_list<QWidget*>{edtTermAddr, edtTermName, lucRelaySchedule})
         WatchExit(control);
     for (int i = 0; i < rgrpTermUsage->Count(); ++i) WatchExit(rgrpTermUsage->Button(i));
@@ -119,6 +108,17 @@ void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
         LocateLocationByName(clstLocName->Caption(row).toStdString());
     };
     connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
+}
+
+void TfrmVM4400::BindTerminalsPage(Tdm& dm) {
+    const std::pair<ui::FieldControl*, const char*> bindings[] = {{edtTermAddr, "TERM_ADDR"},
+                                                                  {edtTermName, "TERM_NAME"},
+                                                                  {rgrpTermUsage, "TERM_USAGE"},
+                                                                  {lucRelaySchedule, "RELAY_SCHED_ID"}};
+    for (const auto& [control, field] : bindings) {
+        control->SetDataSource(&dm.dtsTerminals);
+        control->SetDataField(field);
+    }
 }
 
 void TfrmVM4400::SetupTerminalsPage() {
@@ -378,7 +378,8 @@ void TfrmVM4400::UpdateTerminalsControls() {
     in.locationsExist = locationsExist_;
     in.locationHasTerminals = locationHasTerminals_;
     in.terminalSelected = lstTermList->SelCount() > 0;
-    in.termType = cbxTermType->Value().toInt();
+    // The current location's own type: the Locations page's box offers only some of the types a row holds.
+    in.termType = CurrentTerminalType();
     const TTerminalsEnabling e = TerminalsEnabling(in);
     if (!e.apply) return;
     for (ui::ToolButton* b : {navFirst, navPrior, navNext, navLast}) b->setEnabled(e.navigator);

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -254,6 +255,32 @@ TEST_F(MainWindowTest, StartedFromTheSuiteMenuLoads200EmployeesOver31DaysAndPain
     main->Close();
     EXPECT_TRUE(win::PostMessage(menuHwnd, win::WM_CLOSE, 0, 0));
     EXPECT_TRUE(menu.waitForFinished(30000));
+}
+
+// The demo's own profile, chosen in the profile manager as a new user does: its grid holds this week of
+// every active production employee.
+TEST_F(MainWindowTest, TheDemoProfileFillsTheGridWithTheProductionStaff) {
+    Install(24);
+    PublishMenu();
+    std::vector<std::string> production;
+    for (const auto& employee : fixture::demo::MakeEmployees(24))
+        if (employee.dept == 1 && !employee.retire) production.push_back(employee.empNo);
+    ASSERT_FALSE(production.empty());
+
+    AnswerProfileManager();
+    auto main = Start();
+    EXPECT_EQ("HorSchedule - Production - This Week", main->Caption());
+    EXPECT_EQ(static_cast<int>(production.size()) * 7, main->Days.Count());
+    ASSERT_EQ(static_cast<int>(production.size()) + 1, main->grdSchedule->RowCount());
+    std::vector<std::string> shown;
+    for (int row = 1; row < main->grdSchedule->RowCount(); ++row) shown.push_back(TheSortEngine().GetValue(0, row));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(production, shown);
+    main->resize(1400, 400);
+    main->Show();
+    QApplication::processEvents();
+    ui::SaveScreenshot(*main, "vm3370_demo_profile");
+    main->Close();
 }
 
 // A small demo company whose first employee works a shift on the first day of the profile.

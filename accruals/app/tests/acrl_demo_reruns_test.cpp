@@ -172,5 +172,27 @@ TEST_F(DemoRerunTest, SalariedStaffGetPersonalDaysEveryNewYearAndVacationEveryMo
     EXPECT_TRUE(pastFiveYears) << "an employee under the rule of five years";
 }
 
+// The demo's absences fit its awards: after a year of hours no salaried employee has used more personal hours
+// than the policy gave (0000001014 once took five personal days against the year's two).
+TEST_F(DemoRerunTest, PersonalDaysTakenFitThePersonalDaysAwarded) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {16, 365});
+    }
+    accruals::testing::Run();
+    db::TtbTable balances;
+    balances.SetDatabaseName("Time & Attendance");
+    balances.SetTableName("ACCRUAL_DETAIL");
+    balances.Open();
+    std::map<std::string, double> personal;
+    for (balances.First(); !balances.Eof(); balances.Next())
+        if (balances.FieldByName("ADETPaycode")->AsString() == "PER")
+            personal[balances.FieldByName("EmpNo")->AsString()] =
+                std::stod(balances.FieldByName("ADETHours")->AsString());
+    ASSERT_TRUE(personal.count("0000001014"));
+    for (const auto& [empNo, hours] : personal) EXPECT_GE(hours, 0.0) << empNo;
+}
+
 }  // namespace
 }  // namespace accruals::testing

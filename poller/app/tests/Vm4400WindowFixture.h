@@ -22,11 +22,12 @@ namespace poller::testing {
 
 class Vm4400Window {
 protected:
-    // Starts the data module and shows the window on the page it opens with (the installation is on disk).
+    // Creates the window, then the data module, as the program does, and shows the window on the page it opens
+    // with (the installation is on disk).
     void OpenForm(int page) {
         win::TRegIniFile(kSettingsKey).WriteInteger("Application", "Notebook Page", page);
-        dm = std::make_unique<Tdm>();
         form = ui::Create<TfrmVM4400>();
+        dm = std::make_unique<Tdm>();
         form->SetParameters({"P"});
         form->Show();
     }

@@ -672,7 +672,114 @@ TEST_F(PagesTest, BrowseCommandsMoveThePagesTable) {
 
 // --- demo data ---
 
-class DemoPagesTest : public Vm4400DemoTest {};
+class DemoPagesTest : public Vm4400DemoTest {
+protected:
+    // A click on the location in the Terminals page's location list, then the idle update.
+    void ChooseLocation(const std::string& name) {
+        for (int row = 0; row < form->clstLocName->ItemCount(); ++row)
+            if (form->clstLocName->Caption(row).toStdString() == name) {
+                form->clstLocName->SetItemIndex(row);
+                form->clstLocName->OnClick();
+                Idle();
+                return;
+            }
+        ADD_FAILURE() << "no location " << name;
+    }
+    // A click on a line of the terminal list: the line alone is selected and has the focus.
+    void ClickTerminal(int line) {
+        form->lstTermList->clearSelection();
+        form->lstTermList->SetItemIndex(line);
+        form->lstTermList->SetSelected(line, true);
+        form->lstTermList->OnClick();
+        Idle();
+    }
+    std::vector<std::string> TermLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < form->lstTermList->Count(); ++i) lines.push_back(form->lstTermList->Items(i).toStdString());
+        return lines;
+    }
+    static std::string StoredLocation(int locId) {
+        db::TtbTable t;
+        t.SetDatabaseName("Time & Attendance");
+        t.SetTableName("BIO_SYS_CONFIG");
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName("LOC_ID")->AsInteger() == locId) return t.FieldByName("LOCATION")->AsString();
+        return "<missing>";
+    }
+};
+
+// A first start opens on the Locations page: it shows the current location, the navigator moves through the
+// locations, and Edit and Save change the row shown. On the Terminals page a location chosen shows its
+// terminals at once; a click shows the terminal's fields; the commands enabled follow the chosen location's
+// type and act only on a terminal shown selected.
+TEST_F(DemoPagesTest, LocationsAndTerminalsPagesShowAndFollowTheCurrentRows) {
+    OpenDemoForm(pgLocations);
+    struct Shown {
+        const char* location;
+        const char* timeZone;
+        const char* port;
+        const char* type;
+    };
+    const auto shown = [this] {
+        return std::vector<std::string>{form->edtLocation->Text().trimmed().toStdString(),
+                                        form->cbxTimeZone->Text().toStdString(), form->cbxComPort->Text().toStdString(),
+                                        form->cbxTermType->Text().toStdString()};
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"MAIN PLANT", "0:00", "Com 1", "RSI Hand Punch 4000"}));
+    for (const Shown& next : {Shown{"WAREHOUSE", "0:00", "Com 1", "RSI Hand Punch 4000"},
+                              Shown{"TIME CLOCKS", "0:00", "Com 2", "Kronos 45/55 Series"},
+                              Shown{"OFFICE", "0:00", "Com 3", "CMI 1600 Series"}}) {
+        form->navNext->click();
+        Idle();
+        EXPECT_EQ(shown(), (std::vector<std::string>{next.location, next.timeZone, next.port, next.type}));
+    }
+    ui::SaveScreenshot(*form, "vm4400_locations_demo_office");
+    form->navPrior->click();
+    Idle();
+    form->btnEdit->click();
+    Idle();
+    ASSERT_TRUE(form->edtLocation->isEnabled());
+    form->edtLocation->setFocus();
+    QTest::keyClick(form->edtLocation, Qt::Key_End);
+    QTest::keyClicks(form->edtLocation, " 2");
+    form->btnSave->click();
+    Idle();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(Tdm::Instance()->tblLocations.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(StoredLocation(3), "TIME CLOCKS 2");
+
+    form->nbk->SelectPageByUser(pgTerminals);
+    Idle();
+    ChooseLocation("MAIN PLANT");
+    EXPECT_EQ(TermLines(), (std::vector<std::string>{"01      FRONT DOOR", "02      SHIPPING"}));
+    ClickTerminal(1);
+    EXPECT_EQ(form->edtTermAddr->Text().trimmed(), "02");
+    EXPECT_EQ(form->edtTermName->Text().trimmed(), "SHIPPING");
+    ClickTerminal(0);
+    EXPECT_EQ(form->edtTermName->Text().trimmed(), "FRONT DOOR");
+    EXPECT_TRUE(form->btnAdvanced->isEnabled());
+
+    // Another location: its own terminals at once, none selected, so no command has a terminal to act on.
+    ChooseLocation("WAREHOUSE");
+    EXPECT_EQ(TermLines(), std::vector<std::string>{"01      DOCK"});
+    EXPECT_EQ(form->lstTermList->SelCount(), 0);
+    EXPECT_FALSE(form->btnAdvanced->isEnabled());
+    EXPECT_FALSE(form->btnSetTime->isEnabled());
+    ClickTerminal(0);
+    EXPECT_EQ(form->edtTermName->Text().trimmed(), "DOCK");
+    EXPECT_TRUE(form->btnAdvanced->isEnabled());
+
+    // A Kronos clock has no advanced setup.
+    ChooseLocation("TIME CLOCKS 2");  // renamed above
+    EXPECT_EQ(TermLines(), std::vector<std::string>{"01      LOBBY CLOCK"});
+    ClickTerminal(0);
+    EXPECT_EQ(form->edtTermName->Text().trimmed(), "LOBBY CLOCK");
+    EXPECT_TRUE(form->btnSetTime->isEnabled());
+    EXPECT_FALSE(form->btnAdvanced->isEnabled());
+    EXPECT_FALSE(form->btnMapDwn->isEnabled());
+    ui::SaveScreenshot(*form, "vm4400_terminals_demo_clock");
+}
 
 TEST_F(DemoPagesTest, TerminalsAndLocationsPagesWithDemoData) {
     OpenDemoForm(pgTerminals);

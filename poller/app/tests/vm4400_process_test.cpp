@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,8 @@
 #include "platform/win/RegIniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/tests/Vm4400Fixture.h"
+#include "tools/fixture/DemoData.h"
+#include "tools/fixture/DemoModel.h"
 #include "tools/fixture/Installation.h"
 #include "tools/standins/RunLog.h"
 
@@ -373,6 +376,52 @@ TEST_F(Vm4400ProcessTest, ANightlyRunPollsAndDownloadsReadersClocksAndTerminals)
     EXPECT_EQ(settings.ReadString("Download", "Employees", ""), "1");
     EXPECT_EQ(settings.ReadString("Download", "Departments", ""), "1");
     EXPECT_EQ(settings.ReadString("Download", "Relay Schedule", "unwritten"), "unwritten");
+}
+
+// The demo's Kronos clock, simulated from the demo installation's own scenario on the link its Com 2 names,
+// polled by a scheduler's run: the clock's punch is stored on the last demo day.
+class DemoClockTest : public testsupport::RootTest {};
+
+TEST_F(DemoClockTest, TheDemoClocksPunchIsStoredOnTheLastDemoDay) {
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {6, 7});
+        // A schedule that polls the lobby clock alone.
+        installation.Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 9).Text("Schedule Name", "Clock").Post();
+        installation.Table("BIO_AUTO_SCHDET")
+            .Integer("Schedule ID", 9)
+            .Integer("Loc ID", 3)
+            .Integer("TermSeqNo", 4)
+            .Post();
+        installation.Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 9).Boolean("POLL", true).Post();
+        installation.Commit();
+    }
+    const std::string sim = win::MapPath(fixture::kDemoSimulatorFolder);
+    QProcess simulator;
+    simulator.start(
+        QString::fromStdString(std::string(HORALIS_TERMSIM_BIN) + "/kronos-sim"),
+        {"--link",
+         QString::fromStdString(win::MapPath(win::TIniFile("HORALIS.INI").ReadString("Serial Ports", "Com2", ""))),
+         "--scenario", QString::fromStdString(sim + "/" + fixture::kDemoKronosScenario)});
+    ASSERT_TRUE(simulator.waitForStarted(5000));
+    std::string output;
+    while (output.find('\n') == std::string::npos && simulator.waitForReadyRead(5000))
+        output += simulator.readAllStandardOutput().toStdString();
+    ASSERT_EQ(output.rfind("ready ", 0), 0u) << output << simulator.readAllStandardError().toStdString();
+
+    const std::string data = win::MapPath(fixture::kDataDirectory);
+    auto poller = testsupport::StartProgram(root, "VM4400", {"A", "Clock"}, Display::None, {}, data);
+    const Ended ended = testsupport::WaitForEnd(*poller);
+    simulator.terminate();
+    simulator.waitForFinished(5000);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    int year, month, day;
+    fixture::demo::Civil(fixture::demo::LastDemoDay(), year, month, day);
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d1407", year, month, day);
+    const std::string punches = ReadFile(data + "/vmpoll.bak");
+    ASSERT_EQ(punches.size(), 66u) << punches;
+    EXPECT_EQ(punches.substr(0, 24), std::string("07") + "0000000123" + stamp) << punches;
 }
 
 TEST_F(Vm4400ProcessTest, ASecondStartBringsTheFirstForward) {

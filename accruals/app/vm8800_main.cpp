@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/TfrmAccruals.h"
@@ -17,7 +19,9 @@
 int main(int argc, char** argv) {
     // An unattended run needs no display; an interactive start without one ends here.
     const bool unattended = accruals::IsUnattendedCommandLine(argc, argv);
-    if (!ui::PreparePlatform(accruals::kProgramName, unattended)) return accruals::kExitRefused;
+    if (!ui::PreparePlatform(accruals::kProgramName, unattended, std::vector<std::string>(argv + 1, argv + argc),
+                             {"P", "RECALC"}))
+        return accruals::kExitRefused;
     QApplication qapp(argc, argv);
 
     // A second instance brings the first forward and ends, before its parameters are looked at. It did not

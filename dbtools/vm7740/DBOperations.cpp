@@ -308,21 +308,14 @@ void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDir
 
 // --- backup -----------------------------------------------------------------------------------------------
 
-std::string TDBOperations::UnattendedBackupPath(const std::string& folder, const std::string& name,
-                                                const std::string& comment) {
-    // Backup names repeat (1/11 and 11/1 at 1:05 give the same digits): a zip is replaced only when it is
-    // this run's own, otherwise the backup gets the next free "_n".
+std::string TDBOperations::UnattendedBackupPath(const std::string& folder, const std::string& name) {
+    // Backup names repeat (two runs in one minute; 1/11 and 11/1 at 1:05 give the same digits). A run picks
+    // its name before it writes anything, so a zip found under it is another run's and is kept: the backup
+    // gets the next free "_n".
     const std::string stem = name.substr(0, name.find('.'));
     for (int n = 1;; ++n) {
         const std::string path = ZipPath(folder, n == 1 ? name : stem + "_" + std::to_string(n) + ".zip");
         if (!FileExists(path)) return path;
-        try {
-            archive::Zipper existing;
-            existing.SetFileName(path);
-            if (existing.ZipfileComment() == comment) return path;
-        } catch (const archive::EZipError&) {
-            // Not a backup of this run: kept.
-        }
     }
 }
 
@@ -337,10 +330,19 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     if (!ValidateDirectory(folder)) return false;
     archive::RemoveInterruptedWrites(win::MapPath(folder));  // a killed backup's temporary zip
     const std::string comment = BackupComment(rtl::Now());
+    // Unattended, a backup without the dictionary or any table would be reported complete while holding
+    // nothing the suite could be restored from.
+    if (Unattended &&
+        CountFiles(JoinFolder(dataDirectory, "*.ddf")) + CountFiles(JoinFolder(dataDirectory, "*.btr")) == 0) {
+        const std::string text = "The data directory " + dataDirectory + " holds no dictionary and no table.";
+        ui::ShowMessage(text);
+        if (log_) log_->Add(text);
+        return false;
+    }
     std::string zipPath = ZipPath(folder, zipName);
     if (FileExists(zipPath)) {
         if (Unattended) {
-            zipPath = UnattendedBackupPath(folder, zipName, comment);
+            zipPath = UnattendedBackupPath(folder, zipName);
         } else if (ui::MessageDlg("Backup file " + zipPath + "\n\r" + "already exists. Overwite existing backup file?",
                                   ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes) {
             return false;

@@ -122,7 +122,7 @@ private:
     void ItemProgress(const std::string& item, int percent, bool& abort, const char* verb, bool zipper);
     void ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass, int code,
                      const std::string& zipFileName, bool zipper);
-    std::string UnattendedBackupPath(const std::string& folder, const std::string& name, const std::string& comment);
+    std::string UnattendedBackupPath(const std::string& folder, const std::string& name);
     void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask);
     bool ArchiveCopiesHeld(const std::string& zipPath, const std::vector<std::string>& copies,
                            const std::string& folder);

@@ -98,7 +98,9 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
     if (!CloseAutoProcess()) throw EProgramEnd(kExitRefused);
-    SetCommandState(StartCommandState());
+    // The unattended backup never shows this window: its buttons are nobody's, and a missing data directory
+    // is said once, by the backup that needs it.
+    if (!ui::Application().Unattended()) SetCommandState(StartCommandState());
 }
 
 TCommandState TfrmMain::CommandState() const {

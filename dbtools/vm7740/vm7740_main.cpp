@@ -2,6 +2,8 @@
 // into HORALIS.INI [Scheduled Backup] BackupLocation and ends; the exit status says how (TExitStatus).
 #include <QApplication>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dbtools/vm7740/MaintenanceProgram.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
@@ -11,7 +13,8 @@
 int main(int argc, char** argv) {
     const bool unattended = argc > 1 && std::strcmp(argv[1], "RUNBACKUP") == 0;
     // A scheduled run needs no display; an interactive start without one says so and ends.
-    if (!ui::PreparePlatform("VM7740", unattended)) return vm7740::kExitRefused;
+    if (!ui::PreparePlatform("VM7740", unattended, std::vector<std::string>(argv + 1, argv + argc), {"RUNBACKUP"}))
+        return vm7740::kExitRefused;
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     // Before any window exists, so that no box of the run waits for an answer.

@@ -5,6 +5,8 @@
 
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/ui/PlatformStart.h"
 #include "reports/Report.h"
 
 namespace reports {
@@ -15,6 +17,16 @@ bool IsUnattendedRun(const std::vector<std::string>& parameters) {
 
 bool IsInteractiveStart(const std::vector<std::string>& parameters) {
     return parameters.size() == 1 && parameters[0] == "P";
+}
+
+std::string MistakenRunReason(const std::vector<std::string>& parameters) {
+    if (parameters.size() < 2 || !rtl::SameText(parameters[0], "P") || IsUnattendedRun(parameters)) return {};
+    const std::vector<std::string> keywords = {"P", "A"};
+    const std::vector<std::string> miscased = ui::MiscasedKeywords(parameters, keywords);
+    if (!miscased.empty()) return ui::KeywordsNotRecognised(miscased, keywords);
+    std::string line;
+    for (const std::string& parameter : parameters) line += (line.empty() ? "" : " ") + parameter;
+    return "\"" + line + "\" is not an unattended run (P A <start week> <start time>); nothing was run";
 }
 
 TReportProgram::TReportProgram(TDM& dm, std::vector<std::string> parameters)

@@ -38,6 +38,7 @@ enum TVm6600ExitStatus : int {
                               // start found no display
     kExitNothingToRun = 3,    // no sch_rptsel row for the start week and time, or its profile is gone
     kExitNoTarget = 4,        // the scheduled profile has no output target
+    kExitNotARun = 5,         // the command line looks like an unattended run but is not one: nothing was run
 };
 
 // Whether the command line (parameters after the program path) asks for the unattended run: four
@@ -45,6 +46,10 @@ enum TVm6600ExitStatus : int {
 bool IsUnattendedRun(const std::vector<std::string>& parameters);
 // Whether it is the interactive start: "P" alone.
 bool IsInteractiveStart(const std::vector<std::string>& parameters);
+// What is wrong with a command line that looks like a scheduler's but is not the unattended run ("P" in any
+// letter case followed by other parameters than "A", a start week and a start time); "" for every other
+// command line, which starts as the program always did.
+std::string MistakenRunReason(const std::vector<std::string>& parameters);
 
 class TReportProgram {
 public:

@@ -1,16 +1,19 @@
 // VM3370, the schedule editor: the data module opens the tables, the main window runs the launch guard,
-// the single-instance check and the first load, and the message loop runs until the window closes.
+// the single-instance check and the first load, and the message loop runs until the window closes. Started
+// without a display it says so on standard error and ends with status 1.
 #include <QApplication>
 #include <cstdio>
 #include <exception>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/PlatformStart.h"
 #include "schedule/Holidays.h"
 #include "schedule/ProgramEnd.h"
 #include "schedule/app/TfrmMain.h"
 #include "schedule/dmSchedule.h"
 
 int main(int argc, char** argv) {
+    if (!ui::PreparePlatform("VM3370", false)) return 1;
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     app.Initialize();

@@ -21,6 +21,7 @@
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
@@ -592,6 +593,18 @@ TEST_F(ProgramTest, RunsBesideTheMenuAndEndsWhenTheFirstProfileChoiceIsCancelled
     PublishMenu();
     EXPECT_EQ(0, Run("modal\tTfrmSelectEmployee\tmrCancel\n", shown));
     EXPECT_NE(std::string::npos, shown.find("modal\tTfrmSelectEmployee")) << shown;
+}
+
+// Started as the menu starts it but with no display at all: one line, status 1, instead of Qt's abort.
+TEST_F(ProgramTest, WithoutADisplayTheStartEndsWithOneLine) {
+    Install(0);
+    PublishMenu();
+    auto program = testsupport::StartProgram(root, "VM3370", {"P"}, testsupport::Display::None);
+    const testsupport::Ended ended = testsupport::WaitForEnd(*program, 60000);
+    EXPECT_EQ(ended.exitCode, 1);
+    EXPECT_EQ(ended.errors,
+              "VM3370: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+              "interactive start needs one\n");
 }
 
 }  // namespace

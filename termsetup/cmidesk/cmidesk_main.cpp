@@ -1,18 +1,20 @@
 // CmiDesk, the CMI application editor: one instance per workstation ("CmiDeskMutex"); started with "L" and
 // the path of an application file it opens that file. It ends with status 0: the poller only waits for it.
+// Started without a display it says so on standard error and ends with status 1.
 #include <QApplication>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
 #include "termsetup/cmidesk/CmiDeskDefaults.h"
 #include "termsetup/cmidesk/TfrmCmiDesk.h"
 
 int main(int argc, char** argv) {
-    ui::UseOffscreenWithoutDisplay();
+    if (!ui::PreparePlatform("CmiDesk", false, std::vector<std::string>(argv + 1, argv + argc), {"L"})) return 1;
     QApplication qapp(argc, argv);
 
     // A second instance brings the first forward and ends.

@@ -3,6 +3,8 @@
 // start without "P" is refused with a warning and status 1.
 #include <QApplication>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
     constexpr const char* kTitle = "Employee Terminal Info";
-    if (!ui::PreparePlatform("VM4401", false)) return 1;
+    if (!ui::PreparePlatform("VM4401", false, std::vector<std::string>(argv + 1, argv + argc), {"P"})) return 1;
     QApplication qapp(argc, argv);
 
     std::unique_ptr<win::NamedObject> mutex = win::CreateMutex("vm4401Mutex", true);

@@ -337,12 +337,27 @@ TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     EXPECT_TRUE(LogLines(root).empty());
     EXPECT_EQ(Semaphore(), "");
 
-    // An interactive start without a display has nothing to show its window on: it says so and ends.
-    const Ended headless = Run({"P"}, false);
-    EXPECT_EQ(headless.exitCode, kExitRefused);
-    EXPECT_EQ(headless.errors,
-              "VM8800: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
-              "interactive start needs one\n");
+    // An interactive start without a display has nothing to show its window on: it says so and ends. A
+    // scheduler's command line with a keyword in the wrong letter case is not an interactive start gone
+    // wrong: the line names the keyword.
+    const struct {
+        QStringList arguments;
+        const char* errors;
+    } headless[] = {
+        {{"P"},
+         "VM8800: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+         "interactive start needs one\n"},
+        {{"p", "recalc"},
+         "VM8800: keywords \"p\", \"recalc\" not recognised (keywords are case-sensitive: P, RECALC); nothing was "
+         "run\n"},
+        {{"P", "Recalc", "FROMDATE=1/1/2024"},
+         "VM8800: keyword \"Recalc\" not recognised (keywords are case-sensitive: P, RECALC); nothing was run\n"},
+    };
+    for (const auto& c : headless) {
+        const Ended ended = Run(c.arguments, false);
+        EXPECT_EQ(ended.exitCode, kExitRefused) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ended.errors, c.errors);
+    }
     EXPECT_TRUE(LogLines(root).empty());
 }
 

@@ -113,7 +113,7 @@ TEST_F(BackupTest, ARunRemovesTheTemporaryZipAKilledRunLeftInItsFolder) {
     EXPECT_EQ(left, (Names{"74202395.zip.backup", "Backup.zip", "notes.txt"}));
 }
 
-TEST_F(BackupTest, AnExistingZipIsKeptOnNoAndReplacedByAnUnattendedRunOfTheSameMinute) {
+TEST_F(BackupTest, AnExistingZipIsKeptOnNoAndByAnUnattendedRunOfTheSameMinute) {
     Write("C:\\BACKUPS\\Backup.zip", "old");
     {
         ui::TGTestResponder responder;
@@ -130,10 +130,14 @@ TEST_F(BackupTest, AnExistingZipIsKeptOnNoAndReplacedByAnUnattendedRunOfTheSameM
         responder.ExpectBox(ui::mrYes);
         EXPECT_TRUE(Backup());
     }
+    const std::string interactive = Read("C:\\BACKUPS\\Backup.zip");
+    // The same minute, so the same name and zip comment: the zip is another run's all the same and is kept.
     ops.Unattended = true;
-    ASSERT_TRUE(Backup());  // the same minute: this run's own zip, replaced
-    EXPECT_FALSE(Exists("C:\\BACKUPS\\Backup_2.zip"));
-    EXPECT_EQ(Entries("C:\\BACKUPS\\Backup.zip").size(), 4u);
+    ASSERT_TRUE(Backup());
+    EXPECT_EQ(Read("C:\\BACKUPS\\Backup.zip"), interactive);
+    EXPECT_EQ(Entries("C:\\BACKUPS\\Backup_2.zip").size(), 4u);
+    ASSERT_TRUE(Backup());
+    EXPECT_EQ(Entries("C:\\BACKUPS\\Backup_3.zip").size(), 4u);
 }
 
 // The unattended name is month, day, year, hour and minute without separators: 11 January and 1 November at

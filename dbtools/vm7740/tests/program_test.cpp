@@ -41,12 +41,24 @@ protected:
         return status;
     }
     std::string errors;
-    static std::string LogTail() {
+    // The backup log's lines without their CR LF.
+    static Names LogLines() {
         std::ifstream in(win::MapPath("C:\\Horalis\\AutoBackup.log"));
-        std::string line, last;
-        while (std::getline(in, line)) last = line;
-        if (!last.empty() && last.back() == '\r') last.pop_back();
-        return last;
+        Names lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::string LogTail() {
+        const Names lines = LogLines();
+        return lines.empty() ? std::string() : lines.back();
+    }
+    static int EntryCount(const std::string& zip) {
+        archive::UnZipper unzipper;
+        unzipper.SetFileName(zip);
+        return unzipper.Count();
     }
 };
 
@@ -77,6 +89,67 @@ TEST_F(ProgramTest, TheSuitesMainProgramRunningRefusesTheBackup) {
     menu->Wait();
     EXPECT_TRUE(List("C:\\BACKUPS").empty());
     EXPECT_NE(LogTail().find("Auto backup not completed"), std::string::npos);
+}
+
+// A data folder that holds neither the dictionary nor a table (only the punch copy) is not backed up: the
+// zip would hold nothing the suite could be restored from.
+TEST_F(ProgramTest, ADataFolderWithoutDictionaryOrTablesIsNotBackedUp) {
+    fs::create_directories(win::MapPath("C:\\EMPTY"));
+    std::ofstream(win::MapPath("C:\\EMPTY") + "/vmpoll.bak") << "punch copy";
+    win::TIniFile("ODBC.INI").WriteString("TIME & ATTENDANCE", "DataDirectory", "C:\\EMPTY");
+    EXPECT_EQ(RunUnattended("RUNBACKUP"), 2);
+    EXPECT_EQ(errors, "Database Maintenance: The data directory C:\\EMPTY holds no dictionary and no table.\n");
+    EXPECT_TRUE(List("C:\\BACKUPS").empty());
+    const Names log = LogLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_NE(log[log.size() - 2].find("The data directory C:\\EMPTY holds no dictionary and no table."),
+              std::string::npos);
+    EXPECT_NE(log.back().find("Auto backup not completed"), std::string::npos);
+}
+
+// A data directory that does not exist is said once, however many places look for it.
+TEST_F(ProgramTest, AMissingDataDirectoryIsOneLine) {
+    win::TIniFile("ODBC.INI").WriteString("TIME & ATTENDANCE", "DataDirectory", "C:\\GONE");
+    EXPECT_EQ(RunUnattended("RUNBACKUP"), 2);
+    EXPECT_EQ(errors, "Database Maintenance: ERROR: INVALID DIRECTORY SPECIFIED: C:\\GONE\n");
+    EXPECT_TRUE(List("C:\\BACKUPS").empty());
+    EXPECT_NE(LogTail().find("Auto backup not completed"), std::string::npos);
+}
+
+// Two scheduled runs in one minute have one name: the second keeps the first's zip and writes "_2". (Runs
+// that straddle a minute have names of their own: two zips either way.)
+TEST_F(ProgramTest, TwoRunsInOneMinuteKeepBothBackups) {
+    ASSERT_EQ(RunUnattended("RUNBACKUP"), 0) << errors;
+    const Names first = List("C:\\BACKUPS");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(RunUnattended("RUNBACKUP"), 0) << errors;
+    const Names both = List("C:\\BACKUPS");
+    ASSERT_EQ(both.size(), 2u);
+    const std::string stem = first[0].substr(0, first[0].size() - 4);
+    if (std::find(both.begin(), both.end(), stem + "_2.zip") == both.end()) {
+        EXPECT_NE(both[0].substr(0, stem.size()), both[1].substr(0, stem.size()));
+    }
+    for (const std::string& zip : both) EXPECT_GT(EntryCount("C:\\BACKUPS\\" + zip), 1) << zip;
+}
+
+// Without a display a start that is not "RUNBACKUP" has nothing to show its window on; a keyword in the
+// wrong letter case is named as such.
+TEST_F(ProgramTest, WithoutADisplayAnInteractiveStartSaysWhyItEnds) {
+    const struct {
+        const char* arguments;
+        const char* errors;
+    } cases[] = {
+        {"",
+         "VM7740: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+         "interactive start needs one\n"},
+        {"runbackup",
+         "VM7740: keyword \"runbackup\" not recognised (keywords are case-sensitive: RUNBACKUP); nothing was run\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunUnattended(c.arguments), 1) << c.arguments;
+        EXPECT_EQ(errors, c.errors);
+    }
+    EXPECT_TRUE(List("C:\\BACKUPS").empty());
 }
 
 // Waits for a window of another process to be published.

@@ -90,18 +90,53 @@ protected:
     std::string out;
 };
 
-TEST_F(Vm6600ProcessTest, StartsOtherThanPAloneOrTheRunEndByThemselves) {
-    // Without "P" the data module alone; with "P" and a count other than one or four (or four without "A"
-    // second) the main window, which then ends: no message, the work files gone.
+TEST_F(Vm6600ProcessTest, StartsWithoutPEndByThemselvesAndMistakenRunsSaySo) {
+    // Without "P" the data module alone: no message, the work files gone. "P" with other parameters than the
+    // unattended run's (a parameter missing or too many, a letter other than "A", a keyword's letter case)
+    // is a scheduler's command line gone wrong: one line, nothing done.
     const std::vector<std::string> files = WorkFiles();
-    for (const QStringList& arguments :
-         {QStringList{}, QStringList{"X"}, QStringList{"P", "X"}, QStringList{"P", "A", "3"},
-          QStringList{"P", "X", "3", "600"}, QStringList{"P", "A", "3", "600", "1"}}) {
-        const Ended ended = Run(arguments);
-        const std::string line = arguments.join(' ').toStdString();
-        EXPECT_EQ(ended.exitCode, kExitOk) << line;
-        EXPECT_EQ(ended.errors, "") << line;
+    const auto notARun = [](const char* line) {
+        return "VM6600: \"" + std::string(line) +
+               "\" is not an unattended run (P A <start week> <start time>); nothing was run\n";
+    };
+    const struct {
+        QStringList arguments;
+        int status;
+        std::string errors;
+    } cases[] = {
+        {{}, kExitOk, ""},
+        {{"X"}, kExitOk, ""},
+        {{"P", "X"}, kExitNotARun, notARun("P X")},
+        {{"P", "A", "3"}, kExitNotARun, notARun("P A 3")},
+        {{"P", "B", "3", "600"}, kExitNotARun, notARun("P B 3 600")},
+        {{"P", "A", "3", "600", "1"}, kExitNotARun, notARun("P A 3 600 1")},
+        {{"p", "a", "3", "600"},
+         kExitNotARun,
+         "VM6600: keywords \"p\", \"a\" not recognised (keywords are case-sensitive: P, A); nothing was run\n"},
+    };
+    for (const auto& c : cases) {
+        const Ended ended = Run(c.arguments);
+        const std::string line = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ended.exitCode, c.status) << line;
+        EXPECT_EQ(ended.errors, c.errors) << line;
         EXPECT_EQ(Existing(files), 0) << line;
+    }
+}
+
+// With HORALIS_ROOT unset the per-user default holds no installation: the start names the folder it looked
+// in and makes nothing there.
+TEST_F(Vm6600ProcessTest, WithoutAnInstallationTheStartNamesTheFolderAndMakesNothing) {
+    const std::string home = root.File("home");
+    fs::create_directories(home);
+    const std::string expected =
+        "VM6600: no installation at " + home + "/.local/share/horalis (HORALIS_ROOT is not set); nothing was run\n";
+    for (const QStringList& arguments : {QStringList{"P"}, QStringList{"P", "A", "3", "600"}}) {
+        auto process = Start(arguments, Display::Offscreen,
+                             {"HORALIS_ROOT=", "XDG_DATA_HOME=", QString::fromStdString("HOME=" + home)});
+        const Ended ended = testsupport::WaitForEnd(*process);
+        EXPECT_EQ(ended.exitCode, kExitFailed) << arguments.join(' ').toStdString();
+        EXPECT_EQ(ended.errors, expected);
+        EXPECT_TRUE(fs::is_empty(home));
     }
 }
 

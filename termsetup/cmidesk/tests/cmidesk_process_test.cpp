@@ -1,6 +1,6 @@
 // CmiDesk as the poller starts it: the built program run as a child process on a small installation, with
 // "L" and a golden application file or a missing one, found through the window directory and closed with
-// WM_CLOSE; a second instance ends at once and leaves the first running.
+// WM_CLOSE; a second instance ends at once and leaves the first running; without a display it does not start.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -21,9 +21,9 @@ class CmiDeskProcessTest : public testsupport::RootTest {
 protected:
     void SetUp() override { InstallCmiDesk({}); }
 
-    // Started without display variables: the program picks the offscreen platform itself.
+    // Started with the offscreen platform standing for a display.
     std::unique_ptr<QProcess> Start(const QStringList& arguments) const {
-        return testsupport::StartProgram(root, "CmiDesk", arguments, testsupport::Display::None);
+        return testsupport::StartProgram(root, "CmiDesk", arguments, testsupport::Display::Offscreen);
     }
     static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process, 60000); }
     // The editor's window once the child shows it; 0 when it ended or never showed one.
@@ -46,8 +46,32 @@ TEST_F(CmiDeskProcessTest, StartsWithAFileIsFoundAndEndsOnClose) {
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     const Ended ended = Wait(*editor);
     EXPECT_EQ(ended.exitCode, 0) << ended.errors;
-    EXPECT_EQ(ended.errors.find("Cannot open"), std::string::npos) << ended.errors;
+    // Nothing of Qt's own comments on the offscreen platform (no run-time folder, window operations).
+    EXPECT_EQ(ended.errors, "");
     EXPECT_EQ(win::FindWindow("TfrmCmiDesk", "CMI Desk"), 0u);
+}
+
+// An editor nobody can see would run until killed: without a display the start ends with one line.
+TEST_F(CmiDeskProcessTest, WithoutADisplayTheStartEndsWithOneLine) {
+    const QString file = QString::fromStdString(cmi::testing::GoldenPath("case_r.cmi"));
+    const std::string noDisplay =
+        "CmiDesk: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+        "interactive start needs one\n";
+    const struct {
+        QStringList arguments;
+        std::string errors;
+    } cases[] = {
+        {{}, noDisplay},
+        {{"L", file}, noDisplay},
+        {{"l", file}, "CmiDesk: keyword \"l\" not recognised (keywords are case-sensitive: L); nothing was run\n"},
+    };
+    for (const auto& c : cases) {
+        auto editor = testsupport::StartProgram(root, "CmiDesk", c.arguments, testsupport::Display::None);
+        const Ended ended = Wait(*editor);
+        EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ended.errors, c.errors);
+    }
+    EXPECT_EQ(win::FindWindow("TApplication", "CMI Desk"), 0u);
 }
 
 TEST_F(CmiDeskProcessTest, AMissingFileIsReportedOnStandardErrorAndTheEditorStays) {

@@ -49,6 +49,8 @@ TEST_F(Vm4401ProcessTest, StartedWithPShowsTheWindowAndEndsOnClose) {
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     const Ended ended = Wait(*editor);
     EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    // Nothing of Qt's own comments on the offscreen platform (no run-time folder, window operations).
+    EXPECT_EQ(ended.errors, "");
     EXPECT_EQ(win::FindWindow("TfrmHandTemp", kTitle), 0u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/rtl/DecimalSum.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "reports/DataModule.h"
@@ -221,9 +222,10 @@ int TEmployeeDaySchedule::TotalHours() const {
 }
 
 double TEmployeeDaySchedule::TotalWages() const {
-    double total = 0;
-    for (const THoursInfo& h : hours_) total += h.wage;
-    return total;
+    // The day's amount is itself a total of its entries: added as decimals, it agrees with them.
+    rtl::DecimalSum total;
+    for (const THoursInfo& h : hours_) total.Add(h.wage);
+    return total.Value();
 }
 
 bool TEmployeeDaySchedule::IsHoliday() const {

@@ -180,10 +180,15 @@ int BandSequence::Emit(int scope, int band, std::shared_ptr<const InstanceContex
     instance->newPageBefore = pendingNewPage_;
     pendingNewPage_ = false;
     instance->openHeaders = openHeaders_;
+    instance->subreportHeader = subreportHeader_;
     instances_.push_back(std::move(*instance));
     const int index = static_cast<int>(instances_.size()) - 1;
     const ReportScope& report = scope == 0 ? def_->main : def_->subreports[scope - 1];
-    EmitSubreports(report.bands[band], context, depth, pass);
+    // The subreports printed in a group's header go on in that group: its header is open for them.
+    const Band& emitted = report.bands[band];
+    if (scope == 0 && emitted.kind == BandKind::GroupHeader && openHeaders_[emitted.group - 1] < 0)
+        openHeaders_[emitted.group - 1] = index;
+    EmitSubreports(emitted, context, depth, pass);
     return index;
 }
 
@@ -212,11 +217,16 @@ void BandSequence::EmitSubreports(const Band& band, std::shared_ptr<const Instan
         };
         auto emitKind = [&](BandKind kind, int row) {
             for (size_t b = 0; b < report.bands.size(); ++b)
-                if (report.bands[b].kind == kind) Emit(sub + 1, static_cast<int>(b), subContext(row), depth + 1, pass);
+                if (report.bands[b].kind == kind) {
+                    const int index = Emit(sub + 1, static_cast<int>(b), subContext(row), depth + 1, pass);
+                    if (kind == BandKind::ReportHeader && index >= 0 && subreportHeader_ < 0) subreportHeader_ = index;
+                }
         };
+        subreportHeader_ = -1;
         emitKind(BandKind::ReportHeader, 0);
         for (int row = 0; row < n; ++row) emitKind(BandKind::Detail, row);
         emitKind(BandKind::ReportFooter, n - 1);
+        subreportHeader_ = -1;
     }
 }
 

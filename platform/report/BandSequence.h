@@ -40,6 +40,8 @@ struct BandInstance {
     // Main report: the sequence index of the current header instance of each group level (from the
     // outermost), -1 where it was not printed or the group is not open.
     std::vector<int> openHeaders;
+    // Inside a subreport: the sequence index of its instance's report header, -1 where none printed.
+    int subreportHeader = -1;
     std::vector<std::string> texts;  // per item of the band; "" for lines and boxes
     bool usesPage = false;           // a text depends on the page number or count
     std::shared_ptr<const InstanceContext> context;
@@ -93,6 +95,7 @@ private:
     std::vector<bool> repeat_;
     std::vector<BandInstance> instances_;
     std::vector<int> openHeaders_;
+    int subreportHeader_ = -1;
     bool pendingNewPage_ = false;
 };
 

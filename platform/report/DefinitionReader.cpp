@@ -412,10 +412,15 @@ private:
             if (word == "height") {
                 band.height = Number(t, "band height");
                 if (band.height < 0) throw Fault("band height must not be negative");
-            } else if (word == "when")
+            } else if (word == "when") {
                 band.when = ParseHere(t, true);
-            else
+            } else if (word == "repeat") {
+                if (current_ == &def_->main || band.kind != BandKind::ReportHeader)
+                    throw Fault("only a subreport's report header repeats");
+                band.repeat = true;
+            } else {
                 throw Fault("unknown band attribute '" + word + "'");
+            }
         }
         current_->bands.push_back(std::move(band));
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/report/BandSequence.h"
 #include "platform/report/TCrpe.h"
@@ -30,16 +32,6 @@ std::string Doubled(const std::string& text, const std::string& quote) {
         from = at + quote.size();
     }
     return out.append(text, from, std::string::npos);
-}
-
-// Cuts a UTF-8 text after `count` characters.
-std::string FirstCharacters(const std::string& text, size_t count) {
-    size_t at = 0;
-    for (size_t n = 0; at < text.size() && n < count; ++n) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    }
-    return text.substr(0, at);
 }
 
 }  // namespace
@@ -149,27 +141,71 @@ int CharacterWidth(double points) {
     return std::max(1, static_cast<int>(std::lround(points / kPointsPerCharacter)));
 }
 
-std::string WriteFixedRecords(const std::vector<ExportRecord>& records, const TCrpeExportOptions& options) {
-    std::string out;
-    for (const ExportRecord& record : records) {
-        for (const ExportCell& cell : record) {
-            std::string text = Flat(CellText(cell, options.UseReportDateFormat, options.UseReportNumberFormat));
-            const int width = CharacterWidth(cell.width);
-            if (width == 0) {
-                out += text;
-                continue;
-            }
-            text = FirstCharacters(text, width);
-            const std::string pad(width - CharacterCount(text), ' ');
-            if (cell.align == Align::Right)
-                out += pad + text;
-            else if (cell.align == Align::Center)
-                out += pad.substr(0, pad.size() / 2) + text + pad.substr(pad.size() / 2);
-            else
-                out += text + pad;
-        }
-        out += kEndOfRecord;
+namespace {
+
+// A record's field texts padded to their widths, before the blanks that keep fields apart.
+std::vector<std::string> PaddedFields(const ExportRecord& record, const std::vector<int>& widths,
+                                      const TCrpeExportOptions& options) {
+    std::vector<std::string> fields;
+    for (size_t k = 0; k < record.size(); ++k) {
+        const ExportCell& cell = record[k];
+        const std::string text = Flat(CellText(cell, options.UseReportDateFormat, options.UseReportNumberFormat));
+        const size_t length = CharacterCount(text);
+        const std::string pad(widths[k] > static_cast<int>(length) ? widths[k] - length : 0, ' ');
+        if (cell.align == Align::Right)
+            fields.push_back(pad + text);
+        else if (cell.align == Align::Center)
+            fields.push_back(pad.substr(0, pad.size() / 2) + text + pad.substr(pad.size() / 2));
+        else
+            fields.push_back(text + pad);
     }
+    return fields;
+}
+
+// The cells' places, which the records of one band share.
+using Layout = std::vector<std::tuple<double, double, double, Align>>;
+
+Layout LayoutOf(const ExportRecord& record) {
+    Layout layout;
+    for (const ExportCell& cell : record) layout.emplace_back(cell.x, cell.y, cell.width, cell.align);
+    return layout;
+}
+
+}  // namespace
+
+// The records of one band share their columns, so that each field starts at the same character in all
+// of them: a field is as wide as its item (one character per 6 points) or as the band's longest value
+// in it, whichever is more, and one blank goes before a field wherever, in any of the band's records,
+// its text would run into the text before it.
+std::string WriteFixedRecords(const std::vector<ExportRecord>& records, const TCrpeExportOptions& options) {
+    std::map<Layout, std::vector<size_t>> bands;
+    for (size_t r = 0; r < records.size(); ++r) bands[LayoutOf(records[r])].push_back(r);
+    std::vector<std::string> lines(records.size());
+    for (const auto& [layout, members] : bands) {
+        std::vector<int> widths;
+        for (const ExportCell& cell : records[members.front()]) widths.push_back(CharacterWidth(cell.width));
+        for (size_t r : members)
+            for (size_t k = 0; k < layout.size(); ++k) {
+                const ExportCell& cell = records[r][k];
+                if (cell.width <= 0) continue;  // a field without a width takes its value's length
+                const std::string text =
+                    Flat(CellText(cell, options.UseReportDateFormat, options.UseReportNumberFormat));
+                widths[k] = std::max(widths[k], static_cast<int>(CharacterCount(text)));
+            }
+        std::vector<std::vector<std::string>> fields;
+        for (size_t r : members) fields.push_back(PaddedFields(records[r], widths, options));
+        for (size_t k = 0; k < layout.size(); ++k) {
+            bool blank = false;
+            for (size_t m = 0; m < members.size() && !blank; ++m) {
+                const std::string& line = lines[members[m]];
+                const std::string& field = fields[m][k];
+                blank = !line.empty() && line.back() != ' ' && !field.empty() && field.front() != ' ';
+            }
+            for (size_t m = 0; m < members.size(); ++m) lines[members[m]] += (blank ? " " : "") + fields[m][k];
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines) out += line + kEndOfRecord;
     return out;
 }
 

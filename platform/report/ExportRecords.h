@@ -1,7 +1,8 @@
 // The record exports: one record per printed band instance of the report body (page headers and
 // footers are not in the band sequence), its values in reading order (top to bottom, then left to
-// right). Tab-separated, character-separated, CSV, fixed-width records and the Data Interchange
-// Format; every record ends with CR LF. docs/report-definitions.md describes each layout.
+// right). Tab-separated, character-separated, CSV, fixed-width records (whole values, columns shared
+// by the records of a band, a blank between fields) and the Data Interchange Format; every record ends
+// with CR LF. docs/report-definitions.md describes each layout.
 #pragma once
 
 #include <string>

@@ -342,7 +342,7 @@ Value Call(Fn fn, const Expr& e, const EvalContext& c) {
         case Fn::Lower:
             return Value::Text(rtl::LowerCase(arg(0).AsText()));
         case Fn::FormatFloat:
-            return Value::Text(rtl::FormatFloat(arg(0).AsText(), arg(1).AsNumber()));
+            return Value::Text(FormatNumber(arg(0).AsText(), arg(1).AsNumber()));
         case Fn::FormatDateTime: {
             Value v = arg(1);
             if (v.IsNull() || (v.kind() == Value::Kind::Date && v.AsNumber() == 0)) return Value::Text("");
@@ -396,7 +396,7 @@ Value EvaluateTotal(const Expr& e, const EvalContext& c) {
 void Accumulator::Add(const Value& value) {
     if (value.IsNull()) return;
     ++count_;
-    sum_ += value.AsNumber();
+    sum_.Add(value.AsNumber());
     if (best_.IsNull() || (aggregate_ == Aggregate::Minimum ? Compare(value, best_) < 0 : Compare(value, best_) > 0))
         best_ = value;
 }
@@ -404,7 +404,7 @@ void Accumulator::Add(const Value& value) {
 Value Accumulator::Result() const {
     switch (aggregate_) {
         case Aggregate::Sum:
-            return Value::Number(sum_);
+            return Value::Number(sum_.Value());
         case Aggregate::Count:
             return Value::Number(count_);
         default:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/report/Value.h"
+#include "platform/rtl/DecimalSum.h"
 
 namespace report {
 
@@ -33,7 +34,8 @@ enum class Special { PageNumber, PageCount, PrintDate, PrintTime, ReportTitle };
 enum class Aggregate { Sum, Count, Minimum, Maximum };
 
 // Sum, count, minimum or maximum of values, one at a time. Nothing values are not counted; count()
-// without an expression counts rows through AddRow.
+// without an expression counts rows through AddRow. A sum adds the numbers as the decimals they are
+// written as, exactly, so that a total printed with a mask agrees with the exact sum of its lines.
 class Accumulator {
 public:
     explicit Accumulator(Aggregate aggregate) : aggregate_(aggregate) {}
@@ -43,7 +45,7 @@ public:
 
 private:
     Aggregate aggregate_;
-    double sum_ = 0;
+    rtl::DecimalSum sum_;
     int count_ = 0;
     Value best_;
 };

@@ -133,11 +133,18 @@ private:
         y_ = bodyTop_;
         body_ = false;
         if (next < 0) return;
-        // Headers of the groups that go on, again at the top.
+        // Headers of the groups that go on, again at the top, then the column headings of a subreport
+        // whose details go on.
         const BandInstance& instance = s_.Instances()[next];
+        std::vector<int> headers;
         for (size_t level = 0; level < instance.openHeaders.size(); ++level) {
             const int header = instance.openHeaders[level];
-            if (header < 0 || header == next || !s_.RepeatHeader(static_cast<int>(level) + 1)) continue;
+            if (header >= 0 && header != next && s_.RepeatHeader(static_cast<int>(level) + 1))
+                headers.push_back(header);
+        }
+        const int columns = instance.subreportHeader;
+        if (columns >= 0 && columns != next && s_.BandOf(s_.Instances()[columns]).repeat) headers.push_back(columns);
+        for (int header : headers) {
             const double h = measured_[header].height;
             if (y_ + h > bodyBottom_) break;
             pages_.back().push_back({header, y_, 0, h});
@@ -145,9 +152,11 @@ private:
         }
     }
 
-    bool IsGroupHeader(int i) const {
+    // Group headers, and a subreport's report header that repeats: headings kept with what follows.
+    bool IsHeading(int i) const {
         const BandInstance& instance = s_.Instances()[i];
-        return instance.scope == 0 && s_.BandOf(instance).kind == BandKind::GroupHeader;
+        const Band& band = s_.BandOf(instance);
+        return instance.scope == 0 ? band.kind == BandKind::GroupHeader : band.repeat;
     }
 
     // Group headers printed one after the other go on the page of the band that follows them: a page
@@ -161,7 +170,7 @@ private:
         int next = first;
         double need = 0;
         bool newPage = false;
-        for (; next < count && IsGroupHeader(next); ++next) {
+        for (; next < count && IsHeading(next); ++next) {
             need += measured_[next].height;
             newPage = newPage || instances[next].newPageBefore;
         }
@@ -186,7 +195,7 @@ private:
     void Place(int i) {
         const BandInstance& instance = s_.Instances()[i];
         const MeasuredBand& m = measured_[i];
-        if (i > keptThrough_ && IsGroupHeader(i)) KeepHeadersWithNext(i);
+        if (i > keptThrough_ && IsHeading(i)) KeepHeadersWithNext(i);
         if (instance.newPageBefore && body_ && i > keptThrough_) StartPage(i);
         // A band that fits on a page moves whole to the next; a taller one starts here and is split.
         if (y_ + m.height > bodyBottom_ && body_ && m.height <= bodyBottom_ - bodyTop_) StartPage(i);

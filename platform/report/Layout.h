@@ -4,10 +4,12 @@
 // next page, one taller than a whole page is split between two lines of text; an item whose text is
 // wider than its box grows its band by further lines, broken between words. A group's new page
 // starts a page (unless the page holds nothing yet), and the header of a group whose header repeats
-// prints again at the top of every page its group goes on to. Group headers printed one after the
-// other stay on the page of the band that follows them: an inner group's new page comes before the
-// outer group's header, and headers that would end a page move to the next. Page number and count
-// are filled in once the last page is known.
+// prints again at the top of every page its group goes on to (the subreports in the header included),
+// followed by the report header of a subreport whose details go on when that header repeats. Group
+// headers and repeating subreport headers printed one after the other stay on the page of the band
+// that follows them: an inner group's new page comes before the outer group's header, and headers
+// that would end a page move to the next. Page number and count are filled in once the last page is
+// known.
 #pragma once
 
 #include <string>

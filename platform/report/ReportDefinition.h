@@ -65,6 +65,7 @@ struct Band {
     ExprPtr when;  // print condition; null prints always
     std::vector<Item> items;
     std::vector<int> subreports;  // subreports printed after each instance of this band
+    bool repeat = false;          // a subreport's report header: again on each page its details go on to
     int line = 0;
 };
 

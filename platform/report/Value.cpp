@@ -75,11 +75,15 @@ std::string Value::AsText() const {
     return {};
 }
 
+std::string FormatNumber(const std::string& mask, double number) {
+    return rtl::FormatFloat(mask, number, rtl::TFloatDigits::AsWritten);
+}
+
 std::string Value::Format(const std::string& mask) const {
     if (mask.empty()) return AsText();
     switch (kind_) {
         case Kind::Number:
-            return rtl::FormatFloat(mask, number_);
+            return FormatNumber(mask, number_);
         case Kind::Date:
             if (number_ == 0) return {};
             return rtl::FormatDateTime(mask, number_);

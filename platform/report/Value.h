@@ -41,6 +41,10 @@ private:
     std::string text_;
 };
 
+// A number through a mask of the run-time layer, rounded half away from zero from the number as
+// written (1234.725 at two decimals is 1234.73), as a reader of the amounts rounds them.
+std::string FormatNumber(const std::string& mask, double number);
+
 // Order of two values for sorting and comparisons: nothing first; numbers, dates, times and truth
 // values by their number; texts by their bytes after trimming; a number against a text by the text's
 // number when it reads as one, else by their texts. Returns <0, 0 or >0.

@@ -1,8 +1,10 @@
 #include "platform/rtl/FloatDecimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/rtl/FormatSettings.h"
 
@@ -73,7 +75,21 @@ std::string General(double value, int precision, int digits) {
 
 }  // namespace
 
-TFloatRec FloatToDecimal(double value, int precision, int decimals) {
+TFloatRec ShortestDecimal(double value) {
+    TFloatRec rec;
+    if (value == 0) return rec;
+    char buffer[64];  // "d.ddde+xx"
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific).ptr = '\0';
+    const char* e = std::strchr(buffer, 'e');
+    rec.Digits = buffer[0];
+    if (buffer[1] == '.') rec.Digits.append(buffer + 2, e - (buffer + 2));
+    while (rec.Digits.back() == '0') rec.Digits.pop_back();
+    rec.Exponent = std::atoi(e + 1) + 1;
+    rec.Negative = value < 0;
+    return rec;
+}
+
+TFloatRec FloatToDecimal(double value, int precision, int decimals, TFloatDigits from) {
     TFloatRec rec;
     if (std::isnan(value)) {
         rec.Nan = true;
@@ -86,13 +102,21 @@ TFloatRec FloatToDecimal(double value, int precision, int decimals) {
     }
     if (value == 0) return rec;
 
-    // 18 significant digits of the exact binary value: "d.ddddddddddddddddde+xx".
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    // 18 significant digits of the exact binary value, or the digits as written followed by zeros.
     std::string digits18;
-    digits18 += buffer[0];
-    digits18.append(buffer + 2, kMaxDigits - 1);
-    int exponent = std::atoi(buffer + kMaxDigits + 2) + 1;
+    int exponent = 0;
+    if (from == TFloatDigits::Binary) {
+        char buffer[64];  // "d.ddddddddddddddddde+xx"
+        std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+        digits18 += buffer[0];
+        digits18.append(buffer + 2, kMaxDigits - 1);
+        exponent = std::atoi(buffer + kMaxDigits + 2) + 1;
+    } else {
+        const TFloatRec written = ShortestDecimal(value);
+        digits18 = written.Digits;
+        digits18.resize(kMaxDigits, '0');
+        exponent = written.Exponent;
+    }
 
     int keep = precision < kMaxDigits ? precision : kMaxDigits;
     if (decimals < 9999 && exponent + decimals < keep) keep = exponent + decimals;

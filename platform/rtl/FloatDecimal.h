@@ -5,6 +5,8 @@
 // Rounding: the value is first taken to 18 significant digits (the class library's extended
 // precision), then rounded half away from zero to the precision and decimals asked for. So
 // FormatFloat("0.00", 0.125) gives "0.13" while 1.005 (stored as 1.00499999...) gives "1.00".
+// Rounded from the value as written instead (its shortest digits that read back as the same value),
+// 1.005 gives "1.01": amounts that stand for decimals round at their half as a reader of them expects.
 #pragma once
 
 #include <string>
@@ -20,8 +22,15 @@ struct TFloatRec {
     std::string Digits;
 };
 
+// The shortest digits that read back as the value (at most 17), as the value is written; a finite
+// value only.
+TFloatRec ShortestDecimal(double value);
+
+// Which digits a value is rounded from: its binary value's first 18, or the value as written.
+enum class TFloatDigits { Binary, AsWritten };
+
 // At most `precision` significant digits (up to 18) and at most `decimals` digits after the point.
-TFloatRec FloatToDecimal(double value, int precision, int decimals);
+TFloatRec FloatToDecimal(double value, int precision, int decimals, TFloatDigits from = TFloatDigits::Binary);
 
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 

@@ -97,12 +97,12 @@ Section Scan(const std::string& text) {
     return section;
 }
 
-TFloatRec Decimal(const Section& section, double value) {
+TFloatRec Decimal(const Section& section, double value, TFloatDigits from) {
     if (section.scientific) {
         const int precision = section.integerPlaces + section.fractionPlaces;
-        return FloatToDecimal(value, precision < 1 ? 1 : precision, 9999);
+        return FloatToDecimal(value, precision < 1 ? 1 : precision, 9999, from);
     }
-    return FloatToDecimal(value, 15, section.fractionPlaces);
+    return FloatToDecimal(value, 15, section.fractionPlaces, from);
 }
 
 std::string Render(const Section& section, const TFloatRec& rec, bool minus) {
@@ -196,7 +196,7 @@ std::string Render(const Section& section, const TFloatRec& rec, bool minus) {
 
 }  // namespace
 
-std::string FormatFloat(const std::string& format, double value) {
+std::string FormatFloat(const std::string& format, double value, TFloatDigits from) {
     if (format.empty() || std::isnan(value) || std::isinf(value))
         return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
     const std::vector<std::string> sections = SplitSections(format);
@@ -208,14 +208,14 @@ std::string FormatFloat(const std::string& format, double value) {
         index = 2;
     }
     Section section = Scan(sections[index]);
-    TFloatRec rec = Decimal(section, std::fabs(value));
+    TFloatRec rec = Decimal(section, std::fabs(value), from);
     if (rec.Digits.empty() && index != 2) {
         // Zero at the section's decimals: the zero section, or the first one without a sign.
         const size_t zeroIndex = present(2) ? 2 : 0;
         if (zeroIndex != index) {
             index = zeroIndex;
             section = Scan(sections[index]);
-            rec = Decimal(section, 0);
+            rec = Decimal(section, 0, from);
         }
     }
     if (!section.scientific && rec.Exponent > 18) return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);

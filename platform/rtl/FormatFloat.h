@@ -8,14 +8,17 @@
 //   first, and then a negative value gets a leading "-". A value that rounds to zero at the
 //   section's decimals takes the zero section.
 // Integer digits beyond the mask's placeholders come out at the first placeholder. The value is
-// rounded half away from zero at the mask's decimals, with 15 significant digits. An empty mask
-// gives FloatToStr's text. Separators come from FormatSettings().
+// rounded half away from zero at the mask's decimals, with 15 significant digits, from the digits
+// `from` names (FloatDecimal.h). An empty mask gives FloatToStr's text. Separators come from
+// FormatSettings().
 #pragma once
 
 #include <string>
 
+#include "platform/rtl/FloatDecimal.h"
+
 namespace rtl {
 
-std::string FormatFloat(const std::string& format, double value);
+std::string FormatFloat(const std::string& format, double value, TFloatDigits from = TFloatDigits::Binary);
 
 }  // namespace rtl

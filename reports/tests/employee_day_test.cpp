@@ -332,6 +332,21 @@ TEST_F(EmployeeDayTest, HoursInEachHoursFormat) {
     }
 }
 
+// The day's wages are the total of its entries' amounts as their decimals say: the report prints the
+// day and the entries, and both must round alike.
+TEST_F(EmployeeDayTest, TotalWagesAddsTheAmountsAsDecimals) {
+    Employee().Post();
+    PayClass().Post();
+    const double wages[] = {174.32, 125.44, 322.56, 375.79, 234.38, 2.235};
+    for (int i = 0; i < 6; ++i) Hours(i + 1, "REG", 60, 0, wages[i]);
+    Load();
+    TEmployeeDaySchedule d(*dm);
+    d.SetEmployee(kEmp);
+    d.SetDate(day);
+    d.Calculate(0);
+    EXPECT_EQ(d.TotalWages(), 1234.725);
+}
+
 TEST_F(EmployeeDayTest, EveryMissingRowNamesItself) {
     Rule(1, {});
     Template(6, 420, 900, 8);  // break rule 8 does not exist

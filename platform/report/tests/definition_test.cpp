@@ -135,6 +135,9 @@ TEST_F(Definitions, EachFaultNamesFileLineAndReason) {
         {head + "page letter margins 300 0 320 0\n", 3, "margins leave no room on the page"},
         {head + "    text \"x\" at 0 0\n", 3, "an item belongs to a band"},
         {head + "band detail\n    box at 0 0 width 10\n", 4, "box needs a height"},
+        {head + "band reportheader repeat\n", 3, "only a subreport's report header repeats"},
+        {head + "band detail\nsubreport S in detail\n    table s \"s.btr\" driving\n    band detail repeat\nend\n", 6,
+         "only a subreport's report header repeats"},
         {"parameter Report number\n", 1, "the report has no driving table"},
     };
     for (const Case& c : cases) {

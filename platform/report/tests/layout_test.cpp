@@ -231,6 +231,76 @@ TEST_F(ReportLayout, GroupHeadersStayWithTheFirstBandOfTheirGroup) {
     }
 }
 
+// An employee's heading with two subreports of his days printed in it, on a page of a few lines: the
+// group's header and a subreport's column headings print again where his lines go on.
+std::string EmployeeWithDays(bool groupRepeat, bool headingRepeat, int bodyLines) {
+    const std::string repeat = headingRepeat ? " repeat" : "";
+    return std::string("page size 300 ") + std::to_string(20 + 12 * bodyLines) + R"( landscape margins 10 10 10 10
+font "Liberation Sans" size 9
+parameter Report number
+table emp "rttempl.btr" driving where emp.RepId = ?Report
+group emp.EmpNo)" +
+           (groupRepeat ? " repeat" : "") +
+           R"(
+band groupheader 1 height 12
+    field "Employee " & emp.EmpNo at 0 0 width 180
+subreport Days in groupheader 1
+    table d "rttdly.btr" driving on RepId = emp.RepId, EmpNo = emp.EmpNo
+    band reportheader height 12)" +
+           repeat + R"(
+        text "Days" at 10 0 width 60
+    band detail height 12
+        field d.Date at 10 0 width 80 format "mm/dd/yyyy"
+end
+subreport Again in groupheader 1
+    table a "rttdly.btr" driving on RepId = emp.RepId, EmpNo = emp.EmpNo
+    band reportheader height 12)" +
+           repeat + R"(
+        text "Again" at 10 0 width 60
+    band detail height 12
+        field a.Hours div 60 & ":" & formatfloat("00", a.Hours mod 60) at 10 0 width 80
+end
+)";
+}
+
+TEST_F(ReportLayout, AGroupHeadingAndItsColumnHeadingsRepeatWhereItsSubreportsGoOn) {
+    struct Case {
+        bool groupRepeat, headingRepeat;
+        int bodyLines;
+        const char* pages;  // the first three
+    };
+    const Case cases[] = {
+        {true, true, 3,
+         "Employee 1001, Days, 12/01/2026\n"
+         "Employee 1001, Days, 12/02/2026\n"
+         "Employee 1001, Again, 8:15\n"},
+        // A repeating column heading stays with its first line, as group headers do.
+        {true, true, 5,
+         "Employee 1001, Days, 12/01/2026, 12/02/2026\n"
+         "Employee 1001, Again, 8:15, 7:30\n"
+         "Employee 1002, Days, 12/01/2026, 12/02/2026\n"},
+        {true, false, 3,
+         "Employee 1001, Days, 12/01/2026\n"
+         "Employee 1001, 12/02/2026, Again\n"
+         "Employee 1001, 8:15, 7:30\n"},
+        {false, true, 3,
+         "Employee 1001, Days, 12/01/2026\n"
+         "Days, 12/02/2026\n"
+         "Again, 8:15, 7:30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.groupRepeat ? "group repeats, " : "") +
+                     (c.headingRepeat ? "heading repeats, " : "") + std::to_string(c.bodyLines) + " lines a page");
+        TCrpe crpe;
+        TReportDocument& document =
+            Run(crpe, "DAYS.rpt", EmployeeWithDays(c.groupRepeat, c.headingRepeat, c.bodyLines));
+        std::istringstream pages(PageLines(document));
+        std::string firstThree, line;
+        for (int n = 0; n < 3 && std::getline(pages, line); ++n) firstThree += line + "\n";
+        EXPECT_EQ(firstThree, c.pages);
+    }
+}
+
 TEST_F(ReportLayout, AThreePageReportPaintedToPdfReadsBackInTheOrderOfItsDump) {
     TCrpe crpe;
     TReportDocument& document = Run(crpe, "DAILY.rpt", kThreePages);

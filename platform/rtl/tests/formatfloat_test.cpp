@@ -88,4 +88,31 @@ TEST(FormatFloatTest, SeparatorsComeFromTheSettings) {
     rtl::FormatSettings() = rtl::TFormatSettings{};
 }
 
+// Rounded from the value as written, an amount just below its half in binary rounds up as its decimals
+// say; everything else comes out as from the binary digits.
+TEST(FormatFloatTest, AsWrittenRoundsTheDecimalsHalfAwayFromZero) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* binary;
+        const char* asWritten;
+    } cases[] = {
+        {"#,##0.00", 1234.725, "1,234.72", "1,234.73"},
+        {"0.00", 1.005, "1.00", "1.01"},
+        {"#,##0.00", -1234.725, "-1,234.72", "-1,234.73"},
+        {"0.00", 0.125, "0.13", "0.13"},
+        {"0.00", 0.1 + 0.2, "0.30", "0.30"},
+        {"0.00", 0.004999, "0.00", "0.00"},
+        {"0.000", 1.2345, "1.234", "1.235"},
+        {"#,##0", 1234567, "1,234,567", "1,234,567"},
+        {"0.0;(0.0);'zero'", -0.04, "zero", "zero"},
+        {"0.00E+00", 12345, "1.23E+04", "1.23E+04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + std::string(" ") + std::to_string(c.value));
+        EXPECT_EQ(rtl::FormatFloat(c.format, c.value), c.binary);
+        EXPECT_EQ(rtl::FormatFloat(c.format, c.value, rtl::TFloatDigits::AsWritten), c.asWritten);
+    }
+}
+
 }  // namespace

@@ -511,6 +511,7 @@ protected:
 
     void SetUp() override {
         RunTest::SetUp();
+        Table("SYS_CONFIG").Text("CompName", "Test").Integer("HrsMin", 0).Post();  // hours as h:mm
         Member("1001");
         Member("1002");
         Member("1003", "D2");

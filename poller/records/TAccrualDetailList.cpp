@@ -49,11 +49,13 @@ void TAccrualDetailList::SelectEmployee(const TEmployee& employee, std::vector<T
         if (rtl::Trim(item->EmpNo) == wanted) selection.push_back(item.get());
 }
 
-void TAccrualDetailList::AddBalances(TEmployee& employee, const std::vector<std::string>& benefitPayCodes) const {
+namespace {
+
+// Adds each row's tenths to the balance of its pay code's position among the benefit codes.
+template <class Rows>
+void AddRowBalances(TEmployee& employee, const Rows& rows, const std::vector<std::string>& benefitPayCodes) {
     employee.Balances = {};
-    const std::string wanted = rtl::Trim(employee.EmpNo());
-    for (const auto& item : items_) {
-        if (rtl::Trim(item->EmpNo) != wanted) continue;
+    for (const auto& item : rows) {
         const std::string code = rtl::Trim(item->ADETPaycode);
         for (size_t p = 0; p < benefitPayCodes.size() && p < 5; ++p) {
             if (!rtl::SameText(benefitPayCodes[p], code)) continue;
@@ -62,6 +64,27 @@ void TAccrualDetailList::AddBalances(TEmployee& employee, const std::vector<std:
             break;
         }
     }
+}
+
+}  // namespace
+
+void TAccrualDetailList::AddBalances(TEmployee& employee, const std::vector<std::string>& benefitPayCodes) const {
+    std::vector<TAccrualDetail*> selection;
+    SelectEmployee(employee, selection);
+    AddRowBalances(employee, selection, benefitPayCodes);
+}
+
+TAccrualDetailList::TEmployeeRows TAccrualDetailList::RowsByEmployee() const {
+    TEmployeeRows rows;
+    for (const auto& item : items_) rows[rtl::Trim(item->EmpNo)].push_back(item.get());
+    return rows;
+}
+
+void TAccrualDetailList::AddBalances(TEmployee& employee, const TEmployeeRows& rows,
+                                     const std::vector<std::string>& benefitPayCodes) {
+    static const std::vector<const TAccrualDetail*> kNoRows;
+    const auto found = rows.find(rtl::Trim(employee.EmpNo()));
+    AddRowBalances(employee, found == rows.end() ? kNoRows : found->second, benefitPayCodes);
 }
 
 }  // namespace poller

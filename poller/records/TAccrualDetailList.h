@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
@@ -34,6 +35,14 @@ public:
     // The employee's five balances: 0, then each of the employee's rows adds its tenths to the balance of
     // its pay code's position among the benefit codes (ignoring letter case). Balances keep 16 bits.
     void AddBalances(TEmployee& employee, const std::vector<std::string>& benefitPayCodes) const;
+
+    // Every row grouped by trimmed EmpNo, each group in list order: one pass over the rows, so that a list of
+    // employees needs no walk over every row per employee.
+    using TEmployeeRows = std::unordered_map<std::string, std::vector<const TAccrualDetail*>>;
+    TEmployeeRows RowsByEmployee() const;
+    // AddBalances over the employee's group of rows.
+    static void AddBalances(TEmployee& employee, const TEmployeeRows& rows,
+                            const std::vector<std::string>& benefitPayCodes);
 };
 
 }  // namespace poller

@@ -94,7 +94,8 @@ void TEmployeeList::LoadBenefitBalances(std::vector<std::string>& codes) {
     payCodes.BenefitPayCodes(codes);
     TAccrualDetailList details;
     details.Load();
-    for (const auto& employee : items_) details.AddBalances(*employee, codes);
+    const TAccrualDetailList::TEmployeeRows rows = details.RowsByEmployee();
+    for (const auto& employee : items_) TAccrualDetailList::AddBalances(*employee, rows, codes);
 }
 
 }  // namespace poller

@@ -35,9 +35,11 @@ public:
 
     virtual void Load() { Clear(); }
 
-    // Removes and frees the items one by one from the front.
+    // Frees the items one by one from the front, then empties the list (erasing each from the front would
+    // move the rest every time).
     void Clear() {
-        while (!items_.empty()) items_.erase(items_.begin());
+        for (auto& item : items_) item.reset();
+        items_.clear();
     }
     int Count() const { return static_cast<int>(items_.size()); }
     T* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }

@@ -1,8 +1,8 @@
 // The employee list's hours and balances over a fixture installation of 2,000 employees with a year of
 // daily hours each and 10,000 accrual balances, each against the data layer's plain walk of the same rows
 // in the same run: LoadHours reads each employee's rows of the current week through the hours index
-// (target: at most 3 times the plain walk); LoadBenefitBalances compares every employee with every balance
-// row, and its figure against the plain walk of ACCRUAL_DETAIL shows what that costs at this size.
+// (target: at most 3 times the plain walk); LoadBenefitBalances reads every balance row once and gives each
+// employee the rows of its number (target: at most 3 times the plain walk of ACCRUAL_DETAIL).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("RawHoursWalk", RawHoursWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("LoadBenefitBalances", LoadBenefitBalances)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(3);
     benchmark::RegisterBenchmark("RawBalanceWalk", RawBalanceWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     testsupport::RatioReporter reporter;
@@ -149,11 +149,11 @@ int main(int argc, char** argv) {
                     ratio <= 3.0 ? "met" : "missed");
     }
     const double balances = reporter.Seconds("LoadBenefitBalances"), rawBalances = reporter.Seconds("RawBalanceWalk");
-    if (balances > 0 && rawBalances > 0)
-        std::printf(
-            "LoadBenefitBalances / raw walk of ACCRUAL_DETAIL = %.2f (no target: every employee is compared "
-            "with every balance row)\n",
-            balances / rawBalances);
+    if (balances > 0 && rawBalances > 0) {
+        const double ratio = balances / rawBalances;
+        std::printf("LoadBenefitBalances / raw walk of ACCRUAL_DETAIL = %.2f (target at most 3.00: %s)\n", ratio,
+                    ratio <= 3.0 ? "met" : "missed");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -211,6 +216,28 @@ inline int CountContaining(const std::vector<std::string>& lines, const std::str
     int n = 0;
     for (const std::string& line : lines) n += line.find(text) != std::string::npos;
     return n;
+}
+
+// Waits, on the log folder's changes, until a line of the day's log holds `text`; false after the deadline.
+inline bool WaitForLogLine(const testsupport::TempRoot& root, const std::string& text) {
+    const std::string folder = root.File("drive_c/APPS/HORALIS/LOGS");
+    std::filesystem::create_directories(folder);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) return false;
+    inotify_add_watch(watch, folder.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);
+    const QDeadlineTimer deadline(120000);
+    bool found = false;
+    while (!found && !deadline.hasExpired()) {
+        found = CountContaining(LogLines(root), text) > 0;
+        if (found) break;
+        pollfd descriptor{watch, POLLIN, 0};
+        poll(&descriptor, 1, static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+        char events[4096];
+        while (read(watch, events, sizeof events) > 0) {
+        }
+    }
+    close(watch);
+    return found;
 }
 
 }  // namespace accruals::testing

@@ -2,11 +2,7 @@
 // (no display; the second run takes over the writer flag the killed one left set): the balances and history
 // rows equal those of one clean run.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <algorithm>
 #include <filesystem>
@@ -33,28 +29,6 @@ void RunToTheEnd(QProcess& process) {
     ASSERT_TRUE(process.waitForFinished(300000));
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
-
-// Waits, on the log folder's changes, until a line of the day's log holds `text`; false after the deadline.
-bool WaitForLogLine(const testsupport::TempRoot& root, const std::string& text) {
-    const std::string folder = root.File("drive_c/APPS/HORALIS/LOGS");
-    std::filesystem::create_directories(folder);
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, folder.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);
-    const QDeadlineTimer deadline(120000);
-    bool found = false;
-    while (!found && !deadline.hasExpired()) {
-        found = CountContaining(LogLines(root), text) > 0;
-        if (found) break;
-        pollfd descriptor{watch, POLLIN, 0};
-        poll(&descriptor, 1, static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
-        char events[4096];
-        while (read(watch, events, sizeof events) > 0) {
-        }
-    }
-    close(watch);
-    return found;
 }
 
 void InstallDemo() {

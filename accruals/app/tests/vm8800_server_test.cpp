@@ -1,18 +1,24 @@
-// The demo installation laid out by install-demo with its data directory on the private test server, and the
-// unattended "VM8800 P RECALC" run on it as a scheduler starts it (no display): the balances and history rows
-// equal those of the same demo on files. A second installation root that names the same server finds the
-// shared database there and is refused, the first one's rows untouched.
+// The accrual manager's unattended recalculation on installations whose data directory is on the private test
+// server, started as a scheduler starts it (no display): the demo laid out by install-demo gives the balances
+// and history rows of the same demo on files; two installation roots naming one server are two workstations
+// sharing one database and one accrual writer flag; runs killed at random moments and run again end as one
+// uninterrupted run.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "accruals/app/AccrualProgram.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
+#include "tools/fixture/DemoData.h"
+#include "tools/fixture/Installation.h"
 
 namespace accruals::testing {
 namespace {
@@ -21,6 +27,7 @@ using testsupport::Ended;
 
 struct Snapshot {
     std::vector<std::string> balances, history;
+    bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot Take() { return {SortedRows("ACCRUAL_DETAIL"), SortedRows("ACCRUAL_HISTORY")}; }
@@ -34,8 +41,14 @@ Ended InstallDemo(const testsupport::TempRoot& root, const QStringList& more = {
     return testsupport::WaitForEnd(process);
 }
 
-Ended Recalc(const testsupport::TempRoot& root) {
+std::unique_ptr<QProcess> StartRecalc(const testsupport::TempRoot& root) {
     auto process = testsupport::StartProgram(root, "VM8800", {"P", "RECALC"}, testsupport::Display::None);
+    process->waitForStarted(30000);
+    return process;
+}
+
+Ended Recalc(const testsupport::TempRoot& root) {
+    auto process = StartRecalc(root);
     return testsupport::WaitForEnd(*process, 300000);
 }
 
@@ -48,6 +61,29 @@ std::vector<std::string> DataFiles(const testsupport::TempRoot& root) {
             if (name.size() > 4 && name.ends_with(end)) files.push_back(name);
     }
     return files;
+}
+
+// The [Database Servers] value of a database of its own on the test server, named after `root`.
+std::string SettingFor(const testsupport::TempRoot& root) {
+    std::string schema = "w_" + std::filesystem::path(root.Path()).filename().string();
+    for (char& c : schema) c = std::isalnum(static_cast<unsigned char>(c)) ? std::tolower(c) : '_';
+    return "service=horalis_test schema=" + schema;
+}
+
+// The small demo company laid out in the current root, its data directory on the server `setting` names.
+void InstallDemoOn(const std::string& setting) {
+    fixture::InstallationOptions options;
+    options.server = setting;
+    fixture::Installation installation(options);
+    fixture::WriteDemoData(installation, {12, 365});
+}
+
+// The current root made another workstation of the installation on the server `setting` names.
+void JoinAsWorkstation(const std::string& setting) {
+    fixture::InstallationOptions options;
+    options.server = setting;
+    options.workstation = true;
+    fixture::Installation installation(options);
 }
 
 class Vm8800ServerTest : public ::testing::Test {
@@ -81,30 +117,102 @@ TEST_F(Vm8800ServerTest, RecalcOnTheServerInstallationGivesTheBalancesOfTheFileI
         << "the programs' home keeps its own copy of the dictionary";
     const Ended ran = Recalc(root);
     ASSERT_EQ(ran.exitCode, 0) << ran.errors;
-    const Snapshot onServer = Take();
-    EXPECT_EQ(onServer.balances, onFiles.balances);
-    EXPECT_EQ(onServer.history, onFiles.history);
+    EXPECT_EQ(Take(), onFiles);
 
     {
-        // Another workstation's root naming the same server: the shared database is there already.
+        // Another workstation's root naming the same server: the shared database is there already, and
+        // install-demo lays out no second one over it.
         testsupport::TempRoot other;
         const Ended refused = InstallDemo(other, {"--server", "horalis_test"});
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_NE(refused.errors.find("An installation exists already"), std::string::npos) << refused.errors;
+        EXPECT_FALSE(std::filesystem::exists(other.File("drive_c"))) << "a refused installation leaves nothing";
+        // Joined as a workstation instead, it recalculates the same database.
+        const Ended joined = InstallDemo(other, {"--server", "horalis_test", "--workstation"});
+        ASSERT_EQ(joined.exitCode, 0) << joined.errors;
+        EXPECT_EQ(DataFiles(other), std::vector<std::string>{});
+        const Ended rerun = Recalc(other);
+        ASSERT_EQ(rerun.exitCode, 0) << rerun.errors;
     }
-    EXPECT_EQ(Take().balances, onFiles.balances);
+    EXPECT_EQ(Take(), onFiles);
 }
 
 TEST_F(Vm8800ServerTest, InstallDemoRefusesAServerItCannotUse) {
     struct Case {
-        const char* service;
+        QStringList arguments;
         const char* named;  // what the error names
     };
-    for (const Case& c : {Case{"two words", "Database Servers"}, Case{"no_such_service", "no_such_service"}}) {
+    for (const Case& c : {Case{{"--server", "two words"}, "Database Servers"},
+                          Case{{"--server", "no_such_service"}, "no_such_service"},
+                          Case{{"--server", "horalis_test", "--schema", "nothing_here", "--workstation"},
+                               "holds no installation"},
+                          Case{{"--schema", "horalis"}, "need --server"}}) {
         testsupport::TempRoot root;
-        const Ended refused = InstallDemo(root, {"--server", c.service});
-        EXPECT_EQ(refused.exitCode, 1) << c.service;
+        const Ended refused = InstallDemo(root, c.arguments);
+        EXPECT_NE(refused.exitCode, 0) << c.arguments.join(' ').toStdString();
         EXPECT_NE(refused.errors.find(c.named), std::string::npos) << refused.errors;
+        EXPECT_FALSE(std::filesystem::exists(root.File("drive_c"))) << refused.errors;
+    }
+}
+
+// Two workstations: the run on one is refused while the other holds the writer flag; a run killed on one
+// leaves the flag set, and the other takes it over and ends as one uninterrupted run.
+TEST_F(Vm8800ServerTest, TwoWorkstationsShareOneWriterFlag) {
+    testsupport::TempRoot first;
+    const std::string setting = SettingFor(first);
+    InstallDemoOn(setting);
+    const Ended clean = Recalc(first);
+    ASSERT_EQ(clean.exitCode, 0) << clean.errors;
+    const Snapshot once = Take();
+
+    testsupport::TempRoot second;  // the current root from here on
+    JoinAsWorkstation(setting);
+    {
+        // This test process holds the flag as an instance on the second workstation would.
+        LiveWriterElsewhere holder;
+        ASSERT_TRUE(holder.options.WriterHolder());
+        const Ended refused = Recalc(first);
+        EXPECT_EQ(refused.exitCode, kExitWriterBusy) << refused.errors;
+        EXPECT_NE(refused.errors.find("Another instance holds the accrual writer flag"), std::string::npos);
+    }
+    // The holder is gone without releasing the flag; the first workstation's run is killed part-way.
+    auto killed = StartRecalc(first);
+    ASSERT_TRUE(WaitForLogLine(first, "#0000001004 Finished accrual calculations."));
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(30000));
+
+    const Ended takenOver = Recalc(second);
+    ASSERT_EQ(takenOver.exitCode, kExitOk) << takenOver.errors;
+    EXPECT_EQ(CountContaining(LogLines(second), "W12404"), 1);
+    EXPECT_EQ(Take(), once);
+}
+
+// Killed at ten random moments, each followed by a whole run: every time the tables end as after one
+// uninterrupted run. The moments are drawn from the length of a whole run; the seed is printed for a replay.
+TEST_F(Vm8800ServerTest, RunsKilledAtRandomMomentsAndRunAgainEndAsOneRun) {
+    testsupport::TempRoot root;
+    InstallDemoOn(SettingFor(root));
+    const auto start = std::chrono::steady_clock::now();
+    const Ended clean = Recalc(root);
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(clean.exitCode, 0) << clean.errors;
+    const Snapshot once = Take();
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> moment(0, static_cast<int>(whole.count()));
+    for (int trial = 0; trial < 10; ++trial) {
+        const int after = moment(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial) + ", killed after " +
+                     std::to_string(after) + " ms of a " + std::to_string(whole.count()) + " ms run");
+        auto process = StartRecalc(root);
+        if (!process->waitForFinished(after)) {
+            process->kill();
+            ASSERT_TRUE(process->waitForFinished(30000));
+        }
+        const Ended rerun = Recalc(root);
+        ASSERT_EQ(rerun.exitCode, kExitOk) << rerun.errors;
+        EXPECT_EQ(Take(), once);
     }
 }
 

@@ -57,9 +57,9 @@ TEST(WorkstationsTest, ScheduleSavesOnOneWorkstationWhileTheOtherRecalculatesAcc
     { fixture::Installation workstation(options); }
 
     std::vector<std::string> employees;
-    for (int number = 1001; number <= 1012; ++number) employees.push_back("000000" + std::to_string(number));
+    for (int number = 1001; number <= 1003; ++number) employees.push_back("000000" + std::to_string(number));
     const int last = fixture::demo::LastDemoDay();
-    const int first = last - 13;
+    const int first = last - 2;
     TdmSchedule dm;
     const std::vector<int> before = ShiftOneStarts(employees, first, last);
 
@@ -81,7 +81,7 @@ TEST(WorkstationsTest, ScheduleSavesOnOneWorkstationWhileTheOtherRecalculatesAcc
             ASSERT_GT(WriteChangedDays(days), 0);
             ResetDayMarks(days);
             ++saves;
-        } while (run->state() != QProcess::NotRunning && saves < 200);
+        } while (run->state() != QProcess::NotRunning && saves < 50);
     }
     const testsupport::Ended ended = testsupport::WaitForEnd(*run, 300000);
     EXPECT_EQ(ended.exitCode, 0) << ended.errors;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,15 +151,22 @@ void Execute(benchmark::State& state) {
     }
 }
 
-// The laid-out document of one run, made once.
-report::TCrpe& LaidOut() {
-    static report::TCrpe crpe;
-    if (!crpe.Document()) {
-        crpe.SetReportName(TheData().definition);
-        crpe.ParamFields()[0].SetValue("1");
-        crpe.Execute();
-    }
+// The engine holding the laid-out document of one run, made once; let go before the application
+// ends, as its preview window needs the application to close.
+std::unique_ptr<report::TCrpe>& LaidOutEngine() {
+    static std::unique_ptr<report::TCrpe> crpe;
     return crpe;
+}
+
+report::TCrpe& LaidOut() {
+    std::unique_ptr<report::TCrpe>& crpe = LaidOutEngine();
+    if (!crpe) {
+        crpe = std::make_unique<report::TCrpe>();
+        crpe->SetReportName(TheData().definition);
+        crpe->ParamFields()[0].SetValue("1");
+        crpe->Execute();
+    }
+    return *crpe;
 }
 
 void Layout(benchmark::State& state) {
@@ -238,6 +246,8 @@ int main(int argc, char** argv) {
     if (pass > 0 && layout > 0)
         std::printf("layout of %zu pages / data pass = %.2f\n", LaidOut().Document()->Pages().size(), layout / pass);
     if (pass > 0 && paint > 0) std::printf("painting every page to PDF / data pass = %.2f\n", paint / pass);
+    LaidOutEngine().reset();
+    ui::Application().ProcessMessages();
     benchmark::Shutdown();
     return 0;
 }

@@ -47,6 +47,14 @@ void Cursor::StoreAhead(Walk walk, uint64_t counter, RowBatch& rows) {
     aheadNext_ = 1;
 }
 
+RowBatch Cursor::SpentBatch() {
+    RowBatch batch;
+    std::swap(batch, ahead_);
+    DropAhead();
+    batch.Clear();
+    return batch;
+}
+
 void Cursor::DropAhead() {
     aheadValid_ = false;
     ahead_.Clear();

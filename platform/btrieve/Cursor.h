@@ -40,6 +40,9 @@ public:
     int FetchSize(Walk walk) const;
     // Keeps rows [1, n) of `rows` (row 0 is served now) for later calls of the same walk.
     void StoreAhead(Walk walk, uint64_t counter, RowBatch& rows);
+    // The spent batch of rows ahead, emptied, for the next fetch to fill: a walk reuses one buffer
+    // instead of allocating (and clearing) a batch of wide records per fetch.
+    RowBatch SpentBatch();
     void DropAhead();
     // A non-walk operation: drops the rows ahead and starts the next walk with a small fetch.
     void EndWalk() {

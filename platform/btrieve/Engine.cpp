@@ -346,7 +346,7 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataB
             Serve(f, keyNumber, aheadId, record, keyOnly, dataBuffer, dataLength, keyBuffer);
             return kStatusSuccess;
         }
-        RowBatch rows;
+        RowBatch rows = c.SpentBatch();
         int16_t status = d.ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), ahead ? c.FetchSize(w) : 1, rows);
         if (status != kStatusSuccess) return status;
         if (rows.Size() == 0) return kStatusEndOfFile;
@@ -392,6 +392,7 @@ int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32
         Serve(f, -1, aheadId, record, false, dataBuffer, dataLength, nullptr);
         return kStatusSuccess;
     }
+    rows = c.SpentBatch();
     int16_t status = d.ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
                                     ahead ? c.FetchSize(w) : 1, rows);
     if (status != kStatusSuccess) return status;

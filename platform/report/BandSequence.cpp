@@ -103,6 +103,7 @@ std::optional<BandInstance> BandSequence::Evaluate(int scope, int bandIndex,
     BandInstance instance;
     instance.scope = scope;
     instance.band = bandIndex;
+    instance.texts.reserve(band.items.size());
     for (const Item& item : band.items) {
         instance.texts.push_back(Text(item, evalContext, band.line));
         if (item.expr && item.expr->UsesPage()) instance.usesPage = true;
@@ -159,17 +160,29 @@ std::optional<BandInstance> BandSequence::PageBand(BandKind kind, const BandInst
     return std::nullopt;
 }
 
+std::shared_ptr<InstanceContext> BandSequence::NewContext() {
+    // Not owning: the instances that point at it live in the sequence, as do the rows it points at.
+    if (contexts_.empty() || contexts_.back().size() == contexts_.back().capacity()) {
+        contexts_.emplace_back();
+        contexts_.back().reserve(kContextsPerBlock);
+    }
+    return std::shared_ptr<InstanceContext>(std::shared_ptr<void>(), &contexts_.back().emplace_back());
+}
+
+void BandSequence::FillMainContext(InstanceContext& context, int row, int level) const {
+    context.context.run = &run_;
+    context.context.row = row >= 0 ? &main_.rows[row] : &emptyRow_;
+    context.totals.rows = &main_.rows;
+    context.totals.ranges = row >= 0 ? main_.Ranges(row) : noRows_.data();
+    context.totals.levels = row >= 0 ? main_.levels : static_cast<int>(noRows_.size());
+    context.totals.defaultLevel = level;
+    context.totals.cache = &cache_;
+    context.context.totals = &context.totals;
+}
+
 std::shared_ptr<InstanceContext> BandSequence::MainContext(int row, int level) const {
     auto context = std::make_shared<InstanceContext>();
-    context->context.run = &run_;
-    context->context.row = row >= 0 ? &main_.rows[row] : &emptyRow_;
-    context->totals.rows = &main_.rows;
-    const std::vector<std::pair<int, int>>& ranges = row >= 0 ? main_.ranges[row] : noRows_;
-    context->totals.ranges = ranges.data();
-    context->totals.levels = static_cast<int>(ranges.size());
-    context->totals.defaultLevel = level;
-    context->totals.cache = &cache_;
-    context->context.totals = &context->totals;
+    FillMainContext(*context, row, level);
     return context;
 }
 
@@ -202,7 +215,7 @@ void BandSequence::EmitSubreports(const Band& band, std::shared_ptr<const Instan
         const ReportScope& report = def_->subreports[sub];
         const int n = static_cast<int>(subRows.size());
         auto subContext = [&](int row) {
-            auto c = std::make_shared<InstanceContext>();
+            std::shared_ptr<InstanceContext> c = NewContext();
             c->parent = context;
             c->context.run = &run_;
             c->context.row = &subRows[row];
@@ -230,6 +243,25 @@ void BandSequence::EmitSubreports(const Band& band, std::shared_ptr<const Instan
     }
 }
 
+size_t BandSequence::ExpectedInstances() const {
+    // Every band of the main report once per row it prints at: details at every row, a group's header
+    // and footer once per group; subreports come on top.
+    const int groups = static_cast<int>(def_->groups.size());
+    std::vector<size_t> perGroup(groups + 2, 0);  // bands a group of that level prints
+    size_t perRow = 0, once = 0;
+    for (const Band& band : def_->main.bands) {
+        if (band.kind == BandKind::Detail) ++perRow;
+        if (band.kind == BandKind::ReportHeader || band.kind == BandKind::ReportFooter) ++once;
+        if ((band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter) && band.group >= 1 &&
+            band.group <= groups)
+            ++perGroup[band.group];
+    }
+    size_t count = once + perRow * main_.rows.size();
+    for (int level : main_.breakLevel)
+        for (int g = level; g <= groups; ++g) count += perGroup[g];
+    return count;
+}
+
 void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<bool>& repeatHeaders) {
     main_ = std::move(rows);
     repeat_ = repeatHeaders;
@@ -242,12 +274,15 @@ void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<boo
         int last = -1;
         for (size_t b = 0; b < bands.size(); ++b)
             if (bands[b].kind == kind && bands[b].group == group) {
-                int index = Emit(0, static_cast<int>(b), MainContext(row, level), depth, pass);
+                std::shared_ptr<InstanceContext> context = NewContext();
+                FillMainContext(*context, row, level);
+                int index = Emit(0, static_cast<int>(b), std::move(context), depth, pass);
                 if (index >= 0 && last < 0) last = index;
             }
         return last;
     };
 
+    instances_.reserve(instances_.size() + ExpectedInstances());
     emitKind(BandKind::ReportHeader, 0, n > 0 ? 0 : -1, 0, 0);
     for (int i = 0; i < n; ++i) {
         const int breakLevel = main_.breakLevel[i];

@@ -24,7 +24,7 @@ namespace report {
 
 class DataPass;
 
-// What an instance was evaluated in; the rows it points at live as long as the sequence.
+// What an instance was evaluated in; it and the rows it points at live as long as the sequence.
 struct InstanceContext {
     EvalContext context;
     TotalsFrame totals;
@@ -81,6 +81,11 @@ private:
     std::optional<BandInstance> Evaluate(int scope, int band, std::shared_ptr<const InstanceContext> context, int page,
                                          int pages) const;
     std::shared_ptr<InstanceContext> MainContext(int row, int level) const;
+    void FillMainContext(InstanceContext& context, int row, int level) const;
+    // A context kept in the sequence's store, which allocates them in blocks, not one by one.
+    std::shared_ptr<InstanceContext> NewContext();
+    // How many main-report instances a run of the grouped rows prints at most.
+    size_t ExpectedInstances() const;
     int Emit(int scope, int band, std::shared_ptr<const InstanceContext> context, int depth, DataPass& pass);
     void EmitSubreports(const Band& band, std::shared_ptr<const InstanceContext> context, int depth, DataPass& pass);
     std::string Text(const Item& item, const EvalContext& context, int bandLine) const;
@@ -92,6 +97,9 @@ private:
     Row emptyRow_;
     std::vector<std::pair<int, int>> noRows_;  // the ranges of an empty report
     mutable std::map<std::tuple<const void*, const void*, int, int>, Value> cache_;
+    // The contexts of the instances built, in blocks that never grow (stable addresses).
+    static constexpr size_t kContextsPerBlock = 1024;
+    std::vector<std::vector<InstanceContext>> contexts_;
     std::vector<bool> repeat_;
     std::vector<BandInstance> instances_;
     std::vector<int> openHeaders_;

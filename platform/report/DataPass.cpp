@@ -62,8 +62,8 @@ Row DataPass::Join(Scope& scope, RecordPtr driving, const EvalContext* parent) {
             row[t] = scope.singles[t];
             continue;
         }
-        std::vector<Value> values;
-        values.reserve(spec.links.size());
+        std::vector<Value>& values = linkValues_;
+        values.clear();
         for (const LinkTerm& link : spec.links) values.push_back(link.value->Evaluate(context));
         TableSource& source = *scope.sources[t];
         if (spec.role == TableRole::Lookup && !source.IndexedMatches()) {
@@ -71,7 +71,8 @@ Row DataPass::Join(Scope& scope, RecordPtr driving, const EvalContext* parent) {
             row[t] = source.FirstMatch(values);
             continue;
         }
-        const std::string key = LinkKey(values);
+        SetLinkKey(linkKey_, values);
+        const std::string& key = linkKey_;
         auto& cache = scope.caches[t];
         if (auto it = cache.find(key); it != cache.end()) {
             row[t] = it->second;

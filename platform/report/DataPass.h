@@ -53,6 +53,8 @@ private:
     const ReportDefinition& def_;
     const RunValues& run_;
     std::vector<Scope> scopes_;
+    std::vector<Value> linkValues_;  // buffers of Join, reused row after row
+    std::string linkKey_;
 };
 
 }  // namespace report

@@ -15,9 +15,12 @@ struct GroupedRows {
     // breakLevel[i]: the outermost group level (1-based) that starts a new group at row i; groups + 1
     // when row i continues every group of row i - 1. Row 0 starts every level (1).
     std::vector<int> breakLevel;
-    // ranges[i][level]: [begin, end) of the rows that share row i's group at that level; level 0 is
-    // the whole report.
-    std::vector<std::vector<std::pair<int, int>>> ranges;
+    // Ranges(i)[level]: [begin, end) of the rows that share row i's group at that level; level 0 is
+    // the whole report. Kept in one array of `levels` entries a row, so that grouping allocates
+    // nothing per row.
+    int levels = 1;
+    std::vector<std::pair<int, int>> ranges;
+    const std::pair<int, int>* Ranges(size_t row) const { return ranges.data() + row * levels; }
 };
 
 // `descending[g]` overrides the definition's direction of group g.

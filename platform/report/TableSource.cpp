@@ -75,13 +75,12 @@ void EqualityTerms(const Expr* e, std::vector<std::pair<int, const Expr*>>& term
 
 }  // namespace
 
-std::string LinkKey(const std::vector<Value>& values) {
-    std::string key;
+void SetLinkKey(std::string& key, const std::vector<Value>& values) {
+    key.clear();
     for (const Value& v : values) {
-        key += rtl::Trim(v.AsText());
+        key += rtl::Trim(v.kind() == Value::Kind::Text ? v.TextRef() : v.AsText());
         key += '\x1f';
     }
-    return key;
 }
 
 TableSource::TableSource(const TableSpec& spec, std::string folder, const RunValues& run, std::function<void()> poll)
@@ -233,14 +232,28 @@ std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed
 void TableSource::MakeCopy() {
     if (copied_) return;
     copied_ = true;
-    std::vector<RecordPtr> rows = SelectedRows();
-    copy_.reserve(rows.size());
+    copyRows_ = SelectedRows();
+    const int n = static_cast<int>(copyRows_.size());
+    copyNext_.assign(n, -1);
+    copyFirst_.reserve(n);
+    std::vector<int> last(n, -1);  // per first row of a key: the last row so far
     std::vector<Value> key;
-    for (RecordPtr& record : rows) {
+    for (int i = 0; i < n; ++i) {
         key.clear();
-        for (const LinkTerm& link : spec_.links) key.push_back(record->values[link.slot]);
-        copy_[LinkKey(key)].push_back(std::move(record));
+        for (const LinkTerm& link : spec_.links) key.push_back(copyRows_[i]->values[link.slot]);
+        SetLinkKey(key_, key);
+        auto [it, added] = copyFirst_.try_emplace(key_, i);
+        const int first = it->second;
+        if (!added) copyNext_[last[first]] = i;
+        last[first] = i;
     }
+}
+
+int TableSource::CopyFirst(const std::vector<Value>& values) {
+    MakeCopy();
+    SetLinkKey(key_, values);
+    auto it = copyFirst_.find(key_);
+    return it == copyFirst_.end() ? -1 : it->second;
 }
 
 RecordPtr TableSource::FirstMatch(const std::vector<Value>& values) {
@@ -248,9 +261,8 @@ RecordPtr TableSource::FirstMatch(const std::vector<Value>& values) {
         std::vector<RecordPtr> rows = Matching(values, true);
         return rows.empty() ? nullptr : rows.front();
     }
-    MakeCopy();
-    auto it = copy_.find(LinkKey(values));
-    return it == copy_.end() ? nullptr : it->second.front();
+    const int first = CopyFirst(values);
+    return first < 0 ? nullptr : copyRows_[first];
 }
 
 void TableSource::ExpectLookups(int count) {
@@ -267,11 +279,8 @@ void TableSource::ExpectLookups(int count) {
 std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, bool first) {
     std::vector<RecordPtr> rows;
     if (!linkIndex_) {
-        MakeCopy();
-        auto it = copy_.find(LinkKey(values));
-        if (it == copy_.end()) return rows;
-        if (first) return {it->second.front()};
-        return it->second;
+        for (int i = CopyFirst(values); i >= 0; i = first ? -1 : copyNext_[i]) rows.push_back(copyRows_[i]);
+        return rows;
     }
     std::vector<db::Variant> key;
     for (int l : linkOrder_) key.push_back(KeyValue(values[l]));

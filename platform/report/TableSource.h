@@ -48,6 +48,8 @@ public:
 
 private:
     void MakeCopy();
+    // The copy's first row whose link key is that of `values`, or -1.
+    int CopyFirst(const std::vector<Value>& values);
     RecordPtr ReadRecord();
     bool Selected(const Record& record) const;
     // Chooses the index and its fixed leading values for a selection with these link values.
@@ -68,10 +70,15 @@ private:
     bool linkIndex_ = false;       // lookups: an index leads with the link fields
     std::vector<int> linkOrder_;   // link positions in the index's segment order
     bool copied_ = false;
-    std::unordered_map<std::string, std::vector<RecordPtr>> copy_;  // link key -> selected rows
+    // The copy: the selected rows in the index's order, and per link key the first of its rows, each
+    // row leading to the next of the same key (-1 after the last).
+    std::vector<RecordPtr> copyRows_;
+    std::vector<int> copyNext_;
+    std::unordered_map<std::string, int> copyFirst_;
+    std::string key_;  // the link key being looked up (its buffer is reused)
 };
 
-// The key under which link values are matched: their texts, trimmed.
-std::string LinkKey(const std::vector<Value>& values);
+// Sets `key` to the key under which link values are matched (their texts, trimmed), reusing its buffer.
+void SetLinkKey(std::string& key, const std::vector<Value>& values);
 
 }  // namespace report

@@ -1,7 +1,10 @@
 // The engine's data pass over 10,000 driving rows with one group and one lookup, against a raw walk of
-// the same rows through the data-access layer in the same run. Prints the ratio of the data pass to the
-// walk (target: at most 4); then the layout of that report into pages and the painting of every page to
-// PDF, each as a ratio to the data pass.
+// the same rows through the data-access layer in the same run. Each side is measured 5 times, the
+// repetitions of all sides interleaved in a random order so that a change in the machine's load falls on
+// both alike; the ratio of the medians (processor time) is printed against the target of at most 4,
+// with "met" or "missed". The page cache is warm for both sides: the tables are written just before and
+// every table is walked once before any timing. Then the layout of that report into pages and the
+// painting of every page to PDF, each as a ratio to the data pass.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/TtbTable.h"
 #include "platform/report/BandSequence.h"
@@ -66,6 +71,17 @@ struct Data {
         empl.Integer("RepId", 2).Text("EmpNo", EmpNo(0)).Post();
         installation->Commit();
         definition = report::testing::WriteDefinition("BENCH.rpt", kDefinition);
+        for (const char* table : {"rttempl.btr", "EMP_MASTER"}) WalkOnce(table);
+    }
+    // Reads every row of `table` once (the warm-up of the page cache).
+    static void WalkOnce(const char* table) {
+        db::TtbTable walk;
+        walk.SetDatabaseName("Time & Attendance");
+        walk.SetTableName(table);
+        walk.SetReadOnly(true);
+        walk.Open();
+        for (walk.First(); !walk.Eof(); walk.Next()) {
+        }
     }
 };
 
@@ -135,15 +151,22 @@ void Execute(benchmark::State& state) {
     }
 }
 
-// The laid-out document of one run, made once.
-report::TCrpe& LaidOut() {
-    static report::TCrpe crpe;
-    if (!crpe.Document()) {
-        crpe.SetReportName(TheData().definition);
-        crpe.ParamFields()[0].SetValue("1");
-        crpe.Execute();
-    }
+// The engine holding the laid-out document of one run, made once; let go before the application
+// ends, as its preview window needs the application to close.
+std::unique_ptr<report::TCrpe>& LaidOutEngine() {
+    static std::unique_ptr<report::TCrpe> crpe;
     return crpe;
+}
+
+report::TCrpe& LaidOut() {
+    std::unique_ptr<report::TCrpe>& crpe = LaidOutEngine();
+    if (!crpe) {
+        crpe = std::make_unique<report::TCrpe>();
+        crpe->SetReportName(TheData().definition);
+        crpe->ParamFields()[0].SetValue("1");
+        crpe->Execute();
+    }
+    return *crpe;
 }
 
 void Layout(benchmark::State& state) {
@@ -166,17 +189,23 @@ void PaintPdf(benchmark::State& state) {
     }
 }
 
+// Keeps each benchmark's time: the median of its repetitions where it has several.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred) seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds_[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                seconds_[name] = run.GetAdjustedCPUTime();
+        }
     }
     double Time(const std::string& name) const {
-        for (const auto& [key, value] : seconds_)
-            if (key.rfind(name, 0) == 0) return value;
-        return 0;
+        auto it = seconds_.find(name);
+        return it == seconds_.end() ? 0 : it->second;
     }
 
 private:
@@ -185,9 +214,10 @@ private:
 
 }  // namespace
 
-BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(LookupTableWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(DataPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+constexpr int kRepetitions = 5;
+BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(kRepetitions);
+BENCHMARK(LookupTableWalk)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(kRepetitions);
+BENCHMARK(DataPass)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(kRepetitions);
 BENCHMARK(Execute)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PaintPdf)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -195,14 +225,20 @@ BENCHMARK(PaintPdf)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the sides interleaved (a flag given on the command line still wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double raw = reporter.Time("RawWalk"), pass = reporter.Time("DataPass");
     if (raw > 0 && pass > 0) {
         const double ratio = pass / raw;
-        std::printf("data pass of %d rows (one group, one lookup) / raw walk = %.2f (target at most %.2f: %s)\n", kRows,
-                    ratio, kTarget, ratio <= kTarget ? "met" : "missed");
+        std::printf(
+            "data pass of %d rows (one group, one lookup) / raw walk = %.2f, medians of %d (target at most %.2f: %s)\n",
+            kRows, ratio, kRepetitions, kTarget, ratio <= kTarget ? "met" : "missed");
     }
     if (const double lookup = reporter.Time("LookupTableWalk"); raw > 0 && lookup > 0)
         std::printf("walk of the lookup table / raw walk = %.2f\n", lookup / raw);
@@ -210,6 +246,8 @@ int main(int argc, char** argv) {
     if (pass > 0 && layout > 0)
         std::printf("layout of %zu pages / data pass = %.2f\n", LaidOut().Document()->Pages().size(), layout / pass);
     if (pass > 0 && paint > 0) std::printf("painting every page to PDF / data pass = %.2f\n", paint / pass);
+    LaidOutEngine().reset();
+    ui::Application().ProcessMessages();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,11 @@
 #include "platform/btrieve/FileTransaction.h"
 
+#include "platform/btrieve/BusyWait.h"
 #include "platform/btrieve/OpenFile.h"
 #include "platform/btrieve/Status.h"
 
 namespace btrieve {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
 
 int16_t Exec(sqlite3* db, const char* sql) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -65,7 +64,7 @@ int16_t FileTransaction::Connect(const std::string& path) {
         return rc == SQLITE_CANTOPEN ? kStatusAccessDenied : StatusFromSqlite(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    SetBusyWait(db_, kBusyTimeoutMs);
     // Without a schema name the journal mode also applies to every database attached later. A deferred
     // BEGIN takes no lock: each file's lock is taken by Lock, with the busy timeout the caller chose.
     int16_t status = Exec(db_, "PRAGMA journal_mode=DELETE");
@@ -126,9 +125,9 @@ int16_t FileTransaction::Lock(Member& member, bool wait) {
     // A write statement that changes nothing still opens a write transaction on its database, which takes
     // the RESERVED lock: other writers are kept out, readers are not. It must be the first use of that
     // database in the transaction: SQLite waits on a busy lock only for a database it has not read yet.
-    sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
+    SetBusyWait(db_, wait ? kBusyTimeoutMs : 0);
     const int16_t status = Run(db_, "UPDATE " + member.schema + ".spec SET id = id WHERE 0", member.lock);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    SetBusyWait(db_, kBusyTimeoutMs);
     return status;
 }
 

@@ -1,6 +1,7 @@
 // The unattended recalculation of the demo installation killed part-way and run again, as a scheduler runs it
-// (no display; the second run takes over the writer flag the killed one left set): the balances and history
-// rows equal those of one clean run.
+// (no display; the second run takes over the writer flag the killed one left set): what the killed run's log
+// reports done was committed, and the balances and history rows equal those of one clean run. And a writer
+// elsewhere during a run: the run's groups of employees keep it waiting for one group at most.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -10,12 +11,14 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/testing/ProgramProcess.h"
@@ -120,7 +123,11 @@ TEST(Vm8800KillTest, ARunKilledPartWayAndARunAfterItLeaveWhatOneRunLeaves) {
     EXPECT_EQ(SortedRows("ACCRUAL_HISTORY"), history);
 }
 
-// Another workstation (this test's process) writes rows into the run's history file, one every 50 ms from
+// A run of some seconds on few employees with long histories (about 16 years of weekday hours each).
+constexpr int kLongRunEmployees = 40;
+constexpr int kLongRunDays = 6000;
+
+// Another workstation (this test's process) writes rows into the run's history file, one every 100 ms from
 // the run's start to its end. The run's groups keep the file locked for half a second and a commit at most,
 // and the engine's wait tries again every millisecond, so each write gets in at the end of the group it met:
 // no write waits anywhere near the engine's busy time-out (5 s, after which it would fail with status 85),
@@ -130,7 +137,15 @@ TEST(Vm8800WriterWaitTest, AWriterElsewhereWaitsForOneGroupAtMostDuringARun) {
     using std::chrono::steady_clock;
     constexpr auto kGenerous = milliseconds(2500);  // half the busy time-out
     testsupport::TempRoot root;
-    InstallDemo();
+    // The run lasts longer than the wait allowed below: a run that kept the file locked throughout fails.
+    const int today = static_cast<int>(rtl::Date());
+    std::vector<DriverEmployee> employees;
+    for (int e = 1; e <= kLongRunEmployees; ++e)
+        employees.push_back({"W" + std::to_string(100 + e), today - kLongRunDays});
+    DriverSetup setup;
+    setup.today = today;
+    setup.hourDays = kLongRunDays;
+    InstallDriverFixture(employees, setup);
     auto process = StartRecalc(root);
     ASSERT_TRUE(WaitForLogLine(root, "I11000 Starting accrual calculations."));
     db::TtbTable history;
@@ -147,12 +162,13 @@ TEST(Vm8800WriterWaitTest, AWriterElsewhereWaitsForOneGroupAtMostDuringARun) {
         ASSERT_NO_THROW(history.Post()) << "write " << written;
         longest = std::max(longest, steady_clock::now() - start);
         ++written;
-        if (process->waitForFinished(50)) break;
+        if (process->waitForFinished(100)) break;
     }
     history.Close();
     RunToTheEnd(*process);
     const auto waited = std::chrono::duration_cast<milliseconds>(longest).count();
     RecordProperty("longest_wait_ms", static_cast<int>(waited));
+    std::printf("%d writes during the run, the longest waited %lld ms\n", written, static_cast<long long>(waited));
     EXPECT_GE(written, 3) << "the run ended before the writes were done";
     EXPECT_LT(longest, kGenerous) << waited << " ms";
     EXPECT_EQ(CountContaining(SortedRows("ACCRUAL_HISTORY"), "ELSEWHERE"), written);

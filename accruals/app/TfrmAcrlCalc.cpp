@@ -18,6 +18,7 @@
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
+#include "accruals/engine/AcrlCommitGroup.h"
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlOptions.h"
@@ -315,6 +316,7 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     db::TtbTable& employees = run_.Module().tblEmpMaster;
     db::TtbTable& history = run_.Module().tblAcrlHist;
     OpenIfClosed(history);
+    AcrlCommitGroup group(*history.Database(), run_.Module().Log());
     employees.First();
     run_.stop = false;
     int done = 0;
@@ -326,15 +328,19 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         const bool selected = EmployeeTypeSelected(name);
         const bool hired = employees.FieldByName("HireDate")->AsDateTime() != 0;
         if (selected && hired) {
-            host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
-            {
-                // The employee's rows commit together; the engines join this transaction. The files the
-                // calculation only reads keep their shared lock until the employee is done.
+            // The employee's rows commit with the others of its group, all or none of them; the engines join
+            // the group's transaction.
+            group.BeginEmployee();
+            try {
+                host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
+                // The files the calculation only reads keep their shared lock until the employee is done.
                 db::ReadHold reads;
-                PayCodeTransaction transaction(history);
                 ProcessEmployee();
-                transaction.Commit();
+            } catch (...) {
+                group.FailEmployee();
+                throw;
             }
+            group.EndEmployee();
             run_.ProcessMessages();
         } else if (!hired) {
             host.AddLogEntry(
@@ -345,6 +351,8 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         prbCalculation->SetPosition(++done);
         run_.Frame().ShowCalculationProgress(true, count > 0 ? done * 100 / count : 100);
     }
+    // The run's end or Cancel: the last group commits before the run reports.
+    group.Commit();
 
     Timer1->SetEnabled(false);
     ShowPendingDate();

@@ -4,8 +4,9 @@
 // benefit pay codes into the employee master. Three panels share the window: the options (employees, types,
 // dates), the calendar of the starting date, and the status of a run in progress.
 //
-// Each employee's calculation runs in one database transaction: the engines join it, so the employee's many
-// writes commit once, and an employee whose calculation fails leaves no half-written rows.
+// The employees' calculations commit in groups (AcrlCommitGroup): the engines join the group's transaction,
+// so many writes of several employees commit once, and an employee whose calculation fails leaves no
+// half-written rows while the employees before it in its group are kept.
 #pragma once
 
 #include <cstdint>

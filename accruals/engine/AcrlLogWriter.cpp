@@ -92,14 +92,40 @@ void AcrlLogWriter::AddEntry(char kind, int code, const std::string& text) {
         }
         if (!on) return;
         const rtl::TDateTime moment = rtl::Now();
-        std::FILE* out = Stream(LogFileName(moment), moment);
-        if (!out) return Lost();
-        const std::string line = FormatLine(moment, kind, code, text) + "\r\n";
-        if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) Lost();
+        std::string line = FormatLine(moment, kind, code, text) + "\r\n";
+        if (holding_) {
+            held_.push_back({moment, std::move(line)});
+            return;
+        }
+        if (!Write(moment, line) || (out_ && std::fflush(out_) != 0)) Lost();
         if (!inRun_) CloseStream();
     } catch (...) {
         // Logging never interrupts its caller.
     }
+}
+
+bool AcrlLogWriter::Write(rtl::TDateTime moment, const std::string& line) {
+    std::FILE* out = Stream(LogFileName(moment), moment);
+    return out && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+}
+
+void AcrlLogWriter::WriteHeldLines() {
+    holding_ = false;
+    std::vector<HeldLine> lines;
+    lines.swap(held_);
+    try {
+        bool written = true;
+        for (const HeldLine& held : lines) written = Write(held.moment, held.line) && written;
+        if (!written || (out_ && std::fflush(out_) != 0)) Lost();
+        if (!inRun_) CloseStream();
+    } catch (...) {
+        // Logging never interrupts its caller.
+    }
+}
+
+void AcrlLogWriter::DropHeldLines() {
+    holding_ = false;
+    held_.clear();
 }
 
 void AcrlLogWriter::Lost() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 
@@ -60,6 +61,15 @@ public:
         AcrlLogWriter* writer_;
     };
 
+    // Lines held back: between HoldLines and WriteHeldLines each entry is kept in memory with its moment
+    // (the recalculation's group commit holds the lines of the employees it has not committed yet, so that a
+    // run killed before the commit leaves no line about rows it lost). WriteHeldLines writes them in order,
+    // flushed once; DropHeldLines forgets them. Either ends the holding.
+    void HoldLines() { holding_ = true; }
+    void WriteHeldLines();
+    void DropHeldLines();
+    bool HoldingLines() const { return holding_; }
+
     // Windows paths: the log folder, and the file of the current prefix for a moment.
     std::string LogFolder() const;
     std::string LogFileName(rtl::TDateTime moment) const;
@@ -73,6 +83,8 @@ private:
     std::FILE* Stream(const std::string& fileName, rtl::TDateTime moment);
     void CloseStream();
     void Sweep(rtl::TDateTime moment) const;
+    // Writes one line to the day's file of its moment; false when it could not be written.
+    bool Write(rtl::TDateTime moment, const std::string& line);
     void Lost();
 
     std::string folder_;
@@ -84,6 +96,12 @@ private:
     int loggingKnown_ = -1;  // inside a run: the switch's answer (0 off, 1 on), -1 not asked yet
     std::string openName_;   // the Windows name of the open file
     std::FILE* out_ = nullptr;
+    struct HeldLine {
+        rtl::TDateTime moment;
+        std::string line;
+    };
+    bool holding_ = false;
+    std::vector<HeldLine> held_;
 };
 
 }  // namespace accruals

@@ -616,6 +616,18 @@ int16_t BeginBulk(void* positionBlock) {
     return f->file->BeginBulk();
 }
 
+int16_t MarkTransaction(const ClientId& client) {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    Transaction* t = TransactionOf(client);
+    return t ? t->Mark() : kStatusNoTransaction;
+}
+
+int16_t UndoToMark(const ClientId& client) {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    Transaction* t = TransactionOf(client);
+    return t ? t->UndoToMark() : kStatusNoTransaction;
+}
+
 void BeginReadHold() {
     std::lock_guard<std::mutex> lock(EngineMutex());
     ++ReadHold().depth;

@@ -21,6 +21,14 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
 int16_t BeginBulk(void* positionBlock);
 int16_t EndBulk(void* positionBlock, bool commit);
 
+// A mark in the client's running transaction, for one unit of work inside a longer transaction (such as one
+// employee's rows among the several a group commit writes at once): UndoToMark undoes every write the client
+// made since its latest MarkTransaction and leaves the transaction running, with its files and their locks;
+// a new mark replaces the last. Both answer 39 when the client runs no transaction, 36 when the transaction
+// can no longer be used (or UndoToMark finds no mark), 20 when a server's connection dropped.
+int16_t MarkTransaction(const ClientId& client);
+int16_t UndoToMark(const ClientId& client);
+
 // A read hold over many reads (one unit of work, such as one employee's calculation): while it runs, each
 // file read through its own connection keeps its shared lock (DataFile::HoldRead) instead of taking and
 // dropping it, with its journal check, around every statement. Other processes read as before; their

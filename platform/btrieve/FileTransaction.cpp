@@ -1,12 +1,11 @@
 #include "platform/btrieve/FileTransaction.h"
 
+#include "platform/btrieve/BusyWait.h"
 #include "platform/btrieve/OpenFile.h"
 #include "platform/btrieve/Status.h"
 
 namespace btrieve {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
 
 int16_t Exec(sqlite3* db, const char* sql) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -65,16 +64,48 @@ int16_t FileTransaction::Connect(const std::string& path) {
         return rc == SQLITE_CANTOPEN ? kStatusAccessDenied : StatusFromSqlite(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    SetBusyWait(db_, kBusyTimeoutMs);
     // Without a schema name the journal mode also applies to every database attached later. A deferred
     // BEGIN takes no lock: each file's lock is taken by Lock, with the busy timeout the caller chose.
     int16_t status = Exec(db_, "PRAGMA journal_mode=DELETE");
     if (status == kStatusSuccess) status = Exec(db_, "BEGIN");
+    running_ = status == kStatusSuccess;
+    if (running_) status = Started();
     if (status != kStatusSuccess) {
         sqlite3_close(db_);
         db_ = nullptr;
+        running_ = markTaken_ = false;
     }
-    running_ = status == kStatusSuccess;
+    return status;
+}
+
+int16_t FileTransaction::Started() {
+    if (!marked_ || markTaken_) return kStatusSuccess;
+    const int16_t status = Exec(db_, "SAVEPOINT m");
+    markTaken_ = status == kStatusSuccess;
+    return status;
+}
+
+int16_t FileTransaction::Mark() {
+    if (!running_) {
+        marked_ = true;
+        return kStatusSuccess;
+    }
+    if (sqlite3_get_autocommit(db_)) return kStatusTransactionError;  // SQLite abandoned it
+    // Inside BEGIN a released savepoint commits nothing: its writes stay in the transaction.
+    const int16_t status = Exec(db_, markTaken_ ? "RELEASE m; SAVEPOINT m" : "SAVEPOINT m");
+    marked_ = markTaken_ = status == kStatusSuccess;
+    return status;
+}
+
+int16_t FileTransaction::UndoToMark() {
+    if (!marked_) return kStatusTransactionError;
+    if (!running_) return kStatusSuccess;
+    if (!markTaken_ || sqlite3_get_autocommit(db_)) return kStatusTransactionError;
+    const int16_t status = Exec(db_, "ROLLBACK TO m");
+    // Rows read ahead inside the transaction may be rows the undo took away.
+    for (Member& m : members_)
+        if (m.joined && m.view) ++*m.view->Shared().writes;
     return status;
 }
 
@@ -94,9 +125,9 @@ int16_t FileTransaction::Lock(Member& member, bool wait) {
     // A write statement that changes nothing still opens a write transaction on its database, which takes
     // the RESERVED lock: other writers are kept out, readers are not. It must be the first use of that
     // database in the transaction: SQLite waits on a busy lock only for a database it has not read yet.
-    sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
+    SetBusyWait(db_, wait ? kBusyTimeoutMs : 0);
     const int16_t status = Run(db_, "UPDATE " + member.schema + ".spec SET id = id WHERE 0", member.lock);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    SetBusyWait(db_, kBusyTimeoutMs);
     return status;
 }
 
@@ -131,12 +162,15 @@ int16_t FileTransaction::Join(const OpenFile& open, bool wait) {
         if (members_.empty() || !Same(members_.front().identity, open.identity)) {
             Close();
         } else {
-            const int16_t status = Run(db_, "BEGIN", begin_);
+            int16_t status = Run(db_, "BEGIN", begin_);
+            if (status == kStatusSuccess) {
+                running_ = true;
+                status = Started();
+            }
             if (status != kStatusSuccess) {
                 Close();
                 return status;
             }
-            running_ = true;
         }
     }
     int joinedCount = 0;
@@ -178,6 +212,7 @@ void FileTransaction::EndJoins() {
         m.joined = false;
     }
     running_ = false;
+    markTaken_ = false;
 }
 
 int16_t FileTransaction::Commit() {
@@ -188,6 +223,7 @@ int16_t FileTransaction::Commit() {
         if (status != kStatusSuccess && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     }
     EndJoins();
+    marked_ = false;
     if (status != kStatusSuccess) Close();
     return status;
 }
@@ -195,6 +231,7 @@ int16_t FileTransaction::Commit() {
 void FileTransaction::Rollback() {
     if (running_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     EndJoins();
+    marked_ = false;
     Close();
 }
 

@@ -13,6 +13,10 @@
 // transaction uses it when its first file is the connection's main database, else it connects afresh; a
 // file it joins that is not attached yet takes the place of one the transaction does not use once ten are
 // attached. An abort, a failed commit or Close ends the connection.
+//
+// A mark (a SQLite savepoint over every attached file) lets one unit of work inside a longer transaction be
+// taken back alone: UndoToMark undoes the writes made since the latest Mark and the transaction, its files
+// and their locks go on.
 #pragma once
 
 #include <sqlite3.h>
@@ -52,6 +56,12 @@ public:
     int16_t Commit();
     // Rolls back and ends the connection.
     void Rollback();
+    // Sets the transaction's mark, replacing the one before; a transaction no file joined yet takes it when
+    // its first file joins. 36 when the transaction can no longer be used.
+    int16_t Mark();
+    // Undoes every write since the latest mark (nothing when no file joined since a mark set before the
+    // first); the mark stays. 36 without a mark or when the transaction can no longer be used.
+    int16_t UndoToMark();
     // The identities of the joined files.
     std::vector<FileIdentity> Files() const;
 
@@ -73,6 +83,8 @@ private:
     int16_t Connect(const std::string& path);
     int16_t Attach(const std::string& path, const std::string& schema);
     int16_t Lock(Member& member, bool wait);
+    // BEGIN was issued: the mark asked for before the first join is taken now.
+    int16_t Started();
     // A schema name for one more attached file; detaches a file the running transaction does not use when
     // the connection is full. Empty when there is no room.
     std::string FreeSchema();
@@ -83,6 +95,8 @@ private:
     sqlite3_stmt* begin_ = nullptr;  // prepared once per connection
     sqlite3_stmt* commit_ = nullptr;
     bool running_ = false;  // BEGIN issued on db_ and not ended by this object
+    bool marked_ = false;   // the running transaction has a mark (taken as the savepoint "m" once running_)
+    bool markTaken_ = false;
     std::vector<Member> members_;
 };
 

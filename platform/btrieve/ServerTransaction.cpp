@@ -27,7 +27,7 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
         connection_.AllowReconnect(true);
         const int16_t status = connection_.Ensure(what);
         if (status != kStatusSuccess) return status;
-        sql = "BEGIN; ";
+        sql = marked_ ? "BEGIN; SAVEPOINT m; " : "BEGIN; ";
     }
     const std::string table = QuoteIdentifier(open.Location().schema) + "." + QuoteIdentifier(open.Location().table);
     sql += "SAVEPOINT j; LOCK TABLE " + table + " IN SHARE ROW EXCLUSIVE MODE" + (wait ? "" : " NOWAIT") +
@@ -55,12 +55,46 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     return kStatusSuccess;
 }
 
+int16_t ServerTransaction::Mark() {
+    if (!running_) {
+        marked_ = true;
+        return kStatusSuccess;
+    }
+    if (connection_.Broken()) return kStatusRecordManagerInactive;
+    if (connection_.TransactionFailed()) return kStatusTransactionError;
+    // A released savepoint keeps its writes in the transaction.
+    const int16_t status =
+        connection_.Exec(marked_ ? "RELEASE SAVEPOINT m; SAVEPOINT m" : "SAVEPOINT m", "service \"" + Service() + "\"");
+    marked_ = status == kStatusSuccess;
+    return status;
+}
+
+int16_t ServerTransaction::UndoToMark() {
+    if (!marked_) return kStatusTransactionError;
+    if (!running_) return kStatusSuccess;
+    if (connection_.Broken()) return kStatusRecordManagerInactive;
+    // The server lets go of the table locks taken since the savepoint: the tables that joined after the mark
+    // are locked again, so that every joined table stays locked until the end.
+    std::string tables;
+    for (Member& m : members_) {
+        if (!m.joined) continue;
+        ++*m.view->Shared().writes;  // rows read ahead inside the transaction may be rows the undo took away
+        const StorageLocation& location = m.view->Location();
+        tables +=
+            (tables.empty() ? "" : ", ") + QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
+    }
+    std::string sql = "ROLLBACK TO SAVEPOINT m";
+    if (!tables.empty()) sql += "; LOCK TABLE " + tables + " IN SHARE ROW EXCLUSIVE MODE";
+    return connection_.Exec(sql, "service \"" + Service() + "\"");
+}
+
 void ServerTransaction::EndJoins() {
     for (Member& m : members_) {
         if (m.joined) ++*m.view->Shared().writes;
         m.joined = false;
     }
     running_ = false;
+    marked_ = false;
     connection_.AllowReconnect(true);
 }
 

@@ -8,6 +8,9 @@
 // at once; a client that dies, or whose connection drops, leaves nothing of its transaction (the server rolls
 // it back). A dropped connection is never replaced inside the transaction: its later calls answer 20 and the
 // end answers 20; the next transaction connects again.
+//
+// A mark (the savepoint "m") lets one unit of work inside a longer transaction be taken back alone: UndoToMark
+// undoes the writes since the latest Mark and the transaction and its table locks go on.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,12 @@ public:
     int16_t Join(const ServerDataFile& open, const FileIdentity& identity, bool wait);
     int16_t Commit();
     void Rollback();
+    // Sets the mark, replacing the one before; a transaction no table joined yet takes it at its first join.
+    // 20 when the connection dropped; 36 when the server transaction failed.
+    int16_t Mark();
+    // Undoes every write since the latest mark (nothing when no table joined since a mark set before the
+    // first); the mark stays, and a server transaction that failed after it goes on. 36 without a mark.
+    int16_t UndoToMark();
     bool Connected() const { return !connection_.Broken(); }
     void Close();
 
@@ -50,6 +59,7 @@ private:
 
     ServerConnection connection_;
     bool running_ = false;
+    bool marked_ = false;  // the transaction has a mark (the savepoint "m" once running_)
     std::vector<Member> members_;
 };
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/btrieve/BusyWait.h"
 #include "platform/btrieve/FileLocks.h"
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kApplicationId = 0x48524C42;  // "HRLB"
 constexpr int kFormatVersion = 1;
-constexpr int kBusyTimeoutMs = 5000;
 
 std::string Column(int key) { return "k" + std::to_string(key); }
 
@@ -200,7 +200,7 @@ int16_t SqliteDataFile::Open(const std::string& path, const SharedState& shared,
         file->readOnlyFile_ = true;
     }
     sqlite3_extended_result_codes(file->db_, 1);
-    sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
+    SetBusyWait(file->db_, kBusyTimeoutMs);
 
     // Reading the header also rolls back a journal left by a process that died while writing.
     sqlite3_stmt* stmt = nullptr;

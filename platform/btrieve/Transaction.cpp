@@ -27,10 +27,27 @@ int16_t Transaction::Join(const OpenFile& open, bool wait) {
     for (const auto& s : servers_)
         if (s->Service() == table.Location().service) return s->Join(table, open.identity, wait);
     servers_.push_back(std::make_unique<ServerTransaction>(table.Location().service));
+    if (marked_) servers_.back()->Mark();  // not running yet: only noted
     return servers_.back()->Join(table, open.identity, wait);
 }
 
+int16_t Transaction::Mark() {
+    int16_t status = files_.Mark();
+    for (const auto& s : servers_)
+        if (const int16_t part = s->Mark(); status == kStatusSuccess) status = part;
+    marked_ = true;
+    return status;
+}
+
+int16_t Transaction::UndoToMark() {
+    int16_t status = files_.UndoToMark();
+    for (const auto& s : servers_)
+        if (const int16_t part = s->UndoToMark(); status == kStatusSuccess) status = part;
+    return status;
+}
+
 int16_t Transaction::Commit() {
+    marked_ = false;
     int16_t status = kStatusSuccess;
     for (const auto& s : servers_) {
         // After a failed part the others roll back: a part committed already stays.
@@ -45,6 +62,7 @@ int16_t Transaction::Commit() {
 }
 
 void Transaction::Rollback() {
+    marked_ = false;
     for (const auto& s : servers_) s->Rollback();
     files_.Rollback();
 }

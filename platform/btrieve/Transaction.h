@@ -39,6 +39,11 @@ public:
     int16_t Commit();
     // Rolls back and ends the connections.
     void Rollback();
+    // A mark in the running transaction: UndoToMark undoes every write since the latest Mark, in every
+    // part, and the transaction goes on with its files and locks (see FileTransaction::Mark and
+    // ServerTransaction::Mark). Status of the first part that fails.
+    int16_t Mark();
+    int16_t UndoToMark();
 
     // Whether an ended transaction kept a connection for the next one.
     bool Connected() const;
@@ -51,6 +56,7 @@ private:
 
     FileTransaction files_;
     std::vector<std::unique_ptr<ServerTransaction>> servers_;  // one per service
+    bool marked_ = false;                                      // a part that joins later takes the mark at its start
 };
 
 }  // namespace btrieve

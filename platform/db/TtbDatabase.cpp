@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/btrieve/Engine.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
@@ -129,6 +130,10 @@ void TtbDatabase::Rollback() {
     transactionFiles_.clear();
     Check(status);
 }
+
+void TtbDatabase::MarkTransaction() { Check(btrieve::MarkTransaction(clientId_)); }
+
+void TtbDatabase::UndoToMark() { Check(btrieve::UndoToMark(clientId_)); }
 
 void TtbDatabase::NoteTransactionWrite(const std::string& path) {
     if (inTransaction_ &&

@@ -53,6 +53,11 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    // A mark in the running transaction, and the undo of every write made since the latest mark: the
+    // transaction goes on with the writes before it (one unit of work among several that commit together).
+    // Raise EBtrieveError when the engine refuses (no transaction, no mark, a transaction that cannot go on).
+    void MarkTransaction();
+    void UndoToMark();
     // A file of this client written inside the running transaction (EngineFile tells).
     void NoteTransactionWrite(const std::string& path);
 

@@ -1,5 +1,5 @@
 // The calculation driver over the whole demo installation (200 employees, a year of hours, the three demo
-// policies and so all three engines), as "&Update Accruals To Today" runs it: one transaction per employee.
+// policies and so all three engines), as "&Update Accruals To Today" runs it: employees committed in groups.
 // Prints the time of the run and employees per second, and the first error an engine raises (the run stops
 // there); then the same with the time-employed policy's employees moved to the hours-worked policy, and the
 // ratio of the two runs.
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     const int employees = argc > 1 ? std::atoi(argv[1]) : 200;
-    std::printf("demo installation: %d employees, 365 days of hours, one transaction per employee\n", employees);
+    std::printf("demo installation: %d employees, 365 days of hours, employees committed in groups\n", employees);
     const Result all = RunOnce(employees, false);
     Print("all three policies (three engines)", all);
     const Result hours = RunOnce(employees, true);

@@ -2,12 +2,14 @@
 // first argument), each with 261 weekday rows of hours over a year and the hours-worked policy's two pay codes
 // (one of each hours engine). Two sides, each repeated (3 times by default, or the second argument), medians
 // printed:
-// - the driver: "&Update Accruals To Today" over every employee, as the unattended run makes it (one
-//   transaction per employee, logging on), from the same data files each time;
+// - the driver: "&Update Accruals To Today" over every employee, as the unattended run makes it (employees
+//   committed in groups, logging on), from the same data files each time;
 // - the scan: the same rows of DLY_HOUR walked through the data-access layer, one range per employee and pay
 //   code, reading the fields the engines read.
-// Prints the ratio driver / scan with "met" or "missed" against 10, and the driver's time scaled to 1,000
-// employees against 30 seconds.
+// Both sides run on the ordinary disk (the test root's folder) with the page cache warm alike: each repeat
+// copies the data files afresh, so both read files the copy has just put in the page cache, and the driver's
+// commits sync to the disk. Prints the ratio driver / scan with "met" or "missed" against 10, and the
+// driver's time scaled to 1,000 employees against 15 seconds.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlCommitGroup.h"
 #include "accruals/engine/AcrlLib.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -38,7 +41,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kRatioGoal = 10;
-constexpr double kSecondsGoal = 30;  // for 1,000 employees
+constexpr double kSecondsGoal = 15;  // for 1,000 employees
 constexpr int kPayCodes = 2;
 
 std::string EmpNo(int i) {
@@ -157,6 +160,10 @@ int main(int argc, char** argv) {
     const double driverSeconds = Median(driver), scanSeconds = Median(scan);
     const double ratio = driverSeconds / scanSeconds;
     const double scaled = driverSeconds * 1000 / employees;
+    std::printf("data on the ordinary disk at %s; page cache warm for both sides (files copied afresh each repeat)\n",
+                data.c_str());
+    std::printf("group commit: up to %d employees or %lld ms a group\n", accruals::AcrlCommitGroup::kMaxEmployees,
+                static_cast<long long>(accruals::AcrlCommitGroup::kMaxMilliseconds));
     std::printf("employees: %d, %lld rows of hours walked per scan (%d pay codes), %d calculated, %d repeats\n",
                 employees, rows, kPayCodes, calculated, repeats);
     std::printf("driver (every employee, as the unattended run): median %.3f s, %.2f ms per employee\n", driverSeconds,
@@ -167,7 +174,7 @@ int main(int argc, char** argv) {
                 scanSeconds * 1000 / employees);
     std::printf("ratio driver / scan: %.1f (goal: within %.0f: %s)\n", ratio, kRatioGoal,
                 ratio <= kRatioGoal ? "met" : "missed");
-    std::printf("driver for 1,000 employees: %.1f s (orientation: within %.0f s: %s)\n", scaled, kSecondsGoal,
+    std::printf("driver for 1,000 employees: %.1f s (goal: within %.0f s: %s)\n", scaled, kSecondsGoal,
                 scaled <= kSecondsGoal ? "met" : "missed");
     return calculated == employees ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The calculation driver end to end on a small installation, through the seams: "&Update Accruals To Today"
 // and "&Recalculate" with the calculation window, the per-employee checks and their log entries, balances,
 // history, previous-calculation rows and benefit pay codes, the engine chosen per pay code, Stop between
-// employees, the elapsed-time timer, one transaction per employee, and a screenshot of the window.
+// employees, the elapsed-time timer, employees committed in groups (an engine error takes back its employee
+// alone), and a screenshot of the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -219,6 +220,29 @@ TEST_F(DriverTest, AnEngineErrorRollsTheEmployeeBackAndLeavesTheRun) {
     const auto entries = LogEntries(root);
     EXPECT_EQ(CountContaining(entries, "I21000 #E001 Current paycode is <VAC>"), 1);
     EXPECT_EQ(CountContaining(entries, "#E002"), 0);
+}
+
+// The employees before the failing one share its group: they are committed, with their log lines, and only
+// the failing employee's rows are taken back.
+TEST_F(DriverTest, AnEngineErrorKeepsTheEmployeesBeforeItInItsGroup) {
+    DriverSetup setup;
+    setup.vacAwardEvery = 0;
+    setup.emptyPolicy = true;
+    Start({{"E001", Serial(2025, 1, 10), false, "EMPTY"},
+           {"E002", Serial(2025, 1, 10), false, "EMPTY"},
+           {"E003", Serial(2025, 1, 10)},
+           {"E004", Serial(2025, 1, 10), false, "EMPTY"}},
+          setup);
+    ui::TGTestResponder responder;
+    EXPECT_THROW(TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun()), rtl::Exception);
+    EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 6/15/2026", "E002 6/15/2026"}));
+    EXPECT_EQ(HistoryRows("E003"), 0);
+    EXPECT_TRUE(Rows("ACCRUAL_NO_INTERVAL", {"EmpNo"}).empty()) << "SIC's rows of E003 are taken back";
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E001 Finished accrual calculations."), 1);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E002 Finished accrual calculations."), 1);
+    EXPECT_EQ(CountContaining(entries, "I21000 #E003 Current paycode is <VAC>"), 1);
+    EXPECT_EQ(CountContaining(entries, "#E004"), 0);
 }
 
 TEST_F(DriverTest, TheTimerShowsTheElapsedTimeOfTheRun) {

@@ -177,9 +177,10 @@ TEST_F(Vm8800ServerTest, TwoWorkstationsShareOneWriterFlag) {
     }
     // The holder is gone without releasing the flag; the first workstation's run is killed part-way.
     auto killed = StartRecalc(first);
-    ASSERT_TRUE(WaitForLogLine(first, "#0000001004 Finished accrual calculations."));
+    ASSERT_TRUE(WaitForLogLine(first, "I11000 Starting accrual calculations."));
     killed->kill();
     ASSERT_TRUE(killed->waitForFinished(30000));
+    ASSERT_EQ(killed->exitStatus(), QProcess::CrashExit) << "the run ended before it could be killed";
 
     const Ended takenOver = Recalc(second);
     ASSERT_EQ(takenOver.exitCode, kExitOk) << takenOver.errors;

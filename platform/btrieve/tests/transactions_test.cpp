@@ -130,6 +130,52 @@ TEST_F(BtrieveTransactionTest, AFailedWriteLeavesTheTransactionGoing) {
     EXPECT_EQ(Numbers(b), (std::vector<int>{1, 4}));
 }
 
+// A mark inside a transaction: the undo takes back only the writes since the latest mark, in every file
+// (also one that joined after the mark), and the transaction goes on with the earlier writes and its locks.
+// A mark set before the first file joins is taken when it joins, on a fresh connection or a kept one.
+TEST_F(BtrieveTransactionTest, UndoToTheMarkKeepsTheEarlierWritesAndTheTransactionGoing) {
+    const ClientBytes none{};
+    EXPECT_EQ(MarkTransaction(none), kStatusNoTransaction);
+    EXPECT_EQ(UndoToMark(none), kStatusNoTransaction);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    EXPECT_EQ(UndoToMark(none), kStatusTransactionError) << "no mark yet";
+    ASSERT_EQ(MarkTransaction(none), 0) << "before any file joined";
+    ASSERT_EQ(a.Insert(Row(2)), 0);
+    ASSERT_EQ(MarkTransaction(none), 0) << "replaces the first mark";
+    ASSERT_EQ(a.Insert(Row(3)), 0);
+    ASSERT_EQ(b.Insert(Row(3)), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+    ASSERT_EQ(a.Update(Row(1, "changed")), 0);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2, 3})) << "rows read ahead before the undo";
+    ASSERT_EQ(UndoToMark(none), 0);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1}));
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+    EXPECT_EQ(a.record, Row(1));
+    EXPECT_FALSE(OutsideWriterCommits(Linux("B.BTR"))) << "the undo keeps the files locked";
+    ASSERT_EQ(b.Insert(Row(4)), 0);
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Numbers(b), (std::vector<int>{1, 4}));
+
+    // The next transaction's first file, A, is the kept connection's own; then one whose first file is B.
+    for (EngineFile* first : {&a, &b}) {
+        const std::vector<int> before = Numbers(*first);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(MarkTransaction(none), 0);
+        ASSERT_EQ(first->Insert(Row(7)), 0);
+        ASSERT_EQ(UndoToMark(none), 0);
+        EXPECT_EQ(Numbers(*first), before);
+        ASSERT_EQ(first->Insert(Row(8)), 0);
+        ASSERT_EQ(UndoToMark(none), 0) << "the mark stays after an undo";
+        ASSERT_EQ(first->Insert(Row(9)), 0);
+        ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+        std::vector<int> after = before;
+        after.push_back(9);
+        EXPECT_EQ(Numbers(*first), after);
+    }
+}
+
 // Eleven files join; the twelfth answers 40; abort leaves the eleven as they were, and the next transaction
 // starts with no file attached.
 TEST_F(BtrieveTransactionTest, ElevenFilesJoinAndTheTwelfthAnswers40) {

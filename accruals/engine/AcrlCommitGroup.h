@@ -1,0 +1,73 @@
+// The recalculation's group commit: the calculations of several employees commit in one transaction of the
+// accrual tables' database, so that the syncs of a commit (every accrual file and its journal) are paid once
+// per group instead of once per employee.
+//
+// A group opens with its first employee and commits when kMaxEmployees employees are in it or
+// kMaxMilliseconds have passed since it opened (checked after each employee), and at the run's end, on Cancel
+// and on every error. While it is open its files stay locked against writers elsewhere, which wait the
+// engine's busy time-out (5 s for files; the server back-end's lock_timeout is 5 s too) before they give up
+// with status 85. Half a second is a tenth of that: such a writer waits the rest of the group, the last
+// employee's calculation and the commit's syncs, well inside its time-out. Fifty employees bound what a killed
+// run loses (and the lines held meanwhile) when calculations are quick; they cost about as much as the
+// commit they share.
+//
+// Each employee stays all-or-nothing: the transaction is marked before each one, and a calculation that fails
+// is undone back to its mark while the employees before it in the group still commit. The log lines written
+// while a group is open are held and written once it has committed: a run killed before the commit leaves
+// no line about an employee whose rows it lost, and the rerun calculates those employees again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace db {
+class TtbDatabase;
+}
+
+namespace accruals {
+
+class AcrlLogWriter;
+
+class AcrlCommitGroup {
+public:
+    static constexpr int kMaxEmployees = 50;
+    static constexpr int64_t kMaxMilliseconds = 500;
+
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<int64_t()>;
+
+    // database: the accrual tables' database. log: the run's log writer (none: no lines held). clock: the
+    // time of the bound (none: the system's monotonic clock).
+    AcrlCommitGroup(db::TtbDatabase& database, AcrlLogWriter* log, Clock clock = {});
+    // A group still open here (an error that left without FailEmployee) is rolled back with its held lines.
+    ~AcrlCommitGroup();
+    AcrlCommitGroup(const AcrlCommitGroup&) = delete;
+    AcrlCommitGroup& operator=(const AcrlCommitGroup&) = delete;
+
+    // Before an employee's calculation: opens a group when none is open and marks the employee's start. Inside
+    // a transaction the caller runs already, the employees join it and the caller commits.
+    void BeginEmployee();
+    // The employee's calculation is over: the group commits when a bound is reached.
+    void EndEmployee();
+    // The employee's calculation failed: its writes are undone and the group's other employees commit. When
+    // the undo itself fails the whole group is rolled back. Raises the commit's error.
+    void FailEmployee();
+    // Commits the open group, if any, then writes its held lines; a failed commit drops them and raises.
+    void Commit();
+
+    bool Open() const { return open_; }
+    // Employees in the open group.
+    int Employees() const { return employees_; }
+
+private:
+    void Rollback();
+
+    db::TtbDatabase& database_;
+    AcrlLogWriter* log_;
+    Clock clock_;
+    bool open_ = false;     // a group transaction of ours is running
+    int employees_ = 0;     // employees in the open group
+    int64_t openedAt_ = 0;  // the clock when the group opened
+};
+
+}  // namespace accruals

@@ -1,0 +1,158 @@
+// The recalculation's group commit over one small table: when a group commits (its employee count, the time
+// since it opened, the run's end), an employee whose calculation fails is undone alone while the employees
+// before it in the group are kept, and a group's log lines reach the file only once its rows are committed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "accruals/engine/AcrlCommitGroup.h"
+#include "accruals/engine/AcrlLogWriter.h"
+#include "platform/db/TField.h"
+#include "platform/db/TtbDatabase.h"
+#include "platform/db/TtbTable.h"
+#include "platform/rtl/Clock.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/win/Paths.h"
+#include "tools/fixture/Catalogue.h"
+#include "tools/fixture/Installation.h"
+
+namespace accruals {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AcrlCommitGroupTest : public testsupport::RootTest {
+protected:
+    void SetUp() override {
+        fixture::InstallationOptions options;
+        options.tables = {fixture::Catalogue::Instance().Table("ACCRUAL_PREVIOUS")};
+        { fixture::Installation installation(options); }
+        fs::create_directories(win::MapPath("C:\\ACRDATA\\LOGS"));
+        log.SetLogPrefix("ACRL");
+        // The run's client; the reader below is another one and sees committed rows only.
+        rows.SetSessionName("Run");
+        for (db::TtbTable* table : {&rows, &reader}) {
+            table->SetDatabaseName("Time & Attendance");
+            table->SetTableName("ACCRUAL_PREVIOUS");
+            table->Open();
+        }
+    }
+
+    // One employee's calculation: its row, then the line that says it is done.
+    void Calculate(int employee) {
+        rows.Append();
+        rows.FieldByName("EmpNo")->SetAsString(std::to_string(employee));
+        rows.Post();
+        log.AddEntry('I', 12200, "#" + std::to_string(employee) + " Finished accrual calculations.");
+    }
+
+    int CommittedRows() {
+        reader.Refresh();
+        int n = 0;
+        for (reader.First(); !reader.Eof(); reader.Next()) ++n;
+        return n;
+    }
+    int LoggedLines() {
+        const std::string text = root.ReadFile("drive_c/ACRDATA/LOGS/" +
+                                               fs::path(win::MapPath(log.LogFileName(rtl::Now()))).filename().string());
+        int n = 0;
+        for (size_t at = text.find("Finished"); at != std::string::npos; at = text.find("Finished", at + 1)) ++n;
+        return n;
+    }
+
+    db::TtbTable rows, reader;
+    AcrlLogWriter log{"C:\\ACRDATA"};
+    int64_t now = 0;  // the group's clock, in milliseconds
+    AcrlCommitGroup::Clock clock = [this] { return now; };
+};
+
+struct BoundCase {
+    const char* name;
+    int employees;
+    int64_t millisecondsEach;  // one employee's calculation
+    std::vector<int> commits;  // after these employees the group commits by itself
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
+
+class AcrlCommitGroupBoundTest : public AcrlCommitGroupTest, public ::testing::WithParamInterface<BoundCase> {};
+
+// After each employee, the rows and the log lines stand where the last commit left them; the run's end
+// commits the rest.
+TEST_P(AcrlCommitGroupBoundTest, TheGroupCommitsAtItsBoundAndTheLogFollowsTheCommits) {
+    const BoundCase& c = GetParam();
+    AcrlCommitGroup group(*rows.Database(), &log, clock);
+    int committed = 0;
+    for (int e = 1; e <= c.employees; ++e) {
+        group.BeginEmployee();
+        Calculate(e);
+        now += c.millisecondsEach;
+        group.EndEmployee();
+        if (std::find(c.commits.begin(), c.commits.end(), e) != c.commits.end()) committed = e;
+        ASSERT_EQ(CommittedRows(), committed) << "after employee " << e;
+        ASSERT_EQ(LoggedLines(), committed) << "after employee " << e;
+    }
+    group.Commit();
+    EXPECT_FALSE(group.Open());
+    EXPECT_EQ(CommittedRows(), c.employees);
+    EXPECT_EQ(LoggedLines(), c.employees);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, AcrlCommitGroupBoundTest,
+                         ::testing::Values(BoundCase{"EmployeeCount", 120, 0, {50, 100}},
+                                           BoundCase{"TimeSinceTheGroupOpened", 10, 200, {3, 6, 9}},
+                                           BoundCase{"OneSlowEmployee", 3, 700, {1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An employee whose calculation fails leaves no row; the employees before it in its group are committed with
+// their lines, and the next employee opens a new group. A group never closed (a run that dies) keeps nothing.
+TEST_F(AcrlCommitGroupTest, AFailedEmployeeIsUndoneAloneAndAGroupNeverClosedKeepsNothing) {
+    {
+        AcrlCommitGroup group(*rows.Database(), &log, clock);
+        try {
+            for (int e = 1; e <= 3; ++e) {
+                group.BeginEmployee();
+                try {
+                    if (e == 3) {
+                        rows.Append();
+                        rows.FieldByName("EmpNo")->SetAsString("3");
+                        rows.Post();
+                        throw std::runtime_error("a table error");
+                    }
+                    Calculate(e);
+                } catch (...) {
+                    group.FailEmployee();
+                    throw;
+                }
+                group.EndEmployee();
+            }
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(group.Open());
+        EXPECT_EQ(CommittedRows(), 2);
+        EXPECT_EQ(LoggedLines(), 2);
+        reader.First();
+        EXPECT_EQ(reader.FieldByName("EmpNo")->AsString(), "1");
+
+        group.BeginEmployee();
+        Calculate(4);
+        group.EndEmployee();
+        group.Commit();
+        EXPECT_EQ(CommittedRows(), 3);
+    }
+    {
+        AcrlCommitGroup group(*rows.Database(), &log, clock);
+        group.BeginEmployee();
+        Calculate(5);
+        group.EndEmployee();
+        EXPECT_TRUE(group.Open());
+    }
+    EXPECT_EQ(CommittedRows(), 3);
+    EXPECT_EQ(LoggedLines(), 3);
+    EXPECT_FALSE(rows.Database()->InTransaction());
+}
+
+}  // namespace
+}  // namespace accruals

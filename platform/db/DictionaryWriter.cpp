@@ -1,12 +1,16 @@
 #include "platform/db/DictionaryWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/KeyTypes.h"
+#include "platform/btrieve/StorageLocation.h"
 #include "platform/db/DdfFormat.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
@@ -129,11 +133,21 @@ void InsertAll(const std::string& path, const std::vector<std::vector<uint8_t>>&
     check(file.Close());
 }
 
-// Builds one dictionary file under a temporary name, then renames it over the final one.
+// Builds one dictionary file under a temporary name, then puts it in place of the final one. A folder on a
+// database server holds tables, not files: the new dictionary file is then built as a local file and
+// imported as the table in one step, so a reader never meets half a dictionary on either back-end.
 void WriteDdf(const std::string& folder, const std::string& name, const std::vector<uint8_t>& spec,
               const std::vector<std::vector<uint8_t>>& records) {
-    const std::string temporary = JoinPath(folder, name + ".new");
     const std::string final = JoinPath(folder, name);
+    StorageLocation location;
+    if (const int status = LocateStorage(win::MapPath(final), location); status != kStatusOk)
+        throw EBtrieveError(status, final);
+    const bool onServer = location.backend == Backend::Server;
+    const std::string temporary =
+        onServer
+            ? (std::filesystem::temp_directory_path() / ("horalis-" + std::to_string(::getpid()) + "-" + name + ".new"))
+                  .string()
+            : JoinPath(folder, name + ".new");
     std::error_code ec;
     std::filesystem::remove(win::MapPath(temporary), ec);
     if (const int status = CreateEngineFile(temporary, spec, true); status != kStatusOk)
@@ -144,8 +158,15 @@ void WriteDdf(const std::string& folder, const std::string& name, const std::vec
         std::filesystem::remove(win::MapPath(temporary), ec);
         throw;
     }
-    std::filesystem::rename(win::MapPath(temporary), win::MapPath(final), ec);
-    if (ec) throw EDatabaseError("Cannot replace " + final + ": " + ec.message());
+    if (!onServer) {
+        std::filesystem::rename(win::MapPath(temporary), win::MapPath(final), ec);
+        if (ec) throw EDatabaseError("Cannot replace " + final + ": " + ec.message());
+        return;
+    }
+    if (const int status = ReplaceDataFile(final, temporary); status != kStatusOk) {
+        std::filesystem::remove(temporary, ec);
+        throw EBtrieveError(status, final);
+    }
 }
 
 }  // namespace

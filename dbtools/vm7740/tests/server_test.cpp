@@ -216,5 +216,36 @@ TEST_F(ServerBackupTest, ATableCommittedToThroughoutTheBackupIsZippedAsOfOneComm
     EXPECT_GT(commits.size(), 1u) << "the writer committed during the backup";
 }
 
+// The archive of a date range with its rows taken out of the live tables on the server: the zip holds the
+// fixed data files from the server and the copies, the live table keeps only the rows outside the range, and
+// the merge puts the archived rows back.
+TEST_F(ServerBackupTest, AnArchiveTakesTheRangeOutOfTheServerAndTheMergePutsItBack) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    for (int delta : {-1, 0, 1, 2}) Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d + delta}, {"SerialNo", 1}});
+    const Names hours = Rows("DLY_HOUR", {"EmpNo", "CalcDate"});
+    ui::TGTestResponder responder;
+    archive.DeleteArchived = true;
+    ops.SetArchiveRange(d, d + 1);
+    ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
+    ops.Run();
+    ASSERT_TRUE(ops.Succeeded());
+    const Names entries = Entries("C:\\ARCHIVE\\Arch.zip");
+    for (const char* entry : {"f_empmst.btr", "FILE.DDF", "f_acslvl.btr", "f_dhour.btr"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << entry;
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), (Names{hours[0], hours[3]}));
+    {
+        archive::UnZipper unzipper;
+        unzipper.SetBaseDirectory("C:\\CHECK");
+        unzipper.SetFileName("C:\\ARCHIVE\\Arch.zip");
+        unzipper.ExtractFiles("f_dhour.btr");
+    }
+    EXPECT_EQ(Rows("C:\\CHECK\\f_dhour.btr", {"EmpNo", "CalcDate"}), (Names{hours[1], hours[2]}));
+
+    ops.SetOperation(vm7740::opMerge, "Arch", nullptr, kArchive);
+    ops.Run();
+    EXPECT_TRUE(ops.Succeeded());
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+}
+
 }  // namespace
 }  // namespace vm7740test

@@ -7,6 +7,10 @@
 // puts each file in place: engine files only through the engine's replacement (never over a file a process
 // holds open), the punch copy only under its hold, other files by rename.
 //
+// A data directory on a database server holds its tables on the server, not in the folder: they are listed
+// from the dictionary, and the engine's copy and replacement export and import them as data files of the
+// file format, so a zip is the same whichever back-end made it and restores onto either.
+//
 // Every function answers 0 or an errno describing why the file was not copied or placed; the zip layer's
 // item failures report it as a file-system error of the file.
 #pragma once

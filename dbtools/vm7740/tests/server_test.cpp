@@ -1,6 +1,9 @@
 // The backup and restore of a data directory whose tables are on a database server (the private test server):
 // the zips hold the same data files as a file installation's, each restores onto the other back-end, and the
 // server's tables are guarded against other workstations as files are.
+#include <sqlite3.h>
+
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -244,6 +247,26 @@ TEST_F(ServerBackupTest, AnArchiveTakesTheRangeOutOfTheServerAndTheMergePutsItBa
     ops.SetOperation(vm7740::opMerge, "Arch", nullptr, kArchive);
     ops.Run();
     EXPECT_TRUE(ops.Succeeded());
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+}
+
+// The live table on the server and the copy's file commit in turn. When the copy's commit fails (here another
+// reader holds the copy, so its write lock is not granted within the busy timeout), the rows stay in the live
+// table: they leave it only once the copy holding them has committed.
+TEST_F(ServerBackupTest, ACopyThatCannotCommitTakesNoRowOutOfTheServer) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    for (int delta : {0, 1, 2}) Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d + delta}, {"SerialNo", 1}});
+    const Names hours = Rows("DLY_HOUR", {"EmpNo", "CalcDate"});
+    sqlite3* reader = nullptr;
+    // At the first row copied the copy exists: a reader opens it and keeps a read transaction going.
+    QTimer::singleShot(0, [&] {
+        sqlite3_open_v2((win::MapPath(kArchive) + "/f_dhour.btr").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    });
+    archive.DeleteArchived = true;
+    EXPECT_ANY_THROW(archive.CopyDlyHour(kArchive, d, d + 2));
+    ASSERT_TRUE(reader) << "the reader never opened the copy";
+    sqlite3_close_v2(reader);
     EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
 }
 

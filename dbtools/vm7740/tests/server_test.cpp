@@ -14,6 +14,7 @@
 #include "OperationsFixture.h"
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/LiveFiles.h"
+#include "dbtools/vm7740/MaintenanceShell.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace vm7740test {
@@ -220,8 +221,8 @@ TEST_F(ServerBackupTest, ATableCommittedToThroughoutTheBackupIsZippedAsOfOneComm
 }
 
 // The archive of a date range with its rows taken out of the live tables on the server: the zip holds the
-// fixed data files from the server and the copies, the live table keeps only the rows outside the range, and
-// the merge puts the archived rows back.
+// fixed data files from the server and the copies, the live table keeps only the rows outside the range; the
+// archive restored and undone again; the merge puts the archived rows back.
 TEST_F(ServerBackupTest, AnArchiveTakesTheRangeOutOfTheServerAndTheMergePutsItBack) {
     Add("EMP_MASTER", {{"EmpNo", "E1"}});
     for (int delta : {-1, 0, 1, 2}) Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d + delta}, {"SerialNo", 1}});
@@ -243,6 +244,21 @@ TEST_F(ServerBackupTest, AnArchiveTakesTheRangeOutOfTheServerAndTheMergePutsItBa
         unzipper.ExtractFiles("f_dhour.btr");
     }
     EXPECT_EQ(Rows("C:\\CHECK\\f_dhour.btr", {"EmpNo", "CalcDate"}), (Names{hours[1], hours[2]}));
+
+    // The archive restored as the suite's data is a folder of files whatever the live data's back-end;
+    // Unarchive points the suite back at the server's tables.
+    fs::create_directories(win::MapPath("C:\\RESTORED"));
+    ops.SetRestoreFolder("C:\\RESTORED");
+    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
+    ops.Run();
+    ASSERT_TRUE(ops.Succeeded());
+    EXPECT_EQ(Ini("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory"), "C:\\RESTORED");
+    EXPECT_EQ(Rows("C:\\RESTORED\\f_dhour.btr", {"EmpNo", "CalcDate"}), (Names{hours[1], hours[2]}));
+    EXPECT_EQ(Rows("C:\\RESTORED\\f_acslvl.btr", {"HXLevel"}), Names{}) << "the copy of an empty table";
+    responder.ExpectBox(ui::mrYes).WithCaption("Confirm Multiple File Delete");
+    ASSERT_TRUE(vm7740::Unarchive());
+    EXPECT_EQ(Ini("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory"), kData);
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), (Names{hours[0], hours[3]}));
 
     ops.SetOperation(vm7740::opMerge, "Arch", nullptr, kArchive);
     ops.Run();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -296,8 +297,14 @@ void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType p
 
 void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask) {
     const std::string live = win::MapPath(dataDirectory);
-    for (const std::string& name : MatchingFiles(live, mask)) {
+    const bool onServer = KindOfLiveFile(mask) == LiveFileKind::EngineFile && OnDatabaseServer(dataDirectory);
+    const std::vector<std::string> names = KindOfLiveFile(mask) == LiveFileKind::EngineFile
+                                               ? LiveDataFiles(dataDirectory, mask)
+                                               : MatchingFiles(live, mask);
+    for (const std::string& name : names) {
         const int error = CopyLiveFile(live + "/" + name, stage.File(name), KindOfLiveFile(name));
+        // A table the dictionary names but the server does not hold is left out, as a missing file is.
+        if (error == ENOENT && onServer) continue;
         // Reported as the zip layer reports a file it cannot open; the next file follows.
         if (error)
             HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, error);
@@ -332,8 +339,9 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     const std::string comment = BackupComment(rtl::Now());
     // Unattended, a backup without the dictionary or any table would be reported complete while holding
     // nothing the suite could be restored from.
-    if (Unattended &&
-        CountFiles(JoinFolder(dataDirectory, "*.ddf")) + CountFiles(JoinFolder(dataDirectory, "*.btr")) == 0) {
+    const int dataFiles =
+        static_cast<int>(LiveDataFiles(dataDirectory, "*.ddf").size() + LiveDataFiles(dataDirectory, "*.btr").size());
+    if (Unattended && dataFiles == 0) {
         const std::string text = "The data directory " + dataDirectory + " holds no dictionary and no table.";
         ui::ShowMessage(text);
         if (log_) log_->Add(text);
@@ -350,8 +358,7 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     }
     if (View) {
         View->SetCaption("Backup Horalis Database");
-        View->SetOverallRange(
-            1, CountFiles(JoinFolder(dataDirectory, "*.ddf")) + CountFiles(JoinFolder(dataDirectory, "*.btr")));
+        View->SetOverallRange(1, dataFiles);
     }
     zipper_ = NewComponent<archive::Zipper>(this, true);
     zipper_->AutoSave = false;

@@ -6,10 +6,12 @@
 
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/CopyFields.h"
+#include "platform/btrieve/StorageLocation.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"
+#include "platform/win/Paths.h"
 
 namespace vm7740 {
 namespace {
@@ -24,12 +26,22 @@ const ArchiveCopyStep kDlyCalcPoint{"DLY_CALCPOINT", " 0 - EmpNo+CalcDate+ShiftM
 const ArchiveCopyStep kSchIndividual{"SCH_INDIVIDUAL", " 0 - EmpNo+SchDate+ShiftMode", "SchDate", true};
 const ArchiveCopyStep kSchStandby{"SCH_STANDBY", " 0 - EmpNo+StdDate", "StdDate", true};
 
+// Whether a table's file (Windows or Linux path) lies in a folder on a database server.
+bool OnServer(const std::string& path) {
+    btrieve::StorageLocation storage;
+    return btrieve::LocateStorage(win::MapPath(path), storage) == 0 && storage.backend == btrieve::Backend::Server;
+}
+
 }  // namespace
 
-TdmHXArchive::TdmHXArchive() : database_(std::make_unique<db::TtbDatabase>()) {
+TdmHXArchive::TdmHXArchive()
+    : database_(std::make_unique<db::TtbDatabase>()), copyDatabase_(std::make_unique<db::TtbDatabase>()) {
     databaseName_ = "dmHXArchive " + std::to_string(reinterpret_cast<uintptr_t>(this));
     database_->SetDatabaseName(databaseName_);
     database_->SetAliasName(kDatabaseAlias);
+    copyDatabaseName_ = databaseName_ + " copy";
+    copyDatabase_->SetDatabaseName(copyDatabaseName_);
+    copyDatabase_->SetAliasName(kDatabaseAlias);
 }
 
 TdmHXArchive::~TdmHXArchive() = default;
@@ -44,6 +56,16 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
     PaddingScope padding(step.employeeIndexed);
     db::TtbTable source, destination, employees;
     for (db::TtbTable* t : {&source, &destination, &employees}) t->SetDatabaseName(databaseName_);
+    // A live table on a database server and the copy's file commit in turn, not as one: the copy's rows then
+    // commit first, in a transaction of their own, so that a row leaves the live table only once the copy
+    // holding it has committed (a process killed in between leaves the row in both, never in neither).
+    std::vector<db::TtbDatabase*> transactions{database_.get()};
+    auto start = [&] {
+        for (db::TtbDatabase* t : transactions) t->StartTransaction();
+    };
+    auto commit = [&] {
+        for (db::TtbDatabase* t : transactions) t->Commit();
+    };
     source.SetTableName(step.table);
     source.SetIndexName(step.index);
     destination.SetTableName(copyPath);
@@ -56,12 +78,16 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
     int inTransaction = 0;
     try {
         source.Open();
+        if (DeleteArchived && OnServer(source.FilePath()) != OnServer(copyPath)) {
+            destination.SetDatabaseName(copyDatabaseName_);
+            transactions.insert(transactions.begin(), copyDatabase_.get());
+        }
         destination.Open();
         const auto fields = FieldPairs(source, destination);
         db::TField* date = source.FieldByName(step.dateField);
         db::TField* employee = step.employeeIndexed ? source.FieldByName("EmpNo") : nullptr;
 
-        database_->StartTransaction();
+        start();
         // Copies rows from the source's position while `inRange` holds. The first day is checked too: deleting
         // the table's last row leaves the cursor on the row before it, which may lie before the range.
         auto copyWhile = [&](auto inRange) {
@@ -79,8 +105,8 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
                 else
                     source.Next();
                 if (++inTransaction >= kRowsPerTransaction) {
-                    database_->Commit();
-                    database_->StartTransaction();
+                    commit();
+                    start();
                     inTransaction = 0;
                 }
             }
@@ -96,9 +122,10 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
                 copyWhile([&] { return employee->AsString() == number; });
             }
         }
-        database_->Commit();
+        commit();
     } catch (...) {
-        if (database_->InTransaction()) database_->Rollback();
+        for (db::TtbDatabase* t : transactions)
+            if (t->InTransaction()) t->Rollback();
         throw;
     }
 }

@@ -58,12 +58,19 @@ public:
     void CopyTable(const ArchiveCopyStep& step, const std::string& folder, rtl::TDateTime startDate,
                    rtl::TDateTime endDate);
 
-    // Rows per transaction of a copy step.
-    static constexpr int kRowsPerTransaction = 250;
+    // Rows per transaction of a copy step. With DeleteArchived each commit spans two files (the copy and the
+    // live table), which costs about two and a half times the disk syncs of a one-file commit: a thousand rows
+    // a commit keep the copy within three times raw batched inserts, while another workstation's write to
+    // the live table waits only for one transaction's rows (well under a second, against a busy timeout of
+    // five).
+    static constexpr int kRowsPerTransaction = 1000;
 
 private:
     std::unique_ptr<db::TtbDatabase> database_;
     std::string databaseName_;
+    // The copies' own client, for a live table on a database server (see CopyTable).
+    std::unique_ptr<db::TtbDatabase> copyDatabase_;
+    std::string copyDatabaseName_;
 };
 
 }  // namespace vm7740

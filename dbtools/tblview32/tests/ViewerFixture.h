@@ -39,8 +39,12 @@ protected:
             options.tables.push_back(fixture::Catalogue::Instance().Table(table));
         for (const db::TableLayout& layout : fixture::ParseLayouts(kAllTypesLayout, "viewer tests"))
             options.tables.push_back(layout);
+        options.server = server;
         installation_ = std::make_unique<fixture::Installation>(options);
     }
+
+    // The data directory's [Database Servers] setting; empty lays the tables out as files.
+    std::string server;
 
     fixture::TableWriter& Table(const std::string& name) { return installation_->Table(name); }
     void Commit() { installation_->Commit(); }

@@ -1,11 +1,15 @@
 // The archive copy and the merge against the engine's raw calls on the same rows, in one run: a year of daily
-// hours for 500 employees. Prints each ratio with its target:
-// - copying the whole year with DeleteArchived at least a third as fast as raw inserts of the same rows batched
-//   in transactions;
+// hours for 500 employees, in files on the ordinary disk (the system's temporary folder). Prints each ratio
+// with its target:
+// - copying the whole year with DeleteArchived at most three times raw inserts of the same rows batched in
+//   transactions: the median of five rounds, each measuring both sides; every round refills the live table
+//   and reads it whole just before each side, so both start with the live table in the page cache and write
+//   a new, empty file;
 // - copying one week at most a tenth of the time of copying the whole year (positioned by key per employee);
 // - merging the year's copy into a live table holding every row at least a third as fast as raw deletes and
 //   inserts of the same rows batched in transactions.
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEmployees = 500;
 constexpr int kDays = 365;
 constexpr int kBatch = 250;
+constexpr int kRounds = 5;
 constexpr int kKeyLength = 18;  // EmpNo, CalcDate, ShiftMode, SerialNo: the record's first bytes
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -132,20 +137,31 @@ int main(int argc, char** argv) {
 
     for (const char* folder : {"C:\\RAW", "C:\\WEEK", "C:\\YEAR", "C:\\APPS\\HORALIS\\merge"})
         std::filesystem::create_directories(win::MapPath(folder));
-    vm7740::CreateEmptyTableCopy("DLY_HOUR", "C:\\RAW");
-    const double rawInsert = RawInsert(win::MapPath("C:\\RAW\\f_dhour.btr"), rows);
-
     vm7740::TdmHXArchive archive;
     auto start = Clock::now();
     archive.CopyDlyHour("C:\\WEEK", firstDay + 180, firstDay + 186);
     const double week = Seconds(start);
-    archive.DeleteArchived = true;
-    start = Clock::now();
-    archive.CopyDlyHour("C:\\YEAR", firstDay, firstDay + kDays - 1);
-    const double year = Seconds(start);
 
-    // The live table holds every row again; the year's copy is the archive to merge.
-    RawInsert(live, rows);
+    archive.DeleteArchived = true;
+    std::vector<double> ratios;
+    double rawInsert = 0, year = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        vm7740::CreateEmptyTableCopy("DLY_HOUR", "C:\\RAW");
+        ReadAll(live, recordLength);
+        rawInsert = RawInsert(win::MapPath("C:\\RAW\\f_dhour.btr"), rows);
+        ReadAll(live, recordLength);
+        start = Clock::now();
+        archive.CopyDlyHour("C:\\YEAR", firstDay, firstDay + kDays - 1);
+        year = Seconds(start);
+        if (ReadAll(live, recordLength).size() != 0) std::printf("the year copy left rows in the live table\n");
+        RawInsert(live, rows);  // the live table holds every row again
+        ratios.push_back(year / rawInsert);
+        std::printf("round %d: raw insert %.2f s, copy year %.2f s, ratio %.3f\n", round + 1, rawInsert, year,
+                    ratios.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+
+    // The year's copy is the archive to merge into the live table holding every row.
     std::filesystem::copy_file(win::MapPath("C:\\YEAR\\f_dhour.btr"),
                                win::MapPath("C:\\APPS\\HORALIS\\merge\\f_dhour.btr"));
     vm7740::TdmMerge merge;
@@ -154,9 +170,11 @@ int main(int argc, char** argv) {
     const double merged = Seconds(start);
     const double rawReplace = RawReplace(win::MapPath("C:\\RAW\\f_dhour.btr"), rows);
 
-    std::printf("raw insert %.2f s, copy year %.2f s, copy week %.3f s, merge %.2f s, raw delete+insert %.2f s\n",
-                rawInsert, year, week, merged, rawReplace);
-    Report("year copy with DeleteArchived / raw batched inserts", year / rawInsert, 3.0);
+    std::printf(
+        "last round: raw insert %.2f s, copy year %.2f s; copy week %.3f s, merge %.2f s, raw "
+        "delete+insert %.2f s\n",
+        rawInsert, year, week, merged, rawReplace);
+    Report("year copy with DeleteArchived / raw batched inserts (median of 5)", ratios[kRounds / 2], 3.0);
     Report("week copy / year copy", week / year, 0.10);
     Report("merge / raw batched deletes and inserts", merged / rawReplace, 3.0);
     std::filesystem::remove_all(root);

@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         fixture::InstallationOptions options;
         for (const std::string& t : kTables) options.tables.push_back(fixture::Catalogue::Instance().Table(t));
+        options.server = server;
         fixture::Installation installation(options);
         std::filesystem::create_directories(win::MapPath("C:\\ARCHIVE"));
     }
@@ -72,6 +73,8 @@ protected:
         return names;
     }
 
+    // The data directory's [Database Servers] setting; empty lays the tables out as files.
+    std::string server;
     static constexpr const char* kArchive = "C:\\ARCHIVE";
     const rtl::TDateTime d = rtl::EncodeDate(2024, 3, 10);
 };

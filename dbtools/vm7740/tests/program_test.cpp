@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "OperationsFixture.h"
+#include "UnattendedRun.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace vm7740test {
@@ -21,24 +22,7 @@ protected:
     // Runs VM7740 with the arguments as a scheduler would: no display variables at all. Its standard error
     // lands in `errors`.
     int RunUnattended(const std::string& arguments) {
-        const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-        ::unsetenv("QT_QPA_PLATFORM");
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        const std::string errorFile = root.File("stderr.txt");
-        std::fflush(stderr);
-        const int saved = ::dup(2);
-        const int file = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ::dup2(file, 2);  // the child inherits it
-        auto child = win::Process::Create("\"" HORALIS_VM7740 "\" " + arguments);
-        ::dup2(saved, 2);
-        ::close(saved);
-        ::close(file);
-        if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-        const int status = child ? child->Wait() : -1;
-        std::ifstream in(errorFile);
-        errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return status;
+        return RunVm7740Unattended(arguments, root.File("stderr.txt"), errors);
     }
     std::string errors;
     // The backup log's lines without their CR LF.

@@ -1,0 +1,66 @@
+// "TblView 32" on an installation whose data directory is on the private test server: a table opened by its
+// path in the data directory is the server's table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "dbtools/tblview32/TfrmMain.h"
+#include "dbtools/tblview32/ViewerRules.h"
+#include "dbtools/tblview32/tests/ViewerFixture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/MenuItem.h"
+#include "platform/win/IniFile.h"
+
+namespace tblview32::testing {
+namespace {
+
+class ServerViewerTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        const char* folder = std::getenv("HORALIS_TEST_SERVER");
+        if (!folder || !*folder) GTEST_SKIP() << "needs the test server (HORALIS_TEST_SERVER)";
+        ::setenv("PGSERVICEFILE", (std::string(folder) + "/pg_service.conf").c_str(), 1);
+        std::string schema = "t_" + std::filesystem::path(root.Path()).filename().string();
+        std::transform(schema.begin(), schema.end(), schema.begin(), [](unsigned char c) { return std::tolower(c); });
+        server = "service=horalis_test schema=" + schema;
+        ViewerTest::SetUp();
+    }
+    void TearDown() override {
+        form.reset();
+        ui::Application().Reset();
+    }
+    ui::TGTestResponder responder;
+    ui::FormPtr<TfrmMain> form;
+};
+
+TEST_F(ServerViewerTest, OpensAServerTableByItsPathInTheDataDirectory) {
+    AddHours("E1", 3);
+    Commit();
+    ASSERT_FALSE(std::filesystem::exists(root.File("drive_c/APPS/HORALIS/f_dhour.btr")));
+    win::TIniFile(kSettingsFile).WriteBool("tblview32", "query open table", false);
+    form = ui::Create<TfrmMain>();
+    form->Show();
+    const int index = form->cbxDatabases->IndexOf("Time & Attendance");
+    ASSERT_GE(index, 0);
+    form->cbxDatabases->setCurrentIndex(index);
+    emit form->cbxDatabases->activated(index);
+    const std::string path = root.File("drive_c/APPS/HORALIS/f_dhour.btr");
+    responder.AnswerModal("TOpenDialog", [path](QObject& dialog) {
+        static_cast<ui::TOpenDialog&>(dialog).FileName = path;
+        return ui::mrOk;
+    });
+    form->mniOpen->Action()->trigger();
+    EXPECT_EQ(form->Table().TableName(), "C:\\APPS\\HORALIS\\f_dhour.btr");
+    ASSERT_TRUE(form->Table().Active());
+    EXPECT_EQ(form->Table().RecordCount(), 3);
+    EXPECT_EQ(form->StatusText().toStdString().find("Failed"), std::string::npos) << form->StatusText().toStdString();
+}
+
+}  // namespace
+}  // namespace tblview32::testing

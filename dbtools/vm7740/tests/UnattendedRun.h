@@ -1,0 +1,39 @@
+// VM7740 started as a scheduler starts it: no display variables at all.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/win/Processes.h"
+
+namespace vm7740test {
+
+// Runs VM7740 with the arguments and answers its exit status (-1 when it did not start); its standard error
+// goes through `errorFile` into `errors`.
+inline int RunVm7740Unattended(const std::string& arguments, const std::string& errorFile, std::string& errors) {
+    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(file, 2);  // the child inherits it
+    auto child = win::Process::Create("\"" HORALIS_VM7740 "\" " + arguments);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    const int status = child ? child->Wait() : -1;
+    std::ifstream in(errorFile);
+    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
+}
+
+}  // namespace vm7740test

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ui/seams/ErrorMessages.h"
+#include "platform/ui/seams/PrinterNames.h"
+
 namespace {
 
 TEST(WidgetFreeCore, RunsWithoutDisplayOrWidgetLibrary) {
@@ -22,6 +25,16 @@ TEST(WidgetFreeCore, RunsWithoutDisplayOrWidgetLibrary) {
         EXPECT_EQ(line.find("libQt6Widgets"), std::string::npos) << line;
         EXPECT_EQ(line.find("libQt6PrintSupport"), std::string::npos) << line;
     }
+}
+
+// Without the class library a run sees no printers and is unattended: a filter library's error goes to
+// standard error instead of a box nobody could answer.
+TEST(WidgetFreeCore, WithoutTheClassLibraryErrorsGoToStandardErrorAndNoPrinterIsInstalled) {
+    EXPECT_TRUE(ui::InstalledPrinters().empty());
+    EXPECT_TRUE(ui::RunsUnattended());
+    testing::internal::CaptureStderr();
+    ui::ShowErrorMessage("Error: Invalid filter string");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Invalid filter string\n");
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ public:
     TReportDocument* Document() const { return document_.get(); }
     const ReportDefinition* Definition() const { return def_.get(); }
 
-    // The window functions below, down to PrintFromWindow, are the preview library's (TCrpeWindow.cpp),
-    // all but PrintDocument and ExportDocument.
+    // Window, Preview, CloseWindow, WindowClosedByUser, SetWindowBounds, ExportFromWindow and
+    // PrintFromWindow are the preview library's (TCrpeWindow.cpp).
     // The preview window (the form, or the pane in WindowParent); null when none is open.
     QWidget* Window() const;
     TCrpePreview* Preview() const;
@@ -233,7 +233,7 @@ public:
     std::function<void()> OnWindowClose;
 
     static void SetWidgetSide(const TCrpeWidgetSide& side);
-    // The preview library's side (defined there).
+    // Installs the preview library's side; that library calls it when it is loaded.
     static void InstallWidgetSide();
 
 private:

@@ -1,6 +1,6 @@
 #include "platform/report/TCrpe.h"
 
-#include <algorithm>
+#include <QCoreApplication>
 #include <cmath>
 
 #include "platform/report/BandSequence.h"
@@ -9,16 +9,10 @@
 #include "platform/report/ECrpeError.h"
 #include "platform/report/Export.h"
 #include "platform/report/Grouping.h"
-#include "platform/report/PreviewWindow.h"
-#include "platform/report/PrinterOutput.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTimeParse.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FileDialogs.h"
-#include "platform/ui/PrintDialogs.h"
-#include "platform/ui/Printer.h"
 #include "platform/win/Paths.h"
 
 namespace report {
@@ -36,10 +30,36 @@ void CollectSelectionParameters(const ReportScope& scope, std::vector<int>& inde
     }
 }
 
+TCrpeWidgetSide& WidgetSide() {
+    static TCrpeWidgetSide side;
+    return side;
+}
+
 }  // namespace
 
-TCrpe::TCrpe(QWidget* owner) : owner_(owner) { Clear(); }
-TCrpe::~TCrpe() { CloseWindow(); }
+void TCrpe::SetWidgetSide(const TCrpeWidgetSide& side) { WidgetSide() = side; }
+
+TCrpe::TCrpe(QWidget* owner) {
+    if (owner && WidgetSide().setOwner) WidgetSide().setOwner(*this, owner);
+    Clear();
+}
+TCrpe::~TCrpe() { CloseAnyWindow(); }
+
+void TCrpe::CloseAnyWindow() {
+    if (WidgetSide().closeWindow) WidgetSide().closeWindow(*this);
+}
+
+void TCrpe::OpenWindow() {
+    if (!WidgetSide().showWindow)
+        throw ECrpeError(TCrpeErrorNumber::ceOutput, "This program has no preview window for " + reportName_);
+    WidgetSide().showWindow(*this);
+}
+
+void TCrpe::Print(const TReportDocument& document, const TCrpePrinter& printer) const {
+    if (!WidgetSide().print)
+        throw ECrpeError(TCrpeErrorNumber::ceOutput, "This program has no printer output for " + reportName_);
+    WidgetSide().print(document, printer, Title());
+}
 
 void TCrpe::Clear() {
     reportName_.clear();
@@ -104,7 +124,7 @@ std::vector<TCrpeTable>& TCrpe::Tables() { return tables_[selected_]; }
 
 void TCrpe::Execute() {
     // The window shows the document that the new run replaces.
-    CloseWindow();
+    CloseAnyWindow();
     cancelRequested_ = false;
     document_.reset();
     sequence_.reset();
@@ -136,9 +156,9 @@ void TCrpe::Execute() {
     Fire(OnExecuteEnd);
     if (Output == TCrpeOutput::toWindow) {
         try {
-            ShowWindow();
+            OpenWindow();
         } catch (...) {
-            CloseWindow();
+            CloseAnyWindow();
             fail();
             throw;
         }
@@ -151,80 +171,6 @@ std::string TCrpe::Title() const {
     return def_ ? def_->title : std::string();
 }
 
-void TCrpe::ShowWindow() {
-    if (WindowParent) {
-        auto* pane = new TCrpePreview(*this, WindowParent);
-        window_ = pane;
-        preview_ = pane;
-        pane->FillParent();
-        pane->show();
-        pane->setFocus();
-        // The form that holds the panel (the nearest, also inside a frame window) is active already:
-        // showing is the first activation, and each later activation of that form activates the preview
-        // again.
-        for (QWidget* widget = WindowParent; widget; widget = widget->parentWidget())
-            if (auto* host = qobject_cast<ui::TForm*>(widget)) {
-                QObject::connect(host, &ui::TForm::Activated, pane, [this] { Fire(OnWindowActivate); });
-                break;
-            }
-        Fire(OnWindowActivate);
-        return;
-    }
-    auto* form = new TCrpePreviewForm(*this, owner_.data());
-    window_ = form;
-    preview_ = form->Pane();
-    form->SetCaption(Title());
-    if (!WindowStyle.Border) {
-        form->SetBorderStyle(ui::bsNone);
-    } else {
-        Qt::WindowFlags flags = form->windowFlags() & ~(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
-        if (WindowStyle.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (WindowStyle.MinButton) flags |= Qt::WindowMinimizeButtonHint;
-        if (WindowStyle.MaxButton) flags |= Qt::WindowMaximizeButtonHint;
-        form->setWindowFlags(flags);
-    }
-    // The form's activation (its first when it is shown) is the preview's.
-    QObject::connect(form, &ui::TForm::Activated, form, [this] { Fire(OnWindowActivate); });
-    form->OnClose = [this, form](ui::TCloseAction& action) {
-        action = ui::caFree;
-        if (window_ == form) {
-            window_.clear();
-            preview_.clear();
-        }
-        Fire(OnWindowClose);
-    };
-    if (WindowState == TCrpeWindowState::wsMaximized) form->setWindowState(Qt::WindowMaximized);
-    form->Show();
-    form->Pane()->setFocus();
-}
-
-void TCrpe::CloseWindow() {
-    QPointer<QWidget> window = window_;
-    window_.clear();
-    preview_.clear();
-    if (!window) return;
-    if (auto* form = qobject_cast<ui::TForm*>(window.data())) {
-        form->OnClose = nullptr;
-        form->Hide();
-        form->Release();
-    } else {
-        window->hide();
-        window->deleteLater();
-    }
-}
-
-QWidget* TCrpe::Window() const { return window_.data(); }
-TCrpePreview* TCrpe::Preview() const { return preview_.data(); }
-
-void TCrpe::WindowClosedByUser() {
-    CloseWindow();
-    Fire(OnWindowClose);
-}
-
-void TCrpe::SetWindowBounds(int left, int top, int width, int height) {
-    if (window_) window_->setGeometry(left, top, width, height);
-}
-
 void TCrpe::PrintDocument(const TCrpePrinter& printer) {
     if (!document_ || !sequence_)
         throw ECrpeError(TCrpeErrorNumber::ceOutput, "There is no report to print; execute the report first");
@@ -232,11 +178,11 @@ void TCrpe::PrintDocument(const TCrpePrinter& printer) {
     if (printer.Orientation == TCrpeOrientation::orLandscape) landscape = true;
     if (printer.Orientation == TCrpeOrientation::orPortrait) landscape = false;
     if (landscape == document_->Landscape()) {
-        PrintReport(*document_, printer, Title());
+        Print(*document_, printer);
     } else {
         // Laid out again on the turned page; the window keeps showing the layout it has.
         const TReportDocument turned(sequence_, landscape);
-        PrintReport(turned, printer, Title());
+        Print(turned, printer);
     }
 }
 
@@ -246,37 +192,6 @@ void TCrpe::ExportDocument(const TCrpeExportOptions& options) {
     CheckExportDestination(options);
     const std::string content = ExportContent(*sequence_, *document_, Title(), options);
     DeliverExport(content, Title(), options);
-}
-
-bool TCrpe::ExportFromWindow() {
-    TCrpeExportOptions options = ExportOptions;
-    if (options.Destination == TCrpeExportDestination::toFile && options.FileName.empty()) {
-        ui::TSaveDialog dialog;
-        const std::string extension = ExportExtension(options);
-        dialog.Title = "Export";
-        dialog.DefaultExt = extension.substr(1);
-        dialog.Filter = ExportFormatName(options) + " files *" + extension + "|*" + extension + "|All files *.*|*.*";
-        if (!dialog.Execute()) return false;
-        options.FileName = dialog.FileName;
-    }
-    ExportDocument(options);
-    return true;
-}
-
-bool TCrpe::PrintFromWindow() {
-    if (!Printer.Name.empty()) {
-        PrintDocument(Printer);
-        return true;
-    }
-    ui::TPrintDialog dialog;
-    dialog.MinPage = 1;
-    dialog.MaxPage = document_ ? static_cast<int>(document_->Pages().size()) : 1;
-    if (!dialog.Execute()) return false;
-    TCrpePrinter chosen = Printer;
-    chosen.Name = ui::Printer().ChosenPrinter();
-    chosen.Copies = static_cast<std::int16_t>(std::clamp(dialog.Copies, 0, 0x7fff));
-    PrintDocument(chosen);
-    return true;
 }
 
 void TCrpe::Run() {
@@ -323,7 +238,7 @@ void TCrpe::Run() {
     int rowsRead = 0;
     auto poll = [this, &rowsRead] {
         if (rowsRead++ % kRowsPerMessageCheck != 0) return;
-        ui::Application().ProcessMessages();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (cancelRequested_) throw Cancelled{};
     };
 

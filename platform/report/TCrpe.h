@@ -128,6 +128,18 @@ struct TCrpeExportOptions {
     std::string Profile, Folder, Password;
 };
 
+class TCrpe;
+
+// The engine's widget side, in the preview library (TCrpeWindow.cpp), which installs it when it is linked
+// in: the preview window and printing. Without it (a program or library without widgets) a run to the
+// window or to a printer fails with ECrpeError; exports work the same.
+struct TCrpeWidgetSide {
+    void (*setOwner)(TCrpe& crpe, QWidget* owner) = nullptr;  // the preview window's owner
+    void (*showWindow)(TCrpe& crpe) = nullptr;
+    void (*closeWindow)(TCrpe& crpe) = nullptr;
+    void (*print)(const TReportDocument& document, const TCrpePrinter& printer, const std::string& title) = nullptr;
+};
+
 class TCrpe {
 public:
     // `owner` owns a top-level preview window (a form; none: an independent window).
@@ -186,6 +198,8 @@ public:
     TReportDocument* Document() const { return document_.get(); }
     const ReportDefinition* Definition() const { return def_.get(); }
 
+    // Window, Preview, CloseWindow, WindowClosedByUser, SetWindowBounds, ExportFromWindow and
+    // PrintFromWindow are the preview library's (TCrpeWindow.cpp).
     // The preview window (the form, or the pane in WindowParent); null when none is open.
     QWidget* Window() const;
     TCrpePreview* Preview() const;
@@ -218,7 +232,15 @@ public:
     std::function<void()> OnWindowActivate;
     std::function<void()> OnWindowClose;
 
+    static void SetWidgetSide(const TCrpeWidgetSide& side);
+    // Installs the preview library's side; that library calls it when it is loaded.
+    static void InstallWidgetSide();
+
 private:
+    // Through the widget side.
+    void CloseAnyWindow();
+    void OpenWindow();
+    void Print(const TReportDocument& document, const TCrpePrinter& printer) const;
     void Run();
     void Clear();
     void ShowWindow();

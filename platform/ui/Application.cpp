@@ -19,6 +19,7 @@
 #include "platform/ui/GuestCopy.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/seams/ErrorMessages.h"
 #include "platform/win/Help.h"
 #include "platform/win/TopLevelWindows.h"
 
@@ -45,6 +46,16 @@ void ReleaseApplication() {
 }
 
 TApplication& Application() { return TApplication::Instance(); }
+
+namespace {
+// Code without widgets reports its errors through the seam: in a box here, which an unattended run writes
+// to standard error.
+[[maybe_unused]] const bool kErrorMessagesSupplied = [] {
+    SetErrorMessageSink({[] { return Application().Unattended(); },
+                         [](const std::string& message) { MessageDlg(message, mtError, {mbOK}); }});
+    return true;
+}();
+}  // namespace
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;

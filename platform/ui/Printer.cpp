@@ -17,6 +17,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PrintoutFiles.h"
+#include "platform/ui/seams/PrinterNames.h"
 
 namespace ui {
 
@@ -288,5 +289,13 @@ TPrinter& Printer() {
     static TPrinter printer;
     return printer;
 }
+
+namespace {
+// Code without widgets asks this printer object for the installed printers.
+[[maybe_unused]] const bool kPrinterNamesSupplied = [] {
+    SetPrinterNamesSource([] { return Printer().Printers(); });
+    return true;
+}();
+}  // namespace
 
 }  // namespace ui

@@ -12,12 +12,12 @@
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/MdiFrame.h"
-#include "reports/DlgEditProp.h"
-#include "reports/IProperties.h"
-#include "reports/Report.h"
 #include "reports/app/Indicator.h"
 #include "reports/app/Main.h"
 #include "reports/app/ReportProgram.h"
+#include "reports/core/IProperties.h"
+#include "reports/core/Report.h"
+#include "reports/wizard/DlgEditProp.h"
 
 namespace reports {
 namespace {

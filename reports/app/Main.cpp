@@ -15,12 +15,12 @@
 #include "platform/ui/controls/SpeedBar.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/win/IniFile.h"
-#include "reports/DlgEditProp.h"
-#include "reports/IProperties.h"
 #include "reports/app/About.h"
 #include "reports/app/ChildWin.h"
 #include "reports/app/ReportDialog.h"
 #include "reports/app/ReportProgram.h"
+#include "reports/core/IProperties.h"
+#include "reports/wizard/DlgEditProp.h"
 
 namespace reports {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Guard.h"
-#include "reports/DataModule.h"
+#include "reports/core/DataModule.h"
 #include "shared/UserIdScramble.h"
 
 namespace reports {

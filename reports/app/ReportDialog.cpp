@@ -13,13 +13,13 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/ListView.h"
-#include "reports/DlgEditProp.h"
-#include "reports/IProperties.h"
-#include "reports/TCUtils.h"
-#include "reports/UserInfo.h"
 #include "reports/app/Main.h"
 #include "reports/app/RepUserDlg.h"
 #include "reports/app/ReportProgram.h"
+#include "reports/core/IProperties.h"
+#include "reports/core/TCUtils.h"
+#include "reports/core/UserInfo.h"
+#include "reports/wizard/DlgEditProp.h"
 
 namespace reports {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/PlatformStart.h"
-#include "reports/Report.h"
+#include "reports/core/Report.h"
 
 namespace reports {
 

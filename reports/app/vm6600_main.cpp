@@ -11,12 +11,12 @@
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
-#include "reports/DataModule.h"
-#include "reports/DlgEditProp.h"
 #include "reports/app/About.h"
 #include "reports/app/Main.h"
 #include "reports/app/ReportDialog.h"
 #include "reports/app/ReportProgram.h"
+#include "reports/core/DataModule.h"
+#include "reports/wizard/DlgEditProp.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> parameters(argv + 1, argv + argc);

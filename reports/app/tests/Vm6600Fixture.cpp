@@ -6,12 +6,12 @@
 #include "platform/rtl/DayNumbers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/MdiFrame.h"
-#include "reports/DlgEditProp.h"
-#include "reports/IProperties.h"
 #include "reports/app/About.h"
 #include "reports/app/ChildWin.h"
 #include "reports/app/Main.h"
 #include "reports/app/ReportDialog.h"
+#include "reports/core/IProperties.h"
+#include "reports/wizard/DlgEditProp.h"
 #include "shared/UserIdScramble.h"
 
 namespace reports::testing {

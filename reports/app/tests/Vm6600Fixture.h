@@ -12,7 +12,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/GTestResponder.h"
 #include "reports/app/ReportProgram.h"
-#include "reports/tests/RunFixture.h"
+#include "reports/core/tests/RunFixture.h"
 
 namespace reports {
 

@@ -12,9 +12,9 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/TopLevelWindows.h"
-#include "reports/IProperties.h"
 #include "reports/app/ReportProgram.h"
-#include "reports/tests/RunFixture.h"
+#include "reports/core/IProperties.h"
+#include "reports/core/tests/RunFixture.h"
 #include "shared/UserIdScramble.h"
 #include "tools/standins/RunLog.h"
 

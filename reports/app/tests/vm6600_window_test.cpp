@@ -35,8 +35,6 @@
 #include "platform/win/Help.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
-#include "reports/DlgEditProp.h"
-#include "reports/IProperties.h"
 #include "reports/app/About.h"
 #include "reports/app/ChildWin.h"
 #include "reports/app/Indicator.h"
@@ -44,7 +42,9 @@
 #include "reports/app/RepUserDlg.h"
 #include "reports/app/ReportDialog.h"
 #include "reports/app/tests/Vm6600Fixture.h"
-#include "reports/tests/DemoMonth.h"
+#include "reports/core/IProperties.h"
+#include "reports/core/tests/DemoMonth.h"
+#include "reports/wizard/DlgEditProp.h"
 #include "tools/fixture/DemoReports.h"
 
 namespace reports {

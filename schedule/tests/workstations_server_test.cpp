@@ -44,10 +44,8 @@ TEST(WorkstationsTest, ScheduleSavesOnOneWorkstationWhileTheOtherRecalculatesAcc
     setenv("PGSERVICEFILE", (std::string(server) + "/pg_service.conf").c_str(), 1);
 
     testsupport::TempRoot recalculating;
-    std::string schema = "w_" + std::filesystem::path(recalculating.Path()).filename().string();
-    for (char& c : schema) c = std::isalnum(static_cast<unsigned char>(c)) ? std::tolower(c) : '_';
     fixture::InstallationOptions options;
-    options.server = "service=horalis_test schema=" + schema;
+    options.server = fixture::TestServerSetting(recalculating.Path());
     {
         fixture::Installation installation(options);
         fixture::WriteDemoData(installation, {12, 365});

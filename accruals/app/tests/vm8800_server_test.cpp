@@ -63,13 +63,6 @@ std::vector<std::string> DataFiles(const testsupport::TempRoot& root) {
     return files;
 }
 
-// The [Database Servers] value of a database of its own on the test server, named after `root`.
-std::string SettingFor(const testsupport::TempRoot& root) {
-    std::string schema = "w_" + std::filesystem::path(root.Path()).filename().string();
-    for (char& c : schema) c = std::isalnum(static_cast<unsigned char>(c)) ? std::tolower(c) : '_';
-    return "service=horalis_test schema=" + schema;
-}
-
 // The small demo company laid out in the current root, its data directory on the server `setting` names.
 void InstallDemoOn(const std::string& setting) {
     fixture::InstallationOptions options;
@@ -159,7 +152,7 @@ TEST_F(Vm8800ServerTest, InstallDemoRefusesAServerItCannotUse) {
 // leaves the flag set, and the other takes it over and ends as one uninterrupted run.
 TEST_F(Vm8800ServerTest, TwoWorkstationsShareOneWriterFlag) {
     testsupport::TempRoot first;
-    const std::string setting = SettingFor(first);
+    const std::string setting = fixture::TestServerSetting(first.Path());
     InstallDemoOn(setting);
     const Ended clean = Recalc(first);
     ASSERT_EQ(clean.exitCode, 0) << clean.errors;
@@ -192,7 +185,7 @@ TEST_F(Vm8800ServerTest, TwoWorkstationsShareOneWriterFlag) {
 // uninterrupted run. The moments are drawn from the length of a whole run; the seed is printed for a replay.
 TEST_F(Vm8800ServerTest, RunsKilledAtRandomMomentsAndRunAgainEndAsOneRun) {
     testsupport::TempRoot root;
-    InstallDemoOn(SettingFor(root));
+    InstallDemoOn(fixture::TestServerSetting(root.Path()));
     const auto start = std::chrono::steady_clock::now();
     const Ended clean = Recalc(root);
     const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);

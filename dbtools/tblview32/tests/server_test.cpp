@@ -26,9 +26,7 @@ protected:
         const char* folder = std::getenv("HORALIS_TEST_SERVER");
         if (!folder || !*folder) GTEST_SKIP() << "needs the test server (HORALIS_TEST_SERVER)";
         ::setenv("PGSERVICEFILE", (std::string(folder) + "/pg_service.conf").c_str(), 1);
-        std::string schema = "t_" + std::filesystem::path(root.Path()).filename().string();
-        std::transform(schema.begin(), schema.end(), schema.begin(), [](unsigned char c) { return std::tolower(c); });
-        server = "service=horalis_test schema=" + schema;
+        server = fixture::TestServerSetting(root.Path());
         ViewerTest::SetUp();
     }
     void TearDown() override {

@@ -32,9 +32,7 @@ protected:
         if (!folder || !*folder) GTEST_SKIP() << "needs the test server (HORALIS_TEST_SERVER)";
         // Inherited by the helper processes and VM7740: the test server's service file, with no password.
         ::setenv("PGSERVICEFILE", (std::string(folder) + "/pg_service.conf").c_str(), 1);
-        std::string schema = "t_" + fs::path(root.Path()).filename().string();
-        std::transform(schema.begin(), schema.end(), schema.begin(), [](unsigned char c) { return std::tolower(c); });
-        server = "service=horalis_test schema=" + schema;
+        server = fixture::TestServerSetting(root.Path());
         OperationsTest::SetUp();
         fs::create_directories(win::MapPath("C:\\BACKUPS"));
         dataFiles = vm7740::LiveDataFiles(kData, "*");

@@ -3,14 +3,16 @@
 # target, and reused by every target of its kind (the owner's compile flags are theirs).
 
 # Test programs: test code builds without optimisation (its speed is the code under test's, which keeps the
-# build's optimisation), over GoogleTest, Qt Widgets and the standard library.
+# build's optimisation) and without debug information (a failing check names its file and line itself; the
+# code under test keeps its line tables), over GoogleTest, Qt Widgets and the standard library.
+set(HORALIS_TEST_COMPILE_OPTIONS -O0 -g0 -Winvalid-pch)
 add_executable(horalis_test_pch ${CMAKE_CURRENT_LIST_DIR}/pch/test_pch_owner.cpp)
 target_link_libraries(horalis_test_pch PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
-target_compile_options(horalis_test_pch PRIVATE -O0 -Winvalid-pch)
+target_compile_options(horalis_test_pch PRIVATE ${HORALIS_TEST_COMPILE_OPTIONS})
 target_precompile_headers(horalis_test_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/test_pch.h)
 
 function(horalis_use_test_pch target)
-    target_compile_options(${target} PRIVATE -O0 -Winvalid-pch)
+    target_compile_options(${target} PRIVATE ${HORALIS_TEST_COMPILE_OPTIONS})
     target_link_libraries(${target} PRIVATE Qt6::Widgets)
     target_precompile_headers(${target} REUSE_FROM horalis_test_pch)
 endfunction()
@@ -18,11 +20,11 @@ endfunction()
 # Test programs of code without widgets: the same over GoogleTest, Qt Core and the standard library.
 add_executable(horalis_core_test_pch ${CMAKE_CURRENT_LIST_DIR}/pch/test_pch_owner.cpp)
 target_link_libraries(horalis_core_test_pch PRIVATE GTest::gtest GTest::gmock Qt6::Core)
-target_compile_options(horalis_core_test_pch PRIVATE -O0 -Winvalid-pch)
+target_compile_options(horalis_core_test_pch PRIVATE ${HORALIS_TEST_COMPILE_OPTIONS})
 target_precompile_headers(horalis_core_test_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/core_test_pch.h)
 
 function(horalis_use_core_test_pch target)
-    target_compile_options(${target} PRIVATE -O0 -Winvalid-pch)
+    target_compile_options(${target} PRIVATE ${HORALIS_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM horalis_core_test_pch)
 endfunction()
 

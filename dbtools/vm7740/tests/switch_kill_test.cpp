@@ -1,7 +1,7 @@
 // The restore of an archive and Unarchive, each killed right after each of its renames and other changes of
 // a folder's names (every INI write, every extracted file, every file moved to the trash): afterwards every
 // program is wholly on the live data or wholly on the restored copy, every data file the keys lead to is
-// whole, and the next run ends with the suite consistent.
+// whole, and the next Unarchive ends with the suite on its live data and the copy emptied.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -40,7 +40,7 @@ int ArchiveKind(const std::string& zipPath) {
         const int count = unzipper.Count();
         if (count == 0) return -1;
         for (int i = 0; i < count; ++i)
-            if (rtl::UpperCase(unzipper.Items(i).FileName) == "F_DHOUR.BTR") return 1;
+            if (rtl::UpperCase(unzipper.Items(i).FileName) == rtl::UpperCase(kDailyHoursEntry)) return 1;
         return 0;
     } catch (const std::exception&) {
         return -1;

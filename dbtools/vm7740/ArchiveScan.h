@@ -23,6 +23,9 @@ struct TArchiveScan {
 // stopped the walk, true when it went through (also over an empty or missing folder).
 bool ScanArchives(const std::string& folder, bool subdirectories, const TArchiveScan& scan);
 
+// The archive's copy of the daily hours: the entry that makes a zip an archive.
+inline constexpr char kDailyHoursEntry[] = "f_dhour.btr";
+
 // Whether a zip holds the copy of the daily hours: 1 it does, 0 it is a zip without it, -1 it cannot be read
 // as a zip or holds no entries.
 int ArchiveKind(const std::string& zipPath);

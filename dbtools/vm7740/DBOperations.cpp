@@ -1,12 +1,18 @@
 #include "dbtools/vm7740/DBOperations.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "dbtools/vm7740/ArchiveScan.h"
+#include "dbtools/vm7740/ArchiveSwitch.h"
 #include "dbtools/vm7740/BackupLog.h"
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/LiveFiles.h"
@@ -79,6 +85,25 @@ std::string BackupComment(rtl::TDateTime now) {
            std::to_string(year) + "    " + std::to_string(hour) + ":" + std::to_string(minute);
 }
 
+// An exclusive flock on a folder for the object's life, waited for; the kernel frees it when its process dies.
+// A folder that cannot be opened or locked is not locked.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& linuxFolder)
+        : fd_(::open(linuxFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
@@ -150,6 +175,7 @@ bool TDBOperations::Run() {
     cancel_ = false;
     abortIgnored_ = false;
     itemFailures_ = 0;
+    failedItems_.clear();
     succeeded_ = false;
     if (View) View->ShowCancel(true);
     std::unique_ptr<TBackupLog> log;
@@ -276,6 +302,7 @@ void TDBOperations::HXUnZipperProcessItemFailure(const std::string& item, archiv
 void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass,
                                 int code, const std::string& zipFileName, bool zipper) {
     ++itemFailures_;
+    failedItems_.push_back(item);
     if (zipper && Unattended) {
         if (log_) log_->Add("File " + item + " not added to backup.");
         return;
@@ -316,9 +343,9 @@ void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDir
 // --- backup -----------------------------------------------------------------------------------------------
 
 std::string TDBOperations::UnattendedBackupPath(const std::string& folder, const std::string& name) {
-    // Backup names repeat (two runs in one minute; 1/11 and 11/1 at 1:05 give the same digits). A run picks
-    // its name before it writes anything, so a zip found under it is another run's and is kept: the backup
-    // gets the next free "_n".
+    // Backup names repeat (two runs in one minute; 1/11 and 11/1 at 1:05 give the same digits). Runs into
+    // one folder take turns (BackupDatabase), so a zip found under the name is another run's, whole, and is
+    // kept: the backup gets the next free "_n".
     const std::string stem = name.substr(0, name.find('.'));
     for (int n = 1;; ++n) {
         const std::string path = ZipPath(folder, n == 1 ? name : stem + "_" + std::to_string(n) + ".zip");
@@ -347,6 +374,10 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
         if (log_) log_->Add(text);
         return false;
     }
+    // Scheduled runs into one folder take turns from the pick of the name until the zip stands under it: a
+    // run that picked a name while another was still writing that zip would replace it.
+    std::optional<FolderLock> turn;
+    if (Unattended) turn.emplace(win::MapPath(folder));
     std::string zipPath = ZipPath(folder, zipName);
     if (FileExists(zipPath)) {
         if (Unattended) {
@@ -533,7 +564,8 @@ bool TDBOperations::ArchiveCopiesHeld(const std::string& zipPath, const std::vec
 bool TDBOperations::RestoreArchive(const std::string& zipName, const std::string& folder) {
     if (restoreFolder_.empty()) return false;
     const std::string zipPath = ZipPath(folder, zipName);
-    // Everything that can fail comes before the first setting changes.
+    // Everything that can fail comes before the first setting changes; the copy is complete before the suite
+    // is switched to it (ArchiveSwitch.h).
     unzipper_ = NewComponent<archive::UnZipper>(this, false);
     unzipper_->SetBaseDirectory(restoreFolder_);
     unzipper_->SetFileName(zipPath);
@@ -545,19 +577,19 @@ bool TDBOperations::RestoreArchive(const std::string& zipName, const std::string
     unzipper_->ExtractFiles("*.*");
     unzipper_->CloseArchive();
     unzipper_.reset();
+    // Without its daily hours a copy is no archive: the suite stays where it is.
+    const bool dailyHoursFailed = std::any_of(failedItems_.begin(), failedItems_.end(), [](const std::string& item) {
+        return win::SameName(archive::BareName(item), kDailyHoursEntry);
+    });
+    if (dailyHoursFailed) {
+        ui::MessageDlg("The daily hours (" + std::string(kDailyHoursEntry) + ") could not be restored from " + zipPath +
+                           ". The suite stays on its own data.",
+                       ui::mtError, {ui::mbOK});
+        return false;
+    }
     archive_.SetAllLevelsReadOnly(restoreFolder_);
-
-    win::TIniFile odbc("ODBC.INI");
-    const std::string dataDirectory = odbc.ReadString(kSection, "DataDirectory", kDefaultDataDirectory);
-    const std::string defaultDir = odbc.ReadString(kSection, "DefaultDir", kDefaultDataDirectory);
-    win::TIniFile own("VM7740.INI");
-    own.WriteString(kSection, "DataDirectory", dataDirectory);
-    own.WriteString(kSection, "DefaultDir", defaultDir);
-    own.WriteBool("Current Process", "Restored Data", true);
-    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
+    SwitchToRestoredCopy(restoreFolder_);
     if (MainButtons) MainButtons->DisableForRestoredArchive();
-    odbc.WriteString(kSection, "DataDirectory", restoreFolder_);
-    odbc.WriteString(kSection, "DefaultDir", restoreFolder_);
     return true;
 }
 

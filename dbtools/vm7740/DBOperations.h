@@ -146,6 +146,8 @@ private:
     // The save of the archive's copies finishes whatever the cancel request says.
     bool abortIgnored_ = false;
     int itemFailures_ = 0;
+    // The items whose add or extraction failed in this run.
+    std::vector<std::string> failedItems_;
     bool succeeded_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "dbtools/vm7740/ArchiveSwitch.h"
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/DBOperations.h"
 #include "dbtools/vm7740/LiveFiles.h"
@@ -86,47 +87,55 @@ bool CloseAutoProcess() {
 
 bool SuiteMainProgramRuns() { return win::FindWindow("AfxFrameorView", "Horalis") != 0; }
 
-bool RestoredData() { return win::TIniFile("VM7740.INI").ReadBool("Current Process", "Restored Data", false); }
+bool RestoredData() { return ReadArchiveSwitch().OnRestoredCopy(); }
 
 TCommandState StartCommandState() {
     const std::string dataDirectory =
         win::GetPrivateProfileString(kSection, "DATADIRECTORY", "C:\\APPS\\HORALIS", 250, "odbc.ini");
     if (!ValidateDirectory(dataDirectory)) return {};
-    const bool restored = RestoredData();
-    return {!restored, !restored, !restored, !restored, restored};
+    const TArchiveSwitch state = ReadArchiveSwitch();
+    const bool restored = state.OnRestoredCopy();
+    // A copy still to be emptied (an Unarchive or restore that did not finish) keeps Unarchive offered.
+    return {!restored, !restored, !restored, !restored, restored || state.UnarchivePending()};
 }
 
 bool Unarchive() {
-    win::TIniFile own("VM7740.INI");
-    if (!own.ReadBool("Current Process", "Restored Data", false)) return false;
-    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 0);
-    win::TIniFile odbc("ODBC.INI");
-    const std::string dataDirectory = odbc.ReadString(kSection, "DataDirectory", "");
-    const std::string defaultDir = odbc.ReadString(kSection, "DefaultDir", "");
-    const bool saved = own.ValueExists(kSection, "DataDirectory") && own.ValueExists(kSection, "DefaultDir");
-    const std::string savedData = own.ReadString(kSection, "DataDirectory", "C:\\Apps\\Horalis");
-    const std::string savedDefault = own.ReadString(kSection, "DefaultDir", "C:\\Apps\\Horalis");
-
+    const TArchiveSwitch state = ReadArchiveSwitch();
+    if (!state.UnarchivePending()) return false;
+    // The copy: the folder the restore recorded, or for a copy restored before folders were recorded, the
+    // folder ODBC.INI names.
+    const bool recorded = !state.restoredFolder.empty();
+    const std::string copy = recorded ? state.restoredFolder : state.dataDirectory;
     // Only a folder that is not the live data is emptied: a stale flag or a hand edit may leave ODBC.INI
     // naming the live database.
     const auto alias = win::AliasPhysicalName("Time & Attendance");
-    const bool restoredFolder = IsFolder(dataDirectory) && !TDBOperations::SameFolder(dataDirectory, savedData) &&
-                                !TDBOperations::SameFolder(dataDirectory, savedDefault) &&
-                                !(alias && TDBOperations::SameFolder(dataDirectory, *alias));
+    const bool restoredFolder = IsFolder(copy) && !TDBOperations::SameFolder(copy, state.savedDataDirectory) &&
+                                !TDBOperations::SameFolder(copy, state.savedDefaultDir) &&
+                                !(alias && TDBOperations::SameFolder(copy, *alias));
+
+    // The suite goes back to its live data before anything of the copy goes. Without both saved keys, or
+    // with a saved folder that is gone, writing them would point the suite at nothing: ODBC.INI stays.
+    if (state.saved && IsFolder(state.savedDataDirectory)) SwitchBackToLiveData(state);
+    const TArchiveSwitch now = ReadArchiveSwitch();
+    if (restoredFolder && (SameFolderName(now.dataDirectory, copy) || SameFolderName(now.defaultDir, copy))) {
+        ui::MessageDlg(
+            "The suite cannot be put back on its own data: the folder it used before the archive was "
+            "restored" +
+                (state.saved ? ", " + state.savedDataDirectory + ", is not there" : " is not recorded") +
+                ". The suite stays on " + copy + "; no files were deleted.",
+            ui::mtError, {ui::mbOK});
+        return false;
+    }
+    ClearArchivedFlags();
+
     if (restoredFolder) {
-        SendToTrash(dataDirectory);
-        if (dataDirectory == defaultDir) ::rmdir(win::MapPath(dataDirectory).c_str());  // only when empty
-    } else {
-        ui::MessageDlg(dataDirectory + " is not a restored archive folder. No files were deleted.", ui::mtWarning,
-                       {ui::mbOK});
+        SendToTrash(copy);
+        // The restore pointed both keys at the copy: its folder goes too (only when empty).
+        if (recorded || state.dataDirectory == state.defaultDir) ::rmdir(win::MapPath(copy).c_str());
+    } else if (!recorded || IsFolder(copy)) {
+        ui::MessageDlg(copy + " is not a restored archive folder. No files were deleted.", ui::mtWarning, {ui::mbOK});
     }
-    // Without both saved keys, or with a saved folder that is gone, writing them would point the suite at
-    // nothing: ODBC.INI stays as it is.
-    if (saved && IsFolder(savedData)) {
-        odbc.WriteString(kSection, "DataDirectory", savedData);
-        odbc.WriteString(kSection, "DefaultDir", savedDefault);
-    }
-    own.WriteBool("Current Process", "Restored Data", false);
+    if (recorded) ForgetRestoredFolder();
     return true;
 }
 

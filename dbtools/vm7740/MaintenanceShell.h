@@ -37,7 +37,7 @@ bool CloseAutoProcess();
 // True while the suite's main program (class "AfxFrameorView", title "Horalis") has a window.
 bool SuiteMainProgramRuns();
 
-// VM7740.INI [Current Process] "Restored Data" (any non-zero number is true).
+// Whether the suite works on a restored archive copy (see ArchiveSwitch.h for how that is read).
 bool RestoredData();
 
 // Which of the main window's commands are offered.
@@ -45,11 +45,14 @@ struct TCommandState {
     bool backup = true, restore = true, archive = true, merge = true, unarchive = true;
     bool operator==(const TCommandState&) const = default;
 };
-// At start: all offered when the data directory is invalid (its message is shown), else normal or restored.
+// At start: all offered when the data directory is invalid (its message is shown), else normal or restored;
+// Unarchive also while a copy is still to be emptied.
 TCommandState StartCommandState();
 
-// Unarchive: puts the suite back on its live data after a restored archive. Answers true when the flags were
-// set (the main window then offers the normal commands again), false when there was nothing to undo.
+// Unarchive: puts the suite back on its live data after a restored archive (ODBC.INI first, then the flags),
+// and only then sends the copy's files to the trash. Answers true when the suite is back on its live data
+// (the main window then offers the normal commands again), false when there was nothing to undo or the
+// live keys cannot be put back (said in a box; then nothing changed).
 bool Unarchive();
 
 }  // namespace vm7740

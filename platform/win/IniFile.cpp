@@ -58,6 +58,10 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
     Write(section.c_str(), ident.c_str(), value.c_str());
 }
 
+void TIniFile::WriteValues(const std::vector<ProfileChange>& changes) {
+    if (!WritePrivateProfileChanges(changes, fileName_)) throw EIniFileException("Unable to write to " + fileName_);
+}
+
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
     WriteString(section, ident, std::to_string(value));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/win/PrivateProfile.h"
 
 namespace win {
 
@@ -42,6 +43,9 @@ public:
     void WriteBool(const std::string& section, const std::string& ident, bool value);            // "1" or "0"
     void WriteFloat(const std::string& section, const std::string& ident, double value);         // FloatToStr
     void WriteDate(const std::string& section, const std::string& ident, rtl::TDateTime value);  // DateToStr
+    // Sets (or, without a value, deletes) several keys in one replacement of the file, so that no reader and
+    // no kill ever sees some of them changed and others not. Throws EIniFileException, nothing written.
+    void WriteValues(const std::vector<ProfileChange>& changes);
 
     // Key names of the section, file order, each once.
     std::vector<std::string> ReadSection(const std::string& section) const;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "platform/win/AtomicFile.h"
@@ -44,6 +45,29 @@ unsigned CopyList(const std::vector<std::string>& names, char* buffer, unsigned 
 
 bool WritableName(std::string_view s, std::string_view forbidden) {
     return s.find_first_of(forbidden) == std::string_view::npos;
+}
+
+// Whether the names and value read back as written; no key stands for the whole section.
+bool WritableEntry(std::string_view section, std::optional<std::string_view> key,
+                   std::optional<std::string_view> value) {
+    if (!WritableName(section, "]\r\n")) return false;
+    if (key && (!WritableName(*key, "=\r\n") || key->starts_with('[') || key->starts_with(';'))) return false;
+    return !value || WritableName(*value, "\r\n");
+}
+
+// One locked read-change-replace cycle of the profile file; `change` answers whether the text changed.
+bool UpdateProfile(std::string_view fileName, const std::function<bool(IniDocument&)>& change) {
+    try {
+        UpdateFileLocked(ProfileFilePath(fileName),
+                         [&](const std::optional<std::string>& current) -> std::optional<std::string> {
+                             IniDocument doc(current.value_or(std::string()));
+                             if (!change(doc)) return std::nullopt;
+                             return doc.Text();
+                         });
+        return true;
+    } catch (const EFileError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -107,23 +131,29 @@ unsigned GetPrivateProfileInt(const char* section, const char* key, int defaultV
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
     if (!section || !fileName || !*fileName) return false;
-    if (!WritableName(section, "]\r\n")) return false;
-    if (key && (!WritableName(key, "=\r\n") || key[0] == '[' || key[0] == ';')) return false;
-    if (value && !WritableName(value, "\r\n")) return false;
-    try {
-        UpdateFileLocked(ProfileFilePath(fileName),
-                         [&](const std::optional<std::string>& current) -> std::optional<std::string> {
-                             IniDocument doc(current.value_or(std::string()));
-                             const bool changed = !key     ? doc.EraseSection(section)
-                                                  : !value ? doc.DeleteKey(section, key)
-                                                           : doc.SetValue(section, key, value);
-                             if (!changed) return std::nullopt;
-                             return doc.Text();
-                         });
-        return true;
-    } catch (const EFileError&) {
-        return false;
-    }
+    auto given = [](const char* text) -> std::optional<std::string_view> {
+        if (!text) return std::nullopt;
+        return text;
+    };
+    if (!WritableEntry(section, given(key), given(value))) return false;
+    return UpdateProfile(fileName, [&](IniDocument& doc) {
+        return !key     ? doc.EraseSection(section)
+               : !value ? doc.DeleteKey(section, key)
+                        : doc.SetValue(section, key, value);
+    });
+}
+
+bool WritePrivateProfileChanges(const std::vector<ProfileChange>& changes, std::string_view fileName) {
+    if (fileName.empty()) return false;
+    for (const ProfileChange& c : changes)
+        if (!WritableEntry(c.section, c.key, c.value ? std::optional<std::string_view>(*c.value) : std::nullopt))
+            return false;  // nothing is written
+    return UpdateProfile(fileName, [&](IniDocument& doc) {
+        bool changed = false;
+        for (const ProfileChange& c : changes)
+            changed |= c.value ? doc.SetValue(c.section, c.key, *c.value) : doc.DeleteKey(c.section, c.key);
+        return changed;
+    });
 }
 
 }  // namespace win

@@ -7,8 +7,10 @@
 // file, in any process, lose nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/IniDocument.h"
 
@@ -40,5 +42,17 @@ unsigned GetPrivateProfileInt(const char* section, const char* key, int defaultV
 // `key` deletes the whole section. Returns false when the file cannot be written or a name or value
 // would not read back as written (a line break in it, "]" in a section name, "=" in a key name).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
+
+// One key of a profile file set to `value`, or deleted when there is none.
+struct ProfileChange {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// Makes every change, in order, in one replacement of the file: a reader, and a writer killed at any moment,
+// leave the file with all of them or none. False, with nothing written, when the file cannot be written or
+// any name or value would not read back as written (the same rules as WritePrivateProfileString).
+bool WritePrivateProfileChanges(const std::vector<ProfileChange>& changes, std::string_view fileName);
 
 }  // namespace win

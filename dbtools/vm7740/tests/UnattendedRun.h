@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/win/Processes.h"
 
 namespace vm7740test {
 
-// Runs VM7740 with the arguments and answers its exit status (-1 when it did not start); its standard error
-// goes through `errorFile` into `errors`.
-inline int RunVm7740Unattended(const std::string& arguments, const std::string& errorFile, std::string& errors) {
+// Starts VM7740 with the arguments, its standard error going to `errorFile`; null when it did not start.
+inline std::unique_ptr<win::Process> StartVm7740Unattended(const std::string& arguments, const std::string& errorFile) {
     const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
     ::unsetenv("QT_QPA_PLATFORM");
     ::unsetenv("DISPLAY");
@@ -30,9 +30,21 @@ inline int RunVm7740Unattended(const std::string& arguments, const std::string& 
     ::close(saved);
     ::close(file);
     if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    return child;
+}
+
+// The text of a file ("" when missing).
+inline std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs VM7740 with the arguments and answers its exit status (-1 when it did not start); its standard error
+// goes through `errorFile` into `errors`.
+inline int RunVm7740Unattended(const std::string& arguments, const std::string& errorFile, std::string& errors) {
+    auto child = StartVm7740Unattended(arguments, errorFile);
     const int status = child ? child->Wait() : -1;
-    std::ifstream in(errorFile);
-    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    errors = FileText(errorFile);
     return status;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "OperationsFixture.h"
 #include "dbtools/vm7740/BtrUtil.h"
@@ -228,6 +230,53 @@ TEST_F(ArchiveTest, AFailedRestoreArchiveLeavesEveryKeyAndFlag) {
         restore("C:\\RESTORED", "Bad");
         EXPECT_NE(responder.Boxes().back().Box.Text.find("Bad.zip"), std::string::npos);
     }
+}
+
+// Flips two bytes in the middle of the stored data of the zip's entry, as a damaged medium would.
+void DamageEntry(const std::string& zip, const std::string& entry) {
+    std::string bytes;
+    {
+        std::ifstream in(win::MapPath(zip), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto u16 = [&](size_t at) { return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8; };
+    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    // The local headers come first: the name's first occurrence is in the entry's own header.
+    const size_t name = bytes.find(entry);
+    ASSERT_NE(name, std::string::npos);
+    const size_t header = name - 30;
+    ASSERT_EQ(bytes.compare(header, 4, "PK\x03\x04"), 0);
+    const size_t data = header + 30 + u16(header + 26) + u16(header + 28);
+    const uint32_t size = u32(header + 18);
+    ASSERT_GT(size, 16u);
+    bytes[data + size / 2] ^= 0x55;
+    bytes[data + size / 2 + 1] ^= 0x55;
+    std::ofstream(win::MapPath(zip), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(ArchiveTest, ADamagedDailyHoursEntryKeepsTheSuiteOnItsData) {
+    ui::TGTestResponder responder;
+    ASSERT_TRUE(Archive());
+    const std::string hoursCopy = CopyFile("DLY_HOUR");
+    DamageEntry("C:\\ARCHIVE\\Arch.zip", hoursCopy);
+    const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
+    fs::create_directories(win::MapPath("C:\\RESTORED"));
+    responder.ExpectBox(ui::mrOk).WithText("Cannot extract " + hoursCopy + " from C:\\ARCHIVE\\Arch.zip");
+    responder.ExpectBox(ui::mrOk);  // the zip layer's reason
+    responder.ExpectBox(ui::mrOk)
+        .WithType(ui::mtError)
+        .WithText(
+            "The daily hours (f_dhour.btr) could not be restored from C:\\ARCHIVE\\Arch.zip. The suite stays on "
+            "its own data.");
+    ops.SetRestoreFolder("C:\\RESTORED");
+    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
+    ops.Run();
+    EXPECT_FALSE(ops.Succeeded());
+    EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
+    EXPECT_FALSE(Exists("C:\\WINDOWS\\VM7740.INI"));
+    EXPECT_EQ(Ini("HORALIS.INI", "Archive Stauts", "IsArchived"), "<none>");
+    EXPECT_EQ(buttons.disabled, 0);
+    EXPECT_FALSE(Exists("C:\\RESTORED\\" + hoursCopy));
 }
 
 TEST_F(ArchiveTest, MergeBringsTheArchivedRowsBackAndRefusesAMergeFolderThatIsALink) {

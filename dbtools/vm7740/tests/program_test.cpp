@@ -116,6 +116,27 @@ TEST_F(ProgramTest, TwoRunsInOneMinuteKeepBothBackups) {
     for (const std::string& zip : both) EXPECT_GT(EntryCount("C:\\BACKUPS\\" + zip), 1) << zip;
 }
 
+// Runs started together, as a scheduler starts them, take turns in the backup folder: each ends 0 with a zip
+// of its own, whole.
+TEST_F(ProgramTest, RunsStartedTogetherEachKeepTheirBackup) {
+    constexpr int kRuns = 3;
+    std::vector<std::unique_ptr<win::Process>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(StartVm7740Unattended("RUNBACKUP", root.File("stderr" + std::to_string(i) + ".txt")));
+        ASSERT_TRUE(runs.back());
+    }
+    for (int i = 0; i < kRuns; ++i)
+        EXPECT_EQ(runs[i]->Wait(), 0) << FileText(root.File("stderr" + std::to_string(i) + ".txt"));
+    const Names zips = List("C:\\BACKUPS");
+    ASSERT_EQ(zips.size(), static_cast<size_t>(kRuns));
+    for (const std::string& zip : zips) EXPECT_GT(EntryCount("C:\\BACKUPS\\" + zip), 1) << zip;
+    const Names log = LogLines();
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& line) { return line.find("Auto backup completed") != std::string::npos; }),
+        kRuns);
+}
+
 // Without a display a start that is not "RUNBACKUP" has nothing to show its window on; a keyword in the
 // wrong letter case is named as such.
 TEST_F(ProgramTest, WithoutADisplayAnInteractiveStartSaysWhyItEnds) {

@@ -222,16 +222,55 @@ TEST_F(ShellTest, AStaleFlagNeverEmptiesTheLiveDataAndIsCleared) {
         SetKey("VM7740.INI", "Current Process", "Restored Data", "1");
         SetKey("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory", data);
         const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
+        // The keys would still name the copy: it is not emptied, and the suite stays restored.
         if (*data)
-            responder.ExpectBox(ui::mrYes);
+            responder.ExpectBox(ui::mrOk)
+                .WithType(ui::mtError)
+                .WithText(
+                    "The suite cannot be put back on its own data: the folder it used before the archive was "
+                    "restored is not recorded. The suite stays on C:\\RESTORED; no files were deleted.");
         else
             responder.ExpectBox(ui::mrOk).WithText(" is not a restored archive folder. No files were deleted.");
         main->btnRestoreArchiveClick();
         EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
-        if (!*data) {
-            EXPECT_EQ(List("C:\\RESTORED").size(), 4u);
-        }
+        EXPECT_EQ(List("C:\\RESTORED").size(), 4u);
+        EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Data"), *data ? "1" : "0");
     }
+}
+
+// Once the restore has recorded the copy's folder, ODBC.INI tells whether the suite is on it; flags at 1 over
+// the live data, or a recorded folder alone, are an Unarchive that did not finish: Unarchive stays offered
+// beside the other commands.
+TEST_F(ShellTest, TheStartStateIsReadFromODBCIniOnceTheCopysFolderIsRecorded) {
+    const TCommandState restored{false, false, false, false, true};
+    const struct {
+        const char* dataDirectory;
+        const char* flag;
+        TCommandState state;
+    } cases[] = {
+        {"C:\\RESTORED", "1", restored},
+        {"C:\\APPS\\HORALIS", "1", All(true)},
+        {"C:\\APPS\\HORALIS", "0", All(true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dataDirectory) + " " + c.flag);
+        Restored();
+        SetKey("VM7740.INI", "Current Process", "Restored Folder", "C:\\RESTORED");
+        SetKey("VM7740.INI", "Current Process", "Restored Data", c.flag);
+        SetKey("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory", c.dataDirectory);
+        SetKey("ODBC.INI", "TIME & ATTENDANCE", "DefaultDir", c.dataDirectory);
+        EXPECT_EQ(vm7740::StartCommandState(), c.state);
+    }
+
+    // Unarchive over a recorded copy the suite is no longer on empties it and forgets it.
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrYes).WithText("Are you sure you want to send these 4 items to the Recycle Bin?");
+    EXPECT_TRUE(vm7740::Unarchive());
+    EXPECT_FALSE(Exists("C:\\RESTORED"));
+    EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Folder"), "<none>");
+    EXPECT_EQ(Ini("HORALIS.INI", "Archive Stauts", "IsArchived"), "0");
+    EXPECT_EQ(vm7740::StartCommandState(), (TCommandState{true, true, true, true, false}));
+    EXPECT_FALSE(vm7740::Unarchive()) << "nothing left to do";
 }
 
 TEST_F(ShellTest, HelpCommandsAreRecordedAndTheAboutBoxCarriesTheSuiteVersion) {

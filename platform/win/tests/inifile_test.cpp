@@ -1,6 +1,8 @@
 #include "platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -241,6 +243,42 @@ TEST_F(IniFileTest, WritesThatWouldNotReadBackFail) {
     } catch (const win::EIniFileException& e) {
         EXPECT_EQ(e.Message(), "Unable to write to C:\\NO\\FOLDER\\X.INI");
     }
+}
+
+// Several keys in one replacement of the file: all land or none, and a reader of the file between two such
+// writes by another process sees every pair whole.
+TEST_F(IniFileTest, SeveralKeysChangeInOneWrite) {
+    WriteIni("; kept\r\n[A]\r\nOne=1\r\nGone=x\r\n[B]\r\nTwo=2\r\n");
+    TIniFile ini("TEST.INI");
+    ini.WriteValues({{"a", "ONE", "first"}, {"B", "Two", "second"}, {"A", "gone", std::nullopt}, {"C", "New", "3"}});
+    EXPECT_EQ(IniText(), "; kept\r\n[A]\r\nOne=first\r\n[B]\r\nTwo=second\r\n\r\n[C]\r\nNew=3\r\n");
+    EXPECT_THROW(ini.WriteValues({{"A", "One", "changed"}, {"B", "Two", "two\r\nlines"}}), win::EIniFileException);
+    EXPECT_THROW(ini.WriteValues({{"A", "One", "changed"}, {"B", "a=b", "v"}}), win::EIniFileException);
+    EXPECT_EQ(ini.ReadString("A", "One", ""), "first") << "a refused change writes none of the others";
+    EXPECT_EQ(WindowsFolder(), (std::vector<std::string>{"TEST.INI", "TEST.INI.lock"}));
+
+    ini.WriteValues({{"A", "One", "start"}, {"B", "Two", "start"}});
+    constexpr int kRounds = 300;
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        TIniFile own("TEST.INI");
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string value = std::to_string(round);
+            own.WriteValues({{"A", "One", value}, {"B", "Two", value}});
+        }
+        _exit(0);
+    }
+    int halves = 0;
+    for (int read = 0; read < kRounds; ++read) {
+        const win::IniDocument doc = win::ReadProfile("TEST.INI");
+        if (doc.Value("A", "One") != doc.Value("B", "Two")) ++halves;
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(halves, 0);
+    EXPECT_EQ(ini.ReadString("B", "Two", ""), std::to_string(kRounds - 1));
 }
 
 // Texts with stray CRs and odd names read the same names and values before and after a rewrite that

@@ -1,0 +1,68 @@
+#include "dbtools/vm7740/ArchiveSwitch.h"
+
+#include "dbtools/vm7740/DBOperations.h"
+#include "platform/rtl/StringUtils.h"
+#include "platform/win/IniFile.h"
+
+namespace vm7740 {
+namespace {
+
+constexpr const char* kSection = "TIME & ATTENDANCE";
+constexpr const char* kProcess = "Current Process";
+constexpr const char* kRestoredData = "Restored Data";
+constexpr const char* kRestoredFolder = "Restored Folder";
+constexpr const char* kDefaultDataDirectory = "C:\\APPS\\HORALIS";
+constexpr const char* kDefaultSaved = "C:\\Apps\\Horalis";
+
+}  // namespace
+
+bool TArchiveSwitch::OnRestoredCopy() const {
+    if (restoredFolder.empty()) return restoredData;
+    return SameFolderName(dataDirectory, restoredFolder);
+}
+
+TArchiveSwitch ReadArchiveSwitch() {
+    TArchiveSwitch state;
+    const win::TIniFile odbc("ODBC.INI");
+    state.dataDirectory = odbc.ReadString(kSection, "DataDirectory", "");
+    state.defaultDir = odbc.ReadString(kSection, "DefaultDir", "");
+    const win::TIniFile own("VM7740.INI");
+    state.saved = own.ValueExists(kSection, "DataDirectory") && own.ValueExists(kSection, "DefaultDir");
+    state.savedDataDirectory = own.ReadString(kSection, "DataDirectory", kDefaultSaved);
+    state.savedDefaultDir = own.ReadString(kSection, "DefaultDir", kDefaultSaved);
+    state.restoredFolder = own.ReadString(kProcess, kRestoredFolder, "");
+    state.restoredData = own.ReadBool(kProcess, kRestoredData, false);
+    return state;
+}
+
+bool SameFolderName(const std::string& a, const std::string& b) {
+    return !a.empty() && (rtl::SameText(a, b) || TDBOperations::SameFolder(a, b));
+}
+
+void SwitchToRestoredCopy(const std::string& folder) {
+    win::TIniFile odbc("ODBC.INI");
+    const std::string dataDirectory = odbc.ReadString(kSection, "DataDirectory", kDefaultDataDirectory);
+    const std::string defaultDir = odbc.ReadString(kSection, "DefaultDir", kDefaultDataDirectory);
+    win::TIniFile("VM7740.INI")
+        .WriteValues({{kSection, "DataDirectory", dataDirectory},
+                      {kSection, "DefaultDir", defaultDir},
+                      {kProcess, kRestoredFolder, folder},
+                      {kProcess, kRestoredData, "1"}});
+    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
+    odbc.WriteValues({{kSection, "DataDirectory", folder}, {kSection, "DefaultDir", folder}});
+}
+
+void SwitchBackToLiveData(const TArchiveSwitch& state) {
+    win::TIniFile("ODBC.INI")
+        .WriteValues(
+            {{kSection, "DataDirectory", state.savedDataDirectory}, {kSection, "DefaultDir", state.savedDefaultDir}});
+}
+
+void ClearArchivedFlags() {
+    win::TIniFile("VM7740.INI").WriteBool(kProcess, kRestoredData, false);
+    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 0);
+}
+
+void ForgetRestoredFolder() { win::TIniFile("VM7740.INI").DeleteKey(kProcess, kRestoredFolder); }
+
+}  // namespace vm7740

@@ -19,10 +19,9 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     if (location.otherName) {
         // A file created through a link to the server folder must still land in the folder's tables, and the
         // other workstations know the folder by the setting's name only.
+        const std::string why = " of HORALIS.INI [Database Servers] under another name; create it under that name";
         SetLastErrorText("Database server " + location.Describe() + ": " + win::UnmapPath(path) + " is in the folder " +
-                         location.folder +
-                         " of HORALIS.INI [Database Servers] under another "
-                         "name; create it under that name");
+                         location.folder + why);
         return kStatusCreateIoError;
     }
     if (location.backend == Backend::Server) return ServerDataFile::Create(location, spec, replace);

@@ -16,7 +16,7 @@
 #include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
 #include "platform/btrieve/StorageLocation.h"
-#include "platform/win/AtomicFile.h"
+#include "platform/win/FileMode.h"
 #include "platform/win/Paths.h"
 
 namespace btrieve {

@@ -13,7 +13,7 @@
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/btrieve/Status.h"
-#include "platform/win/AtomicFile.h"
+#include "platform/win/FileMode.h"
 
 namespace btrieve {
 namespace {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/FileMode.h"
+
 namespace win {
 namespace {
 
@@ -44,12 +46,6 @@ void SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 void WriteFileAtomic(const std::string& path, std::string_view contents) {
     struct stat st;

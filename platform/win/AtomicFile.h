@@ -4,8 +4,6 @@
 // exclusive flock of a separate "<file>.lock": a lock on the file itself would be lost at the rename.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,11 +23,6 @@ public:
 // permission bits; one the user may not write is refused ("Cannot write <path>: Permission denied").
 // Throws EFileError; the old file is then untouched and no temporary file remains.
 void WriteFileAtomic(const std::string& path, std::string_view contents);
-
-// The permissions of a new file: 0666 under the process umask, as open(2) gives a file it creates. A file
-// made under a temporary name (mkstemp gives 0600) takes them before it is renamed into place, so that every
-// file the suite creates, copies or restores follows the one rule.
-mode_t NewFileMode();
 
 // The whole file, or nullopt when it does not exist. Throws EFileError when it exists but cannot be read.
 std::optional<std::string> ReadFileContents(const std::string& path);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/rtl/StringUtils.h"
-#include "platform/win/AtomicFile.h"
+#include "platform/win/FileMode.h"
 #include "platform/win/FindFile.h"
 #include "platform/zip/ZipFiles.h"
 

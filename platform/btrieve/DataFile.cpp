@@ -8,6 +8,7 @@
 #include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
 #include "platform/btrieve/StorageLocation.h"
+#include "platform/win/Paths.h"
 
 namespace btrieve {
 
@@ -15,6 +16,14 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
     StorageLocation location;
     const int16_t status = LocateStorage(path, location);
     if (status != 0) return status;
+    if (location.otherName) {
+        // A file created through a link to the server folder must still land in the folder's tables, and the
+        // other workstations know the folder by the setting's name only.
+        const std::string why = " of HORALIS.INI [Database Servers] under another name; create it under that name";
+        SetLastErrorText("Database server " + location.Describe() + ": " + win::UnmapPath(path) + " is in the folder " +
+                         location.folder + why);
+        return kStatusCreateIoError;
+    }
     if (location.backend == Backend::Server) return ServerDataFile::Create(location, spec, replace);
     return SqliteDataFile::Create(path, spec, replace);
 }

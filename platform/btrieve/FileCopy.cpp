@@ -16,6 +16,7 @@
 #include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
 #include "platform/btrieve/StorageLocation.h"
+#include "platform/win/FileMode.h"
 #include "platform/win/Paths.h"
 
 namespace btrieve {
@@ -91,12 +92,6 @@ int16_t Backup(sqlite3* source, const std::string& temp) {
     return status;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // A server table's consistent copy as a data file of the file format at `temp` (the caller renames it).
 int16_t ExportTable(const StorageLocation& source, const std::string& temp) {
     FileSpec spec;
@@ -125,7 +120,7 @@ int16_t CopyDataFile(const std::string& source, const std::string& target) {
     std::string temp = to + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno == ENOSPC ? kStatusDiskFull : kStatusCreateIoError;
-    const bool modeSet = ::fchmod(fd, NewFileMode()) == 0;
+    const bool modeSet = ::fchmod(fd, win::NewFileMode()) == 0;
     ::close(fd);
     if (!modeSet)
         status = kStatusCreateIoError;

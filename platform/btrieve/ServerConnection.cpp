@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/btrieve/Status.h"
@@ -87,8 +88,17 @@ int16_t ServerConnection::Ensure(const std::string& what) {
         Close();
         return kStatusRecordManagerInactive;
     }
+    PQsetNoticeProcessor(conn_, &ServerConnection::Notice, this);
     reconnected_ = true;
     return kStatusSuccess;
+}
+
+void ServerConnection::Notice(void* self, const char* message) {
+    // "WARNING:  text\n": one line, the severity's padding dropped.
+    std::string line = FirstLine(message);
+    if (const size_t padding = line.find(":  "); padding != std::string::npos) line.erase(padding + 1, 1);
+    std::string& notices = static_cast<ServerConnection*>(self)->notices_;
+    notices += (notices.empty() ? "" : "; ") + line;
 }
 
 int16_t ServerConnection::Status(const PGresult* r) const {
@@ -105,13 +115,21 @@ int16_t ServerConnection::Status(const PGresult* r) const {
     return kStatusIoError;
 }
 
+// A notice the statement received (the server's warning before it ends the connection, say) joins the
+// failure's text; after a statement that worked it goes to standard error as one line naming the service.
 int16_t ServerConnection::Check(Result& r, const std::string& what) {
+    std::string notices;
+    notices.swap(notices_);
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return kStatusSuccess;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+        if (!notices.empty()) std::fprintf(stderr, "Database server %s: %s\n", what.c_str(), notices.c_str());
+        return kStatusSuccess;
+    }
     const int16_t status = Status(r.get());
     std::string message = FirstLine(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
     if (message.empty()) message = FirstLine(PQerrorMessage(conn_));
     if (status == kStatusRecordManagerInactive) message = "connection lost: " + message;
+    if (!notices.empty()) message += " (" + notices + ")";
     SetLastErrorText("Database server " + what + ": " + message);
     return status;
 }

@@ -79,6 +79,8 @@ public:
 
 private:
     int16_t Check(Result& r, const std::string& what);
+    // libpq's notice processor: keeps the notice for the statement that received it (see Check).
+    static void Notice(void* self, const char* message);
 
     std::string service_;
     PGconn* conn_ = nullptr;
@@ -86,6 +88,7 @@ private:
     bool reconnected_ = false;
     bool allowReconnect_ = true;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
+    std::string notices_;                                    // the notices received during the current statement
 };
 
 }  // namespace btrieve

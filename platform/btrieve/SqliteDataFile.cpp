@@ -13,6 +13,7 @@
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/btrieve/Status.h"
+#include "platform/win/FileMode.h"
 
 namespace btrieve {
 namespace {
@@ -164,12 +165,15 @@ int16_t SqliteDataFile::Create(const std::string& path, const FileSpec& spec, bo
         if (status != kStatusSuccess) return status;
     }
     std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // A data file is shared by every user of the workstation as its copies are: the umask decides.
+    const bool modeSet = fd >= 0 && ::fchmod(fd, win::NewFileMode()) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!modeSet) {
+        if (fd >= 0) ::unlink(temp.c_str());
         if (heldFd >= 0) ::close(heldFd);
         return kStatusCreateIoError;
     }
-    ::close(fd);
     int16_t status = WriteEmptyDatabase(temp, spec);
     if (status == kStatusSuccess) {
         // A journal left beside the old file (or beside a file since removed) would be played back into the

@@ -45,6 +45,22 @@ std::string LastName(const std::string& folder) {
     return cut == std::string::npos ? f : f.substr(cut + 1);
 }
 
+// Whether `folder` (a normal Linux path) is the folder `setting` names, as a name or on disk.
+bool SameFolder(const std::string& setting, const std::string& folder, bool& otherName) {
+    const std::string named = Normal(win::MapPath(setting));
+    otherName = false;
+    if (named == folder) return true;
+    struct stat a, b;
+    const bool aExists = ::stat(named.c_str(), &a) == 0, bExists = ::stat(folder.c_str(), &b) == 0;
+    if (aExists != bExists) return false;
+    std::error_code error;
+    otherName =
+        aExists ? a.st_dev == b.st_dev && a.st_ino == b.st_ino
+                : std::filesystem::weakly_canonical(named, error) == std::filesystem::weakly_canonical(folder, error) &&
+                      !error;
+    return otherName;
+}
+
 int16_t Refuse(const std::string& folder, const std::string& why) {
     SetLastErrorText("HORALIS.INI [Database Servers] " + folder + ": " + why);
     return kStatusRecordManagerInactive;
@@ -92,7 +108,10 @@ int16_t LocateStorage(const std::string& path, StorageLocation& out) {
     const std::filesystem::path p(path);
     const std::string folder = Normal(p.parent_path().string());
     for (const auto& [key, value] : lines) {
-        if (Normal(win::MapPath(key)) != folder) continue;
+        bool otherName = false;
+        if (!SameFolder(key, folder, otherName)) continue;
+        out.folder = key;
+        out.otherName = otherName;
         std::istringstream words(value);
         std::string word;
         while (words >> word) {

@@ -11,6 +11,11 @@
 // written in an INI file. The folder's data files are tables of the schema (by default the folder's last
 // name in lower case), named as the file in lower case (Windows file names ignore case). Every workstation
 // names the same service and schema for the shared folder, whatever its installation root.
+//
+// A folder is the setting's folder when it is the same folder on disk, whatever it is called: through a link
+// or another drive letter that leads to it (device and inode where both exist, canonical paths otherwise).
+// Data files are created only under the setting's own name (DataFile::Create refuses another), so that every
+// workstation finds them where the setting says.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,9 @@ struct StorageLocation {
     std::string service;
     std::string schema;
     std::string table;
+    // The setting's folder as HORALIS.INI names it, and whether the path reached it under another name.
+    std::string folder;
+    bool otherName = false;
     // "service "horalis", table "horalis"."f_empmst.btr"": what messages about the table name.
     std::string Describe() const;
 };

@@ -4,6 +4,9 @@
 // in Windows form, so that the reader knows which file it is and callers can cut the file name at the
 // last backslash. A transaction's commit that fails names each file the transaction wrote the same way;
 // the other transaction errors (begin, abort, a commit that wrote nothing) concern no file and carry no path.
+// When the record manager is inactive (20: a database server that cannot serve, a malformed server setting),
+// the engine's own explanation follows after ": ", naming the service and the server's reason, so that every
+// message box and log line built from the error says why.
 // EDatabaseError covers the layer's own misuse errors (no such field, not in edit mode).
 #pragma once
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/FileMode.h"
+
 namespace win {
 namespace {
 
@@ -60,10 +62,7 @@ void WriteFileAtomic(const std::string& path, std::string_view contents) {
     if (!WriteAll(fd, contents)) error = errno;
     if (!error && existed && ::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
     if (!error && !existed) {
-        // mkostemp creates 0600; give the new file the usual permissions under the process umask.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd, 0666 & ~mask) != 0) error = errno;
+        if (::fchmod(fd, NewFileMode()) != 0) error = errno;
     }
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/rtl/StringUtils.h"
+#include "platform/win/FileMode.h"
 #include "platform/win/FindFile.h"
 #include "platform/zip/ZipFiles.h"
 
@@ -51,12 +52,6 @@ bool UnsafeName(std::string_view stored, std::string_view bare) {
 }
 
 bool FolderEntry(std::string_view stored) { return !stored.empty() && (stored.back() == '/' || stored.back() == '\\'); }
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 // The folder's names by their upper-case form, so that an entry replaces a file whose name differs in case.
 class FolderNames {
@@ -204,7 +199,7 @@ void UnZipper::ExtractFiles(const std::string& mask) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     FolderNames names(folder);
-    const mode_t newMode = NewFileMode();
+    const mode_t newMode = win::NewFileMode();
     std::vector<char> buffer(kChunk);
 
     auto fail = [this](const std::string& stored, ItemError e) {

@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         const char* server = std::getenv("HORALIS_TEST_SERVER");
         if (!server || !*server) GTEST_SKIP() << "needs the test server (HORALIS_TEST_SERVER)";
-        // Inherited by install-demo and VM8800: the service file of the test server, with no password.
+        // Inherited by install-demo and VM8800: the service file of the test server, which names its password file.
         setenv("PGSERVICEFILE", (std::string(server) + "/pg_service.conf").c_str(), 1);
     }
 };

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         const char* folder = std::getenv("HORALIS_TEST_SERVER");
         if (!folder || !*folder) GTEST_SKIP() << "needs the test server (HORALIS_TEST_SERVER)";
-        // Inherited by the helper processes and VM7740: the test server's service file, with no password.
+        // Inherited by the helper processes and VM7740: the test server's service file (it names the password file).
         ::setenv("PGSERVICEFILE", (std::string(folder) + "/pg_service.conf").c_str(), 1);
         server = fixture::TestServerSetting(root.Path());
         OperationsTest::SetUp();

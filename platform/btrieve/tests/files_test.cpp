@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 
 using namespace btrieve;
@@ -294,6 +296,29 @@ TEST_F(BtrieveTest, StopClosesTheClientsFiles) {
     EXPECT_EQ(a.Get(kOpGetFirst, 0), kStatusFileNotOpen);
     EXPECT_EQ(b.Get(kOpGetFirst, 0), kStatusFileNotOpen);
     EXPECT_EQ(a.Open("C:\\S.BTR", kOpenExclusive), 0) << "stop released every open";
+}
+
+// A second user of the workstation opens the files the first one created as those it copied or restored:
+// every file the engine writes takes 0666 under the umask.
+TEST_F(BtrieveTest, CreatedAndCopiedDataFilesTakeTheirPermissionsFromTheUmask) {
+    if (OnServer()) GTEST_SKIP() << "a server table has no file permissions";
+    const mode_t previous = ::umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{027}, mode_t{077}}) {
+        char name[8];
+        std::snprintf(name, sizeof name, "M%03o", static_cast<unsigned>(mask));
+        SCOPED_TRACE(name);
+        ::umask(mask);
+        const std::string file = std::string("C:\\") + name + ".BTR";
+        ASSERT_EQ(Create(file, TwoKeySpec()), 0);
+        ASSERT_EQ(CopyDataFile(file, std::string("C:\\") + name + ".CPY"), 0);
+        ASSERT_EQ(Create(file, TwoKeySpec(), 0), 0) << "replaced";
+        for (const char* extension : {".BTR", ".CPY"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(Linux(std::string(name) + extension).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << extension;
+        }
+    }
+    ::umask(previous);
 }
 
 TEST(BtrieveStatusTextTest, EveryListedStatusHasItsOwnText) {

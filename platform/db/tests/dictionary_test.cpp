@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/db/DdfFormat.h"
@@ -17,6 +19,7 @@
 #include "platform/db/tests/TestDatabase.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/Paths.h"
+#include "platform/win/PrivateProfile.h"
 
 namespace db {
 namespace {
@@ -162,6 +165,42 @@ TEST_F(DictionaryTest, RewritingKeepsDataAndABadLayoutChangesNothing) {
     table.SetTableName("EMP_MASTER");
     table.Open();
     EXPECT_EQ(table.RecordCount(), 1);
+}
+
+// A data folder whose server cannot serve, or whose setting is malformed: the error the programs show and log
+// says why (the engine's text names the service and the reason), not only "The record manager is inactive".
+TEST_F(DictionaryTest, AnInactiveRecordManagerErrorCarriesTheEnginesReason) {
+    const std::string services = std::getenv("HORALIS_ROOT") + std::string("/pg_service.conf");
+    std::ofstream(services) << "[nowhere]\nhost=" << std::getenv("HORALIS_ROOT") << "/no-socket\ndbname=horalis\n";
+    const char* previous = std::getenv("PGSERVICEFILE");
+    const std::string kept = previous ? previous : "";
+    ::setenv("PGSERVICEFILE", services.c_str(), 1);
+    const struct Case {
+        const char* setting;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"service=nowhere", {"Database server service \"nowhere\"", "\"file.ddf\"", "cannot connect", "no-socket"}},
+        {"service=", {"HORALIS.INI [Database Servers] C:\\APPS\\HORALIS", "service"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        win::WritePrivateProfileString("Database Servers", kFolder, c.setting, "HORALIS.INI");
+        try {
+            Dictionary dictionary(kFolder);
+            ADD_FAILURE() << "the dictionary was read";
+        } catch (const EBtrieveError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(e.Status(), 20);
+            EXPECT_EQ(
+                text.rfind("Btrieve Status 20 - The record manager is inactive [C:\\APPS\\HORALIS\\FILE.DDF]: ", 0), 0u)
+                << text;
+            for (const std::string& part : c.named) EXPECT_NE(text.find(part), std::string::npos) << text;
+        }
+    }
+    if (previous)
+        ::setenv("PGSERVICEFILE", kept.c_str(), 1);
+    else
+        ::unsetenv("PGSERVICEFILE");
 }
 
 }  // namespace

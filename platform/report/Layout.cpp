@@ -98,8 +98,14 @@ public:
         const PageSpec& page = def_.page;
         // Portrait pages stand on their short side, landscape pages lie on their long side.
         const double shortSide = std::min(page.width, page.height), longSide = std::max(page.width, page.height);
-        width_ = landscape ? longSide : shortSide;
-        height_ = landscape ? shortSide : longSide;
+        paperWidth_ = landscape ? longSide : shortSide;
+        paperHeight_ = landscape ? shortSide : longSide;
+        // A paper narrower than the definition's page (a landscape definition printed in portrait) gets the
+        // whole layout scaled down to its width, as print programs fit a page that does not fit: the run is
+        // laid out on a page of the definition's width and the paper's proportions, then made smaller.
+        const double designWidth = page.landscape ? longSide : shortSide;
+        scale_ = std::min(1.0, paperWidth_ / designWidth);
+        height_ = paperHeight_ / scale_;
         const auto& instances = s_.Instances();
         const BandInstance* first = instances.empty() ? nullptr : &instances.front();
         headerHeight_ = PageBandHeight(BandKind::PageHeader, first);
@@ -110,8 +116,8 @@ public:
     }
 
     std::vector<ReportPage> Run(PageGeometry& geometry) {
-        geometry.width = width_;
-        geometry.height = height_;
+        geometry.width = paperWidth_;
+        geometry.height = paperHeight_;
         const auto& instances = s_.Instances();
         measured_.reserve(instances.size());
         for (const BandInstance& instance : instances)
@@ -265,13 +271,23 @@ private:
                 const MeasuredBand m = Measure(def_, s_.BandOf(*footer), footer->texts);
                 AddFragments(pages[p], m, height_ - def_.page.marginBottom - footerHeight_, 0, m.height);
             }
+            if (scale_ < 1)
+                for (PageItem& item : pages[p].items) {
+                    item.x *= scale_;
+                    item.y *= scale_;
+                    item.width *= scale_;
+                    item.height *= scale_;
+                    item.fontSize *= scale_;
+                }
         }
         return pages;
     }
 
     const BandSequence& s_;
     const ReportDefinition& def_;
-    double width_ = 0, height_ = 0;
+    double paperWidth_ = 0, paperHeight_ = 0;
+    double scale_ = 1;               // paper to layout: below 1 when the layout is made smaller to fit
+    double height_ = 0;              // of the page the bands are laid out on
     double headerHeight_ = 0, footerHeight_ = 0;
     double bodyTop_ = 0, bodyBottom_ = 0;
     std::vector<MeasuredBand> measured_;

@@ -9,7 +9,8 @@
 // headers and repeating subreport headers printed one after the other stay on the page of the band
 // that follows them: an inner group's new page comes before the outer group's header, and headers
 // that would end a page move to the next. Page number and count are filled in once the last page is
-// known.
+// known. A page turned narrower than the definition's (a landscape report printed in portrait) holds the
+// layout of the definition's width scaled down to fit, with as many more lines as that leaves room for.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@
 namespace report {
 
 struct PageGeometry {
-    double width = 0, height = 0;  // the page as laid out (turned when landscape)
+    double width = 0, height = 0;  // the paper (turned when landscape)
 };
 
 std::vector<ReportPage> LayOut(const BandSequence& sequence, bool landscape, PageGeometry& geometry);

@@ -1,5 +1,6 @@
 #include "platform/ui/PrintDialogs.h"
 
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -9,16 +10,23 @@ namespace ui {
 
 namespace {
 
-// The system dialog on the printer object's printer; the chosen printer becomes the printer object's.
+// The system dialog on the printer object's printer or file; the chosen printer, or the file typed under
+// "Print to File", becomes the printer object's.
 bool RunSystemPrintDialog(QWidget* parent, const std::string& title, int* copies, int* fromPage, int* toPage,
                           int minPage, int maxPage) {
     QPrinter& printer = Printer().QtPrinter();
     printer.setPrinterName(QString::fromStdString(Printer().PrinterName()));
+    // The file chosen last time, never the temporary file a document was last written to.
+    printer.setOutputFileName(QString::fromStdString(Printer().PrintFile()));
+    if (!Printer().PrintFile().empty()) printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintDialog dialog(&printer, parent);
     if (!title.empty()) dialog.setWindowTitle(QString::fromStdString(title));
     if (maxPage > 0) dialog.setMinMax(minPage, maxPage);
     if (dialog.exec() != QDialog::Accepted) return false;
-    Printer().SelectPrinter(printer.printerName().toStdString());
+    if (const QString file = printer.outputFileName(); !file.isEmpty())
+        Printer().SetPrintFile(QFileInfo(file).absoluteFilePath().toStdString());
+    else
+        Printer().SelectPrinter(printer.printerName().toStdString());
     if (copies) *copies = printer.copyCount();
     if (fromPage) *fromPage = printer.fromPage();
     if (toPage) *toPage = printer.toPage();

@@ -1,5 +1,5 @@
-// The print and printer-setup dialogs: both choose the printer of the printer object; the print dialog
-// also gives copies and a page range.
+// The print and printer-setup dialogs: both choose the printer of the printer object, or the file it
+// prints to when the user chose "Print to File"; the print dialog also gives copies and a page range.
 #pragma once
 
 #include "platform/ui/CommonDialog.h"
@@ -21,6 +21,8 @@ public:
     std::string ClassName() const override { return "TPrintDialog"; }
     // A scripted value names the printer to choose.
     void SetScriptedValue(const std::string& value) override;
+    // Shows the system's dialog as Execute does for a person; a test answers it by working its widgets.
+    TModalResult RunSystemDialog() { return RunDialog(); }
 
 protected:
     TModalResult RunDialog() override;

@@ -13,11 +13,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PrintoutFiles.h"
 #include "platform/ui/seams/PrinterNames.h"
+#include "platform/win/AtomicFile.h"
 
 namespace ui {
 
@@ -66,6 +69,7 @@ void TPrinter::SetPrinters(std::vector<std::string> names) {
 void TPrinter::SetPrinterIndex(int index) {
     if (index < -1 || index >= static_cast<int>(Printers().size())) throw rtl::Exception("Printer index out of range");
     printerIndex_ = index;
+    printFile_.clear();
 }
 
 bool TPrinter::SelectPrinter(const std::string& name) {
@@ -73,6 +77,7 @@ bool TPrinter::SelectPrinter(const std::string& name) {
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) {
             printerIndex_ = static_cast<int>(i);
+            printFile_.clear();
             return true;
         }
     return false;
@@ -85,12 +90,13 @@ std::string TPrinter::PrinterName() const {
 }
 
 std::string TPrinter::ChosenPrinter() const {
+    if (!printFile_.empty()) return {};
     const auto names = Printers();
     if (names.empty()) return {};
     return names[printerIndex_ < 0 || printerIndex_ >= static_cast<int>(names.size()) ? 0 : printerIndex_];
 }
 
-bool TPrinter::PrintsToPdf() const { return !HasDisplay() || Printers().empty(); }
+bool TPrinter::PrintsToPdf() const { return !printFile_.empty() || !HasDisplay() || Printers().empty(); }
 
 std::string TPrinter::PdfFolder() const {
     if (!pdfFolder_.empty()) return pdfFolder_;
@@ -112,8 +118,9 @@ void TPrinter::OpenDevice(QPrinter& printer) {
         const std::string folder = PdfFolder();
         PreparePrintoutFolder(folder, folder == DefaultPrintoutFolder());
         const std::string name = SafeFileName(Title) + ".pdf";
-        targetFile_ = folder + "/" + name;
-        // The printer writes into a file of ours made new, never through a name someone else prepared.
+        targetFile_ = printFile_.empty() ? folder + "/" + name : printFile_;
+        // The printer writes into a file of ours made new in the private folder, never through a name
+        // someone else prepared.
         ::close(CreatePartFile(folder, name, partFile_));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(partFile_));
@@ -194,7 +201,7 @@ int TPrinter::Resolution() { return device_ ? device_->resolution() : QtPrinter(
 
 bool TPrinter::MakesCopies() { return (device_ ? device_ : &QtPrinter())->supportsMultipleCopies(); }
 
-void TPrinter::WriteJobRecord(const std::string& path) const {
+std::string TPrinter::WriteJobRecordPart(const std::string& path) const {
     const std::string record = "Printer=" + job_.PrinterName + "\n" + "Copies=" + std::to_string(job_.Copies) + "\n" +
                                "Collation=" + (job_.Collate ? "1" : "0") + "\n" +
                                "Orientation=" + (job_.Landscape ? "Landscape" : "Portrait") + "\n" +
@@ -214,9 +221,44 @@ void TPrinter::WriteJobRecord(const std::string& path) const {
         std::remove(part.c_str());
         throw rtl::Exception("Cannot write " + path);
     }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
+    return part;
+}
+
+void TPrinter::PutPdfInPlace() {
+    const std::string part = std::exchange(partFile_, std::string());
+    if (!printFile_.empty()) {
+        // The user's file is replaced whole, with the permissions of a file saved there; it gets no job
+        // record, which only the printouts folder keeps.
+        try {
+            const std::optional<std::string> pdf = win::ReadFileContents(part);
+            if (!pdf) throw rtl::Exception("Cannot read " + part);
+            win::WriteFileAtomic(targetFile_, *pdf);
+        } catch (...) {
+            std::remove(part.c_str());
+            throw;
+        }
         std::remove(part.c_str());
-        throw rtl::Exception("Cannot write " + path);
+        return;
+    }
+    // The PDF goes into place first and its job record after it: a record never stands without its PDF,
+    // and a record that cannot follow takes the PDF away again.
+    const std::string job = targetFile_ + ".job";
+    std::string jobPart;
+    try {
+        jobPart = WriteJobRecordPart(job);
+    } catch (...) {
+        std::remove(part.c_str());
+        throw;
+    }
+    if (std::rename(part.c_str(), targetFile_.c_str()) != 0) {
+        std::remove(part.c_str());
+        std::remove(jobPart.c_str());
+        throw rtl::Exception("Cannot write " + targetFile_);
+    }
+    if (std::rename(jobPart.c_str(), job.c_str()) != 0) {
+        std::remove(jobPart.c_str());
+        std::remove(targetFile_.c_str());
+        throw rtl::Exception("Cannot write " + job);
     }
 }
 
@@ -252,16 +294,7 @@ void TPrinter::EndDoc() {
     painter_->end();
     painter_.reset();
     if (!partFile_.empty()) {
-        try {
-            WriteJobRecord(targetFile_ + ".job");
-        } catch (...) {
-            std::remove(partFile_.c_str());
-            throw;
-        }
-        if (std::rename(partFile_.c_str(), targetFile_.c_str()) != 0) {
-            std::remove(partFile_.c_str());
-            throw rtl::Exception("Cannot write " + targetFile_);
-        }
+        PutPdfInPlace();
         outputFile_ = targetFile_;
     }
 }
@@ -281,6 +314,7 @@ void TPrinter::Reset() {
     hasInjected_ = false;
     printerIndex_ = -1;
     pdfFolder_.clear();
+    printFile_.clear();
     Title.clear();
     outputFile_.clear();
 }

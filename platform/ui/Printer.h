@@ -4,7 +4,9 @@
 // file named after the document title in the PDF folder (HORALIS_PRINTOUTS, else the user's private
 // "horalis-printouts-<user>" in the temporary folder); the file appears complete or not at all, readable
 // by its owner only, with a job record beside it ("<file>.job": the chosen printer, copies, collation,
-// orientation and page count, which the PDF itself cannot tell).
+// orientation and page count, which the PDF itself cannot tell), which goes into place after the PDF, so
+// that a record never stands without its file. A file chosen in a print dialog ("Print to File") takes
+// the documents instead, replaced whole, without a job record.
 #pragma once
 
 #include <memory>
@@ -40,14 +42,21 @@ public:
     // Index into Printers(); -1 is the default printer (the first). Raises rtl::Exception out of range.
     int PrinterIndex() const { return printerIndex_; }
     void SetPrinterIndex(int index);
-    // Chooses a printer by name (a print dialog's answer); false when it is not installed.
+    // Chooses a printer by name (a print dialog's answer), instead of a file chosen before; false when it
+    // is not installed.
     bool SelectPrinter(const std::string& name);
     // Name of the printer a document goes to; "" when it goes to a PDF file.
     std::string PrinterName() const;
-    // Name of the chosen printer (the first when none was chosen), also when the document goes to a PDF
-    // file; "" when no printer is installed.
+    // Name of the chosen printer (the first when none was chosen), also when the document goes to the PDF
+    // folder; "" when no printer is installed or when a file was chosen, so that passing it on as a job's
+    // printer keeps the file.
     std::string ChosenPrinter() const;
     bool PrintsToPdf() const;
+
+    // The file a print dialog chose ("Print to File"): the documents go there as PDF until a printer is
+    // chosen again. "" sends them to the printer, or to the PDF folder without a display or printer.
+    const std::string& PrintFile() const { return printFile_; }
+    void SetPrintFile(const std::string& path) { printFile_ = path; }
 
     std::string PdfFolder() const;
     void SetPdfFolder(const std::string& folder) { pdfFolder_ = folder; }
@@ -85,7 +94,8 @@ public:
 private:
     void FinishPage();
     void OpenDevice(QPrinter& printer);
-    void WriteJobRecord(const std::string& path) const;
+    std::string WriteJobRecordPart(const std::string& path) const;
+    void PutPdfInPlace();
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPrinter> paintedPrinter_;
@@ -95,6 +105,7 @@ private:
     bool hasInjected_ = false;
     int printerIndex_ = -1;
     std::string pdfFolder_;
+    std::string printFile_;
     std::string partFile_;
     std::string targetFile_;
     std::string outputFile_;

@@ -1,6 +1,7 @@
 // Layout of runs into pages, compared as page dumps with golden files: new pages per group with a
 // repeated header, a band split between pages, a band moved whole, wrapped text, "Page n of m", the
-// same report in landscape, group headers kept with the band after them; and a three-page report
+// same report in landscape, a landscape report turned to portrait scaled to the paper's width, group
+// headers kept with the band after them; and a three-page report
 // painted to PDF and read back.
 #include "platform/report/Layout.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/report/BandSequence.h"
@@ -124,6 +126,37 @@ TEST_F(ReportLayout, TheSameReportInLandscapeWithoutReadingAgain) {
     ExpectGolden("pages_landscape.txt", document.Dump());
     document.Layout(false);
     EXPECT_EQ(document.Dump(), portrait);
+}
+
+TEST_F(ReportLayout, ALandscapeReportTurnedToPortraitIsScaledToThePaperWidth) {
+    TCrpe crpe;
+    TReportDocument& document = Run(crpe, "DAILY.rpt", kThreePages);
+    // The lines of a dump (each once: page headers repeat), the page numbers aside.
+    const auto lines = [](const std::string& dump) {
+        std::set<std::string> shown;
+        std::istringstream in(dump);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("=== Page", 0) != 0 && line.rfind("Page ", 0) != 0) shown.insert(line);
+        return shown;
+    };
+    const auto landscape = lines(document.Dump());
+    ASSERT_EQ(document.Pages().size(), 3u);
+    document.Layout(false);
+    EXPECT_DOUBLE_EQ(document.PageWidth(), 140);
+    EXPECT_DOUBLE_EQ(document.PageHeight(), 200);
+    // Every item lies on the paper at seven tenths of its size (140 of the definition's 200 points), and
+    // the page, taller in proportion, holds all sixteen rows.
+    for (const ReportPage& page : document.Pages())
+        for (const PageItem& item : page.items) {
+            EXPECT_GE(item.x, 0) << item.text;
+            EXPECT_LE(item.x + item.width, 140 + 1e-9) << item.text;
+            EXPECT_LE(item.y + item.height, 200 + 1e-9) << item.text;
+            EXPECT_DOUBLE_EQ(item.fontSize, 9 * 0.7) << item.text;
+        }
+    EXPECT_EQ(lines(document.Dump()), landscape);
+    EXPECT_EQ(document.Pages().size(), 1u);
+    document.Layout(true);
+    EXPECT_EQ(document.Pages().size(), 3u);
 }
 
 // A note taller than a page is split between two of its lines; the band after it does not fit in

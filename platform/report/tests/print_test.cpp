@@ -196,5 +196,23 @@ TEST_F(PrintTest, PreviewPrintWithoutAPrinterAsksThePrintDialog) {
     EXPECT_EQ(Read(Pdf() + ".job"), "Printer=Office\nCopies=2\nCollation=0\nOrientation=Portrait\nPages=6\n");
 }
 
+TEST_F(PrintTest, PreviewPrintToTheFileChosenInThePrintDialog) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    ui::TGTestResponder responder;
+    const std::string chosen = folder.path().toStdString() + "/week 12.pdf";
+    // What the dialog answers when the user picks "Print to File" after a printer was chosen before.
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+        dialog.SetScriptedValue("Front desk");
+        ui::Printer().SetPrintFile(chosen);
+        return ui::mrOk;
+    });
+    crpe.Execute();
+    crpe.Preview()->btnPrint->click();
+    // The whole report in the file chosen, and nothing in the printouts folder.
+    EXPECT_EQ(ui::Printer().OutputFile(), chosen);
+    EXPECT_EQ(Files(), QStringList{"week 12.pdf"});
+    EXPECT_NE(RunTool("pdfinfo '" + chosen + "'").find("Pages:           3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace report

@@ -8,6 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
@@ -262,6 +270,76 @@ TEST_F(DialogTest, PrinterWritesPagesToAPdfFile) {
     EXPECT_FALSE(QFile::exists(folder.path() + "/Aborted.pdf"));
     EXPECT_FALSE(QFile::exists(folder.path() + "/Aborted.pdf.part"));
     EXPECT_THROW(Printer().WriteLine("late"), rtl::Exception);
+}
+
+// Works the print dialog standing as a person would: chooses "Print to File", types the path into the
+// file field key by key and clicks Print. A dialog that is not what the test expects is closed unanswered.
+void PrintToFileTyping(const QString& path) {
+    QTimer::singleShot(0, [path] {
+        QPrintDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QPrintDialog*>(widget); shown && shown->isVisible()) dialog = shown;
+        if (!dialog) {
+            ADD_FAILURE() << "no print dialog is shown";
+            return;
+        }
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QPushButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        const int toFile = printers ? printers->findText(QStringLiteral("Print to File (PDF)")) : -1;
+        if (toFile < 0 || !field || !print) {
+            ADD_FAILURE() << "the print dialog has no file field";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(toFile);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, path);
+        QTest::mouseClick(print, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Print did not close the dialog";
+            dialog->reject();
+        }
+    });
+}
+
+TEST_F(DialogTest, PrintToFileInThePrintDialogWritesTheFileTyped) {
+    QTemporaryDir folder;
+    const std::string printouts = folder.filePath("printouts").toStdString();
+    Printer().SetPdfFolder(printouts);
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("mine")));
+    const QString chosen = folder.filePath("mine/week 12.pdf");
+    TGTestResponder responder;
+    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
+        PrintToFileTyping(chosen);
+        return dialog.RunSystemDialog();
+    });
+    TPrintDialog print;
+    ASSERT_TRUE(print.Execute());
+    EXPECT_EQ(Printer().PrintFile(), chosen.toStdString());
+    Printer().Title = "Hours";
+    Printer().BeginDoc();
+    Printer().WriteLine("Hours 7:30");
+    Printer().EndDoc();
+    EXPECT_EQ(Printer().OutputFile(), chosen.toStdString());
+    QFile pdf(chosen);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    // Only the file chosen: nothing in the printouts folder, no job record or temporary file beside it.
+    EXPECT_EQ(QDir(folder.filePath("mine")).entryList(QDir::Files | QDir::Hidden), QStringList{"week 12.pdf"});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(printouts + "/Hours.pdf")));
+
+    // A printer chosen again takes the documents back (to the printouts folder, without a display).
+    Printer().SetPrinters({"Office"});
+    ASSERT_TRUE(Printer().SelectPrinter("Office"));
+    EXPECT_EQ(Printer().PrintFile(), "");
+    Printer().BeginDoc();
+    Printer().WriteLine("Hours 8:00");
+    Printer().EndDoc();
+    EXPECT_EQ(Printer().OutputFile(), printouts + "/Hours.pdf");
 }
 
 TEST_F(DialogTest, ProgressWindowCancelSetsTheFlag) {

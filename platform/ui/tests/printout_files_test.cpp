@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
 #include "platform/testing/OrdinaryUser.h"
@@ -146,6 +148,36 @@ TEST_F(PrintoutFilesTest, LinksInTheFolderAreNeverWrittenThrough) {
     QFile pdf(QString::fromStdString(folder + "/Hours.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+TEST_F(PrintoutFilesTest, APrintoutRefusedAtItsFinalNameLeavesNoJobRecord) {
+    // A configured printout folder shared like /tmp, where the PDF's final name is taken: by another user's
+    // link (only root can plant one as another user), or by a folder.
+    const std::string shared = root.File("shared-printouts");
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"another user's link", true,
+         [&] { std::filesystem::create_symlink(root.File("elsewhere.pdf"), shared + "/Hours.pdf"); }},
+        {"a folder", false, [&] { std::filesystem::create_directory(shared + "/Hours.pdf"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::getuid() != 0) continue;
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directories(shared);
+        ::chmod(shared.c_str(), 01777);
+        ::setenv("HORALIS_PRINTOUTS", shared.c_str(), 1);
+        c.plant();
+        EXPECT_EQ(PrintAsUser("Hours"), "Cannot write " + shared + "/Hours.pdf");
+        // Nothing but what was planted: no job record, no part file.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(shared)) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"Hours.pdf"});
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/controls/Timer.h"
 #include "platform/win/RegIniFile.h"
@@ -225,6 +226,18 @@ TEST_F(Vm4400CommandsTest, PrintAsksForThePrinterAndPrintsTheLog) {
         Qt::QueuedConnection);
     responder.ExpectBox(ui::mrOk).WithText("Operation canceled by user.").WithType(ui::mtInformation);
     form->btnPrintClick();
+    // "Print to File" in the dialog, after a printer was chosen there before: the log goes to the file typed.
+    ui::Printer().SetPrinters({"Office"});
+    std::filesystem::create_directories(root.File("mine"));
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+        dialog.SetScriptedValue("Office");
+        ui::Printer().SetPrintFile(root.File("mine/poll log.pdf"));
+        return ui::mrOk;
+    });
+    std::filesystem::remove(root.File("printouts/Log.pdf"));
+    form->btnPrint->click();
+    EXPECT_TRUE(std::filesystem::exists(root.File("mine/poll log.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(root.File("printouts/Log.pdf")));
     ui::Printer().Reset();
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <variant>
 
@@ -302,14 +303,14 @@ TEST_F(TimeDistributionReportTest, SectionsSwitchedOnAndOff) {
 }
 
 TEST_F(TimeDistributionReportTest, GroupsWithPageBreaksAndTotals) {
-    // Cost center, then department with a page break and totals, then job class with totals.
+    // Cost center, then department with a page break and totals, then job class with totals, over the days.
     Config({{"Group1", 1},
             {"Group2", 2},
             {"PageBreak2", 1},
             {"TotalGroup2", 1},
             {"Group3", 3},
             {"TotalGroup3", 1},
-            {"SectPunches", 0},
+            {"SectException", 0},
             {"SectAudit", 0},
             {"SectLabourDistr", 0},
             {"SectReasons", 0},
@@ -456,6 +457,54 @@ TEST_F(TimeDistributionReportTest, AnEmployeesHeadingRepeatsOnThePageThatContinu
     EXPECT_EQ(days, kDays);
 }
 
+// A profile printing in portrait (the wizard's first choice) gets the landscape definition scaled to the
+// paper: the portrait pages hold every line and column of the landscape run, and the printed PDF its totals,
+// exceptions and page numbers.
+TEST_F(TimeDistributionReportTest, APortraitPrintoutHoldsEveryColumnOfTheLandscapeReport) {
+    Config({{"RptDpt", 1}, {"RptBadgeNo", 1}});
+    report::TCrpe crpe;
+    Execute(*report, crpe, root.Path());
+    report::TReportDocument& document = *crpe.Document();
+    ASSERT_TRUE(document.Landscape());
+
+    ui::Printer().SetPrinters({"Office"});
+    ui::Printer().SetPdfFolder(root.Path());
+    report::TCrpePrinter printer;
+    printer.Name = "Office";
+    printer.Orientation = report::TCrpeOrientation::orPortrait;
+    crpe.PrintDocument(printer);
+    ui::Printer().Reset();
+    const QString pdf = QString::fromStdString(root.Path() + "/June Hours.pdf");
+    if (const char* shots = std::getenv("HORALIS_SCREENSHOTS"))
+        QProcess::execute("pdftoppm", {"-png", "-r", "70", pdf, QString::fromStdString(std::string(shots) + "/time distribution portrait")});
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    if (pdftotext.waitForFinished()) {
+        const std::string text = pdftotext.readAllStandardOutput().toStdString();
+        for (const char* shown : {"Dollars 201.25", "Report total (4 employees)", "Dollars 298.75", "Exceptions",
+                                  "MP EO", "Printed 06/13/2026", "Page 1 of "})
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << " missing from\n" << text;
+    }
+
+    // The lines of a dump (each once: page headers repeat), the page numbers aside.
+    const auto lines = [](const std::string& dump) {
+        std::set<std::string> shown;
+        for (std::string line : Lines(dump)) {
+            if (line.rfind("=== Page", 0) == 0) continue;
+            shown.insert(std::regex_replace(line, std::regex("Page \\d+ of \\d+"), "Page n of m"));
+        }
+        return shown;
+    };
+    const auto landscape = lines(document.Dump());
+    document.Layout(false);
+    EXPECT_EQ(lines(document.Dump()), landscape);
+    for (const report::ReportPage& page : document.Pages())
+        for (const report::PageItem& item : page.items) {
+            EXPECT_GE(item.x, 0) << item.text;
+            EXPECT_LE(item.x + item.width, document.PageWidth() + 1e-9) << item.text;
+        }
+}
+
 // Amounts whose exact sums lie on a half cent, which binary sums and digits put just below it: a line and
 // a total print the half-up rounding of their exact values.
 TEST_F(TimeDistributionReportTest, TotalsRoundTheExactSumOfTheirLines) {
@@ -503,7 +552,8 @@ TEST_F(TimeDistributionReportTest, TotalsRoundTheExactSumOfTheirLines) {
 
 // Real runs of a profile with every combination of the six sections, over three employees in two
 // departments (totals per department): every total the report prints adds up the work tables' lines
-// that it shows, the days when they print and the labour distribution otherwise, both when both print.
+// that it shows, the days when they print, else the labour distribution, else the additions of the
+// reasons; both days and labour when both print; no totals when none of them prints.
 class TimeDistributionTotalsTest : public testing::RunTest {
 protected:
     rtl::ManualClock clock{rtl::EncodeDate(2026, 6, 13) + rtl::EncodeTime(9, 30, 0, 0)};
@@ -526,6 +576,23 @@ protected:
         Hours(2, "HOL", 60, 1, 15.25);  // the second shift
         emp = "1003";
         Hours(1, "REG", 90, 0, 22.5);
+        // Additions whose reasons the reasons section lists with their amounts.
+        const auto addition = [&](const char* empNo, int serial, int type, int minutes, double dollars,
+                                  const char* reason) {
+            Table("DLY_ADD")
+                .Text("EmpNo", empNo)
+                .Day("CalcDate", static_cast<int>(day))
+                .Integer("SerialNo", serial)
+                .Integer("Addtype", type)
+                .Text("PayCode", type == 0 ? "REG" : "")
+                .Integer("AddHour", minutes)
+                .Number("AddDoll", dollars)
+                .Text("Reason", reason)
+                .Post();
+        };
+        addition("1001", 1, 1, 0, 25, "Safety award");
+        addition("1001", 2, 0, 30, 0, "Training");
+        addition("1003", 1, 1, 0, 12.5, "Safety award");
     }
 
     // The profile's report: the department, sorted and totalled by it, with the sections given.
@@ -552,12 +619,12 @@ protected:
         long long thousandths = 0;  // dollars
     };
     // The run's lines of a work table added up per employee.
-    std::map<std::string, Sums> SumsOf(db::TtbTable& table, int repId) {
+    std::map<std::string, Sums> SumsOf(db::TtbTable& table, int repId, const char* hoursField = "Hours") {
         std::map<std::string, Sums> sums;
         for (table.First(); !table.Eof(); table.Next()) {
             if (table.FieldByName("RepId")->AsInteger() != repId) continue;
             Sums& s = sums[rtl::Trim(table.FieldByName("EmpNo")->AsString())];
-            s.minutes += table.FieldByName("Hours")->AsInteger();
+            s.minutes += table.FieldByName(hoursField)->AsInteger();
             s.thousandths += std::llround(table.FieldByName("Dollars")->AsFloat() * 1000);
         }
         return sums;
@@ -571,7 +638,7 @@ TEST_F(TimeDistributionTotalsTest, EveryCombinationOfSectionsAddsUpTheLinesItSho
         std::vector<TSection> sections;
         for (int bit = 0; bit < 6; ++bit)
             if (mask & (1 << bit)) sections.push_back(kAll[bit]);
-        const bool punches = mask & (1 << 4), labour = mask & 1;
+        const bool punches = mask & (1 << 4), labour = mask & 1, reasons = mask & (1 << 5);
         SCOPED_TRACE("sections " + std::to_string(mask));
         const int repId = Profile(sections);
         TReport report(*dm);
@@ -579,13 +646,21 @@ TEST_F(TimeDistributionTotalsTest, EveryCombinationOfSectionsAddsUpTheLinesItSho
         report.Run();
         std::map<std::string, Sums> days = SumsOf(dm->tbTableRPT_TIMECARD_DAILY, repId);
         std::map<std::string, Sums> labourLines = SumsOf(dm->tbTableRPT_TIMECARD_LD, repId);
+        std::map<std::string, Sums> reasonLines = SumsOf(dm->tbTableRPT_TIMECARD_REASON, repId, "Time");
         ASSERT_EQ(days.empty(), !punches);
         ASSERT_EQ(labourLines.empty(), !labour);
-        // Without days the totals are the labour distribution's, with both the labour distribution has its own.
-        std::map<std::string, Sums>& shown = !punches && labour ? labourLines : days;
+        ASSERT_EQ(reasonLines.empty(), !reasons);
+        // Without days the totals are the labour distribution's, without either the additions of the reasons;
+        // with days and labour the labour distribution has its own. Without any of them there is nothing to
+        // total: the report total counts the employees only.
+        std::map<std::string, Sums>* shown = punches ? &days : labour ? &labourLines : reasons ? &reasonLines : nullptr;
         std::vector<std::string> expected;
         const auto totals = [&](const std::string& label, const std::string& labourLabel,
                                 const std::vector<std::string>& employees) {
+            if (!shown) {
+                if (label.rfind("Report total", 0) == 0) expected.push_back(label);
+                return;
+            }
             const auto line = [&](const std::string& text, std::map<std::string, Sums>& sums) {
                 Sums total;
                 for (const std::string& employee : employees) {
@@ -595,7 +670,7 @@ TEST_F(TimeDistributionTotalsTest, EveryCombinationOfSectionsAddsUpTheLinesItSho
                 expected.push_back(text + " | Hours " + HoursText(total.minutes) + " | Dollars " +
                                    Cents(total.thousandths));
             };
-            line(label, shown);
+            line(label, *shown);
             if (punches && labour) line(labourLabel, labourLines);
         };
         totals("Employee total", "Labour total", {"1001"});

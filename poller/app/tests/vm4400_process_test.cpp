@@ -248,7 +248,8 @@ TEST_F(Vm4400ProcessTest, ARunWhoseTerminalsOrPunchStorageFailedEndsWithItsOwnSt
 
     // Once the stray part is gone, a run with nothing new stores the waiting punch.
     std::filesystem::create_directories(root.File("rsisim/com1/reader-2"));
-    std::ofstream(home + "/vmpoll.dat", std::ios::binary) << ReadFile(home + "/vmpoll.dat").substr(4);
+    const std::string waiting = ReadFile(home + "/vmpoll.dat").substr(4);
+    std::ofstream(home + "/vmpoll.dat", std::ios::binary) << waiting;
     poller = Start({"A", "Nightly"}, Display::None);
     ended = Wait(*poller);
     EXPECT_EQ(ended.exitCode, 0) << ended.errors;

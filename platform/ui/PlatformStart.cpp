@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,6 +85,7 @@ std::string KeywordsNotRecognised(const std::vector<std::string>& miscased, cons
 
 bool PreparePlatform(const std::string& programName, bool unattended, const std::vector<std::string>& parameters,
                      const std::vector<std::string>& keywords) {
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const std::string line = MissingInstallation(programName); !line.empty()) {
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);

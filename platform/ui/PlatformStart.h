@@ -9,6 +9,10 @@
 // error (or, when a parameter is one of the program's keywords in the wrong letter case, that the keyword
 // was not recognised), and the program ends with a non-zero status. A start whose installation root is missing
 // ends the same way, naming the folder, before anything is made there.
+//
+// Every program writes data files (punch files, logs, the engine's files), so the start also ignores SIGXFSZ:
+// under a file-size limit (ulimit -f, a service's LimitFSIZE=) a write past it then fails with EFBIG, and the
+// writer reports and cuts it back like any failed write, instead of the process dying in the middle of a record.
 #pragma once
 
 #include <string>
@@ -16,9 +20,9 @@
 
 namespace ui {
 
-// Call first in main. True when the program may create its QApplication and go on; false (after the line
-// on standard error, which names `programName`) for an interactive start without a display, and for any
-// start when the installation root (HORALIS_ROOT, or the per-user default) does not exist. `parameters`
+// Call first in main (it ignores SIGXFSZ whatever it answers). True when the program may create its QApplication and go
+// on; false (after the line on standard error, which names `programName`) for an interactive start without a display,
+// and for any start when the installation root (HORALIS_ROOT, or the per-user default) does not exist. `parameters`
 // (after the program path) and the program's case-sensitive `keywords` let the line name a mistyped keyword.
 bool PreparePlatform(const std::string& programName, bool unattended, const std::vector<std::string>& parameters = {},
                      const std::vector<std::string>& keywords = {});

@@ -350,12 +350,14 @@ private:
     void BoxClicked(TDownloadBox box);
     void mmoPollChange();
     void AddLogLine(const std::string& line);
+    // The log's lines (none for an empty memo).
+    int LogLineCount() const;
     // Runs the communications dialog; answers whether it ended with OK. Counts into total and commit error,
     // and keeps the locations that failed and the punch storage's status.
     bool RunCom(int operation, TLocationList* list, int& total, bool& commitError);
     void RunInfo(bool ok);
     // Runs a poll or download over the list, adds the commit warnings, saves the log, frees the list, runs the
-    // punch storage when records came and shows the finished message.
+    // punch storage when records came or wait in the punch file, and shows the finished message.
     void RunWithPunchStorage(int operation, TLocationList& list);
     // The save question of an unsaved log: false when the user cancelled, Yes saves first.
     bool AskToSaveLog();
@@ -393,6 +395,8 @@ private:
     bool logRawMessages_ = false, debugLog_ = false, refreshBioTemplates_ = true;
     int tracing_ = 0, logging_ = 0, rsiTries_ = 2;
     bool mirroring_ = false;
+    // The log's lines already in commmsg.log: saving in append mode adds only the lines after them.
+    int logSavedLines_ = 0;
     int exitStatus_ = kExitOk;
     int punchStorageStatus_ = 0;                // of the last punch storage run
     std::vector<std::string> failedLocations_;  // of the unattended run, each once

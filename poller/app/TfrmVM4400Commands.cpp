@@ -19,6 +19,8 @@
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
 #include "poller/dialogs/TfrmLogConfig.h"
+#include "poller/punch/FileHelpers.h"
+#include "poller/punch/TVmpoll.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
 #include "poller/records/TTerminal.h"
@@ -60,6 +62,7 @@ bool TfrmVM4400::OnLogClearClick() {
     if (!settings_->ReadBool("Log File", "Auto Save", true) && LogModified() && !AskToSaveLog()) return false;
     mmoPoll->clear();
     mmoPoll->document()->setModified(true);
+    logSavedLines_ = 0;
     return true;
 }
 
@@ -74,18 +77,24 @@ void TfrmVM4400::OnLogLoadClick() {
     if (text.endsWith('\n')) text.chop(1);
     mmoPoll->setPlainText(text);
     mmoPoll->document()->setModified(false);
+    logSavedLines_ = LogLineCount();  // they are the file's
 }
+
+int TfrmVM4400::LogLineCount() const { return mmoPoll->document()->isEmpty() ? 0 : mmoPoll->document()->blockCount(); }
 
 void TfrmVM4400::OnLogSaveClick() {
     if (!LogModified()) return;
     const std::string path = GetLogFile();
     const std::string mapped = win::MapPath(path);
-    std::string contents;
-    for (QTextBlock block = mmoPoll->document()->begin(); block.isValid(); block = block.next()) {
-        if (mmoPoll->document()->isEmpty()) break;
-        contents += block.text().toStdString() + "\r\n";
-    }
     const int saveOption = ClampOption(settings_->ReadInteger("Log File", "Save Option", 1), 1);
+    // Appending adds only the lines the file does not hold yet: a run saved once and saved again after its
+    // failure lines were added holds each line once. Overwriting writes them all.
+    const int lines = LogLineCount();
+    const int from = saveOption == 1 ? std::min(logSavedLines_, lines) : 0;
+    std::string contents;
+    for (QTextBlock block = mmoPoll->document()->findBlockByNumber(from); from < lines && block.isValid();
+         block = block.next())
+        contents += block.text().toStdString() + "\r\n";
     if (saveOption == 1) {
         std::ofstream file(mapped, std::ios::binary | std::ios::app);
         if (!file) {
@@ -104,6 +113,7 @@ void TfrmVM4400::OnLogSaveClick() {
             return;
         }
     }
+    logSavedLines_ = lines;
     mmoPoll->document()->setModified(false);
 }
 
@@ -158,7 +168,8 @@ void TfrmVM4400::RunWithPunchStorage(int operation, TLocationList& list) {
         for (const char* line : kCommitWarnings) AddLogLine(line);
     AutoSaveLog();
     list.Clear();
-    if (total > 0) {
+    // Punches left in the punch file by a run whose storage failed are stored with this run's, or alone.
+    if (total > 0 || FileSize(kPunchFileName) > 0) {
         RunCom(8, nullptr, total, commitError);
         if (punchStorageStatus_ != 0) PunchStorageFailed(punchStorageStatus_);
     }
@@ -167,7 +178,7 @@ void TfrmVM4400::RunWithPunchStorage(int operation, TLocationList& list) {
 
 void TfrmVM4400::PunchStorageFailed(int status) {
     const std::string text =
-        "PUNCH STORAGE FAILED: " + GetPunchStoragePath() +
+        "PUNCH STORAGE FAILED: " + win::MapProgramPath(GetPunchStoragePath()) +
         (status < 0 ? std::string(" COULD NOT BE STARTED") : " ENDED WITH STATUS " + std::to_string(status)) +
         ", THE PUNCHES STAY IN VMPOLL.DAT";
     if (!unattended_) {

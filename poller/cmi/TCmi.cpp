@@ -308,13 +308,14 @@ bool TCmi::ProcessTransaction(const std::string& message) {
     const std::optional<std::string> record =
         PunchRecord(message, location_.TermType(), terminal_->TermUsage(), accessRow);
     if (!record) return false;
+    dialog_.IncCount();
+    vmpoll_->SetRecord(*record);
+    vmpoll_->WriteRecord();
+    // After the punch record: one that fails leaves no row behind for the message the terminal sends again.
     if (accessRow) {
         access_->LoadFromPunchRecord(*record);
         access_->Post();
     }
-    dialog_.IncCount();
-    vmpoll_->SetRecord(*record);
-    vmpoll_->WriteRecord();
     return true;
 }
 

@@ -167,10 +167,13 @@ bool TKronos::ProcessTransactions(const std::vector<std::string>& response, bool
         dialog_.IncCount();
         vmpoll_->SetRecord(records[i]);
         vmpoll_->WriteRecord();
-        if (records[i][24] == '5') {
-            access_->LoadFromPunchRecord(records[i]);
-            access_->Post();  // a refused row costs the row only
-        }
+    }
+    // The access rows only once the whole report is in the punch files: a report that fails part-way is taken
+    // back from them and comes again whole, and its rows would be doubled.
+    for (const std::string& record : records) {
+        if (record[24] != '5') continue;
+        access_->LoadFromPunchRecord(record);
+        access_->Post();  // a refused row costs the row only
     }
     return true;
 }

@@ -69,6 +69,8 @@ TVmpoll::TVmpoll() {
         CloseFileHandle(dat_);
         throw rtl::Exception(std::string("FAILED TO OPEN ") + kPunchBackupName);
     }
+    datKept_ = FileSize(kPunchFileName);
+    bakKept_ = FileSize(kPunchBackupName);
     Clear();
 }
 
@@ -158,12 +160,13 @@ void TVmpoll::SetAmount(uint32_t value, bool& negative) {
 bool TVmpoll::WriteRecord() {
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
-    const long long datSize = FileSize(kPunchFileName);
-    WriteBufToDisk(record_.data(), record_.size(), kPunchFileName);
     try {
+        WriteBufToDisk(record_.data(), record_.size(), kPunchFileName);
         WriteBufToDisk(record_.data(), record_.size(), kPunchBackupName);
     } catch (const rtl::Exception&) {
-        CutFileBack(kPunchFileName, datSize);
+        CutFileBack(kPunchFileName, datKept_);
+        CutFileBack(kPunchBackupName, bakKept_);
+        unsynced_ = false;
         throw;
     }
     unsynced_ = true;
@@ -175,6 +178,8 @@ void TVmpoll::SyncRecords() {
     if (!unsynced_) return;
     SyncFileToDisk(kPunchFileName, !foldersSynced_);
     SyncFileToDisk(kPunchBackupName, !foldersSynced_);
+    datKept_ = FileSize(kPunchFileName);
+    bakKept_ = FileSize(kPunchBackupName);
     unsynced_ = false;
     foldersSynced_ = true;
 }

@@ -5,7 +5,9 @@
 // 20-21 hour, 22-23 minute, 24-25 transaction code, 26-55 the fields of the code, 56-63 blank, 64-65 CR LF.
 // Fields the code does not carry stay blank. From creation to destruction both files are held without
 // sharing; around each record the hold is dropped, the record appended to each file, and the hold taken
-// again, so the files only ever grow by whole records. A record that cannot reach both files reaches neither.
+// again, so the files only ever grow by whole records. A record that cannot reach both files reaches neither,
+// and neither do the records written since the last sync: no terminal was told of them yet, so it sends them
+// again (a Kronos clock its whole report, a CMI terminal or a hand reader the one unacknowledged punch).
 #pragma once
 
 #include <array>
@@ -67,13 +69,13 @@ public:
 
     // Appends the record to both files (raising out of WriteBufToDisk on failure) and holds them again; the
     // answer is whether "vmpoll.bak" could be held again. A file not held again is opened afresh at the next
-    // record. On a failure both files are cut back to their sizes before the record, so the terminal can
-    // send the punch again without it being stored twice.
+    // record. On a failure both files are cut back to their sizes at the last sync (or at creation), so the
+    // terminal can send those punches again without any of them being stored twice.
     bool WriteRecord();
 
     // Forces the records written since the last call to the disk in both files (nothing to do when none
     // was). A driver calls it before telling a terminal its punches were stored, so a power cut after that
-    // loses none. Raises out of SyncFileToDisk.
+    // loses none. From then on a failed record no longer takes them back. Raises out of SyncFileToDisk.
     void SyncRecords();
 
 private:
@@ -83,6 +85,9 @@ private:
     TFileHandle dat_;
     TFileHandle bak_;
     bool unsynced_ = false;
+    // The files' sizes at creation or at the last sync: what a failed record cuts them back to.
+    long long datKept_ = 0;
+    long long bakKept_ = 0;
     bool foldersSynced_ = false;  // the folder entries, once: the files may have been created by this writer
 };
 

@@ -89,23 +89,30 @@ void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCoun
             repeat = false;
             continue;
         }
-        LogRawRecord();
-        switch (type) {
-            case kLogTemplate:
-            case kLogTemplate2:
-                QueueTemplateUpload(terminal);
-                break;
-            case kLogClock:
-                HandleClockRecord(location, terminal);
-                break;
-            case kLogData:
-                HandleDataRecord(location, terminal);
-                break;
-            case kLogMessageShown:
-                HandleMessageShown();
-                break;
-            default:
-                break;
+        try {
+            LogRawRecord();
+            switch (type) {
+                case kLogTemplate:
+                case kLogTemplate2:
+                    QueueTemplateUpload(terminal);
+                    break;
+                case kLogClock:
+                    HandleClockRecord(location, terminal);
+                    break;
+                case kLogData:
+                    HandleDataRecord(location, terminal);
+                    break;
+                case kLogMessageShown:
+                    HandleMessageShown();
+                    break;
+                default:
+                    break;
+            }
+        } catch (...) {
+            // The reader let go of the event when it sent it (a full disk, say, kept it out of the punch files):
+            // the next read asks for it again.
+            if (!repeat) repeats_.SetOwed(location.LocId(), terminal.TermNo(), true);
+            throw;
         }
         // Forgotten only once the event is stored: a failure before asks for it again.
         if (repeat) {
@@ -234,15 +241,15 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
             vmpoll_->SetTransactionCode(kCodePunch);
             break;
     }
-    if (terminal.TermUsage() == 0 && subCode != 103) {
-        vmpoll_->MarkAccessControl();
-        if (vmpoll_->GetTransactionCode() == kCodePunch) {
-            accessLog_->LoadFromPunchRecord(vmpoll_->GetRecord());
-            accessLog_->Post();
-        }
-    }
+    const bool accessRow = terminal.TermUsage() == 0 && subCode != 103;
+    if (accessRow) vmpoll_->MarkAccessControl();
     owner_.IncCount();
     vmpoll_->WriteRecord();
+    // After the punch record: one that fails leaves no row behind for the event the reader sends again.
+    if (accessRow && vmpoll_->GetTransactionCode() == kCodePunch) {
+        accessLog_->LoadFromPunchRecord(vmpoll_->GetRecord());
+        accessLog_->Post();
+    }
 }
 
 void TRsi::HandleDataRecord(TLocation& location, TTerminal& terminal) {

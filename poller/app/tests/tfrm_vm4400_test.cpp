@@ -193,15 +193,31 @@ TEST_F(Vm4400FormTest, LogIsAppendedOrOverwrittenAndLoaded) {
     form->mmoPoll->document()->setModified(true);
     EXPECT_EQ(form->mmoDown->toPlainText(), form->mmoPoll->toPlainText());
     form->OnLogSaveClick();
+    const auto addLine = [this](const char* line) {
+        form->mmoPoll->appendPlainText(line);
+        form->mmoPoll->document()->setModified(true);
+    };
+    // "Save Option" 1 appends the lines the file does not hold yet: saved again, the lines already there are
+    // not written twice.
+    addLine("LINE 3");
+    form->OnLogSaveClick();
     form->mmoPoll->document()->setModified(true);
-    form->OnLogSaveClick();  // "Save Option" 1 appends
-    EXPECT_EQ(ReadAll(LogPath()), "LINE 1\r\nLINE 2\r\nLINE 1\r\nLINE 2\r\n");
+    form->OnLogSaveClick();
+    EXPECT_EQ(ReadAll(LogPath()), "LINE 1\r\nLINE 2\r\nLINE 3\r\n");
 
-    // Load takes the file back, not modified.
+    // Load takes the file back, not modified; the lines added to it afterwards are appended alone.
     form->mmoPoll->clear();
     form->OnLogLoadClick();
-    EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "LINE 1\nLINE 2\nLINE 1\nLINE 2");
+    EXPECT_EQ(form->mmoPoll->toPlainText().toStdString(), "LINE 1\nLINE 2\nLINE 3");
     EXPECT_FALSE(form->LogModified());
+    addLine("LINE 4");
+    form->OnLogSaveClick();
+    EXPECT_EQ(ReadAll(LogPath()), "LINE 1\r\nLINE 2\r\nLINE 3\r\nLINE 4\r\n");
+    // After a clear the new lines are a new run's, appended whole.
+    form->OnLogClearClick();
+    addLine("LINE 5");
+    form->OnLogSaveClick();
+    EXPECT_EQ(ReadAll(LogPath()), "LINE 1\r\nLINE 2\r\nLINE 3\r\nLINE 4\r\nLINE 5\r\n");
 
     // Overwrite: a cleared log then saved leaves an empty file.
     Settings().WriteInteger("Log File", "Save Option", 0);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/testing/Golden.h"
 #include "platform/testing/ProgramProcess.h"
@@ -228,12 +229,56 @@ TEST_F(Vm4400ProcessTest, ARunWhoseTerminalsOrPunchStorageFailedEndsWithItsOwnSt
     poller = Start({"A", "Nightly"}, Display::None);
     ended = Wait(*poller);
     EXPECT_EQ(ended.exitCode, 6) << ended.errors;
-    const std::string line = "PUNCH STORAGE FAILED: " + std::string(fixture::kProgramsDirectory) +
-                             "\\vm5500.exe ENDED WITH STATUS 2, THE PUNCHES STAY IN VMPOLL.DAT";
+    // It names the program the poller started.
+    const std::string line =
+        "PUNCH STORAGE FAILED: " + home + "/vm5500 ENDED WITH STATUS 2, THE PUNCHES STAY IN VMPOLL.DAT";
     EXPECT_NE(ended.errors.find("VM4400: " + line + "\n"), std::string::npos) << ended.errors;
     EXPECT_EQ(ended.errors.find("TERMINALS FAILED"), std::string::npos) << ended.errors;
     EXPECT_NE(log().find(line + "\r\n"), std::string::npos) << log();
     EXPECT_EQ(ReadFile(home + "/vmpoll.dat").substr(4, 12), "040000000124");
+
+    // Nothing new and reader 2 gone again: the waiting punches go to the punch storage all the same, which
+    // fails again, and both failures end the run.
+    std::filesystem::remove_all(root.File("rsisim/com1/reader-2"));
+    poller = Start({"A", "Nightly"}, Display::None);
+    ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 6) << ended.errors;
+    EXPECT_NE(ended.errors.find("VM4400: " + line + "\n"), std::string::npos) << ended.errors;
+    EXPECT_NE(ended.errors.find("VM4400: TERMINALS FAILED AT: Gate\n"), std::string::npos) << ended.errors;
+
+    // Once the stray part is gone, a run with nothing new stores the waiting punch.
+    std::filesystem::create_directories(root.File("rsisim/com1/reader-2"));
+    const std::string waiting = ReadFile(home + "/vmpoll.dat").substr(4);
+    std::ofstream(home + "/vmpoll.dat", std::ios::binary) << waiting;
+    poller = Start({"A", "Nightly"}, Display::None);
+    ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    EXPECT_EQ(ReadFile(home + "/vmpoll.dat"), "");
+    EXPECT_EQ(ReadFile(home + "/vm5500.done").substr(ReadFile(home + "/vm5500.done").size() - 66, 12), "040000000124");
+
+    // Each run's lines are in the log once, a failed run's failure lines at its end.
+    const auto lines = [&] {
+        std::vector<std::string> all;
+        std::istringstream in(log());
+        for (std::string text; std::getline(in, text);) all.push_back(text.substr(0, text.find('\r')));
+        return all;
+    }();
+    const auto count = [&](const std::string& text) { return std::count(lines.begin(), lines.end(), text); };
+    EXPECT_EQ(count("LOCATION: Gate"), 4) << log();
+    EXPECT_EQ(count("TERMINAL 01: Reader 1"), 4) << log();
+    EXPECT_EQ(count("TERMINAL 02: THE TERMINAL IS NOT RESPONDING"), 2) << log();
+    EXPECT_EQ(count("TERMINALS FAILED AT: Gate"), 2) << log();
+    EXPECT_EQ(count(line), 2) << log();
+    const std::vector<std::string> runEnds = {"TERMINALS FAILED AT: Gate", line, line, "TERMINALS FAILED AT: Gate"};
+    std::vector<std::string> failures;
+    for (const std::string& text : lines)
+        if (text == line || text == "TERMINALS FAILED AT: Gate") failures.push_back(text);
+    EXPECT_EQ(failures, runEnds) << log();
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == line || lines[i] == "TERMINALS FAILED AT: Gate")
+            EXPECT_TRUE(lines[i + 1].rfind("*** ", 0) == 0 || lines[i + 1] == line ||
+                        lines[i + 1] == "TERMINALS FAILED AT: Gate")
+                << "a failure line inside a run: " << log();
 }
 
 // A simulator program on a link of the installation; HORALIS.INI maps the COM port to the link.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -25,6 +24,7 @@
 #include "poller/punch/FileHelpers.h"
 #include "poller/punch/TAccessControl.h"
 #include "poller/punch/TVmpoll.h"
+#include "poller/tests/FileSizeLimit.h"
 #include "poller/tests/PollerFixture.h"
 
 namespace poller {
@@ -312,23 +312,6 @@ std::string NumberedRecords(int from, int count) {
     return records;
 }
 
-// Runs the body in a child process under a file-size limit, with SIGXFSZ ignored so that a write past the
-// limit is cut short or fails instead of ending the process; the answer is the body's exit code.
-int UnderFileSizeLimit(rlim_t bytes, const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST_F(PunchFileTest, AFullDiskLeavesBothFilesWholeRecords) {
     // 62 records make 4,092 bytes: a limit of 4,096 lets 4 bytes of the next record through.
     struct Case {
@@ -353,7 +336,7 @@ TEST_F(PunchFileTest, AFullDiskLeavesBothFilesWholeRecords) {
         std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << bak;
         // Exit codes: 0 as expected, 1 written, 2 another message, 4 a file changed by the failed write,
         // 3 the write after room was made failed.
-        const int outcome = UnderFileSizeLimit(c.limit, [&] {
+        const int outcome = testing::UnderFileSizeLimit(c.limit, testing::TFileSizeSignal::Ignored, [&] {
             TVmpoll writer;
             writer.SetRecord(NumberedRecord(100));
             try {
@@ -363,10 +346,7 @@ TEST_F(PunchFileTest, AFullDiskLeavesBothFilesWholeRecords) {
                 if (e.Message() != c.message) return 2;
             }
             if (testing::ReadFileBytes(Dat()) != dat || testing::ReadFileBytes(Bak()) != bak) return 4;
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = limit.rlim_max;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            testing::LiftFileSizeLimit();
             writer.SetRecord(NumberedRecord(101));
             try {
                 writer.WriteRecord();
@@ -380,6 +360,40 @@ TEST_F(PunchFileTest, AFullDiskLeavesBothFilesWholeRecords) {
         EXPECT_EQ(testing::ReadFileBytes(Dat()), dat + NumberedRecord(101));
         EXPECT_EQ(testing::ReadFileBytes(Bak()), bak + NumberedRecord(101));
     }
+}
+
+TEST_F(PunchFileTest, AFailedRecordTakesBackEveryRecordSinceTheLastSync) {
+    // Two records synced (a terminal was told they are stored), two more not yet, and the fifth fails: the
+    // terminal sends the last three again, so the files keep only the first two.
+    std::ofstream(Dat(), std::ios::binary) << NumberedRecord(0);
+    std::ofstream(Bak(), std::ios::binary) << NumberedRecords(0, 3);
+    TVmpoll writer;
+    for (int number : {1, 2, 3, 4}) {
+        writer.SetRecord(NumberedRecord(number));
+        writer.WriteRecord();
+        if (number == 2) writer.SyncRecords();
+    }
+    for (const char* failing : {"vmpoll.dat", "vmpoll.bak"}) {
+        SCOPED_TRACE(failing);
+        testing::SetOpenFault([&](const std::string& name) { return name == failing; });
+        writer.SetRecord(NumberedRecord(5));
+        EXPECT_THROW(writer.WriteRecord(), rtl::Exception);
+        testing::SetOpenFault({});
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0) + NumberedRecords(1, 2));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 3) + NumberedRecords(1, 2));
+    }
+    // Sent again and stored: a failure after the next sync keeps them.
+    for (int number : {3, 4, 5}) {
+        writer.SetRecord(NumberedRecord(number));
+        writer.WriteRecord();
+    }
+    writer.SyncRecords();
+    testing::SetOpenFault([](const std::string& name) { return name == "vmpoll.bak"; });
+    writer.SetRecord(NumberedRecord(6));
+    EXPECT_THROW(writer.WriteRecord(), rtl::Exception);
+    testing::SetOpenFault({});
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0) + NumberedRecords(1, 5));
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 3) + NumberedRecords(1, 5));
 }
 
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {

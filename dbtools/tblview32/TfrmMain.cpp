@@ -351,9 +351,10 @@ void TfrmMain::cbxDatabasesChange() {
         if (IsDatabaseSelected()) {
             const std::string database = S(cbxDatabases->Text());
             settings_->WriteString(kDatabaseSection, kNameKey, database);
-            Fill(*cbxTables, db::Session().GetTableNames(database));
-            const int saved = cbxTables->IndexOf(Q(settings_->ReadString(kDatabaseSection, kTableKey, "")));
-            cbxTables->SetItemIndex(saved >= 0 ? saved : (cbxTables->Count() > 0 ? 0 : -1));
+            const std::vector<std::string> tables = db::Session().GetTableNames(database);
+            Fill(*cbxTables, tables);
+            cbxTables->SetItemIndex(
+                InitialTableIndex(database, tables, settings_->ReadString(kDatabaseSection, kTableKey, "")));
         }
         cbxTablesChange();
     });

@@ -4,6 +4,7 @@
 
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/win/IniFile.h"
 
@@ -14,6 +15,26 @@ int InitialDatabaseIndex(const std::vector<std::string>& databases, const std::s
     const std::string wanted = savedName.empty() ? "Time & Attendance" : savedName;
     const auto found = std::find(databases.begin(), databases.end(), wanted);
     return found == databases.end() ? 0 : static_cast<int>(found - databases.begin());
+}
+
+int InitialTableIndex(const std::string& databaseName, const std::vector<std::string>& tables,
+                      const std::string& savedTable) {
+    if (tables.empty()) return -1;
+    const auto saved = std::find(tables.begin(), tables.end(), savedTable);
+    if (saved != tables.end()) return static_cast<int>(saved - tables.begin());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        try {
+            db::TtbTable table;
+            table.SetDatabaseName(databaseName);
+            table.SetTableName(tables[i]);
+            table.SetReadOnly(true);
+            table.Open();
+            if (!table.IsEmpty()) return static_cast<int>(i);
+        } catch (const rtl::Exception&) {
+            // A missing or unreadable file: the viewer says so when the user chooses that table.
+        }
+    }
+    return 0;
 }
 
 bool IsFileNotFoundText(const std::string& errorText) {

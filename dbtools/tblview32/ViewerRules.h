@@ -32,6 +32,12 @@ inline constexpr int kFindHistoryKeys = 20;
 // list's first entry; -1 for an empty list.
 int InitialDatabaseIndex(const std::vector<std::string>& databases, const std::string& savedName);
 
+// The table chosen first: the saved one when the list holds it, else the first table of the database that
+// holds a row (a table that cannot be opened counts as empty), else the list's first entry; -1 for an empty
+// list.
+int InitialTableIndex(const std::string& databaseName, const std::vector<std::string>& tables,
+                      const std::string& savedTable);
+
 // True for an engine error text that says a file was not found ("Btrieve Status 12").
 bool IsFileNotFoundText(const std::string& errorText);
 // The path between the first "[" of the error text and the "]" after it; "" when the text names none.

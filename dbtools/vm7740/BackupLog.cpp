@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
@@ -25,6 +27,15 @@ void TBackupLog::Add(const std::string& text) {
         std::fprintf(stderr, "Cannot write the backup log %s: %s\n", fileName_.c_str(), std::strerror(error));
         std::fflush(stderr);
     }
+}
+
+std::string BackupLogViewText(const std::string& fileName) {
+    std::ifstream in(win::MapPath(fileName), std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    std::string content = text.str();
+    std::erase(content, '\r');
+    return content.empty() ? kNoBackupLogged : content;
 }
 
 void LogBackupNotRun() {

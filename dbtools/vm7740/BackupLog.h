@@ -15,6 +15,9 @@ inline constexpr const char* kBackupStarted = "Started auto backup";
 inline constexpr const char* kBackupCompleted = "Auto backup completed";
 inline constexpr const char* kBackupNotCompleted = "Auto backup not completed";
 
+// What the log viewer says before the first unattended backup has written the log.
+inline constexpr const char* kNoBackupLogged = "No backup has been logged yet.";
+
 class TBackupLog {
 public:
     explicit TBackupLog(std::string fileName = kBackupLogFile) : fileName_(std::move(fileName)) {}
@@ -28,6 +31,10 @@ private:
     std::string fileName_;
     bool failed_ = false;
 };
+
+// The backup log as the viewer shows it: its text with LF line ends, or kNoBackupLogged when the file is
+// missing or empty.
+std::string BackupLogViewText(const std::string& fileName = kBackupLogFile);
 
 // Appends the lines of a run that was refused before its backup started: the separator and "Auto backup not
 // completed" (the reason goes to standard error).

@@ -5,12 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "dbtools/vm7740/BackupLog.h"
-#include "platform/win/Paths.h"
 
 namespace vm7740 {
 
@@ -37,15 +33,6 @@ TfrmLog::TfrmLog(QWidget* owner) : ui::TForm(owner) {
 
 TfrmLog::~TfrmLog() = default;
 
-void TfrmLog::FormCreate() {
-    // The log the backup writes; a missing file leaves the viewer empty.
-    std::ifstream in(win::MapPath(kBackupLogFile), std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
-    content.erase(std::remove(content.begin(), content.end(), '\r'), content.end());
-    FileViewer->setPlainText(QString::fromLocal8Bit(content));
-}
+void TfrmLog::FormCreate() { FileViewer->setPlainText(QString::fromLocal8Bit(BackupLogViewText())); }
 
 }  // namespace vm7740

@@ -251,11 +251,21 @@ bool TApplication::HelpCommand(unsigned command, const std::string& key) {
 
 bool TApplication::HelpContext(long context) { return HelpCommand(win::HELP_CONTEXT, context); }
 
-void TApplication::BringToFront() {
-    if (!mainForm_) return;
-    mainForm_->showNormal();
-    mainForm_->raise();
-    mainForm_->activateWindow();
+void TApplication::BringToFront() { BringWindowToFront(mainForm_.data()); }
+
+void BringWindowToFront(QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window) {
+        if (window && window->isVisible()) {
+            if (window->isMinimized()) window->showNormal();
+            window->raise();
+        }
+        window = modal;
+    }
+    if (!window) return;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 const std::vector<std::string>& TApplication::CommandLine() const {

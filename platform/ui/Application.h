@@ -18,6 +18,7 @@
 #include "platform/ui/ModalResult.h"
 
 class QEventLoop;
+class QWidget;
 
 namespace ui {
 
@@ -99,7 +100,8 @@ public:
     bool HelpCommand(unsigned command, const std::string& key);
     bool HelpContext(long context);
 
-    // Shows the main form normally and raises it (what bringing the application to the front does).
+    // Brings the main form to the front as BringWindowToFront does (what bringing the application to the front
+    // does).
     void BringToFront();
     // Handle of the application's "TApplication" entry (0 until the title is set).
     std::uint64_t Handle() const { return handle_; }
@@ -171,6 +173,12 @@ private:
 
 // The application object of this process.
 TApplication& Application();
+
+// What a request from another program to bring a window of this one to the front does: shows the window
+// normally, raises and activates it. While a modal window runs, the user is in that one: it comes to the front
+// and is activated instead, over the window when that is shown, and a window not yet shown (a main form whose
+// creation runs the modal window) stays hidden.
+void BringWindowToFront(QWidget* window);
 
 // Called by a program's main before its QApplication exists: with no display and no platform named
 // (QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY all unset), the program runs on the offscreen platform.

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 
@@ -12,11 +13,7 @@ TFormPublication::TFormPublication(TForm& form) : form_(form) {
     hwnd_ = win::PublishWindow(form.ClassName(), form.Caption(), [target](const win::Message& m) {
         if (!target) return;
         Guard([&] {
-            if (m.message == win::kBringToFrontMessage) {
-                target->showNormal();
-                target->raise();
-                target->activateWindow();
-            }
+            if (m.message == win::kBringToFrontMessage) BringWindowToFront(target.data());
             if (m.message == win::WM_CLOSE) target->close();
             if (target) target->DoMessage(m.message, m.wParam, m.lParam);
         });

@@ -31,7 +31,9 @@
 #include "schedule/app/TfrmMain.h"
 #include "schedule/dialogs/TfrmAdvSchOperation.h"
 #include "schedule/dialogs/TfrmEditSchedule.h"
+#include "schedule/dialogs/ShiftRules.h"
 #include "schedule/dialogs/TfrmEditTemplates.h"
+#include "schedule/grid/DayCellText.h"
 #include "schedule/dmSchedule.h"
 #include "schedule/profiles/ProfileStore.h"
 #include "schedule/profiles/TfrmSelectEmployee.h"
@@ -278,6 +280,49 @@ TEST_F(GridEditingTest, DoubleClickEditsTheActiveDay) {
     main->grdSchedule->SetActiveCell(2, 3);
     main->grdScheduleDblClick();
     EXPECT_EQ(responder.Modals().size(), 2u);  // the profile manager and one edit
+}
+
+TEST_F(GridEditingTest, TheDemosShiftsShowTheirLengthAndKeepItWhenMoved) {
+    Prepare();
+    Start();
+    // Every demo shift in the grid holds the hours the editor counts (end less start), so the cell shows them.
+    int row = -1, offset = -1;
+    for (int r = 1; r <= 5; ++r)
+        for (int d = 0; d <= 6; ++d) {
+            TShiftRecord s;
+            At(r, d).GetShift(s, 0);
+            if (!HasTimes(s)) continue;
+            EXPECT_EQ(s.SchHour, ScheduledMinutes(s)) << ShiftTimesLine(s);
+            if (offset < 0 && s.StdStartMode == kCurrentDay && s.StdEndMode == kCurrentDay && s.StdEndTime < 1380) {
+                row = r;
+                offset = d;
+            }
+        }
+    ASSERT_GE(offset, 0) << "no day shift in the demo week";
+    TSchedule& day = At(row, offset);
+    TShiftRecord before;
+    day.GetShift(before, 0);
+    EXPECT_EQ(ShiftCodeLine(before), "REG     " + FormatMinutes(before.StdEndTime - before.StdStartTime));
+
+    // Moved an hour later without changing its length: the hours stay, in the grid and in the table.
+    responder.AnswerModalAs<TfrmEditSchedule>("TfrmEditSchedule", [&](TfrmEditSchedule& dlg) {
+        Type(*dlg.mskStdStartTime, FormatMinutes(before.StdStartTime + 60));
+        Type(*dlg.mskStdEndTime, FormatMinutes(before.StdEndTime + 60));
+        dlg.btnOk->click();
+        return ui::mrNone;
+    });
+    Activate(row, offset);
+    main->grdScheduleDblClick();
+    TShiftRecord moved;
+    day.GetShift(moved, 0);
+    EXPECT_EQ(moved.StdStartTime, before.StdStartTime + 60);
+    EXPECT_EQ(moved.SchHour, before.SchHour);
+    EXPECT_EQ(ShiftCodeLine(moved), ShiftCodeLine(before));
+    SaveAndReload();
+    TShiftRecord stored;
+    TSchedule::CreateLoaded(day.EmpNo(), day.SchDate()).GetShift(stored, 0);
+    EXPECT_EQ(stored.StdStartTime, before.StdStartTime + 60);
+    EXPECT_EQ(stored.SchHour, before.SchHour);
 }
 
 TEST_F(GridEditingTest, AbsenceForTheActiveCellAndForASelection) {

@@ -39,7 +39,9 @@ int ThresholdIndex(int threshold) {
 int ThresholdValue(int index) { return index <= 0 ? 0 : index + kFirstThreshold - 1; }
 
 std::string AssignmentLine(const std::string& location, const std::string& termAddr, const std::string& termName) {
-    return shared::PadString(location, 20, ' ', shared::kPadRight) + "  " + termAddr + "      " + termName;
+    // The address padded to its heading "Term No ", so that the names line up also under a one-character address.
+    return shared::PadString(location, 20, ' ', shared::kPadRight) + "  " +
+           shared::PadString(termAddr, 8, ' ', shared::kPadRight) + termName;
 }
 
 std::string CaptionForRights(const std::string& caption, bool writable) {

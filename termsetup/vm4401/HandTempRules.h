@@ -22,7 +22,7 @@ int ThresholdIndex(int threshold);
 // The stored REJECTTHRESHOLD of a list position (0 or above).
 int ThresholdValue(int index);
 
-// LOCATION padded with blanks to 20, two blanks, TERM_ADDR, six blanks, TERM_NAME.
+// LOCATION padded with blanks to 20, two blanks, TERM_ADDR padded with blanks to 8, TERM_NAME.
 std::string AssignmentLine(const std::string& location, const std::string& termAddr, const std::string& termName);
 
 // The caption for the user's rights: a read-only user's gets " (Read Only)" unless it already holds "(";

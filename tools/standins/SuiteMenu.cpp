@@ -47,12 +47,19 @@ std::string ProgramsHome() {
     return home;
 }
 
+const std::vector<std::string>& SuitePrograms() {
+    static const std::vector<std::string> programs = {"VM3370", "VM8800",    "VM4400", "VM6600",
+                                                      "VM7740", "tblview32", "VM4401", "CmiDesk"};
+    return programs;
+}
+
 std::vector<std::string> ProgramsAtHome() {
+    const std::vector<std::string>& suite = SuitePrograms();
     std::vector<std::string> programs;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(win::MapPath(ProgramsHome()), ec)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || name.find('.') != std::string::npos) continue;
+        if (std::find(suite.begin(), suite.end(), name) == suite.end() || !entry.is_regular_file(ec)) continue;
         if (::access(entry.path().c_str(), X_OK) != 0) continue;
         programs.push_back(name);
     }

@@ -32,8 +32,11 @@ void LogIn(const std::string& userId);
 // The programs' home folder in its Windows form (ODBC.INI [Time & Attendance] DataDirectory2); raises
 // rtl::Exception when it is not set.
 std::string ProgramsHome();
-// The programs present in the home folder: executable files (links followed), by name, sorted without
-// regard to case; libraries and placeholder files are left out.
+// The suite's programs, as the menu offers them. The home folder holds other executables too (the punch
+// storage program and the function-key compiler, which the poller starts): no user starts those from a menu.
+const std::vector<std::string>& SuitePrograms();
+// The suite's programs present in the home folder: executable files (links followed), by name, sorted without
+// regard to case; libraries, placeholder files and programs that are not the suite's are left out.
 std::vector<std::string> ProgramsAtHome();
 
 // The command line that starts a program of the home folder with the first parameter "P".

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/controls/Timer.h"
 #include "platform/win/Processes.h"
 #include "tools/standins/SuiteMenu.h"
 
@@ -47,6 +48,10 @@ TfrmSuiteMenu::TfrmSuiteMenu() {
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName("lblStatus");
+    tmrReap = new ui::Timer(this);
+    tmrReap->SetInterval(250);
+    tmrReap->SetEnabled(false);
+    tmrReap->OnTimer = [this] { tmrReapTimer(); };
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(login);
@@ -101,10 +106,16 @@ void TfrmSuiteMenu::btnStartClick() {
     const std::string program = item->text().toStdString();
     try {
         started_.push_back(StartProgram(program));
+        tmrReap->SetEnabled(true);
         lblStatus->setText(QString::fromStdString("Started " + program + " P"));
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, {ui::mbOK});
     }
+}
+
+void TfrmSuiteMenu::tmrReapTimer() {
+    std::erase_if(started_, [](const std::unique_ptr<win::Process>& process) { return process->Finished(); });
+    if (started_.empty()) tmrReap->SetEnabled(false);
 }
 
 }  // namespace standins

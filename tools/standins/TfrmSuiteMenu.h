@@ -13,6 +13,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace ui {
+class Timer;
+}
+
 namespace win {
 class Process;
 }
@@ -32,16 +36,20 @@ public:
     QListWidget* lstPrograms;
     QPushButton* btnStart;
     QLabel* lblStatus;
+    // Runs while started programs run: reaps each as it ends, so that none lingers as a zombie.
+    ui::Timer* tmrReap;
 
     void btnLogInClick();
     void btnStartClick();
+    void tmrReapTimer();
+    // The started programs that have not been seen to end.
+    const std::vector<std::unique_ptr<win::Process>>& Started() const { return started_; }
 
 protected:
     void FormCreate() override;
 
 private:
     void ShowLoggedInUser();
-    // Started programs are kept so that they are reaped when they end.
     std::vector<std::unique_ptr<win::Process>> started_;
 };
 

@@ -119,31 +119,35 @@ TEST_F(MainWindowTest, ListsDatabasesTablesAndIndexesAndRemembersTheChoice) {
     EXPECT_EQ(form->cbxDatabases->Text(), "Time & Attendance") << "no saved name";
     EXPECT_EQ(Items(*form->cbxTables),
               (std::vector<std::string>{"ACCRUAL_OPTIONS", "ALL_TYPES", "DLY_HOUR", "EMP_MASTER"}));
-    EXPECT_EQ(form->cbxTables->Text(), "ACCRUAL_OPTIONS") << "no saved table: the first";
-    EXPECT_EQ(Items(*form->cbxIndex), (std::vector<std::string>{"", " 1 - OPTName"}));
-    EXPECT_TRUE(form->Table().Active());
-    EXPECT_TRUE(form->Table().ReadOnly()) << "the button starts up";
-
-    Choose(*form->cbxTables, "DLY_HOUR");
+    // The first two tables hold no row: a first start shows one that does.
+    EXPECT_EQ(form->cbxTables->Text(), "DLY_HOUR") << "no saved table: the first that holds a row";
     EXPECT_EQ(Items(*form->cbxIndex),
               (std::vector<std::string>{"", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
                                         "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass"}));
     EXPECT_EQ(form->Table().RecordCount(), 2);
+    EXPECT_EQ(form->grdMain->CellText(0, 0).toStdString(), "E1");
+    EXPECT_TRUE(form->Table().Active());
+    EXPECT_TRUE(form->Table().ReadOnly()) << "the button starts up";
+    ui::SaveScreenshot(*form, "tblview32_first_start");
+
     Choose(*form->cbxIndex, "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass");
     EXPECT_EQ(form->Table().IndexName(), "10 - EmpNo+CalcDate+PayCode+CostCenter+Department+JobClass");
     EXPECT_TRUE(form->Table().Active());
     Choose(*form->cbxIndex, "");
     EXPECT_EQ(form->Table().IndexName(), "");
     EXPECT_TRUE(form->Table().Active());
+    Choose(*form->cbxTables, "ACCRUAL_OPTIONS");
+    EXPECT_EQ(Items(*form->cbxIndex), (std::vector<std::string>{"", " 1 - OPTName"}));
 
+    // The table chosen last comes back, also when it holds no row.
     win::TIniFile settings(kSettingsFile);
     EXPECT_EQ(settings.ReadString("Database", "Name", ""), "Time & Attendance");
-    EXPECT_EQ(settings.ReadString("Database", "Table", ""), "DLY_HOUR");
+    EXPECT_EQ(settings.ReadString("Database", "Table", ""), "ACCRUAL_OPTIONS");
     form.reset();
     ui::Application().Reset();
     form = ui::Create<TfrmMain>();
     form->Show();
-    EXPECT_EQ(form->cbxTables->Text(), "DLY_HOUR") << "the saved table";
+    EXPECT_EQ(form->cbxTables->Text(), "ACCRUAL_OPTIONS") << "the saved table";
 
     // An unknown saved name picks the first database.
     settings.WriteString("Database", "Name", "Gone");

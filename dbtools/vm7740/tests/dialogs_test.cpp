@@ -366,7 +366,8 @@ TEST_F(DialogsTest, TheLogViewerShowsTheBackupLog) {
     {
         auto empty = ui::Create<vm7740::TfrmLog>();
         EXPECT_EQ(empty->Caption(), "Auto Backup Log");
-        EXPECT_TRUE(empty->FileViewer->toPlainText().isEmpty()) << "no log yet";
+        EXPECT_EQ(empty->FileViewer->toPlainText().toStdString(), "No backup has been logged yet.");
+        ui::SaveScreenshot(*empty, "vm7740_TfrmLog_no_backup_yet");
     }
     BackUp("Logged");
     auto form = ui::Create<vm7740::TfrmLog>();

@@ -2,11 +2,13 @@
 // messages posted to a form, closing and bringing to the front through messages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <functional>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/GTestResponder.h"
 #include "platform/ui/tests/SampleForms.h"
 #include "platform/ui/tests/UiFixture.h"
 #include "platform/win/Help.h"
@@ -77,6 +79,45 @@ TEST_F(PublishingTest, ApplicationEntryFollowsTheTitleAndBringsTheMainFormToTheF
     EXPECT_FALSE(main->isVisible());
     ASSERT_TRUE(win::SetForegroundWindow(hwnd));
     ASSERT_TRUE(ServeUntil([&] { return main->isVisible(); }));
+}
+
+// A second start of a program asks the first one's window to the front while the user works in a modal window
+// of the first: that window comes forward, and a main form that its creation has not shown yet stays hidden.
+TEST_F(PublishingTest, BringingToTheFrontDuringAModalRunBringsTheModalWindow) {
+    struct Case {
+        const char* name;
+        bool mainShown;
+        bool throughApplication;  // the application's entry, else the main form's own
+    };
+    const Case cases[] = {{"main form not shown yet", false, true},
+                          {"main form shown, its entry", true, false},
+                          {"main form shown, the application's entry", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application().Reset();
+        sample::TfrmSample* main = nullptr;
+        Application().CreateForm(main);
+        Application().SetTitle("HorSchedule");
+        if (c.mainShown) main->Show();
+        const win::HWND target = c.throughApplication ? Application().Handle() : main->Handle();
+        ASSERT_NE(0u, target);
+
+        TGTestResponder responder;
+        // Messages of this process are served in the order posted: the probe's comes after the request.
+        bool served = false;
+        const win::HWND probe = win::PublishWindow("TProbe", "Probe", [&](const win::Message&) { served = true; });
+        responder.AnswerModalAs<sample::TdlgName>("TdlgName", [&](sample::TdlgName& dlg) {
+            EXPECT_TRUE(win::SetForegroundWindow(target));
+            EXPECT_TRUE(win::PostMessage(probe, win::WM_USER, 0, 0));
+            EXPECT_TRUE(ServeUntil([&] { return served; }));
+            EXPECT_EQ(QApplication::activeWindow(), &dlg);
+            EXPECT_EQ(c.mainShown, main->isVisible());
+            return mrCancel;
+        });
+        auto dialog = Create<sample::TdlgName>(main);
+        EXPECT_EQ(mrCancel, dialog->ShowModal());
+        win::WithdrawWindow(probe);
+    }
 }
 
 TEST_F(PublishingTest, HelpRequestsGoToTheHelpRecorder) {

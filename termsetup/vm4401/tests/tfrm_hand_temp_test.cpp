@@ -43,8 +43,9 @@ TEST_F(HandTempFormTest, EachTemplateRowShowsItsSettingsEmployeeMessageAndTermin
     AddLocation(2, "WAREHOUSE");
     AddTerminal(10, 1, "01", "FRONT");
     AddTerminal(11, 2, "02", "DOCK");
-    AddTerminal(12, 9, "03", "NOWHERE");                            // its location is gone
-    for (int seqId : {11, 13, 10, 12}) AddAssignment(seqId, "E1");  // terminal 13 is gone
+    AddTerminal(12, 9, "03", "NOWHERE");  // its location is gone
+    AddTerminal(14, 1, "1", "LOBBY CLOCK");  // a one-character address, as a Kronos clock's
+    for (int seqId : {11, 13, 10, 12, 14}) AddAssignment(seqId, "E1");  // terminal 13 is gone
     AddAssignment(10, "E2");
     CreateForm();
 
@@ -62,8 +63,10 @@ TEST_F(HandTempFormTest, EachTemplateRowShowsItsSettingsEmployeeMessageAndTermin
     EXPECT_EQ(form->edtLine2->text().toStdString(), "THERE");
     EXPECT_TRUE(form->chkClearAfterDownload->isChecked());
     EXPECT_FALSE(form->chkDeleteAfterPunch->isChecked());
-    EXPECT_EQ(Lines(), (Strings{Padded("WAREHOUSE") + "  02      DOCK", Padded("PLANT") + "  01      FRONT"}));
-    EXPECT_EQ(form->ListedTerminals(), (std::vector<int>{11, 10}));
+    // The terminal names line up under their heading, whatever the address's length.
+    EXPECT_EQ(Lines(), (Strings{Padded("WAREHOUSE") + "  02      DOCK", Padded("PLANT") + "  01      FRONT",
+                                Padded("PLANT") + "  1       LOBBY CLOCK"}));
+    EXPECT_EQ(form->ListedTerminals(), (std::vector<int>{11, 10, 14}));
     ui::SaveScreenshot(*form, "vm4401_browsing");
 
     for (const Case& c : cases) {

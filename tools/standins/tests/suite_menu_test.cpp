@@ -1,6 +1,7 @@
 // The suite menu's rules without a second process: the users it offers and the login it records, the
 // programs of the home folder it lists and starts with "P", and its window as a person sees it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/controls/Timer.h"
 #include "platform/win/PrivateProfile.h"
 #include "platform/win/Processes.h"
 #include "tools/standins/SuiteMenu.h"
@@ -26,11 +28,12 @@ namespace fs = std::filesystem;
 class SuiteMenuTest : public StandinTest {
 protected:
     // A home folder holding what a real one may hold beside the programs: two programs (the recalculation
-    // stand-in under the names of suite programs), the database tools' placeholder file, a library, the lock
-    // file and the dictionary copy.
+    // stand-in under the names of suite programs), the outside programs the poller starts (the same stand-in
+    // under their names), the database tools' placeholder file, a library, the lock file and the dictionary
+    // copy.
     void InstallWithPrograms() {
         Install({"SYS_ACCESS", "DLY_CALCPOINT"}, {}, false);
-        for (const char* program : {"VM8800", "VM3370"})
+        for (const char* program : {"VM8800", "VM3370", "vm5500", "VM5590"})
             fs::create_symlink(BuiltProgram("VM5560").toStdString(), Home(program));
         std::ofstream(Home("libselfilt.so")) << "library";
         fs::permissions(Home("libselfilt.so"), fs::perms::owner_exec, fs::perm_options::add);
@@ -73,7 +76,7 @@ TEST_F(SuiteMenuTest, ListsOnlyTheProgramsOfTheHomeFolderAndStartsThemWithP) {
     EXPECT_EQ("P", log[0].arguments);
 
     // Only a listed program starts: not a placeholder, a library or a path out of the folder.
-    for (const char* name : {"VM7740", "libselfilt.so", "../PROGRAMS/VM8800", "VM4400", ""})
+    for (const char* name : {"VM7740", "libselfilt.so", "../PROGRAMS/VM8800", "VM4400", "vm5500", "VM5590", ""})
         EXPECT_THROW(StartProgram(name), rtl::Exception) << name;
     EXPECT_EQ(1u, RunLog().size());
 }
@@ -103,6 +106,35 @@ TEST_F(SuiteMenuTest, WindowCarriesTheMenuTitleAndClassAndShowsUsersAndPrograms)
     EXPECT_NE(0u, win::FindWindow("AfxFrameorView", "Horalis"));
     ui::SaveScreenshot(*menu, "suite_menu");
     menu->Close();
+}
+
+// The state letter of /proc/<pid>/stat ('Z' for a child that ended and was not reaped), 0 once it is gone.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+
+TEST_F(SuiteMenuTest, ProgramsStartedFromTheMenuAreReapedAsTheyEnd) {
+    InstallWithPrograms();
+    auto menu = ui::Create<TfrmSuiteMenu>();
+    menu->lstPrograms->setCurrentRow(1);  // VM8800: the recalculation stand-in, which ends at once
+    menu->btnStartClick();
+    ASSERT_EQ(1u, menu->Started().size());
+    EXPECT_TRUE(menu->tmrReap->Enabled());
+    const pid_t pid = menu->Started()[0]->Pid();
+
+    // Waits for the end without reaping it: a zombie until the menu's timer looks.
+    siginfo_t info{};
+    ASSERT_EQ(0, ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT));
+    ASSERT_EQ('Z', ProcessState(pid));
+    menu->tmrReapTimer();
+    EXPECT_EQ(0, ProcessState(pid));
+    EXPECT_TRUE(menu->Started().empty());
+    EXPECT_FALSE(menu->tmrReap->Enabled());
+    EXPECT_EQ("VM8800", RunLog().at(0).program);
 }
 
 TEST_F(SuiteMenuTest, EmptyHomeFolderLeavesNothingToStart) {

@@ -375,8 +375,10 @@ TEST_F(Vm8800Test, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
         const Ended ended = Run(c.arguments, c.display);
         EXPECT_EQ(ended.exitCode, kExitRefused) << line;
         EXPECT_EQ(ended.errors, "VM8800: " + c.refusal + "\n") << line;
-        EXPECT_EQ(CountContaining(LogEntries(root), "E12406 " + c.refusal), 1) << line;
-        EXPECT_EQ(static_cast<int>(LogEntries(root).size()), ++logged) << "one log line and nothing else: " << line;
+        const std::vector<std::string> entries = LogEntries(root);
+        EXPECT_EQ(static_cast<int>(entries.size()), ++logged) << "one log line and nothing else: " << line;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back(), "E12406 " + c.refusal) << line;
     }
     EXPECT_TRUE(Previous().empty()) << "nothing calculated";
     EXPECT_EQ(Semaphore(), "");

@@ -11,8 +11,6 @@
 #include "platform/rtl/Conversions.h"
 #include "selfilt/BuiltinFunctions.h"
 
-#include <algorithm>
-
 namespace selfilt {
 
 namespace {
@@ -165,7 +163,7 @@ private:
     class Nesting {
     public:
         explicit Nesting(Parser& parser) : parser_(parser) {
-            if (++parser_.nesting_ > kMaxNesting) throw EExpression(TooDeep());
+            if (++parser_.nesting_ > kMaxNesting) throw EExpression(NestedTooDeep());
         }
         ~Nesting() { --parser_.nesting_; }
         Nesting(const Nesting&) = delete;
@@ -175,15 +173,20 @@ private:
         Parser& parser_;
     };
 
-    static std::string TooDeep() {
-        return "Expression too deeply nested (more than " + std::to_string(kMaxNesting) + " brackets or " +
-               std::to_string(kMaxDepth) + " operators in a row)";
+    // Each limit names what counts towards it: a chain of NOTs or signs nests as deep as brackets do.
+    static std::string NestedTooDeep() {
+        return "Expression too deeply nested (more than " + std::to_string(kMaxNesting) +
+               " brackets, NOTs, signs and parameter lists inside one another)";
+    }
+    static std::string ChainTooLong() {
+        return "Expression too deeply nested (more than " + std::to_string(kMaxDepth) +
+               " operators and functions in a row)";
     }
 
     // Records the depth of the node just built, counted in operators and functions over it on its longest
     // path (a literal or a field is 0); every builder sets it before returning its node.
     void SetDepth(int depth) {
-        if (depth > kMaxDepth) throw EExpression(TooDeep());
+        if (depth > kMaxDepth) throw EExpression(ChainTooLong());
         depth_ = depth;
     }
 

@@ -18,9 +18,10 @@ namespace selfilt {
 // list is freed with the argument.
 using IdentifierResolver = std::function<ExpressionPtr(const std::string& name, ParameterListPtr params)>;
 
-// Bounds that keep any text from exhausting the stack while it is parsed, read or freed: brackets, signs
-// and parameter lists nested more than kMaxNesting deep, or more than kMaxDepth operators and functions on
-// one path of the tree (a chain of 10,001 ORs), are an EExpression "Expression too deeply nested ...".
+// Bounds that keep any text from exhausting the stack while it is parsed, read or freed: brackets, NOTs,
+// signs and parameter lists nested more than kMaxNesting deep (2,049 NOTs in a row), or more than kMaxDepth
+// operators and functions on one path of the tree (a chain of 10,001 ORs), are an EExpression "Expression
+// too deeply nested (...)" that names the bound exceeded.
 inline constexpr int kMaxNesting = 2048;
 inline constexpr int kMaxDepth = 10000;
 

@@ -7,6 +7,7 @@
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlModuleHost.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/win/Registry.h"
 
 namespace accruals {
@@ -15,6 +16,17 @@ bool IsUnattendedCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "RECALC") == 0) return true;
     return false;
+}
+
+std::string CommandLineRefusal(const std::vector<std::string>& parameters) {
+    ui::CommandLineWords words;
+    words.keywords = {"P", "RECALC", "FROMDATE="};
+    words.usage = "P [RECALC] [FROMDATE=<m/d/yyyy>]";
+    words.takes = [](const std::vector<std::string>& p, size_t i) {
+        return i == 0 ? p[i] == "P" : p[i] == "RECALC" || p[i].find("FROMDATE=") != std::string::npos;
+    };
+    words.launchGuard = true;
+    return ui::CommandLineRefusal(parameters, words);
 }
 
 void AccrualProgram::ReportUnattendedFailure(int code, const std::string& text) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlOptions.h"
@@ -36,6 +38,11 @@ inline constexpr const char* kProgramName = "VM8800";
 
 // Whether the command line asks for the unattended run ("RECALC" among the parameters, case as written).
 bool IsUnattendedCommandLine(int argc, char** argv);
+
+// The refusal of a command line the program does not take ("" when it takes it): after "P" first, each
+// parameter is "RECALC" or holds "FROMDATE="; a keyword in the wrong letter case is named wherever it
+// stands. A first parameter other than "P" is the launch guard's to refuse ("Access Denied").
+std::string CommandLineRefusal(const std::vector<std::string>& parameters);
 
 // Ends the program at once from its creation (the registry check): the exit status it ends with.
 class EAccrualsEnd : public std::exception {

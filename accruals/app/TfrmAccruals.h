@@ -203,10 +203,13 @@ public:
     void CheckBox4Click();
     // The sort buttons: the employee list's index, then the last calculation date.
     void SortEmployees(const std::string& indexName);
-    // The "By Policy" tab: the policy names when it becomes current, the choice of a policy, a row clicked.
+    // The "By Policy" tab: the policy names when it becomes current (the marked row stays where it was), the
+    // choice of a policy, a row clicked or reached with a key. The employee list, and with it the balance
+    // grid, follows the marked row whenever the tab becomes current and whenever the mark moves.
     void FillPolicyFilterNames();
     void cmbPolicyFilterChange();
     void grdPolicyEmployeesCellClick();
+    void ByPolicyTabShown();
     // The employee list: a click, and a key pressed, typed or released.
     void grdEmployeesCellClick();
     void grdEmployeesKey();

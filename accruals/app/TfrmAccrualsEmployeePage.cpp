@@ -206,6 +206,7 @@ QWidget* TfrmAccruals::BuildEmployeePage() {
     grdPolicyEmployees->SetOptions(grdPolicyEmployees->Options() & ~ui::dgEditing);
     grdPolicyEmployees->SetDataSource(&dm_.dsEmpPolicyAll);
     grdPolicyEmployees->OnCellClick = [this](ui::TColumn&) { grdPolicyEmployeesCellClick(); };
+    grdPolicyEmployees->OnKeyUp = [this](int&, Qt::KeyboardModifiers) { grdPolicyEmployeesCellClick(); };
     policyColumn->addWidget(grdPolicyEmployees, 1);
     byPolicy->addLayout(policyColumn, 3);
     grdPolicyBalances = BalanceGrid(tsByPolicy, dm_.dtsMyAcrlDet, 60);
@@ -223,7 +224,7 @@ QWidget* TfrmAccruals::BuildEmployeePage() {
     policyView->addWidget(CheckBox4);
     byPolicy->addLayout(policyView, 1);
     pcEmployees->OnChange = [this] {
-        if (pcEmployees->ActivePage() == tsByPolicy) FillPolicyFilterNames();
+        if (pcEmployees->ActivePage() == tsByPolicy) ByPolicyTabShown();
     };
 
     // The window's bottom line while "&Update Accruals To Today" runs.
@@ -319,22 +320,32 @@ void TfrmAccruals::SortEmployees(const std::string& indexName) {
     ShowPrevCalcDate();
 }
 
+void TfrmAccruals::ByPolicyTabShown() {
+    FillPolicyFilterNames();
+    grdPolicyEmployeesCellClick();
+}
+
 void TfrmAccruals::FillPolicyFilterNames() {
     db::TtbTable& all = dm_.tblEmpPolicyAll;
     if (!all.Active()) all.Open();
     const std::string filter = all.Filter();
     const bool filtered = all.Filtered();
+    // The walk over every row moves the grid's mark: it goes back to the row it stood on.
+    const db::TBookmark marked = all.IsEmpty() ? db::TBookmark{} : all.GetBookmark();
+    auto restore = [&] {
+        all.SetFilter(filter);
+        all.SetFiltered(filtered);
+        if (marked.Valid()) all.GotoBookmark(marked);
+    };
     std::set<std::string> names;
     all.SetFiltered(false);
     try {
         for (all.First(); !all.Eof(); all.Next()) names.insert(all.FieldByName("POLPolicyName")->AsString());
     } catch (...) {
-        all.SetFilter(filter);
-        all.SetFiltered(filtered);
+        restore();
         throw;
     }
-    all.SetFilter(filter);
-    all.SetFiltered(filtered);
+    restore();
     const QString shown = cmbPolicyFilter->currentText();
     cmbPolicyFilter->clear();
     for (const std::string& name : names) cmbPolicyFilter->addItem(QString::fromStdString(name));

@@ -1,6 +1,7 @@
 // VM8800, the accrual manager: one instance per workstation ("AccrualsMutex"), started by the suite menu
-// with "P" first; "RECALC" runs the unattended recalculation and ends. The exit status says how a run
-// ended (AcrlExitStatus).
+// with "P" first; "RECALC" runs the unattended recalculation and ends. A command line it does not take is
+// refused with one line on standard error and one in the log. The exit status says how a run ended
+// (AcrlExitStatus).
 #include <QApplication>
 #include <exception>
 #include <memory>
@@ -17,12 +18,18 @@
 #include "platform/win/TopLevelWindows.h"
 
 int main(int argc, char** argv) {
+    // A command line the program does not take is refused before anything runs; saying so needs no display.
+    const std::string refusal = accruals::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     // An unattended run needs no display; an interactive start without one ends here.
     const bool unattended = accruals::IsUnattendedCommandLine(argc, argv);
-    if (!ui::PreparePlatform(accruals::kProgramName, unattended, std::vector<std::string>(argv + 1, argv + argc),
-                             {"P", "RECALC"}))
-        return accruals::kExitRefused;
+    if (!ui::PreparePlatform(accruals::kProgramName, unattended || !refusal.empty())) return accruals::kExitRefused;
     QApplication qapp(argc, argv);
+    if (!refusal.empty()) {
+        ui::Application().SetUnattended(true);
+        accruals::AccrualProgram program;
+        program.ReportUnattendedFailure(12406, refusal);
+        return accruals::kExitRefused;
+    }
 
     // A second instance brings the first forward and ends, before its parameters are looked at. It did not
     // run: its status says so, and an unattended one reports it.

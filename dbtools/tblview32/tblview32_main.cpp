@@ -1,14 +1,28 @@
-// tblview32, the table viewer: no parameter. It shows its splash, then "TblView 32"; the exit status is 1 when
-// an error box of the window ended the program, 0 otherwise.
+// tblview32, the table viewer: no parameter (or the suite menu's "P"; any other command line is refused with
+// status 1). It shows its splash, then "TblView 32"; the exit status is 1 when an error box of the window ended
+// the program, 0 otherwise.
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "dbtools/tblview32/TfrmMain.h"
 #include "dbtools/tblview32/TfrmSplash.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 
 int main(int argc, char** argv) {
-    if (!ui::PreparePlatform("tblview32", false)) return 1;
+    // Nothing, or the suite menu's "P"; any other command line is refused before anything runs.
+    ui::CommandLineWords words;
+    words.keywords = {"P"};
+    words.usage = "empty or P";
+    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
+    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    if (!ui::PreparePlatform("tblview32", !refusal.empty())) return 1;
+    if (!refusal.empty()) {
+        ui::WriteRefusal("tblview32", refusal);
+        return 1;
+    }
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     app.Initialize();

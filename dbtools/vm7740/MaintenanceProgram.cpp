@@ -13,10 +13,28 @@
 #include "dbtools/vm7740/TfrmSchedule.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/win/IniFile.h"
 
 namespace vm7740 {
+
+std::string CommandLineRefusal(const std::vector<std::string>& parameters) {
+    ui::CommandLineWords words;
+    words.keywords = {"RUNBACKUP", "P"};
+    words.usage = "empty, P or RUNBACKUP";
+    words.takes = [](const std::vector<std::string>& p, size_t i) {
+        return i == 0 && (p[0] == "RUNBACKUP" || p[0] == "P");
+    };
+    return ui::CommandLineRefusal(parameters, words);
+}
+
+void ReportRefusal(const std::string& text) {
+    ui::WriteRefusal("VM7740", text);
+    TBackupLog log;
+    log.Add(kBackupLogSeparator);
+    log.Add("VM7740: " + text);
+}
 
 int RunMaintenanceProgram(bool unattended) {
     ui::TApplication& app = ui::Application();

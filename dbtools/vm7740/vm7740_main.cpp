@@ -1,5 +1,6 @@
-// VM7740, the database maintenance program. "RUNBACKUP" as the first parameter runs one unattended backup
-// into HORALIS.INI [Scheduled Backup] BackupLocation and ends; the exit status says how (TExitStatus).
+// VM7740, the database maintenance program. "RUNBACKUP" as the only parameter runs one unattended backup
+// into HORALIS.INI [Scheduled Backup] BackupLocation and ends; the exit status says how (TExitStatus). Without
+// parameters, or with the suite menu's "P", it shows its window; any other command line is refused.
 #include <QApplication>
 #include <cstring>
 #include <string>
@@ -11,10 +12,15 @@
 #include "platform/ui/PlatformStart.h"
 
 int main(int argc, char** argv) {
+    // A command line the program does not take is refused before anything runs; saying so needs no display.
+    const std::string refusal = vm7740::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     const bool unattended = argc > 1 && std::strcmp(argv[1], "RUNBACKUP") == 0;
     // A scheduled run needs no display; an interactive start without one says so and ends.
-    if (!ui::PreparePlatform("VM7740", unattended, std::vector<std::string>(argv + 1, argv + argc), {"RUNBACKUP"}))
+    if (!ui::PreparePlatform("VM7740", unattended || !refusal.empty())) return vm7740::kExitRefused;
+    if (!refusal.empty()) {
+        vm7740::ReportRefusal(refusal);
         return vm7740::kExitRefused;
+    }
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     // Before any window exists, so that no box of the run waits for an answer.

@@ -5,12 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/rtl/StringUtils.h"
 #include "platform/win/Paths.h"
 
 namespace ui {
@@ -56,35 +54,11 @@ std::string MissingInstallation(const std::string& programName) {
            (Set("HORALIS_ROOT") ? " (HORALIS_ROOT)" : " (HORALIS_ROOT is not set)") + "; nothing was run";
 }
 
-std::string Listed(const std::vector<std::string>& words, const char* quote) {
-    std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : ", ") + (quote + word + quote);
-    return text;
-}
-
 }  // namespace
 
 bool DisplayConfigured() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
-std::vector<std::string> MiscasedKeywords(const std::vector<std::string>& parameters,
-                                          const std::vector<std::string>& keywords) {
-    std::vector<std::string> miscased;
-    for (const std::string& parameter : parameters) {
-        const bool exact = std::find(keywords.begin(), keywords.end(), parameter) != keywords.end();
-        const bool nearly = std::any_of(keywords.begin(), keywords.end(),
-                                        [&](const std::string& keyword) { return rtl::SameText(parameter, keyword); });
-        if (!exact && nearly) miscased.push_back(parameter);
-    }
-    return miscased;
-}
-
-std::string KeywordsNotRecognised(const std::vector<std::string>& miscased, const std::vector<std::string>& keywords) {
-    return (miscased.size() == 1 ? "keyword " : "keywords ") + Listed(miscased, "\"") +
-           " not recognised (keywords are case-sensitive: " + Listed(keywords, "") + "); nothing was run";
-}
-
-bool PreparePlatform(const std::string& programName, bool unattended, const std::vector<std::string>& parameters,
-                     const std::vector<std::string>& keywords) {
+bool PreparePlatform(const std::string& programName, bool unattended) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (const std::string line = MissingInstallation(programName); !line.empty()) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -96,12 +70,9 @@ bool PreparePlatform(const std::string& programName, bool unattended, const std:
         return true;
     }
     if (!unattended) {
-        const std::vector<std::string> miscased = MiscasedKeywords(parameters, keywords);
-        const std::string line =
-            programName + ": " +
-            (!miscased.empty() ? KeywordsNotRecognised(miscased, keywords)
-                               : "no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); "
-                                 "an interactive start needs one");
+        const std::string line = programName +
+                                 ": no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not "
+                                 "set); an interactive start needs one";
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
         return false;

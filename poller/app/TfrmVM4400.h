@@ -52,7 +52,8 @@ class TLocationList;
 // How the program ends (its exit status).
 enum TPollerExitStatus : int {
     kExitOk = 0,
-    kExitRefused = 1,             // the first parameter is not "P" or "A", or an interactive start found no display
+    kExitRefused = 1,             // the first parameter is not "P" or "A", a command line it does not take, or an
+                                  // interactive start found no display
     kExitFailed = 2,              // the data module failed, or an error stopped an operation of an unattended run
     kExitNoSchedule = 3,          // the unattended run's schedule name is not found
     kExitSecondInstance = 4,      // an unattended start met a running instance: nothing was done

@@ -1,6 +1,7 @@
 // VM4400, the terminal poller: one instance per workstation ("vm4400Mutex"), started by the suite menu with
 // "P", or by a scheduler with "A" and the name of a polling/download schedule, which it runs unattended and
-// ends. The exit status says how the run ended (TPollerExitStatus).
+// ends. A command line it does not take is refused with one line on standard error and in commmsg.log. The
+// exit status says how the run ended (TPollerExitStatus).
 #include <QApplication>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
+#include "poller/app/PollerCommandLine.h"
 #include "poller/app/TfrmVM4400.h"
 #include "poller/cmi/TCmi.h"
 #include "poller/data/Tdm.h"
@@ -19,8 +21,14 @@
 #include "poller/rsi/TRsi.h"
 
 int main(int argc, char** argv) {
+    // A command line the program does not take is refused before anything runs; saying so needs no display.
+    const std::string refusal = poller::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     const bool unattended = argc > 1 && std::string(argv[1]) == "A";
-    if (!ui::PreparePlatform("VM4400", unattended)) return poller::kExitRefused;
+    if (!ui::PreparePlatform("VM4400", unattended || !refusal.empty())) return poller::kExitRefused;
+    if (!refusal.empty()) {
+        poller::ReportRefusal(refusal);
+        return poller::kExitRefused;
+    }
     QApplication qapp(argc, argv);
 
     // A second instance brings the first forward and ends, before its parameters are looked at. An

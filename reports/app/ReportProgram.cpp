@@ -5,8 +5,7 @@
 
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/rtl/StringUtils.h"
-#include "platform/ui/PlatformStart.h"
+#include "platform/ui/CommandLine.h"
 #include "reports/core/Report.h"
 
 namespace reports {
@@ -20,13 +19,18 @@ bool IsInteractiveStart(const std::vector<std::string>& parameters) {
 }
 
 std::string MistakenRunReason(const std::vector<std::string>& parameters) {
-    if (parameters.size() < 2 || !rtl::SameText(parameters[0], "P") || IsUnattendedRun(parameters)) return {};
-    const std::vector<std::string> keywords = {"P", "A"};
-    const std::vector<std::string> miscased = ui::MiscasedKeywords(parameters, keywords);
-    if (!miscased.empty()) return ui::KeywordsNotRecognised(miscased, keywords);
-    std::string line;
-    for (const std::string& parameter : parameters) line += (line.empty() ? "" : " ") + parameter;
-    return "\"" + line + "\" is not an unattended run (P A <start week> <start time>); nothing was run";
+    if (parameters.empty() || IsInteractiveStart(parameters) || IsUnattendedRun(parameters)) return {};
+    ui::CommandLineWords words;
+    words.keywords = {"P", "A"};
+    words.usage = "P, or P A <start week> <start time>";
+    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
+    const std::vector<std::string> miscased = ui::MiscasedKeywords(parameters, words.keywords);
+    if (miscased.empty() && parameters[0] == "P") {
+        std::string line;
+        for (const std::string& parameter : parameters) line += (line.empty() ? "" : " ") + parameter;
+        return "\"" + line + "\" is not an unattended run (P A <start week> <start time>); nothing was run";
+    }
+    return ui::CommandLineRefusal(parameters, words);
 }
 
 TReportProgram::TReportProgram(TDM& dm, std::vector<std::string> parameters)

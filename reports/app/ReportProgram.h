@@ -38,7 +38,7 @@ enum TVm6600ExitStatus : int {
                               // start found no display
     kExitNothingToRun = 3,    // no sch_rptsel row for the start week and time, or its profile is gone
     kExitNoTarget = 4,        // the scheduled profile has no output target
-    kExitNotARun = 5,         // the command line looks like an unattended run but is not one: nothing was run
+    kExitNotARun = 5,         // a command line the program does not take: nothing was run
 };
 
 // Whether the command line (parameters after the program path) asks for the unattended run: four
@@ -46,9 +46,9 @@ enum TVm6600ExitStatus : int {
 bool IsUnattendedRun(const std::vector<std::string>& parameters);
 // Whether it is the interactive start: "P" alone.
 bool IsInteractiveStart(const std::vector<std::string>& parameters);
-// What is wrong with a command line that looks like a scheduler's but is not the unattended run ("P" in any
-// letter case followed by other parameters than "A", a start week and a start time); "" for every other
-// command line, which starts as the program always did.
+// What is wrong with a command line that is neither the interactive start nor the unattended run: a keyword
+// in the wrong letter case, "P" followed by other parameters than "A", a start week and a start time, or a
+// first parameter other than "P"; "" for those two and for a start without parameters.
 std::string MistakenRunReason(const std::vector<std::string>& parameters);
 
 class TReportProgram {

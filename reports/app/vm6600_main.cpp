@@ -20,8 +20,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> parameters(argv + 1, argv + argc);
-    // A scheduler's command line that is not the unattended run would do nothing and end 0: it is refused
-    // before anything starts.
+    // A command line that is neither the interactive start nor the unattended run would do nothing and end 0:
+    // it is refused before anything starts.
     if (const std::string reason = reports::MistakenRunReason(parameters); !reason.empty()) {
         reports::TReportProgram::ReportFailure(reason);
         return reports::kExitNotARun;
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     // Only "P" alone shows windows to a person; every other start ends by itself and needs no display.
     const bool interactive = reports::IsInteractiveStart(parameters);
     const bool unattended = reports::IsUnattendedRun(parameters);
-    if (!ui::PreparePlatform(reports::kProgramName, !interactive, parameters, {"P", "A"})) return reports::kExitFailed;
+    if (!ui::PreparePlatform(reports::kProgramName, !interactive)) return reports::kExitFailed;
     QApplication qapp(argc, argv);
 
     ui::TApplication& app = ui::Application();

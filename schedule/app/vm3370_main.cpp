@@ -1,11 +1,15 @@
 // VM3370, the schedule editor: the data module opens the tables, the main window runs the launch guard,
 // the single-instance check and the first load, and the message loop runs until the window closes. Started
-// without a display it says so on standard error and ends with status 1.
+// without a display, or with a command line other than nothing or the suite menu's "P", it says so on
+// standard error and ends with status 1.
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 #include "schedule/Holidays.h"
 #include "schedule/ProgramEnd.h"
@@ -13,7 +17,17 @@
 #include "schedule/dmSchedule.h"
 
 int main(int argc, char** argv) {
-    if (!ui::PreparePlatform("VM3370", false)) return 1;
+    // Nothing, or the suite menu's "P"; any other command line is refused before anything runs.
+    ui::CommandLineWords words;
+    words.keywords = {"P"};
+    words.usage = "empty or P";
+    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
+    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    if (!ui::PreparePlatform("VM3370", !refusal.empty())) return 1;
+    if (!refusal.empty()) {
+        ui::WriteRefusal("VM3370", refusal);
+        return 1;
+    }
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     app.Initialize();

@@ -607,5 +607,27 @@ TEST_F(ProgramTest, WithoutADisplayTheStartEndsWithOneLine) {
               "interactive start needs one\n");
 }
 
+// The editor takes no parameter but the menu's "P": any other command line is refused with one line and
+// status 1, a keyword in the wrong letter case named as such, with a display or without.
+TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
+    Install(0);
+    PublishMenu();
+    const struct {
+        QStringList arguments;
+        std::string errors;
+    } cases[] = {
+        {{"p"}, "VM3370: keyword \"p\" not recognised (keywords are case-sensitive: P); nothing was run\n"},
+        {{"P", "extra"},
+         "VM3370: parameter \"extra\" not recognised (the command line is empty or P); nothing was run\n"},
+    };
+    for (const auto& c : cases)
+        for (const testsupport::Display display : {testsupport::Display::None, testsupport::Display::Offscreen}) {
+            auto program = testsupport::StartProgram(root, "VM3370", c.arguments, display);
+            const testsupport::Ended ended = testsupport::WaitForEnd(*program, 60000);
+            EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
+            EXPECT_EQ(ended.errors, c.errors);
+        }
+}
+
 }  // namespace
 }  // namespace schedule

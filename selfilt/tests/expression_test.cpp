@@ -291,22 +291,28 @@ TEST(ExpressionTest, NestingAndChainsAreBounded) {
         for (int i = 0; i < times; ++i) result += text;
         return result;
     };
-    const std::string tooDeep = "EExpression:Expression too deeply nested (more than " + std::to_string(kMaxNesting) +
-                                " brackets or " + std::to_string(kMaxDepth) + " operators in a row)";
+    // Each error names the bound that was exceeded: NOTs and signs nest as brackets and parameter lists do.
+    const std::string nestedTooDeep = "EExpression:Expression too deeply nested (more than " +
+                                      std::to_string(kMaxNesting) +
+                                      " brackets, NOTs, signs and parameter lists inside one another)";
+    const std::string chainTooLong = "EExpression:Expression too deeply nested (more than " +
+                                     std::to_string(kMaxDepth) + " operators and functions in a row)";
     const struct {
         std::string text;
         std::string expected;
     } cases[] = {
         {std::string(2000, '(') + "1" + std::string(2000, ')'), "Integer:1"},
         {std::string(kMaxNesting, '(') + "1" + std::string(kMaxNesting, ')'), "Integer:1"},
-        {std::string(kMaxNesting + 1, '(') + "1" + std::string(kMaxNesting + 1, ')'), tooDeep},
+        {std::string(kMaxNesting + 1, '(') + "1" + std::string(kMaxNesting + 1, ')'), nestedTooDeep},
         {repeat("NOT ", kMaxNesting - 1) + "TRUE", "Boolean:FALSE"},
-        {repeat("NOT ", 1000000) + "TRUE", tooDeep},
+        {repeat("NOT ", kMaxNesting + 1) + "TRUE", nestedTooDeep},
+        {repeat("- ", kMaxNesting + 1) + "1", nestedTooDeep},
+        {repeat("NOT ", 1000000) + "TRUE", nestedTooDeep},
         {repeat("1 + ", kMaxDepth - 1) + "1", "Integer:" + std::to_string(kMaxDepth)},
         {repeat("1 + ", kMaxDepth) + "1", "Integer:" + std::to_string(kMaxDepth + 1)},
-        {repeat("1 + ", kMaxDepth + 1) + "1", tooDeep},
-        {repeat("ABS(", kMaxNesting + 1) + "1" + std::string(kMaxNesting + 1, ')'), tooDeep},
-        {std::string(50000, '('), tooDeep},
+        {repeat("1 + ", kMaxDepth + 1) + "1", chainTooLong},
+        {repeat("ABS(", kMaxNesting + 1) + "1" + std::string(kMaxNesting + 1, ')'), nestedTooDeep},
+        {std::string(50000, '('), nestedTooDeep},
     };
     for (const auto& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text.substr(0, 40);
 }

@@ -55,7 +55,7 @@ TEST(FieldNamesTest, BracketedDisplayNamesBecomeFieldNames) {
         {"'it''s [Dept]' = [Dept]", "'it''s [Dept]' = FIELD1"},
         {"[Dept] = '' + [Dept]", "FIELD1 = '' + FIELD1"},
         {"[Dept] = '[Dept]", "FIELD1 = '[Dept]"},
-        {"[] = ''", "FIELD5 = ''"},      // the first empty name
+        {"[] = ''", "FIELD5 = ''"},  // the first empty name
         {"[Language", "[Language"},
         {"no references", "no references"},
     };
@@ -137,9 +137,13 @@ std::string Repeat(const std::string& text, int times) {
     return result;
 }
 
-std::string TooDeep() {
-    return "ERROR: Expression too deeply nested (more than " + std::to_string(kMaxNesting) + " brackets or " +
-           std::to_string(kMaxDepth) + " operators in a row)";
+std::string NestedTooDeep() {
+    return "ERROR: Expression too deeply nested (more than " + std::to_string(kMaxNesting) +
+           " brackets, NOTs, signs and parameter lists inside one another)";
+}
+std::string ChainTooLong() {
+    return "ERROR: Expression too deeply nested (more than " + std::to_string(kMaxDepth) +
+           " operators and functions in a row)";
 }
 
 TEST_F(FilterLibraryTest, AnswersForEveryKindOfFilter) {
@@ -204,9 +208,10 @@ TEST_F(FilterLibraryTest, AnswersForEveryKindOfFilter) {
         // Depth and length: deep and long filters are evaluated; beyond the bounds, a clear error.
         {"1001", std::string(2000, '(') + "FIELD1 = 'A'" + std::string(2000, ')'), "1", ""},
         {"1001", Repeat("(FIELD1 = 'B') OR ", 5556) + "(FIELD1 = 'A')", "1", ""},
-        {"1001", std::string(kMaxNesting + 1, '(') + "TRUE" + std::string(kMaxNesting + 1, ')'), "-1", TooDeep()},
-        {"1001", Repeat("NOT ", 1000000) + "TRUE", "-1", TooDeep()},
-        {"1001", Repeat("1 + ", kMaxDepth + 1) + "1 = 1", "-1", TooDeep()},
+        {"1001", std::string(kMaxNesting + 1, '(') + "TRUE" + std::string(kMaxNesting + 1, ')'), "-1", NestedTooDeep()},
+        {"1001", Repeat("NOT ", kMaxNesting + 1) + "TRUE", "-1", NestedTooDeep()},
+        {"1001", Repeat("NOT ", 1000000) + "TRUE", "-1", NestedTooDeep()},
+        {"1001", Repeat("1 + ", kMaxDepth + 1) + "1 = 1", "-1", ChainTooLong()},
         // Duplicate keys: the first row read stays, whatever the case.
         {"e1", "FIELD1 = 'upper'", "1", ""},
         {"E1", "FIELD1 = 'upper'", "1", ""},

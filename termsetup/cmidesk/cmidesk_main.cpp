@@ -1,12 +1,14 @@
 // CmiDesk, the CMI application editor: one instance per workstation ("CmiDeskMutex"); started with "L" and
 // the path of an application file it opens that file. It ends with status 0: the poller only waits for it.
-// Started without a display it says so on standard error and ends with status 1.
+// Started without a display, or with a command line it does not take, it says so on standard error and ends
+// with status 1.
 #include <QApplication>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
@@ -14,7 +16,20 @@
 #include "termsetup/cmidesk/TfrmCmiDesk.h"
 
 int main(int argc, char** argv) {
-    if (!ui::PreparePlatform("CmiDesk", false, std::vector<std::string>(argv + 1, argv + argc), {"L"})) return 1;
+    // Nothing, the suite menu's "P", or "L" and a file; any other command line is refused before anything
+    // runs, which needs no display.
+    ui::CommandLineWords words;
+    words.keywords = {"L", "P"};
+    words.usage = "empty, P or L <file>";
+    words.takes = [](const std::vector<std::string>& p, size_t i) {
+        return i == 0 ? p[0] == "L" || (p[0] == "P" && p.size() == 1) : i == 1 && p[0] == "L";
+    };
+    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    if (!ui::PreparePlatform("CmiDesk", !refusal.empty())) return 1;
+    if (!refusal.empty()) {
+        ui::WriteRefusal("CmiDesk", refusal);
+        return 1;
+    }
     QApplication qapp(argc, argv);
 
     // A second instance brings the first forward and ends.

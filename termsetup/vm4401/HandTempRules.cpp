@@ -79,4 +79,49 @@ TCollectResult CollectEdits(const TSettingsEdits& edits, TEmployeeTemplate& tmpl
     return TCollectResult::Ok;
 }
 
+namespace {
+
+// Each setting of the panel with its label, in the panel's order.
+template <class Visit>
+void ForEachSetting(Visit&& visit) {
+    visit("Authority Level", &TSettingsEdits::authorityIndex);
+    visit("Reject Threshold", &TSettingsEdits::thresholdIndex);
+    visit("Lock Out", &TSettingsEdits::lockOut);
+    visit("Line 1", &TSettingsEdits::line1);
+    visit("Line 2", &TSettingsEdits::line2);
+    visit("Clear Above Lines After Download", &TSettingsEdits::clearAfterDownload);
+    visit("Delete after receiving punch", &TSettingsEdits::deleteAfterPunch);
+}
+
+}  // namespace
+
+TSettingsEdits MergeEdits(const TSettingsEdits& shown, const TSettingsEdits& typed, const TSettingsEdits& stored) {
+    TSettingsEdits merged = stored;
+    ForEachSetting([&](const char*, auto member) {
+        if (typed.*member != shown.*member) merged.*member = typed.*member;
+    });
+    return merged;
+}
+
+std::vector<std::string> ChangedSettings(const TSettingsEdits& shown, const TSettingsEdits& typed) {
+    std::vector<std::string> labels;
+    ForEachSetting([&](const char* label, auto member) {
+        if (typed.*member != shown.*member) labels.emplace_back(label);
+    });
+    return labels;
+}
+
+std::string SaveRefusedText(const std::string& error, const std::vector<std::string>& changed, bool templateKept) {
+    std::string text = error;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    text += "\n\nAnother workstation changed this employee's settings while you edited them: nothing was saved.";
+    if (!templateKept) return text + " The employee's template is gone; the window shows another employee.";
+    text += "\nThe window now shows the settings as stored";
+    if (changed.empty()) return text + "; you had changed nothing.";
+    std::string list;
+    for (const std::string& label : changed) list += (list.empty() ? "" : ", ") + label;
+    return text + ", with your own changes on top (" + list +
+           "). Save stores your changes; Cancel keeps the stored settings.";
+}
+
 }  // namespace termsetup

@@ -52,9 +52,21 @@ struct TSettingsEdits {
     std::string line1, line2;
     bool clearAfterDownload = false;
     bool deleteAfterPunch = false;
+    bool operator==(const TSettingsEdits&) const = default;
 };
 enum class TCollectResult { Ok, NoTemplate, InvalidAuthority, InvalidThreshold };
 // Takes the edits into the two records; the records change only as far as the edits are valid.
 TCollectResult CollectEdits(const TSettingsEdits& edits, TEmployeeTemplate& tmpl, TEmployeeMessage& message);
+
+// After a save was refused because another workstation changed the employee's rows: `stored` (the rows as
+// they are now) with the settings the user changed (where `typed` differs from `shown`, the panel as the edit
+// began) taken from `typed`. Saving the result writes only this user's changes over the other's.
+TSettingsEdits MergeEdits(const TSettingsEdits& shown, const TSettingsEdits& typed, const TSettingsEdits& stored);
+// The labels of the settings where `typed` differs from `shown`, in the panel's order.
+std::vector<std::string> ChangedSettings(const TSettingsEdits& shown, const TSettingsEdits& typed);
+// The box after such a refusal: the engine's `error`, that nothing was saved, and what the window now
+// shows: the stored rows with the user's `changed` settings on top, or, when the employee's template row
+// is gone, another employee.
+std::string SaveRefusedText(const std::string& error, const std::vector<std::string>& changed, bool templateKept);
 
 }  // namespace termsetup

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/rtl/StringUtils.h"
@@ -303,6 +304,16 @@ void TfrmHandTemp::tblBIO_EMP_HNDTMPLAfterScroll() {
     UpdateCommands();
 }
 
+void TfrmHandTemp::ShowEdits(const TSettingsEdits& edits) {
+    cbxAuthorityLevel->SetItemIndex(edits.authorityIndex);
+    cbxRejectThreshold->SetItemIndex(edits.thresholdIndex);
+    chkLockOut->setChecked(edits.lockOut);
+    edtLine1->setText(Q(edits.line1));
+    edtLine2->setText(Q(edits.line2));
+    chkClearAfterDownload->setChecked(edits.clearAfterDownload);
+    chkDeleteAfterPunch->setChecked(edits.deleteAfterPunch);
+}
+
 TSettingsEdits TfrmHandTemp::Edits() const {
     TSettingsEdits edits;
     edits.authorityIndex = cbxAuthorityLevel->ItemIndex();
@@ -333,29 +344,45 @@ bool TfrmHandTemp::CollectEdits() {
     return false;
 }
 
-void TfrmHandTemp::SaveRecords() {
+bool TfrmHandTemp::SaveRecords() {
     // The message row shown goes into edit before the transaction: an edit inside one reads the row again,
     // and would write over a change another workstation made since it was shown instead of being refused.
     if (message_.OnOwnRow(&tblBIO_EMP_MESSAGE)) tblBIO_EMP_MESSAGE.Edit();
     db::TtbDatabase* database = tblBIO_EMP_HNDTMPL.Database();
+    const TSettingsEdits typed = Edits();
     try {
         database->StartTransaction();
         template_.Save(&tblBIO_EMP_HNDTMPL);
         message_.Save(&tblBIO_EMP_MESSAGE);
         database->Commit();
+    } catch (const std::exception& error) {
+        const std::vector<std::string> changed = ChangedSettings(shown_, typed);
+        const bool kept = RefuseSave();
+        if (kept) {
+            // The stored rows are shown now: the user's own changes go on top of them, and the next save
+            // writes those alone.
+            const TSettingsEdits stored = Edits();
+            ShowEdits(MergeEdits(shown_, typed, stored));
+            shown_ = stored;
+        }
+        // 80: a row changed since it was read; 5: a message row inserted meanwhile. Other errors go on.
+        const auto* refused = dynamic_cast<const db::EBtrieveError*>(&error);
+        if (!refused || (refused->Status() != 80 && refused->Status() != 5)) throw;
+        shared::WarningBox(SaveRefusedText(error.what(), changed, kept));
+        return false;
     } catch (...) {
         RefuseSave();
         throw;
     }
     RefreshRecord();
     UpdateCommands();
+    return true;
 }
 
-// A save the engine refused (a row another workstation changed or inserted meanwhile) keeps nothing of
-// either row: the pending rows are given up, the transaction rolled back and both tables read again, so
-// they hold what the other writer left. The template row goes back into edit with the user's values still
-// in the controls, to be saved again or cancelled.
-void TfrmHandTemp::RefuseSave() {
+// A refused save keeps nothing of either row: the pending rows are given up, the transaction rolled back
+// and both tables read again, so they hold what the other writer left, and the window shows them. The
+// template row goes back into edit, to be saved again or cancelled.
+bool TfrmHandTemp::RefuseSave() {
     for (db::TtbTable* table : {&tblBIO_EMP_HNDTMPL, &tblBIO_EMP_MESSAGE})
         if (table->State() != db::TDataSetState::dsBrowse) table->Cancel();
     db::TtbDatabase* database = tblBIO_EMP_HNDTMPL.Database();
@@ -363,12 +390,12 @@ void TfrmHandTemp::RefuseSave() {
     tblBIO_EMP_MESSAGE.Refresh();
     tblBIO_EMP_HNDTMPL.Refresh();
     // A template row the other workstation removed leaves the table on another row: that one is shown.
-    if (!tblBIO_EMP_HNDTMPL.IsEmpty() &&
-        rtl::Trim(tblBIO_EMP_HNDTMPL.FieldByName("EMPNO")->AsString()) == rtl::Trim(template_.EMPNO))
-        tblBIO_EMP_HNDTMPL.Edit();
-    else
-        RefreshRecord();
+    const bool kept = !tblBIO_EMP_HNDTMPL.IsEmpty() &&
+                      rtl::Trim(tblBIO_EMP_HNDTMPL.FieldByName("EMPNO")->AsString()) == rtl::Trim(template_.EMPNO);
+    RefreshRecord();
+    if (kept) tblBIO_EMP_HNDTMPL.Edit();
     UpdateCommands();
+    return kept;
 }
 
 void TfrmHandTemp::DiscardEdit() {
@@ -381,6 +408,7 @@ void TfrmHandTemp::DiscardEdit() {
 void TfrmHandTemp::mniModifyClick() {
     if (!mniModify->Enabled()) return;
     tblBIO_EMP_HNDTMPL.Edit();
+    shown_ = Edits();
     UpdateCommands();
 }
 
@@ -399,9 +427,7 @@ bool TfrmHandTemp::QuerySaveChanges() {
     switch (ui::MessageDlg("Would you like to save the changes to the current record?", ui::mtConfirmation,
                            ui::mbYesNoCancel)) {
         case ui::mrYes:
-            if (!CollectEdits()) return false;
-            SaveRecords();
-            return true;
+            return CollectEdits() && SaveRecords();
         case ui::mrNo:
             DiscardEdit();
             return true;

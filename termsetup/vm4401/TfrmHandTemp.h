@@ -12,6 +12,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TtbTable.h"
 #include "platform/ui/Form.h"
+#include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TEmployeeMessage.h"
 #include "termsetup/vm4401/TEmployeeTemplate.h"
 
@@ -32,8 +33,6 @@ class ToolButton;
 }  // namespace ui
 
 namespace termsetup {
-
-struct TSettingsEdits;
 
 class TfrmHandTemp : public ui::TForm {
     Q_OBJECT
@@ -137,14 +136,20 @@ private:
     void BuildToolBar();
     QWidget* BuildPanels();
     bool Editing() const;
-    void SaveRecords();
-    void RefuseSave();
+    // False when the save was refused for another workstation's change (after the box saying so).
+    bool SaveRecords();
+    // Gives a refused save up; true when the employee's template row is still there and in edit again.
+    bool RefuseSave();
     void DiscardEdit();
     void Move(void (db::TtbTable::*move)());
     TSettingsEdits Edits() const;
+    void ShowEdits(const TSettingsEdits& edits);
 
     TEmployeeTemplate template_;
     TEmployeeMessage message_;
+    // The panel as the current edit began (or as the stored rows were shown again after a refused save):
+    // what the user changed is what differs from it.
+    TSettingsEdits shown_;
     bool writable_ = false;
     bool scrollSuspended_ = false;
     QAction* navAction_ = nullptr;

@@ -1,12 +1,14 @@
 // VM4401, the employee terminal settings editor: one instance per workstation ("vm4401Mutex"), started by
 // the suite menu or the poller with "P". A second instance brings the first forward and ends with 0; a
-// start without "P" is refused with a warning and status 1.
+// start without "P" is refused with a warning and status 1, another command line with one line on standard
+// error and status 1.
 #include <QApplication>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
@@ -15,7 +17,19 @@
 
 int main(int argc, char** argv) {
     constexpr const char* kTitle = "Employee Terminal Info";
-    if (!ui::PreparePlatform("VM4401", false, std::vector<std::string>(argv + 1, argv + argc), {"P"})) return 1;
+    // "P" alone; a first parameter other than "P" meets the launch guard below. Any other command line is
+    // refused before anything runs, which needs no display.
+    ui::CommandLineWords words;
+    words.keywords = {"P"};
+    words.usage = "P";
+    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
+    words.launchGuard = true;
+    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    if (!ui::PreparePlatform("VM4401", !refusal.empty())) return 1;
+    if (!refusal.empty()) {
+        ui::WriteRefusal("VM4401", refusal);
+        return 1;
+    }
     QApplication qapp(argc, argv);
 
     std::unique_ptr<win::NamedObject> mutex = win::CreateMutex("vm4401Mutex", true);

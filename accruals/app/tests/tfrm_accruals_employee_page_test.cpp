@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <set>
 
 #include "accruals/app/AcrlDateCalendar.h"
@@ -23,13 +25,13 @@
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/CheckListBox.h"
-#include "platform/win/IniFile.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBGrid.h"
 #include "platform/ui/dbcontrols/TDBMonthCalendar.h"
+#include "platform/win/IniFile.h"
 #include "shared/selection/TFRangeAccrual.h"
 #include "tools/fixture/DemoAccruals.h"
 
@@ -344,6 +346,38 @@ TEST_F(EmployeePage, ByPolicyTabListsPoliciesAndPositionsTheEmployeeList) {
     frame->pcEmployees->SelectPageByUser(1);
     EXPECT_EQ(frame->cmbPolicyFilter->count(), 3);
     EXPECT_EQ(dm->tblEmpPolicyAll.Filter(), "POLPolicyName='NOBODY''S POLICY'");
+}
+
+// The balance grid of the "By Policy" tab shows the employee the row marker stands on: when the user clicks
+// the tab (first and again after the employee list moved on the other tab), and when a key moves the mark.
+TEST_F(EmployeePage, TheByPolicyBalancesFollowTheMarkedEmployee) {
+    auto clickTab = [&](int index) {
+        QTabBar* bar = frame->pcEmployees->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(frame->pcEmployees->ActivePageIndex(), index);
+    };
+    // The grid's marker stands on its data set's current row; the balances are those of the employee list's.
+    auto expectBalancesOfMarked = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::string marked = dm->tblEmpPolicyAll.FieldByName("EmpNo")->AsString();
+        EXPECT_EQ(dm->tblEmpMaster.FieldByName("EmpNo")->AsString(), marked);
+        ASSERT_FALSE(dm->tblAcrlDet.IsEmpty());
+        EXPECT_EQ(dm->tblAcrlDet.FieldByName("EmpNo")->AsString(), marked);
+    };
+    const std::string hourly = EmployeeOf(fixture::kPolicyHourly);
+    const std::string salaried = EmployeeOf(fixture::kPolicySalaried);
+    GoToEmployee(salaried);
+    clickTab(1);
+    expectBalancesOfMarked("the tab clicked");
+
+    frame->grdPolicyEmployees->setFocus();
+    for (int step = 0; step < 3; ++step) QTest::keyClick(frame->grdPolicyEmployees, Qt::Key_Down);
+    expectBalancesOfMarked("the mark moved with the keyboard");
+
+    clickTab(0);
+    GoToEmployee(hourly);
+    clickTab(1);
+    expectBalancesOfMarked("the tab clicked again");
 }
 
 TEST_F(EmployeePage, SortingAndSelectionShowTheLastCalculationDate) {

@@ -327,7 +327,7 @@ TEST_F(Vm8800Test, AnIncompleteSetupEndsTheRunWithTheFlagReleased) {
 
 TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     Install();
-    for (const QStringList& arguments : {QStringList{}, QStringList{"RECALC", "P"}, QStringList{"p", "RECALC"}}) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"RECALC", "P"}, QStringList{"X", "RECALC"}}) {
         const Ended ended = Run(arguments);
         EXPECT_EQ(ended.exitCode, kExitRefused) << arguments.join(' ').toStdString();
         EXPECT_NE(ended.errors.find("Access Denied.\nYou must execute this program\nunder the Horalis Menu."),
@@ -337,28 +337,52 @@ TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     EXPECT_TRUE(LogLines(root).empty());
     EXPECT_EQ(Semaphore(), "");
 
-    // An interactive start without a display has nothing to show its window on: it says so and ends. A
-    // scheduler's command line with a keyword in the wrong letter case is not an interactive start gone
-    // wrong: the line names the keyword.
+    // An interactive start without a display has nothing to show its window on: it says so and ends.
+    const Ended headless = Run({"P"}, false);
+    EXPECT_EQ(headless.exitCode, kExitRefused);
+    EXPECT_EQ(headless.errors,
+              "VM8800: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+              "interactive start needs one\n");
+    EXPECT_TRUE(LogLines(root).empty());
+}
+
+// A command line the program does not take is refused whatever the display, before anything runs: a keyword
+// in the wrong letter case is named wherever it stands, any other word after "P" is named with the command
+// line the program takes. One line on standard error, one E line in the log, nothing calculated; a mistyped
+// restart from a date is never reported as done.
+TEST_F(Vm8800Test, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
+    Install();
+    const std::string keywords = " not recognised (keywords are case-sensitive: P, RECALC, FROMDATE=); nothing was run";
+    const std::string usage = " not recognised (the command line is P [RECALC] [FROMDATE=<m/d/yyyy>]); nothing was run";
     const struct {
         QStringList arguments;
-        const char* errors;
-    } headless[] = {
-        {{"P"},
-         "VM8800: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
-         "interactive start needs one\n"},
-        {{"p", "recalc"},
-         "VM8800: keywords \"p\", \"recalc\" not recognised (keywords are case-sensitive: P, RECALC); nothing was "
-         "run\n"},
-        {{"P", "Recalc", "FROMDATE=1/1/2024"},
-         "VM8800: keyword \"Recalc\" not recognised (keywords are case-sensitive: P, RECALC); nothing was run\n"},
+        bool display;
+        std::string refusal;
+    } cases[] = {
+        {{"p", "RECALC"}, false, "keyword \"p\"" + keywords},
+        {{"p", "RECALC"}, true, "keyword \"p\"" + keywords},
+        {{"p", "recalc"}, false, "keywords \"p\", \"recalc\"" + keywords},
+        {{"P", "Recalc", "FROMDATE=1/1/2024"}, false, "keyword \"Recalc\"" + keywords},
+        {{"P", "RECALC", "fromdate=1/1/2026"}, false, "keyword \"fromdate=1/1/2026\"" + keywords},
+        {{"X", "recalc"}, true, "keyword \"recalc\"" + keywords},
+        {{"P", "RECALC", "extra"}, false, "parameter \"extra\"" + usage},
+        {{"P", "extra"}, true, "parameter \"extra\"" + usage},
+        {{"P", "RECALC", "FROMDATE", "1/1/2026"}, false, "parameters \"FROMDATE\", \"1/1/2026\"" + usage},
     };
-    for (const auto& c : headless) {
-        const Ended ended = Run(c.arguments, false);
-        EXPECT_EQ(ended.exitCode, kExitRefused) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(ended.errors, c.errors);
+    int logged = 0;
+    for (const auto& c : cases) {
+        const std::string line = c.arguments.join(' ').toStdString();
+        const Ended ended = Run(c.arguments, c.display);
+        EXPECT_EQ(ended.exitCode, kExitRefused) << line;
+        EXPECT_EQ(ended.errors, "VM8800: " + c.refusal + "\n") << line;
+        const std::vector<std::string> entries = LogEntries(root);
+        EXPECT_EQ(static_cast<int>(entries.size()), ++logged) << "one log line and nothing else: " << line;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back(), "E12406 " + c.refusal) << line;
     }
-    EXPECT_TRUE(LogLines(root).empty());
+    EXPECT_TRUE(Previous().empty()) << "nothing calculated";
+    EXPECT_EQ(Semaphore(), "");
+    EXPECT_TRUE(Rows("sch_rptsel", {"Program"}).empty());
 }
 
 TEST_F(Vm8800Test, TheSuiteMenuStartsItWithPAndClosesItAsAnyWindow) {

@@ -51,6 +51,31 @@ TEST_F(ProcessTest, ShowsTheSplashThenTheWindowAndEndsOnClose) {
     EXPECT_EQ(win::FindWindow("TfrmMain", kTitle), 0u);
 }
 
+// The viewer takes no parameter (the suite menu's "P" aside): any other command line is refused with one line
+// and status 1, a keyword in the wrong letter case named as such; no window opens, with a display or without.
+TEST_F(ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
+    Commit();
+    const struct {
+        QStringList arguments;
+        std::string errors;
+    } cases[] = {
+        {{"p"}, "tblview32: keyword \"p\" not recognised (keywords are case-sensitive: P); nothing was run\n"},
+        {{"P", "extra"},
+         "tblview32: parameter \"extra\" not recognised (the command line is empty or P); nothing was run\n"},
+        {{"f_empmst.btr"},
+         "tblview32: parameter \"f_empmst.btr\" not recognised (the command line is empty or P); nothing was "
+         "run\n"},
+    };
+    for (const auto& c : cases)
+        for (const testsupport::Display display : {testsupport::Display::None, testsupport::Display::Offscreen}) {
+            auto viewer = testsupport::StartProgram(root, "tblview32", c.arguments, display);
+            const testsupport::Ended ended = testsupport::WaitForEnd(*viewer);
+            EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
+            EXPECT_EQ(ended.errors, c.errors);
+        }
+    EXPECT_EQ(win::FindWindow("TfrmMain", kTitle), 0u);
+}
+
 TEST_F(ProcessTest, WithoutAliasesTheErrorGoesToStandardErrorAndTheStatusIsOne) {
     Commit();
     win::TRegistry(win::HKEY_LOCAL_MACHINE).DeleteKey(win::kAliasesKey);

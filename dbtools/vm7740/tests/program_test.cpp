@@ -5,6 +5,7 @@
 
 #include "OperationsFixture.h"
 #include "UnattendedRun.h"
+#include "dbtools/vm7740/BackupLog.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace vm7740test {
@@ -137,23 +138,43 @@ TEST_F(ProgramTest, RunsStartedTogetherEachKeepTheirBackup) {
         kRuns);
 }
 
-// Without a display a start that is not "RUNBACKUP" has nothing to show its window on; a keyword in the
-// wrong letter case is named as such.
+// Without a display an interactive start has nothing to show its window on.
 TEST_F(ProgramTest, WithoutADisplayAnInteractiveStartSaysWhyItEnds) {
+    EXPECT_EQ(RunUnattended(""), 1);
+    EXPECT_EQ(errors,
+              "VM7740: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+              "interactive start needs one\n");
+    EXPECT_TRUE(List("C:\\BACKUPS").empty());
+}
+
+// A command line the program does not take is refused before anything runs, with one line on standard error
+// and in the backup log: a keyword in the wrong letter case is named, another word with the command lines
+// the program takes. With a display too: no window opens.
+TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
+    const std::string keywords = " not recognised (keywords are case-sensitive: RUNBACKUP, P); nothing was run";
+    const std::string usage = " not recognised (the command line is empty, P or RUNBACKUP); nothing was run";
     const struct {
         const char* arguments;
-        const char* errors;
+        std::string refusal;
     } cases[] = {
-        {"",
-         "VM7740: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
-         "interactive start needs one\n"},
-        {"runbackup",
-         "VM7740: keyword \"runbackup\" not recognised (keywords are case-sensitive: RUNBACKUP); nothing was run\n"},
+        {"runbackup", "keyword \"runbackup\"" + keywords},
+        {"P runbackup", "keyword \"runbackup\"" + keywords},
+        {"RUNBACKUP extra", "parameter \"extra\"" + usage},
+        {"P RUNBACKUP", "parameter \"RUNBACKUP\"" + usage},
+        {"X", "parameter \"X\"" + usage},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunUnattended(c.arguments), 1) << c.arguments;
-        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(errors, "VM7740: " + c.refusal + "\n");
+        const Names lines = LogLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(lines[lines.size() - 2].find(vm7740::kBackupLogSeparator), std::string::npos);
+        EXPECT_NE(lines.back().find("VM7740: " + c.refusal), std::string::npos) << lines.back();
     }
+    auto program = win::Process::Create("\"" HORALIS_VM7740 "\" runbackup");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->Wait(), 1);
+    EXPECT_EQ(win::FindWindow("TfrmMain", "Database Maintenance"), 0u);
     EXPECT_TRUE(List("C:\\BACKUPS").empty());
 }
 
@@ -162,16 +183,6 @@ win::HWND WaitForWindow(const char* className, const char* title) {
     win::HWND hwnd = 0;
     for (int i = 0; i < 500 && !(hwnd = win::FindWindow(className, title)); ++i) QThread::msleep(20);
     return hwnd;
-}
-
-TEST_F(ProgramTest, LowerCaseRunbackupStartsTheWindowAndBacksNothingUp) {
-    auto program = win::Process::Create("\"" HORALIS_VM7740 "\" runbackup");
-    ASSERT_TRUE(program);
-    const win::HWND main = WaitForWindow("TfrmMain", "Database Maintenance");
-    ASSERT_TRUE(main);
-    win::PostMessage(main, win::WM_CLOSE, 0, 0);
-    EXPECT_EQ(program->Wait(), 0);
-    EXPECT_TRUE(List("C:\\BACKUPS").empty());
 }
 
 TEST_F(ProgramTest, AnUnattendedRunClosesAutoProcessAndBacksUp) {

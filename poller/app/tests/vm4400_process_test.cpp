@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"p"}, QStringList{"X", "A"}}) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"X"}, QStringList{"X", "A"}}) {
         auto poller = Start(arguments, Display::Offscreen);
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, 1) << arguments.join(' ').toStdString();
@@ -89,6 +89,28 @@ TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
                   std::string::npos)
             << ended.errors;
     }
+}
+
+// A command line the program does not take is refused before anything runs, with a display or without: a
+// keyword in the wrong letter case is named wherever it stands, a word after "P" or after the schedule name
+// with the command lines the program takes.
+TEST_F(Vm4400ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
+    const std::string keywords = " not recognised (keywords are case-sensitive: P, A); nothing was run";
+    const std::string usage = " not recognised (the command line is P, or A <schedule name>); nothing was run";
+    const struct {
+        QStringList arguments;
+        std::string refusal;
+    } cases[] = {
+        {{"a", "Empty"}, "keyword \"a\"" + keywords},    {{"p"}, "keyword \"p\"" + keywords},
+        {{"X", "a"}, "keyword \"a\"" + keywords},        {{"A", "Empty", "extra"}, "parameter \"extra\"" + usage},
+        {{"P", "extra"}, "parameter \"extra\"" + usage},
+    };
+    for (const auto& c : cases) ExpectUnattendedEnd(c.arguments, 1, c.refusal);
+    // With a display the same line, and no box.
+    auto poller = Start({"a", "Empty"}, Display::Offscreen);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 1);
+    EXPECT_EQ(ended.errors, "VM4400: " + cases[0].refusal + "\n");
 }
 
 TEST_F(Vm4400ProcessTest, AWithoutANameIsRefusedOnStandardErrorAndInTheLog) {

@@ -91,9 +91,10 @@ protected:
 };
 
 TEST_F(Vm6600ProcessTest, StartsWithoutPEndByThemselvesAndMistakenRunsSaySo) {
-    // Without "P" the data module alone: no message, the work files gone. "P" with other parameters than the
-    // unattended run's (a parameter missing or too many, a letter other than "A", a keyword's letter case)
-    // is a scheduler's command line gone wrong: one line, nothing done.
+    // Without parameters the data module alone: no message, the work files gone. "P" with other parameters
+    // than the unattended run's (a parameter missing or too many, a letter other than "A") is a scheduler's
+    // command line gone wrong, a keyword in the wrong letter case or a first word other than "P" is not
+    // recognised: one line, nothing done.
     const std::vector<std::string> files = WorkFiles();
     const auto notARun = [](const char* line) {
         return "VM6600: \"" + std::string(line) +
@@ -105,7 +106,13 @@ TEST_F(Vm6600ProcessTest, StartsWithoutPEndByThemselvesAndMistakenRunsSaySo) {
         std::string errors;
     } cases[] = {
         {{}, kExitOk, ""},
-        {{"X"}, kExitOk, ""},
+        {{"X"},
+         kExitNotARun,
+         "VM6600: parameter \"X\" not recognised (the command line is P, or P A <start week> <start time>); "
+         "nothing was run\n"},
+        {{"p"},
+         kExitNotARun,
+         "VM6600: keyword \"p\" not recognised (keywords are case-sensitive: P, A); nothing was run\n"},
         {{"P", "X"}, kExitNotARun, notARun("P X")},
         {{"P", "A", "3"}, kExitNotARun, notARun("P A 3")},
         {{"P", "B", "3", "600"}, kExitNotARun, notARun("P B 3 600")},

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/Screenshot.h"
@@ -249,10 +250,17 @@ int OtherWorkstation(const QStringList& arguments) {
     return other.exitStatus() == QProcess::NormalExit ? other.exitCode() : -1;
 }
 
+// The box after a save refused for another workstation's change, naming the settings the user changed.
+std::string RefusedText(int status, const std::string& file, const std::string& changed) {
+    return std::string(db::EBtrieveError(status, file).what()) +
+           ".\n\nAnother workstation changed this employee's settings while you edited them: nothing was saved.\n"
+           "The window now shows the settings as stored, with your own changes on top (" +
+           changed + "). Save stores your changes; Cancel keeps the stored settings.";
+}
+
 // A save the engine refuses because another workstation changed (status 80) or inserted (status 5) one of
-// the employee's rows meanwhile stores neither row: the window shows the engine's message and stays in
-// edit; Cancel (or No to the save question) writes nothing and shows the stored rows, and the next employee
-// shows its own message.
+// the employee's rows meanwhile stores neither row: the window says so and stays in edit; Cancel (or No to the save
+// question) writes nothing and shows the stored rows, and the next employee shows its own message.
 TEST_F(HandTempFormTest, ASaveRefusedForAnotherWorkstationsChangeStoresNeitherRow) {
     for (const char* empNo : {"E1", "E2", "E3", "E4"}) {
         AddEmployee(empNo, "1", "Last", empNo);
@@ -291,7 +299,7 @@ TEST_F(HandTempFormTest, ASaveRefusedForAnotherWorkstationsChangeStoresNeitherRo
         QTest::keyClicks(form->edtLine1, "MINE");
         ASSERT_EQ(OtherWorkstation(c.other), 0);
 
-        responder.ExpectBox(ui::mrOk).WithText(std::string(db::EBtrieveError(c.status, c.file).what()) + ".");
+        responder.ExpectBox(ui::mrOk).WithText(RefusedText(c.status, c.file, "Authority Level, Line 1"));
         form->btnSave->click();
         EXPECT_EQ(Template(c.empNo), c.storedTemplate);
         EXPECT_EQ(Message(c.empNo), c.storedMessage);
@@ -338,6 +346,79 @@ TEST_F(HandTempFormTest, ASaveRefusedForAnotherWorkstationsChangeStoresNeitherRo
     form->btnSave->click();
     EXPECT_EQ(Template("E1"), (TemplateRow{5, 30, 0}));
     EXPECT_EQ(Message("E1"), "MINE|E1 TWO|0|0");
+}
+
+// After a refused save the window shows the rows as the other workstation left them with only this user's
+// changes on top, and says which; Save again then stores the user's changes and keeps the other's.
+TEST_F(HandTempFormTest, SavingAgainAfterARefusalKeepsTheOtherWorkstationsChange) {
+    for (const char* empNo : {"E1", "E2"}) {
+        AddEmployee(empNo, "1", "Last", empNo);
+        AddTemplate(empNo, 1, 30, 0);
+    }
+    AddMessage("E1", "E1 OLD", "E1 TWO");
+    AddMessage("E2", "E2 OLD", "E2 TWO");
+    CreateForm();
+    const struct {
+        const char* empNo;
+        std::function<void()> type;  // what the user changes, as a user does
+        const char* changed;
+        QStringList other;  // what the other workstation writes meanwhile
+        int status;
+        int shownAuthority;  // the panel after the refusal
+        const char* shownLine1;
+        const char* shownLine2;
+        TemplateRow storedTemplate;  // after the second save
+        const char* storedMessage;
+    } cases[] = {
+        {"E1",
+         [&] {
+             form->edtLine2->selectAll();
+             QTest::keyClicks(form->edtLine2, "MINE");
+         },
+         "Line 2",
+         {"template", "E1", "5"},
+         80,
+         5,
+         "E1 OLD",
+         "MINE",
+         {5, 30, 0},
+         "E1 OLD|MINE|0|0"},
+        {"E2",
+         [&] {
+             form->cbxAuthorityLevel->setFocus();
+             QTest::keyClick(form->cbxAuthorityLevel, Qt::Key_Down);
+         },
+         "Authority Level",
+         {"message", "E2", "E2 THEIRS"},
+         80,
+         2,
+         "E2 THEIRS",
+         "E2 TWO",
+         {2, 30, 0},
+         "E2 THEIRS|E2 TWO|0|0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.empNo);
+        ASSERT_EQ(Eid(), c.empNo);
+        Choose(form->mniModify);
+        c.type();
+        ASSERT_EQ(OtherWorkstation(c.other), 0);
+        const std::string& file =
+            c.other.front() == "message" ? form->tblBIO_EMP_MESSAGE.FilePath() : form->tblBIO_EMP_HNDTMPL.FilePath();
+        responder.ExpectBox(ui::mrOk).WithText(RefusedText(c.status, file, c.changed));
+        form->btnSave->click();
+        EXPECT_EQ(responder.PendingBoxes(), 0u);
+        EXPECT_TRUE(form->mniSave->Enabled()) << "still editing";
+        EXPECT_EQ(form->cbxAuthorityLevel->ItemIndex(), c.shownAuthority);
+        EXPECT_EQ(form->edtLine1->text().toStdString(), c.shownLine1);
+        EXPECT_EQ(form->edtLine2->text().toStdString(), c.shownLine2);
+
+        form->btnSave->click();
+        EXPECT_FALSE(form->mniSave->Enabled()) << "saved";
+        EXPECT_EQ(Template(c.empNo), c.storedTemplate);
+        EXPECT_EQ(Message(c.empNo), c.storedMessage);
+        form->nav->BtnClick(ui::nbNext);
+    }
 }
 
 TEST_F(HandTempFormTest, AnEmptyTemplateTableOpensWithModifyDisabled) {

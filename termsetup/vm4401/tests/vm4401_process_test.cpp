@@ -1,6 +1,7 @@
 // VM4401 as the suite menu and the poller start it: the built program as a child process on a small
 // installation, under the offscreen platform. With "P" its window is found through the window directory
-// and closed with WM_CLOSE; without "P" (or with "p") it is refused; a second start leaves the first running.
+// and closed with WM_CLOSE; without "P" it is refused, and a command line it does not take is refused with one
+// line; a second start leaves the first running.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -55,7 +56,7 @@ TEST_F(Vm4401ProcessTest, StartedWithPShowsTheWindowAndEndsOnClose) {
 }
 
 TEST_F(Vm4401ProcessTest, WithoutPTheStartIsRefused) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"p"}, QStringList{"X", "P"}}) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"X"}, QStringList{"X", "P"}}) {
         auto editor = Start(arguments);
         const Ended ended = Wait(*editor);
         EXPECT_EQ(ended.exitCode, 1) << arguments.join(' ').toStdString();
@@ -63,6 +64,27 @@ TEST_F(Vm4401ProcessTest, WithoutPTheStartIsRefused) {
                   std::string::npos)
             << ended.errors;
     }
+}
+
+// A keyword in the wrong letter case, wherever it stands, or a word after "P": one line, status 1, no window,
+// with a display or without one.
+TEST_F(Vm4401ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
+    const struct {
+        QStringList arguments;
+        std::string errors;
+    } cases[] = {
+        {{"p"}, "VM4401: keyword \"p\" not recognised (keywords are case-sensitive: P); nothing was run\n"},
+        {{"X", "p"}, "VM4401: keyword \"p\" not recognised (keywords are case-sensitive: P); nothing was run\n"},
+        {{"P", "extra"}, "VM4401: parameter \"extra\" not recognised (the command line is P); nothing was run\n"},
+    };
+    for (const auto& c : cases)
+        for (const testsupport::Display display : {testsupport::Display::None, testsupport::Display::Offscreen}) {
+            auto editor = testsupport::StartProgram(root, "VM4401", c.arguments, display);
+            const Ended ended = Wait(*editor);
+            EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
+            EXPECT_EQ(ended.errors, c.errors);
+        }
+    EXPECT_EQ(win::FindWindow("TfrmHandTemp", kTitle), 0u);
 }
 
 TEST_F(Vm4401ProcessTest, WithoutADisplayTheStartEndsWithOneLine) {

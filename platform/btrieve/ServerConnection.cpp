@@ -39,6 +39,11 @@ bool Repeatable(const std::string& sql) {
     return false;
 }
 
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+}
+
 }  // namespace
 
 std::string QuoteIdentifier(const std::string& name) {
@@ -119,12 +124,12 @@ int16_t ServerConnection::Connect(const std::string& what) {
     const std::string application = ("horalis " + std::string(host)).substr(0, 50) + ":" + std::to_string(::getpid());
     const std::string options = std::string(kSessionOptions) + " -c statement_timeout=" +
                                 std::to_string(StatementSeconds()) + "s";
-    const char* keywords[] = {"service",        "application_name",   "connect_timeout",
-                              "options",        "keepalives",         "keepalives_idle",
-                              "keepalives_interval", "keepalives_count", "tcp_user_timeout",
-                              nullptr};
-    const char* values[] = {service_.c_str(), application.c_str(), "10", options.c_str(), "1", "20", "5", "4", "30000",
-                            nullptr};
+    // Keepalives and the user timeout as the session's server side has them (kSessionOptions).
+    const char* keywords[] = {"service",         "application_name",    "connect_timeout",  "options",
+                              "keepalives",      "keepalives_idle",     "keepalives_interval",
+                              "keepalives_count", "tcp_user_timeout",   nullptr};
+    const char* values[] = {service_.c_str(), application.c_str(), "10", options.c_str(), "1", "20", "5", "4",
+                            "30000",          nullptr};
     conn_ = PQconnectdbParams(keywords, values, 0);
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
@@ -153,10 +158,10 @@ bool ServerConnection::Flush() {
     for (;;) {
         const int pending = PQflush(conn_);
         if (pending <= 0) return true;  // sent, or failed (the result says why)
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        const int left = MillisecondsUntil(deadline);
+        if (left <= 0) return false;
         pollfd p{PQsocket(conn_), POLLIN | POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) == 0) return false;
+        if (::poll(&p, 1, left) == 0) return false;
         if ((p.revents & POLLIN) && !PQconsumeInput(conn_)) return true;
     }
 }
@@ -164,10 +169,10 @@ bool ServerConnection::Flush() {
 bool ServerConnection::Await(Result& out) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
     while (PQisBusy(conn_)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        const int left = MillisecondsUntil(deadline);
+        if (left <= 0) return false;
         pollfd p{PQsocket(conn_), POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        const int ready = ::poll(&p, 1, left);
         if (ready == 0) return false;
         if (ready < 0 && errno == EINTR) continue;
         if (!PQconsumeInput(conn_)) break;  // the connection failed: PQgetResult says so

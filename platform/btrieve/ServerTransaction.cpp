@@ -95,7 +95,8 @@ int16_t ServerTransaction::UndoToMark() {
     }
     const std::string what = "service \"" + Service() + "\"";
     std::string sql = "ROLLBACK TO SAVEPOINT m";
-    if (!tables.empty()) sql += "; SAVEPOINT j; LOCK TABLE " + tables + " IN SHARE ROW EXCLUSIVE MODE NOWAIT; RELEASE SAVEPOINT j";
+    if (!tables.empty())
+        sql += "; SAVEPOINT j; LOCK TABLE " + tables + " IN SHARE ROW EXCLUSIVE MODE NOWAIT; RELEASE SAVEPOINT j";
     const int16_t status = connection_.Exec(sql, what);
     if (status == kStatusSuccess || tables.empty() || connection_.Broken()) return status;
     if (!connection_.TransactionFailed() || connection_.Exec("ROLLBACK TO SAVEPOINT j; RELEASE SAVEPOINT j", what))

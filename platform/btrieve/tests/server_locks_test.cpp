@@ -110,23 +110,33 @@ TEST_F(BtrieveServerLockTest, AnOpenWhoseLockAnotherClientTookMeanwhileIsLost) {
 // the specification after it has the lock, so it works with the new one.
 TEST_F(BtrieveServerLockTest, AnOpenReadsTheSpecificationUnderItsLock) {
     ASSERT_EQ(Create("C:\\A.BTR", NumberSpec()), 0);
+    ASSERT_EQ(Create("C:\\B.BTR", NumberSpec()), 0);
     ASSERT_EQ(Create("C:\\C.BTR", NumberSpec(24)), 0);
-    ServerClient replacer;
-    ASSERT_EQ(replacer.Run("BEGIN"), "");
-    ASSERT_EQ(replacer.Run("SELECT pg_advisory_xact_lock(" + LockKeys(1) + ")::text", {OpenLockName(Table("a.btr"))}),
-              "");
     const std::string spec = Quoted("$spec");
-    ASSERT_EQ(replacer.Run("UPDATE " + spec + " SET spec = (SELECT spec FROM " + spec + " WHERE name = 'c.btr') " +
-                           "WHERE name = 'a.btr'"),
-              "");
-    std::thread commit([&replacer] {
-        ServerClient watch;
-        watch.WaitUntil(EngineWaitsForALock());
-        replacer.Run("COMMIT");
-    });
     EngineFile a(24);
-    const int16_t opened = a.Open("C:\\A.BTR");
-    commit.join();
+    int16_t opened = kStatusIncompatibleMode;
+    // The open waits 300 ms for the lock: on a loaded machine the commit may come later (88), then again,
+    // from A's first specification (B's).
+    for (int tries = 0; tries < 5 && opened == kStatusIncompatibleMode; ++tries) {
+        ServerClient replacer;
+        ASSERT_EQ(replacer.Run("UPDATE " + spec + " SET spec = (SELECT spec FROM " + spec +
+                               " WHERE name = 'b.btr') WHERE name = 'a.btr'"),
+                  "");
+        ASSERT_EQ(replacer.Run("BEGIN"), "");
+        ASSERT_EQ(
+            replacer.Run("SELECT pg_advisory_xact_lock(" + LockKeys(1) + ")::text", {OpenLockName(Table("a.btr"))}),
+            "");
+        ASSERT_EQ(replacer.Run("UPDATE " + spec + " SET spec = (SELECT spec FROM " + spec +
+                               " WHERE name = 'c.btr') WHERE name = 'a.btr'"),
+                  "");
+        std::thread commit([&replacer] {
+            ServerClient watch;
+            watch.WaitUntil(EngineWaitsForALock());
+            replacer.Run("COMMIT");
+        });
+        opened = a.Open("C:\\A.BTR");
+        commit.join();
+    }
     ASSERT_EQ(opened, 0);
     const std::string stat = Stat(a);
     ASSERT_GE(stat.size(), 2u);

@@ -57,6 +57,7 @@ class TDBCheckBox;
 class TDBEdit;
 class ProgressBar;
 class UpDown;
+class Timer;
 }  // namespace ui
 
 namespace accruals {
@@ -89,6 +90,10 @@ public:
     void CheckBox3Click() override;
     void ShowCalculationProgress(bool visible, int position) override;
     std::string GetEmployeeFilter() const override { return ""; }
+    // The holder asks the writer flag's lock (AcrlOptions::CheckWriterLock); once lost the window is read-only,
+    // says why and logs it. Also asked every kWriterLockCheckMs by a timer of an interactive start.
+    bool WriterLockHeld() override;
+    static constexpr int kWriterLockCheckMs = 30000;
 
     // What the pages use of the program around them (neither is owned; start-up sets both): the accrual
     // library's host (log entries, options, hours format) and the log window ("View &Logs", the log prefix,
@@ -401,6 +406,7 @@ public:
     void ResetPolicyPanels();          // options panel to the front, option and rule panels disabled
 
 private:
+    ui::Timer* writerLockTimer_ = nullptr;
     void BuildMenu();
     QWidget* BuildEmployeePage();
     QWidget* BuildPolicyPage();

@@ -28,6 +28,7 @@
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/PictureEdit.h"
+#include "platform/ui/controls/Timer.h"
 #include "platform/win/Help.h"
 #include "platform/win/Registry.h"
 #include "shared/readonly/IsReadOnly.h"
@@ -93,6 +94,14 @@ void TfrmAccruals::FormCreate() {
         if (!unattendedRun_) ui::MessageDlg(taken, ui::mtInformation, {ui::mbOK});
     }
     ShowReadOnlyReason();
+    if (!unattendedRun_ && program_->options.WriterHolder()) {
+        writerLockTimer_ = new ui::Timer(this);
+        writerLockTimer_->SetInterval(kWriterLockCheckMs);
+        writerLockTimer_->OnTimer = [this] {
+            if (!WriterLockHeld()) ui::MessageDlg(toolTip().toStdString(), ui::mtWarning, {ui::mbOK});
+        };
+        writerLockTimer_->SetEnabled(true);
+    }
     // An unattended run that is not the writer writes nothing; it ends at its first activation.
     if (!unattendedRun_ || program_->options.WriterHolder()) lib.FillHoursRequirements();
     ShowPrevCalcDate();
@@ -250,6 +259,13 @@ void TfrmAccruals::RunUnattendedRecalculation() {
         return;
     }
     calc.reset();
+    if (run.errors > 0) {
+        // Each employee with an error was undone; the run did not do all of its job.
+        EndUnattendedRun(kExitRunFailed, 12406,
+                         "The recalculation met " + std::to_string(run.errors) +
+                             " error(s) (E lines in the log): each employee concerned was left as before the run.");
+        return;
+    }
     EndUnattendedRun(kExitOk);
 }
 
@@ -267,11 +283,22 @@ void TfrmAccruals::EndUnattendedRun(int exitStatus, int code, const std::string&
     ui::Application().Terminate();
 }
 
+bool TfrmAccruals::WriterLockHeld() {
+    if (!program_ || program_->options.CheckWriterLock([this](bool writable) { SetWritable(writable); })) return true;
+    if (writerLockTimer_) writerLockTimer_->SetEnabled(false);
+    ShowReadOnlyReason();
+    program_->Host().AddLogEntry('W', 12407, toolTip().toStdString());
+    return false;
+}
+
 void TfrmAccruals::ShowReadOnlyReason() {
     std::string reason;
     if (IsReadOnlyCaption())
         reason = program_->options.Cause() == AcrlOptions::ReadOnlyCause::FlagHeld
                      ? "Read only: another instance of the accrual manager holds the accrual writer flag."
+                 : program_->options.Cause() == AcrlOptions::ReadOnlyCause::LockLost
+                     ? "Read only: the accrual writer lock was lost when the connection to the database server "
+                       "dropped, and another instance took the accrual writer flag."
                      : "Read only: your access rights allow viewing the accrual data only.";
     setToolTip(QString::fromStdString(reason));
 }

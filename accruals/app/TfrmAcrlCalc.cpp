@@ -317,6 +317,14 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     db::TtbTable& history = run_.Module().tblAcrlHist;
     OpenIfClosed(history);
     AcrlCommitGroup group(*history.Database(), run_.Module().Log());
+    // Nothing is committed by an instance that lost the writer flag's lock (its connection to a database
+    // server dropped and another instance took the flag): the group rolls back and the run stops.
+    group.CheckBeforeCommit([this] {
+        if (!run_.Frame().WriterLockHeld())
+            throw rtl::Exception(
+                "The accrual writer lock was lost (the connection to the database server dropped and another "
+                "instance took the accrual writer flag): the calculation stopped and nothing more was written.");
+    });
     employees.First();
     run_.stop = false;
     int done = 0;
@@ -331,6 +339,7 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
             // The employee's rows commit with the others of its group, all or none of them; the engines join
             // the group's transaction.
             group.BeginEmployee();
+            const int errorsBefore = run_.errors;
             try {
                 host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
                 // The files the calculation only reads keep their shared lock until the employee is done.
@@ -340,7 +349,12 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
                 group.FailEmployee();
                 throw;
             }
-            group.EndEmployee();
+            // A step that logged an error leaves the employee half done: all of it is undone, whichever step
+            // failed, and the next run calculates it again.
+            if (run_.errors > errorsBefore)
+                group.FailEmployee();
+            else
+                group.EndEmployee();
             run_.ProcessMessages();
         } else if (!hired) {
             host.AddLogEntry(
@@ -444,6 +458,7 @@ void TfrmAcrlCalc::ProcessEmployee() {
         termination = policies.FieldByName("POLTerminationDate")->AsDateTime();
         effective = policies.FieldByName("POLEffectiveDate")->AsDateTime();
     } else {
+        ++run_.errors;
         host.AddLogEntry('E', 17500, "Unable to find policy named <" + policy + ">");
     }
     if (today >= termination) {
@@ -576,6 +591,7 @@ void TfrmAcrlCalc::UpdateEmpMasterPayCodes() {
         run_.Lib().CopyBenefitPayCodesToMaster(empNo);
     } catch (const std::exception&) {
         if (employees.State() != db::TDataSetState::dsBrowse) employees.Cancel();
+        ++run_.errors;
         constexpr const char* kText = "Unexpected error updating accrual fields in employee master table.";
         // Nobody answers a box in an unattended run: the log says it instead.
         if (run_.Frame().UnattendedRun())

@@ -40,6 +40,9 @@ public:
     virtual void ShowCalculationProgress(bool visible, int position) = 0;
     // The employee filter the pick list's "No Filter" applies: empty.
     virtual std::string GetEmployeeFilter() const = 0;
+    // Whether this instance still holds the accrual writer flag's lock, asked before each commit of a
+    // calculation: false once the lock was lost (the window is then read-only and says why).
+    virtual bool WriterLockHeld() { return true; }
 };
 
 }  // namespace accruals

@@ -1,6 +1,7 @@
 #include "accruals/engine/AcrlCommitGroup.h"
 
 #include <chrono>
+#include <utility>
 
 #include "accruals/engine/AcrlLogWriter.h"
 #include "platform/db/TtbDatabase.h"
@@ -57,6 +58,14 @@ void AcrlCommitGroup::FailEmployee() {
 
 void AcrlCommitGroup::Commit() {
     if (!open_) return;
+    if (check_) {
+        try {
+            check_();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+    }
     open_ = false;
     employees_ = 0;
     try {

@@ -15,6 +15,9 @@
 // is undone back to its mark while the employees before it in the group still commit. The log lines written
 // while a group is open are held and written once it has committed: a run killed before the commit leaves
 // no line about an employee whose rows it lost, and the rerun calculates those employees again.
+//
+// Before each commit the group asks its check (the writer's lock, see AcrlOptions::CheckWriterLock): a check
+// that raises rolls the group back, so nothing is committed by an instance that lost the writer flag.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +57,8 @@ public:
     void FailEmployee();
     // Commits the open group, if any, then writes its held lines; a failed commit drops them and raises.
     void Commit();
+    // Runs before each commit; when it raises, the group is rolled back and its error goes on.
+    void CheckBeforeCommit(std::function<void()> check) { check_ = std::move(check); }
 
     bool Open() const { return open_; }
     // Employees in the open group.
@@ -65,6 +70,7 @@ private:
     db::TtbDatabase& database_;
     AcrlLogWriter* log_;
     Clock clock_;
+    std::function<void()> check_;
     bool open_ = false;     // a group transaction of ours is running
     int employees_ = 0;     // employees in the open group
     int64_t openedAt_ = 0;  // the clock when the group opened

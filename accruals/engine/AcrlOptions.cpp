@@ -159,6 +159,15 @@ AcrlOptions::Activation AcrlOptions::ApplicationActivate(bool unattendedRun, con
     return Activation::MadeWritable;
 }
 
+bool AcrlOptions::CheckWriterLock(const SetWritable& setWritable) {
+    if (!holder_ || !lock_ || lock_->Held()) return true;
+    holder_ = false;
+    cause_ = ReadOnlyCause::LockLost;
+    lock_.reset();
+    if (setWritable) setWritable(false);
+    return false;
+}
+
 void AcrlOptions::ReleaseWriterLock() {
     if (!holder_) return;
     holder_ = false;

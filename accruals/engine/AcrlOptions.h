@@ -15,6 +15,12 @@
 // the server frees when the holder dies (btrieve::HolderLock). The flag is only taken with that lock; an instance that
 // finds the row at 1 while the lock is free knows the holder ended abnormally and takes the flag over (TookOverFlag).
 // Where no lock file can be made (a read-only folder), the row alone decides, as before.
+//
+// A server's lock lives on a connection, which can drop while the holder runs on (a server restart, a network
+// fault, an idle cut); another instance then finds the row at 1 and the lock free and takes the flag over. So
+// the holder asks CheckWriterLock before it commits what it calculated, and the window on its timer: the lock
+// is taken again on a new connection when it is still free; when another instance took it, this one is no
+// longer the holder and writes nothing more (the row is the new holder's).
 #pragma once
 
 #include <functional>
@@ -87,8 +93,12 @@ public:
     bool WriterHolder() const { return holder_; }
     // This instance took the flag over from a holder that ended abnormally (row at 1, lock free).
     bool TookOverFlag() const { return tookOver_; }
+    // The holder asks whether its lock still holds. True while it does (and for an instance that is not the
+    // holder: it writes nothing anyway); false when it was lost: the instance stops being the holder (cause
+    // LockLost, the window made read-only through setWritable) and leaves the row alone.
+    bool CheckWriterLock(const SetWritable& setWritable);
     // Why the instance is read-only, as far as this class decided it.
-    enum class ReadOnlyCause { None, UserRights, FlagHeld };
+    enum class ReadOnlyCause { None, UserRights, FlagHeld, LockLost };
     ReadOnlyCause Cause() const { return cause_; }
     // The Linux path of the lock file beside the options table's data file (the table is opened).
     std::string WriterLockPath();

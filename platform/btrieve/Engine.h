@@ -23,9 +23,11 @@ int16_t EndBulk(void* positionBlock, bool commit);
 
 // A mark in the client's running transaction, for one unit of work inside a longer transaction (such as one
 // employee's rows among the several a group commit writes at once): UndoToMark undoes every write the client
-// made since its latest MarkTransaction and leaves the transaction running, with its files and their locks;
-// a new mark replaces the last. Both answer 39 when the client runs no transaction, 36 when the transaction
-// can no longer be used (or UndoToMark finds no mark), 20 when a server's connection dropped.
+// made since its latest MarkTransaction and leaves the transaction running, with its files and their locks
+// (on a server, a table joined after the mark that another client took at the undo leaves the transaction and
+// joins again at its next write: see ServerTransaction); a new mark replaces the last, and the transaction's
+// end ends it. Both answer 39 when the client runs no transaction, 36 when the transaction can no longer be
+// used (or UndoToMark finds no mark), 20 when a server's connection dropped.
 int16_t MarkTransaction(const ClientId& client);
 int16_t UndoToMark(const ClientId& client);
 

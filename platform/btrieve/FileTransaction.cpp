@@ -216,7 +216,10 @@ void FileTransaction::EndJoins() {
 }
 
 int16_t FileTransaction::Commit() {
-    if (!running_) return kStatusSuccess;
+    if (!running_) {
+        marked_ = false;  // a mark ends with its transaction, also with one that wrote nothing
+        return kStatusSuccess;
+    }
     int16_t status = kStatusTransactionError;
     if (!sqlite3_get_autocommit(db_)) {
         status = Run(db_, "COMMIT", commit_);

@@ -5,7 +5,10 @@
 //   kernel frees when the holder dies;
 // - a folder on a database server: a session advisory lock named after the folder's schema and the lock
 //   file's name, on a connection of the lock's own, which the server frees when the holder's process dies or
-//   its connection drops, on whatever workstation it ran. No lock file is made.
+//   its connection drops, on whatever workstation it ran. No lock file is made. A connection can drop while
+//   the holder lives on (a server restart, a network fault, an idle cut): the holder asks Held before it
+//   writes what the lock guards, which takes the lock again on a new connection when it is still free, and
+//   tells the holder it lost the lock when another process took it meanwhile.
 #pragma once
 
 #include <memory>
@@ -19,9 +22,6 @@ namespace btrieve {
 
 class ServerConnection;
 
-// The class of the advisory locks that stand for holder locks (pg_advisory_lock(class, hashtext(name))).
-inline constexpr int kHolderLockClass = 0x4857;  // "HW"
-
 class HolderLock {
 public:
     enum class Result { Taken, Busy, Failed };
@@ -30,6 +30,9 @@ public:
     // the server cannot be reached; *error holds errno for a file).
     static std::unique_ptr<HolderLock> TryTake(const std::string& path, Result& result, int* error = nullptr);
     ~HolderLock();
+    // Whether this holder still has the lock. A file's lock lasts as long as the holder; a server's is asked
+    // for (one round trip). False for good once it was lost (LastErrorText says why).
+    bool Held();
     HolderLock(const HolderLock&) = delete;
     HolderLock& operator=(const HolderLock&) = delete;
 
@@ -37,6 +40,8 @@ private:
     HolderLock() = default;
     std::unique_ptr<win::RecordLock> file_;
     std::unique_ptr<ServerConnection> server_;
+    std::string what_;  // the lock's service and name, for messages
+    bool lost_ = false;
 };
 
 }  // namespace btrieve

@@ -1,8 +1,13 @@
 #include "platform/btrieve/ServerConnection.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/btrieve/Status.h"
@@ -10,14 +15,34 @@
 namespace btrieve {
 namespace {
 
-// Waits for another client's lock at most this long (as the file back-end's busy timeout), then answers 85.
-constexpr const char* kSessionOptions = "-c lock_timeout=5s -c client_min_messages=warning";
+// Waits for another client's lock at most 5 s (as the file back-end's busy timeout), then answers 85. A
+// workstation that dies (power, cable) is noticed by both ends within about 40 s: keepalives after 20 s of
+// silence, every 5 s, 4 unanswered end the connection, and so does data unacknowledged for 30 s; the server
+// then ends the session and frees its locks. A client that stops inside a transaction without dying loses
+// the transaction after 5 minutes of silence.
+constexpr const char* kSessionOptions =
+    "-c lock_timeout=5s -c client_min_messages=warning -c idle_in_transaction_session_timeout=300s "
+    "-c tcp_keepalives_idle=20 -c tcp_keepalives_interval=5 -c tcp_keepalives_count=4 -c tcp_user_timeout=30000";
+constexpr int kDefaultStatementSeconds = 600;
 
 std::string FirstLine(const char* text) {
     std::string s = text ? text : "";
     const size_t nl = s.find('\n');
     if (nl != std::string::npos) s.resize(nl);
     return s;
+}
+
+// A statement that changes nothing when it runs twice: a read, a lock of a session that is gone anyway, the
+// start of a transaction (which cannot have committed), session settings.
+bool Repeatable(const std::string& sql) {
+    for (const char* start : {"SELECT ", "BEGIN", "SET ", "RESET "})
+        if (sql.compare(0, std::strlen(start), start) == 0) return true;
+    return false;
+}
+
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
 }
 
 }  // namespace
@@ -52,34 +77,60 @@ int64_t ReadInt64(const PGresult* r, int row, int column) {
     return static_cast<int64_t>(v);
 }
 
+int StatementSeconds() {
+    const char* figure = std::getenv("HORALIS_SERVER_TIMEOUT");
+    const int seconds = figure ? std::atoi(figure) : 0;
+    return seconds > 0 ? seconds : kDefaultStatementSeconds;
+}
+
+int WaitSeconds() { return StatementSeconds() + std::min(StatementSeconds(), 30); }
+
 ServerConnection::~ServerConnection() { Close(); }
 
 void ServerConnection::Close() {
     if (conn_ && pid_ == ::getpid()) PQfinish(conn_);
     conn_ = nullptr;
+    givenUp_ = false;
     prepared_.clear();
 }
 
 int16_t ServerConnection::Ensure(const std::string& what) {
-    reconnected_ = false;
     if (conn_ && pid_ != ::getpid()) {
         // A forked child must never talk on (or end) its parent's connection: it leaves it to the parent.
         conn_ = nullptr;
         prepared_.clear();
     }
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return kStatusSuccess;
+    // A connection the server ended while it was idle (a restart, an idle cut) has its farewell or its end
+    // waiting on the socket: read it now, so that the statement goes to a new connection instead.
+    if (conn_ && !givenUp_ && PQstatus(conn_) == CONNECTION_OK && !PQisBusy(conn_)) {
+        // Read until nothing more waits: the end of the connection shows only on a read after its farewell.
+        for (pollfd p{PQsocket(conn_), POLLIN, 0}; ::poll(&p, 1, 0) == 1 && PQconsumeInput(conn_);)
+            PQisBusy(conn_);  // parses what was read
+    }
+    if (!Broken()) return kStatusSuccess;
     if (conn_ && !allowReconnect_) {
-        SetLastErrorText("Database server " + what + ": connection lost: " + FirstLine(PQerrorMessage(conn_)));
+        SetLastErrorText("Database server " + what + ": connection lost: " +
+                         (givenUp_ ? "no answer in time" : FirstLine(PQerrorMessage(conn_))));
         return kStatusRecordManagerInactive;
     }
+    return Connect(what);
+}
+
+int16_t ServerConnection::Connect(const std::string& what) {
     Close();
     // Keywords and values apart: the service name is never spliced into a connection string.
     // The server's activity list names the workstation and process behind each connection.
     char host[64] = {};
     ::gethostname(host, sizeof host - 1);
     const std::string application = ("horalis " + std::string(host)).substr(0, 50) + ":" + std::to_string(::getpid());
-    const char* keywords[] = {"service", "application_name", "connect_timeout", "options", nullptr};
-    const char* values[] = {service_.c_str(), application.c_str(), "10", kSessionOptions, nullptr};
+    const std::string options = std::string(kSessionOptions) + " -c statement_timeout=" +
+                                std::to_string(StatementSeconds()) + "s";
+    // Keepalives and the user timeout as the session's server side has them (kSessionOptions).
+    const char* keywords[] = {"service",         "application_name",    "connect_timeout",  "options",
+                              "keepalives",      "keepalives_idle",     "keepalives_interval",
+                              "keepalives_count", "tcp_user_timeout",   nullptr};
+    const char* values[] = {service_.c_str(), application.c_str(), "10", options.c_str(), "1", "20", "5", "4",
+                            "30000",          nullptr};
     conn_ = PQconnectdbParams(keywords, values, 0);
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
@@ -89,16 +140,61 @@ int16_t ServerConnection::Ensure(const std::string& what) {
         return kStatusRecordManagerInactive;
     }
     PQsetNoticeProcessor(conn_, &ServerConnection::Notice, this);
-    reconnected_ = true;
+    // Statements are sent and awaited without blocking, so that every wait has its bound.
+    PQsetnonblocking(conn_, 1);
+    ++generation_;
+    if (onConnect_ && !connecting_) {
+        connecting_ = true;
+        onConnect_(what);
+        connecting_ = false;
+        if (Broken()) {
+            SetLastErrorText("Database server " + what + ": connection lost: " + FirstLine(PQerrorMessage(conn_)));
+            return kStatusRecordManagerInactive;
+        }
+    }
     return kStatusSuccess;
 }
 
-void ServerConnection::Notice(void* self, const char* message) {
-    // "WARNING:  text\n": one line, the severity's padding dropped.
-    std::string line = FirstLine(message);
-    if (const size_t padding = line.find(":  "); padding != std::string::npos) line.erase(padding + 1, 1);
-    std::string& notices = static_cast<ServerConnection*>(self)->notices_;
-    notices += (notices.empty() ? "" : "; ") + line;
+bool ServerConnection::Flush() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
+    for (;;) {
+        const int pending = PQflush(conn_);
+        if (pending <= 0) return true;  // sent, or failed (the result says why)
+        const int left = MillisecondsUntil(deadline);
+        if (left <= 0) return false;
+        pollfd p{PQsocket(conn_), POLLIN | POLLOUT, 0};
+        if (::poll(&p, 1, left) == 0) return false;
+        if ((p.revents & POLLIN) && !PQconsumeInput(conn_)) return true;
+    }
+}
+
+bool ServerConnection::Await(Result& out) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
+    while (PQisBusy(conn_)) {
+        const int left = MillisecondsUntil(deadline);
+        if (left <= 0) return false;
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        const int ready = ::poll(&p, 1, left);
+        if (ready == 0) return false;
+        if (ready < 0 && errno == EINTR) continue;
+        if (!PQconsumeInput(conn_)) break;  // the connection failed: PQgetResult says so
+    }
+    // As PQexec: the last result, but an error stays (the server skips the statements after it).
+    out.reset();
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (out && PQresultStatus(out.get()) == PGRES_FATAL_ERROR)
+            PQclear(r);
+        else
+            out.reset(r);
+    }
+    return true;
+}
+
+int16_t ServerConnection::GiveUp(const std::string& what) {
+    givenUp_ = true;
+    SetLastErrorText("Database server " + what + ": connection lost: no answer within " +
+                     std::to_string(WaitSeconds()) + " s");
+    return kStatusRecordManagerInactive;
 }
 
 int16_t ServerConnection::Status(const PGresult* r) const {
@@ -113,6 +209,14 @@ int16_t ServerConnection::Status(const PGresult* r) const {
     if (s == "42501") return kStatusAccessDenied;
     if (s.compare(0, 2, "08") == 0 || s.compare(0, 3, "57P") == 0) return kStatusRecordManagerInactive;
     return kStatusIoError;
+}
+
+void ServerConnection::Notice(void* self, const char* message) {
+    // "WARNING:  text\n": one line, the severity's padding dropped.
+    std::string line = FirstLine(message);
+    if (const size_t padding = line.find(":  "); padding != std::string::npos) line.erase(padding + 1, 1);
+    std::string& notices = static_cast<ServerConnection*>(self)->notices_;
+    notices += (notices.empty() ? "" : "; ") + line;
 }
 
 // A notice the statement received (the server's warning before it ends the connection, say) joins the
@@ -134,34 +238,62 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
     return status;
 }
 
-int16_t ServerConnection::Run(const std::string& sql, const std::vector<Param>& params, Result& out,
-                              const std::string& what) {
-    if (int16_t status = Ensure(what)) return status;
+int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>* params, Result& out,
+                               const std::string& what) {
+    out.reset();
+    if (!params) {
+        if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
+        if (!Flush() || !Await(out)) return GiveUp(what);
+        return Check(out, what);
+    }
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
         const std::string name = "h" + std::to_string(prepared_.size() + 1);
         std::vector<Oid> types;
-        for (const Param& p : params) types.push_back(p.type);
-        Result r(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()));
-        if (int16_t status = Check(r, what)) return status;
+        for (const Param& p : *params) types.push_back(p.type);
+        if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()))
+            return Check(out, what);
+        if (!Flush() || !Await(out)) return GiveUp(what);
+        if (int16_t status = Check(out, what)) return status;
         it = prepared_.emplace(sql, name).first;
     }
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
-    for (const Param& p : params) {
+    for (const Param& p : *params) {
         values.push_back(p.null ? nullptr : p.value.data());
         lengths.push_back(static_cast<int>(p.value.size()));
         formats.push_back(1);
     }
-    out.reset(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
-                             formats.data(), 1));
+    if (!PQsendQueryPrepared(conn_, it->second.c_str(), static_cast<int>(params->size()), values.data(),
+                             lengths.data(), formats.data(), 1))
+        return Check(out, what);
+    if (!Flush() || !Await(out)) return GiveUp(what);
     return Check(out, what);
 }
 
+int16_t ServerConnection::Run(const std::string& sql, const std::vector<Param>& params, Result& out,
+                              const std::string& what, const std::function<int16_t()>& ready) {
+    for (int attempt = 0;; ++attempt) {
+        if (int16_t status = Ensure(what)) return status;
+        if (ready)
+            if (int16_t status = ready()) return status;
+        const bool idle = !InTransaction();
+        const int16_t status = Once(sql, &params, out, what);
+        if (status != kStatusRecordManagerInactive || attempt > 0 || !idle || givenUp_ || !allowReconnect_ ||
+            !Repeatable(sql))
+            return status;
+    }
+}
+
 int16_t ServerConnection::Exec(const std::string& sql, Result& out, const std::string& what) {
-    if (int16_t status = Ensure(what)) return status;
-    out.reset(PQexec(conn_, sql.c_str()));
-    return Check(out, what);
+    for (int attempt = 0;; ++attempt) {
+        if (int16_t status = Ensure(what)) return status;
+        const bool idle = !InTransaction();
+        const int16_t status = Once(sql, nullptr, out, what);
+        if (status != kStatusRecordManagerInactive || attempt > 0 || !idle || givenUp_ || !allowReconnect_ ||
+            !Repeatable(sql))
+            return status;
+    }
 }
 
 int16_t ServerConnection::Exec(const std::string& sql, const std::string& what) {

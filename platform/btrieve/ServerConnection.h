@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,13 @@ struct Param {
 
 int64_t ReadInt64(const PGresult* r, int row, int column);
 
+// How long the server may take over one statement before it cancels it (statement_timeout): well above the
+// longest statement the engine runs (an export or import of a large table). HORALIS_SERVER_TIMEOUT (seconds)
+// sets another figure. The engine waits for an answer at most this long plus a margin for the network
+// (WaitSeconds); a server that gives none by then is given up (status 20).
+int StatementSeconds();
+int WaitSeconds();
+
 class ServerConnection {
 public:
     explicit ServerConnection(std::string service) : service_(std::move(service)) {}
@@ -51,19 +59,29 @@ public:
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     const std::string& Service() const { return service_; }
-    // Connects when there is no usable connection (the first use, or after the server dropped it). Returns
-    // 0, or 20 with LastErrorText naming the service and `what` (the table the caller wanted).
+    // Connects when there is no usable connection (the first use, or after the server dropped it: a drop
+    // that happened while the connection was idle is noticed here, before a statement is sent). Returns 0,
+    // or 20 with LastErrorText naming the service and `what` (the table the caller wanted).
     int16_t Ensure(const std::string& what);
-    // A new connection was made by the last Ensure (session state such as advisory locks is gone).
-    bool Reconnected() const { return reconnected_; }
-    bool Broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+    // Called after each new connection, before the statement that needed it (session state such as
+    // advisory locks is gone and may be taken again there).
+    void OnConnect(std::function<void(const std::string& what)> hook) { onConnect_ = std::move(hook); }
+    // Counts the connections made: session state (advisory locks) belongs to one of them.
+    uint64_t Generation() const { return generation_; }
+    bool Broken() const { return !conn_ || givenUp_ || PQstatus(conn_) != CONNECTION_OK; }
     // Inside a server transaction, in it or in a failed one.
     bool InTransaction() const { return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE; }
     bool TransactionFailed() const { return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR; }
 
     // Runs `sql` as a prepared statement (prepared at its first use on this connection). Returns 0 and the
-    // result, or the status of the failure (Status) with LastErrorText set for `what`.
-    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what);
+    // result, or the status of the failure (Status) with LastErrorText set for `what`. Outside a server
+    // transaction, a statement that may run twice (a read, a lock, the start of a transaction) and failed
+    // because the connection dropped is run once more on a new connection before 20 is answered; a write
+    // is not (it may have been done). Every wait for the server ends after WaitSeconds.
+    // `ready`, when given, is asked on the connection the statement is about to go to (it may be a new one):
+    // a status other than 0 is answered instead of running the statement.
+    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
+                const std::function<int16_t()>& ready = {});
     // Runs statements without values (transaction control, locks, definitions), in one round trip.
     int16_t Exec(const std::string& sql, const std::string& what);
     int16_t Exec(const std::string& sql, Result& out, const std::string& what);
@@ -81,12 +99,23 @@ private:
     int16_t Check(Result& r, const std::string& what);
     // libpq's notice processor: keeps the notice for the statement that received it (see Check).
     static void Notice(void* self, const char* message);
+    // Sends one statement (prepared or not) and waits for its answer within the bound.
+    int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
+    // Waits for the last statement's results (the last one, or the first error); false when the bound passed.
+    bool Await(Result& out);
+    // Whether the connection is ready for a statement (within the bound); false when the bound passed.
+    bool Flush();
+    int16_t GiveUp(const std::string& what);
+    int16_t Connect(const std::string& what);
 
     std::string service_;
     PGconn* conn_ = nullptr;
     pid_t pid_ = 0;  // the process that connected
-    bool reconnected_ = false;
+    bool givenUp_ = false;  // the server gave no answer within the bound: the connection is not used again
     bool allowReconnect_ = true;
+    bool connecting_ = false;  // inside OnConnect's hook
+    uint64_t generation_ = 0;
+    std::function<void(const std::string&)> onConnect_;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
     std::string notices_;                                    // the notices received during the current statement
 };

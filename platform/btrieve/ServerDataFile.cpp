@@ -16,6 +16,27 @@ std::string SpecTable(const StorageLocation& location) {
     return QuoteIdentifier(location.schema) + "." + QuoteIdentifier("$spec");
 }
 
+// Well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF), as the server accepts it.
+bool ValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80                 ? 1
+                         : c >= 0xC2 && c <= 0xDF ? 2
+                         : (c >> 4) == 0xE        ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        const auto next = static_cast<unsigned char>(n > 1 ? text[i + 1] : 0);
+        if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next >= 0xA0) || (c == 0xF0 && next < 0x90) ||
+            (c == 0xF4 && next >= 0x90))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 bool HasAutoIncrementZero(const FileSpec& spec, const std::string& record) {
     const auto* rec = reinterpret_cast<const uint8_t*>(record.data());
     for (const KeySpec& key : spec.Keys())
@@ -66,6 +87,22 @@ void CollectRows(const PGresult* r, size_t length, RowBatch& out) {
 
 }  // namespace
 
+int16_t ServerDataFile::CheckNames(const StorageLocation& location) {
+    // The schema is one spelling: a name the server keeps apart only when quoted (capitals, quotes, other
+    // characters) would make a schema of its own that the other workstations' spelling never meets.
+    bool plain = !location.schema.empty();
+    for (char c : location.schema) plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+    if (!plain) {
+        SetLastErrorText("Database server service \"" + location.service + "\": the schema name \"" +
+                         location.schema + "\" may hold only lower-case letters, digits and _ (HORALIS.INI " +
+                         "[Database Servers])");
+        return kStatusRecordManagerInactive;
+    }
+    // The server keeps names as UTF-8 text: a file name that is not is no name it can store.
+    if (!ValidUtf8(location.table)) return kStatusInvalidFileName;
+    return kStatusSuccess;
+}
+
 std::string ServerDataFile::IdentityOf(const StorageLocation& location) {
     return location.service + '\n' + location.schema + '\n' + location.table;
 }
@@ -92,8 +129,7 @@ int16_t ServerDataFile::LockForReplace(ServerConnection& c, const StorageLocatio
         c.Exec("SAVEPOINT r; SET LOCAL lock_timeout = " + std::string(kDeadHolderWait), location.Describe());
     Result r;
     if (status == kStatusSuccess)
-        status = c.Run("SELECT pg_advisory_xact_lock($1, hashtext($2))",
-                       {Param::Int32(kOpenLockClass), Param::String(location.schema + '.' + location.table)}, r,
+        status = c.Run("SELECT pg_advisory_xact_lock(" + LockKeys(1) + ")", {Param::String(OpenLockName(location))}, r,
                        location.Describe());
     if (status == kStatusFileLocked) {
         c.Exec("ROLLBACK TO SAVEPOINT r", location.Describe());
@@ -123,9 +159,11 @@ int16_t ServerDataFile::MakeTable(ServerConnection& c, const StorageLocation& lo
 }
 
 int16_t ServerDataFile::Create(const StorageLocation& location, const FileSpec& spec, bool replace) {
+    int16_t status = CheckNames(location);
+    if (status != kStatusSuccess) return status;
     ServerSession& session = ServerSession::For(location.service);
     const std::string what = location.Describe();
-    int16_t status = session.Ensure(what);
+    status = session.Ensure(what);
     if (status != kStatusSuccess) return status;
     ServerConnection& c = session.Connection();
     status = c.Exec("BEGIN", what);
@@ -146,9 +184,11 @@ int16_t ServerDataFile::Create(const StorageLocation& location, const FileSpec& 
 }
 
 int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows) {
+    int16_t status = CheckNames(location);
+    if (status != kStatusSuccess) return status;
     ServerSession& session = ServerSession::For(location.service);
     const std::string what = location.Describe();
-    int16_t status = session.Ensure(what);
+    status = session.Ensure(what);
     if (status != kStatusSuccess) return status;
     ServerConnection& c = session.Connection();
     status = c.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", what);
@@ -174,9 +214,11 @@ int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, 
 }
 
 int16_t ServerDataFile::Import(const StorageLocation& location, const FileSpec& spec, const RowBatch& rows) {
+    int16_t status = CheckNames(location);
+    if (status != kStatusSuccess) return status;
     ServerSession& session = ServerSession::For(location.service);
     const std::string what = location.Describe();
-    int16_t status = session.Ensure(what);
+    status = session.Ensure(what);
     if (status != kStatusSuccess) return status;
     ServerConnection& c = session.Connection();
     status = c.Exec("BEGIN", what);
@@ -210,25 +252,33 @@ int16_t ServerDataFile::Import(const StorageLocation& location, const FileSpec& 
 }
 
 int16_t ServerDataFile::Open(const StorageLocation& location, bool exclusive, std::unique_ptr<ServerDataFile>& out) {
+    int16_t status = CheckNames(location);
+    if (status != kStatusSuccess) return status;
     ServerSession& session = ServerSession::For(location.service);
     const std::string what = location.Describe();
-    int16_t status = session.Ensure(what);
+    status = session.Ensure(what);
+    if (status != kStatusSuccess) return status;
+    // The lock first: a replacement (which holds it exclusively) cannot commit between the read of the
+    // specification and the open.
+    status = session.Acquire(location, exclusive);
     if (status != kStatusSuccess) return status;
     Result r;
-    status = session.Connection().Run("SELECT spec FROM " + SpecTable(location) + " WHERE name = $1",
-                                      {Param::String(location.table)}, r, what);
-    if (status == kStatusSuccess && PQntuples(r.get()) == 0) {
+    status = session.Connection().Run(
+        "SELECT spec, to_regclass($2)::oid::bigint FROM " + SpecTable(location) + " WHERE name = $1",
+        {Param::String(location.table),
+         Param::String(QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table))},
+        r, what);
+    if (status == kStatusSuccess && (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 1))) {
         SetLastErrorText("Database server " + what + ": no such table");
         status = kStatusFileNotFound;
     }
-    if (status != kStatusSuccess) return status;
     std::unique_ptr<ServerDataFile> file(new ServerDataFile(location));
+    file->registered_ = true;  // from here on its end gives up the open
+    if (status != kStatusSuccess) return status;
     const auto* blob = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0));
     if (FileSpec::Parse(blob, static_cast<uint32_t>(PQgetlength(r.get(), 0, 0)), file->spec_) != kStatusSuccess)
         return kStatusNotADataFile;
-    status = session.Acquire(location, exclusive);
-    if (status != kStatusSuccess) return status;
-    file->registered_ = true;
+    session.Identify(location, ReadInt64(r.get(), 0, 1));
     file->connection_ = &session.Connection();
     file->shared_.writes = session.Writes(location);
     file->keyReads_.resize(file->spec_.KeyCount() * static_cast<int>(Seek::kCount));
@@ -249,12 +299,11 @@ std::unique_ptr<ServerDataFile> ServerDataFile::View(ServerConnection& connectio
 int16_t ServerDataFile::Run(const std::string& sql, const std::vector<Param>& params, Result& out) {
     ServerConnection& c = Connection();
     if (view_ && c.TransactionFailed()) return kStatusTransactionError;
-    if (!view_ && !bulk_) {
-        // The session connects again after a drop, and takes its open tables' locks again.
-        const int16_t status = ServerSession::For(location_.service).Ensure(location_.Describe());
-        if (status != kStatusSuccess) return status;
-    }
-    return c.Run(sql, params, out, location_.Describe());
+    if (view_ || bulk_) return c.Run(sql, params, out, location_.Describe());
+    // The session connects again after a drop, and takes its open tables' locks again: an open whose lock
+    // is gone answers 3, also when the drop came to light at this statement.
+    ServerSession& session = ServerSession::For(location_.service);
+    return c.Run(sql, params, out, location_.Describe(), [this, &session] { return session.Usable(location_); });
 }
 
 int16_t ServerDataFile::Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out) {
@@ -343,7 +392,9 @@ int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
         return status == kStatusSuccess ? InsertRow(record, id) : status;
     }
     // The highest value and the insert in one server transaction that keeps other writers out.
-    const int16_t ensured = ServerSession::For(location_.service).Ensure(location_.Describe());
+    ServerSession& session = ServerSession::For(location_.service);
+    int16_t ensured = session.Ensure(location_.Describe());
+    if (ensured == kStatusSuccess) ensured = session.Usable(location_);
     if (ensured != kStatusSuccess) return ensured;
     ServerConnection& c = Connection();
     int16_t status = c.Exec("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
@@ -409,8 +460,12 @@ int16_t ServerDataFile::Count(uint32_t& count) {
 
 int16_t ServerDataFile::BeginBulk() {
     if (bulk_) return kStatusTransactionActive;
+    ServerSession& session = ServerSession::For(location_.service);
+    int16_t status = session.Ensure(location_.Describe());
+    if (status == kStatusSuccess) status = session.Usable(location_);
+    if (status != kStatusSuccess) return status;
     auto bulk = std::make_unique<ServerConnection>(location_.service);
-    const int16_t status =
+    status =
         bulk->Exec("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
     if (status != kStatusSuccess) return status;
     bulk->AllowReconnect(false);

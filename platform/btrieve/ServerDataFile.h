@@ -45,6 +45,9 @@ public:
 
     Backend Kind() const override { return Backend::Server; }
     const StorageLocation& Location() const { return location_; }
+    // 0 when the server can keep the table under its names; 20 for a schema name that is not one spelling
+    // (lower-case letters, digits, _), 11 for a file name that is not UTF-8 (LastErrorText says why).
+    static int16_t CheckNames(const StorageLocation& location);
     // The identity the engine's registry and transactions know the table by.
     static std::string IdentityOf(const StorageLocation& location);
 

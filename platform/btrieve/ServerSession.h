@@ -6,7 +6,9 @@
 // table (shared, or exclusive for an exclusive open) that shows the open to every other client of the
 // server, on any workstation: a conflicting open there answers 88. A client that dies drops its session and
 // its locks with it. After the server dropped the connection, the next call connects again and takes the
-// locks of the tables still open here anew.
+// locks of the tables still open here anew; an open whose lock another client took meanwhile (an exclusive
+// open, a replacement), or whose table was replaced, is lost: every later call on it answers 3 and says why,
+// until it is closed.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,13 @@
 
 namespace btrieve {
 
-// The class of the advisory locks that stand for opens of a table (pg_advisory_lock(class, hashtext(name))).
-inline constexpr int32_t kOpenLockClass = 0x4852;  // "HR"
+// The two keys of the advisory lock named by the text parameter $<parameter>, as SQL: two independent 32-bit
+// hashes of the name (pg_advisory_lock(int4, int4)), so that two names meet only by a 64-bit chance.
+std::string LockKeys(int parameter);
+// The names of the advisory locks that stand for the opens of a table, and for a holder lock named after a
+// lock file (HolderLock): the kind, then schema and table quoted, so that no two meet by their spelling.
+std::string OpenLockName(const StorageLocation& table);
+std::string HolderLockName(const StorageLocation& lockFile);
 // How long a conflicting open or replacement waits for the holder's lock before it answers 88: a client that
 // died holds it until the server notices, a moment later.
 inline constexpr const char* kDeadHolderWait = "'300ms'";
@@ -32,11 +39,16 @@ public:
     // The connection, connected again if the server dropped it (then the open tables' locks are taken again).
     // Returns 0 or 20 (LastErrorText names the service and `what`).
     int16_t Ensure(const std::string& what);
+    // 0 while this process's opens of the table hold; 3 once they are lost (LastErrorText says why).
+    int16_t Usable(const StorageLocation& table);
     ServerConnection& Connection() { return connection_; }
 
     // One open of the table (after Ensure). Returns 0, 88 when the mode conflicts with an open here or on
     // another client, 20 when the server cannot be reached.
     int16_t Acquire(const StorageLocation& table, bool exclusive);
+    // The table's identity on the server (its oid) as the open found it under its lock: a table replaced
+    // while the connection was down is another one.
+    void Identify(const StorageLocation& table, int64_t oid);
     void Release(const StorageLocation& table);
     // Whether this process has the table open.
     bool OpenHere(const StorageLocation& table) const;
@@ -44,14 +56,20 @@ public:
     uint32_t* Writes(const StorageLocation& table);
 
 private:
-    explicit ServerSession(const std::string& service) : connection_(service) {}
+    explicit ServerSession(const std::string& service);
     struct Entry {
         int opens = 0;
         bool exclusive = false;
         uint32_t writes = 0;
+        bool lost = false;
+        int64_t oid = 0;
+        uint64_t generation = 0;  // the connection that holds the lock
+        StorageLocation table;
     };
-    static std::string Key(const StorageLocation& table) { return table.schema + '.' + table.table; }
+    static std::string Key(const StorageLocation& table) { return OpenLockName(table); }
     int16_t Lock(const std::string& key, bool exclusive, bool& granted, const std::string& what);
+    // After a new connection: the open tables' locks again, or their opens are lost.
+    void Retake(const std::string& what);
 
     ServerConnection connection_;
     std::map<std::string, Entry> tables_;  // by schema.table; never erased, so Writes stays put

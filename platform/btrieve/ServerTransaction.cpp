@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/btrieve/ServerSession.h"
 #include "platform/btrieve/Status.h"
 
 namespace btrieve {
@@ -20,6 +21,10 @@ int ServerTransaction::JoinedCount() const {
 
 int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& identity, bool wait) {
     const std::string what = open.Location().Describe();
+    // Only an open that still holds its lock joins (its session notices a drop without a round trip).
+    ServerSession& session = ServerSession::For(open.Location().service);
+    if (int16_t status = session.Ensure(what)) return status;
+    if (int16_t status = session.Usable(open.Location())) return status;
     if (running_ && connection_.Broken()) return kStatusRecordManagerInactive;
     if (running_ && connection_.TransactionFailed()) return kStatusTransactionError;
     std::string sql;
@@ -47,10 +52,11 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     for (Member& m : members_)
         if (m.identity.table == identity.table) member = &m;
     if (!member) {
-        members_.push_back(Member{identity, ServerDataFile::View(connection_, open), false});
+        members_.push_back(Member{identity, ServerDataFile::View(connection_, open), false, false});
         member = &members_.back();
     }
     member->joined = true;
+    member->sinceMark = marked_;  // its lock belongs to the savepoint
     ++*open.Shared().writes;  // rows read ahead outside the transaction are dropped
     return kStatusSuccess;
 }
@@ -66,6 +72,8 @@ int16_t ServerTransaction::Mark() {
     const int16_t status =
         connection_.Exec(marked_ ? "RELEASE SAVEPOINT m; SAVEPOINT m" : "SAVEPOINT m", "service \"" + Service() + "\"");
     marked_ = status == kStatusSuccess;
+    // The locks taken since the last mark now belong to the transaction itself.
+    for (Member& m : members_) m.sinceMark = false;
     return status;
 }
 
@@ -73,25 +81,35 @@ int16_t ServerTransaction::UndoToMark() {
     if (!marked_) return kStatusTransactionError;
     if (!running_) return kStatusSuccess;
     if (connection_.Broken()) return kStatusRecordManagerInactive;
-    // The server lets go of the table locks taken since the savepoint: the tables that joined after the mark
-    // are locked again, so that every joined table stays locked until the end.
+    // The server lets go of the table locks taken since the savepoint, and a client waiting for such a table
+    // gets it at once. Those tables are locked again without waiting; a table another client took meanwhile
+    // leaves the transaction (the undo took its writes) and joins again at its next write.
     std::string tables;
     for (Member& m : members_) {
         if (!m.joined) continue;
         ++*m.view->Shared().writes;  // rows read ahead inside the transaction may be rows the undo took away
+        if (!m.sinceMark) continue;
         const StorageLocation& location = m.view->Location();
         tables +=
             (tables.empty() ? "" : ", ") + QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
     }
+    const std::string what = "service \"" + Service() + "\"";
     std::string sql = "ROLLBACK TO SAVEPOINT m";
-    if (!tables.empty()) sql += "; LOCK TABLE " + tables + " IN SHARE ROW EXCLUSIVE MODE";
-    return connection_.Exec(sql, "service \"" + Service() + "\"");
+    if (!tables.empty())
+        sql += "; SAVEPOINT j; LOCK TABLE " + tables + " IN SHARE ROW EXCLUSIVE MODE NOWAIT; RELEASE SAVEPOINT j";
+    const int16_t status = connection_.Exec(sql, what);
+    if (status == kStatusSuccess || tables.empty() || connection_.Broken()) return status;
+    if (!connection_.TransactionFailed() || connection_.Exec("ROLLBACK TO SAVEPOINT j; RELEASE SAVEPOINT j", what))
+        return kStatusTransactionError;
+    for (Member& m : members_)
+        if (m.sinceMark) m.joined = m.sinceMark = false;
+    return kStatusSuccess;
 }
 
 void ServerTransaction::EndJoins() {
     for (Member& m : members_) {
         if (m.joined) ++*m.view->Shared().writes;
-        m.joined = false;
+        m.joined = m.sinceMark = false;
     }
     running_ = false;
     marked_ = false;
@@ -99,7 +117,10 @@ void ServerTransaction::EndJoins() {
 }
 
 int16_t ServerTransaction::Commit() {
-    if (!running_) return kStatusSuccess;
+    if (!running_) {
+        marked_ = false;  // a mark ends with its transaction, also with one that wrote nothing
+        return kStatusSuccess;
+    }
     int16_t status = kStatusRecordManagerInactive;
     if (!connection_.Broken()) {
         Result r;

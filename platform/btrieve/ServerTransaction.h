@@ -10,7 +10,10 @@
 // end answers 20; the next transaction connects again.
 //
 // A mark (the savepoint "m") lets one unit of work inside a longer transaction be taken back alone: UndoToMark
-// undoes the writes since the latest Mark and the transaction and its table locks go on.
+// undoes the writes since the latest Mark and the transaction goes on, with the locks of the tables joined
+// before the mark. The server gives up the locks taken after the mark with the undo; they are taken again
+// without waiting, and a table that another client took in between leaves the transaction (nothing of its
+// writes is left) and joins again, waiting as usual, at its next write. A mark ends with its transaction.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +47,8 @@ public:
     // 20 when the connection dropped; 36 when the server transaction failed.
     int16_t Mark();
     // Undoes every write since the latest mark (nothing when no table joined since a mark set before the
-    // first); the mark stays, and a server transaction that failed after it goes on. 36 without a mark.
+    // first); the mark stays, and a server transaction that failed after it goes on. Returns 0; 36 without a
+    // mark or when the transaction cannot go on; 20 when the connection dropped.
     int16_t UndoToMark();
     bool Connected() const { return !connection_.Broken(); }
     void Close();
@@ -54,6 +58,7 @@ private:
         FileIdentity identity;
         std::unique_ptr<ServerDataFile> view;
         bool joined = false;
+        bool sinceMark = false;  // joined after the latest mark: the savepoint holds its lock
     };
     void EndJoins();
 

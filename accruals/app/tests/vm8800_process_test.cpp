@@ -188,6 +188,23 @@ TEST_F(Vm8800Test, ALiveWriterKeepsTheRunFromWritingADeadOneLosesTheFlag) {
               1);
 }
 
+// An employee whose calculation logs an error (here: no policy) is left as before the run, the others are
+// calculated, and the unattended run says it did not do all of its job: status, one line on standard error
+// and one in the log.
+TEST_F(Vm8800Test, AnEmployeeErrorMakesTheRunEndWithItsErrorStatus) {
+    Install({}, {{"E001", today - 500}, {"E002", today - 90, false, ""}});
+    const Ended ended = Run({"P", "RECALC"});
+    EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+    EXPECT_EQ(ended.errors,
+              "VM8800: The recalculation met 1 error(s) (E lines in the log): each employee concerned was left as "
+              "before the run.\n");
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E001 " + Day(today)});
+    EXPECT_EQ(Semaphore(), "0");
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "E11200 #E002"), 1);
+    EXPECT_EQ(CountContaining(entries, "E12406 The recalculation met 1 error(s)"), 1);
+}
+
 // A live instance in the same root: the second start ends at the mutex, with a status of its own.
 TEST_F(Vm8800Test, ASecondInstanceEndsAtTheMutexWithAStatusOfItsOwn) {
     Install();

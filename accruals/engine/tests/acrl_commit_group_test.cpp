@@ -106,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(Bounds, AcrlCommitGroupBoundTest,
                                            BoundCase{"OneSlowEmployee", 3, 700, {1, 2, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A check before the commit that raises (the writer's lock was lost) rolls the whole group back: no row and no
+// line of it is kept, and the error goes on.
+TEST_F(AcrlCommitGroupTest, AGroupWhoseCheckRaisesCommitsNothing) {
+    AcrlCommitGroup group(*rows.Database(), &log, clock);
+    int checks = 0;
+    group.CheckBeforeCommit([&checks] {
+        if (++checks == 2) throw std::runtime_error("the lock was lost");
+    });
+    group.BeginEmployee();
+    Calculate(1);
+    group.EndEmployee();
+    group.Commit();
+    EXPECT_EQ(CommittedRows(), 1);
+    group.BeginEmployee();
+    Calculate(2);
+    group.EndEmployee();
+    EXPECT_THROW(group.Commit(), std::runtime_error);
+    EXPECT_FALSE(group.Open());
+    EXPECT_EQ(CommittedRows(), 1);
+    EXPECT_EQ(LoggedLines(), 1);
+}
+
 // An employee whose calculation fails leaves no row; the employees before it in its group are committed with
 // their lines, and the next employee opens a new group. A group never closed (a run that dies) keeps nothing.
 TEST_F(AcrlCommitGroupTest, AFailedEmployeeIsUndoneAloneAndAGroupNeverClosedKeepsNothing) {

@@ -1,8 +1,12 @@
 // The accrual options on a small installation: rows created at start, the hours format of each "DIGIT",
 // the options window's reading and writing, the log switch, and the writer flag's roles within one
-// workstation (start, activation, release; the read-only check asked as the roles require).
+// workstation (start, activation, release; the read-only check asked as the roles require), and on a database
+// server a holder that loses its lock with its connection.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -177,6 +181,44 @@ TEST_F(AcrlOptionsTest, FlagRolesAcrossStartActivationAndRelease) {
     EXPECT_EQ(third.Activate(), AcrlOptions::Activation::Unchanged);
     EXPECT_EQ(Rows()["SEMAPHORE"], 0);
     EXPECT_FALSE(third.options.WriterHolder());
+}
+
+// On a database server the holder's lock lives on a connection of its own. That connection drops (a server
+// restart, an idle cut) and another instance takes the flag over meanwhile: the holder learns it at its next
+// check, stops being the holder, goes read-only, and its release leaves the new holder's row alone.
+TEST_F(AcrlOptionsTest, AHolderThatLostItsLockStopsBeingTheHolder) {
+    if (!std::getenv("HORALIS_INSTALL_SERVER")) GTEST_SKIP() << "a lock on files lasts as long as its holder";
+    Instance holder;
+    holder.Start();
+    ASSERT_TRUE(holder.options.WriterHolder());
+    EXPECT_TRUE(holder.options.CheckWriterLock(holder.Mark()));
+
+    // The server ends the connection that holds this process's exclusive advisory lock: the holder lock's.
+    const char* keywords[] = {"service", nullptr};
+    const char* values[] = {"horalis_test", nullptr};
+    PGconn* admin = PQconnectdbParams(keywords, values, 0);
+    PGresult* r = PQexec(admin, ("SELECT count(pg_terminate_backend(l.pid, 10000)) FROM pg_locks l JOIN "
+                                 "pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.mode = "
+                                 "'ExclusiveLock' AND a.application_name LIKE 'horalis %:" +
+                                 std::to_string(::getpid()) + "'")
+                                    .c_str());
+    EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)), "1") << PQerrorMessage(admin);
+    PQclear(r);
+    PQfinish(admin);
+
+    Instance other;
+    other.Start();
+    ASSERT_TRUE(other.options.WriterHolder());
+    EXPECT_TRUE(other.options.TookOverFlag());
+    EXPECT_FALSE(holder.options.CheckWriterLock(holder.Mark()));
+    EXPECT_FALSE(holder.options.WriterHolder());
+    EXPECT_EQ(holder.options.Cause(), AcrlOptions::ReadOnlyCause::LockLost);
+    EXPECT_EQ(holder.writable, std::vector<bool>{false});
+    holder.options.ReleaseWriterLock();
+    EXPECT_EQ(Rows()["SEMAPHORE"], 1) << "the row is the new holder's";
+    EXPECT_TRUE(other.options.CheckWriterLock(other.Mark()));
+    other.options.ReleaseWriterLock();
+    EXPECT_EQ(Rows()["SEMAPHORE"], 0);
 }
 
 TEST_F(AcrlOptionsTest, ReadOnlyUserDoesNotTakeTheFlagButAnUnattendedRunDoes) {

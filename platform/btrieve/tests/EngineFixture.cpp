@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -175,7 +176,10 @@ std::string Quoted(const std::string& name) {
 
 std::string ServerSchemaOf(const std::string& rootPath) {
     std::string schema = "t_" + std::filesystem::path(rootPath).filename().string();
-    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A schema name is lower-case letters, digits and _ only.
+    for (char& c : schema)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                                                        : '_';
     return schema;
 }
 
@@ -201,6 +205,58 @@ bool OutsideWriterCommits(const std::string& path) {
     PQclear(r);
     PQfinish(conn);  // rolls back
     return locked;
+}
+
+ServerClient::ServerClient() {
+    const char* keywords[] = {"service", nullptr};
+    const char* values[] = {"horalis_test", nullptr};
+    conn = PQconnectdbParams(keywords, values, 0);
+}
+
+ServerClient::~ServerClient() { PQfinish(conn); }
+
+std::string ServerClient::Run(const std::string& sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    PGresult* r = PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0);
+    std::string out;
+    const ExecStatusType st = PQresultStatus(r);
+    if (st == PGRES_TUPLES_OK && PQntuples(r) > 0)
+        out = PQgetvalue(r, 0, 0);
+    else if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+        out = std::string("ERROR: ") + PQerrorMessage(conn);
+    PQclear(r);
+    return out;
+}
+
+bool ServerClient::WaitUntil(const std::string& condition, const std::vector<std::string>& params) {
+    for (int tries = 0; tries < 5000; ++tries) {
+        if (Run(condition, params) == "t") return true;
+        ::usleep(2000);
+    }
+    return false;
+}
+
+namespace {
+
+// The engine names each connection "horalis <host>:<process id>".
+std::string OwnConnections() {
+    return "application_name LIKE 'horalis %:" + std::to_string(::getpid()) + "'";
+}
+
+}  // namespace
+
+int DropServerConnections(bool inTransaction) {
+    ServerClient client;
+    std::string sql = "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity WHERE " + OwnConnections();
+    if (inTransaction) sql += " AND state LIKE 'idle in transaction%'";
+    const std::string n = client.Run(sql);
+    return n.empty() || n.compare(0, 6, "ERROR:") == 0 ? -1 : std::atoi(n.c_str());
+}
+
+std::string EngineWaitsForALock() {
+    return "SELECT count(*) > 0 FROM pg_stat_activity WHERE " + OwnConnections() + " AND wait_event_type = 'Lock'";
 }
 
 void UseServerFor(const std::string& linuxFolder, const std::string& rootPath) {

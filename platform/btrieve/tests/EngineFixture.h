@@ -2,6 +2,8 @@
 // through BTRCALL.
 #pragma once
 
+#include <libpq-fe.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -98,6 +100,25 @@ std::string ServerSchemaOf(const std::string& rootPath);
 // takes the file's exclusive lock (SQLite) or a lock on the table that keeps out every other writer (server)
 // without waiting, and lets go at once.
 bool OutsideWriterCommits(const std::string& path);
+
+// On the server back-end: a connection of the test's own to the test server (another client than the
+// engine), and statements on it. Run answers the first value of the first row ("" when there is none, the
+// error message after "ERROR: " when the statement fails).
+struct ServerClient {
+    ServerClient();
+    ~ServerClient();
+    ServerClient(const ServerClient&) = delete;
+    ServerClient& operator=(const ServerClient&) = delete;
+    std::string Run(const std::string& sql, const std::vector<std::string>& params = {});
+    // Waits (at most ten seconds) until `condition`, a query answering true or false, answers true.
+    bool WaitUntil(const std::string& condition, const std::vector<std::string>& params = {});
+    PGconn* conn = nullptr;
+};
+// Ends this process's connections to the test server, as a server restart, a network fault or an idle cut
+// would, and waits until they are gone; `inTransaction`: only those inside a transaction. Returns how many.
+int DropServerConnections(bool inTransaction);
+// The condition "a connection of this process waits for a lock" for ServerClient::WaitUntil.
+std::string EngineWaitsForALock();
 
 // Fixture: a temporary installation root whose drive C folder holds the data files (on the server back-end:
 // is a folder of the test server), and every file of the default client closed afterwards.

@@ -8,6 +8,9 @@
 //   insert FILE NUMBER  one insert outside a transaction
 //   insert-commit FILE NUMBER   begin; insert; end
 //   count FILE          exits with the number of records (below 256)
+//   hold FILE MODE READY GATE
+//                       opens FILE (MODE "exclusive" or "normal"), writes one byte to the FIFO READY, waits for
+//                       one byte from the FIFO GATE and exits 0; a failed open exits with 100 + its status
 //   commit-loop FILE FIRST COMMITS ROWS READY LOG
 //                       COMMITS transactions of ROWS inserts each into FILE, numbered from FIRST; after each
 //                       end, appends the number of rows inserted so far as a line to LOG; after the first, writes
@@ -159,10 +162,10 @@ struct File {
     std::string record = std::string(kLength, '\0');
     uint32_t length = 0;
 
-    int16_t Open(const std::string& path) {
+    int16_t Open(const std::string& path, int8_t mode = btrieve::kOpenNormal) {
         std::memcpy(key, path.c_str(), std::min<size_t>(path.size() + 1, sizeof key - 1));
         length = 0;
-        return BTRCALL(btrieve::kOpOpen, pos, nullptr, &length, key, 255, 0);
+        return BTRCALL(btrieve::kOpOpen, pos, nullptr, &length, key, 255, mode);
     }
     int16_t Call(uint16_t op, int8_t keyNumber = 0) {
         length = kLength;
@@ -302,6 +305,14 @@ int main(int argc, char** argv) {
         if (mode == "insert-commit") CHECK(Plain(btrieve::kOpBeginTransaction));
         CHECK(f.Insert(std::atoi(argv[3])));
         return mode == "insert-commit" ? Plain(btrieve::kOpEndTransaction) : 0;
+    }
+    if (mode == "hold" && argc == 6) {
+        File f;
+        const bool exclusive = std::strcmp(argv[3], "exclusive") == 0;
+        if (int16_t s = f.Open(argv[2], exclusive ? btrieve::kOpenExclusive : btrieve::kOpenNormal)) return 100 + s;
+        Signal(argv[4]);
+        Await(argv[5]);
+        return 0;
     }
     if (mode == "count" && argc == 3) {
         File f;

@@ -34,25 +34,6 @@ uint32_t Count(EngineFile& file) {
     return n;
 }
 
-// Ends the server connections of this process's engine, as a server restart or a network fault would;
-// `inTransaction`: only those inside a transaction.
-int DropConnections(bool inTransaction) {
-    const char* keywords[] = {"service", nullptr};
-    const char* values[] = {"horalis_test", nullptr};
-    PGconn* conn = PQconnectdbParams(keywords, values, 0);
-    // The engine names each connection "horalis <host>:<process id>".
-    std::string sql =
-        "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name "
-        "LIKE 'horalis %:" +
-        std::to_string(::getpid()) + "'";
-    if (inTransaction) sql += " AND state LIKE 'idle in transaction%'";
-    PGresult* r = PQexec(conn, sql.c_str());
-    const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
-    PQclear(r);
-    PQfinish(conn);
-    return n;
-}
-
 class BtrieveServerTest : public BtrieveTest {
 protected:
     void SetUp() override {
@@ -85,6 +66,11 @@ TEST_F(BtrieveServerTest, ASettingOrServerThatCannotServeAnswersWithTheServiceAn
         {"service=horalis_test password=secret", kStatusRecordManagerInactive, {"password"}},
         {"host=elsewhere", kStatusRecordManagerInactive, {"host"}},
         {"service=", kStatusRecordManagerInactive, {"service"}},
+        // A schema is one spelling: anything the server would keep apart only when quoted is refused.
+        {"service=horalis_test schema=Hr", kStatusRecordManagerInactive, {"\"Hr\"", "lower-case"}},
+        {"service=horalis_test schema=a;b", kStatusRecordManagerInactive, {"\"a;b\"", "lower-case"}},
+        {"service=horalis_test schema=\"q\"", kStatusRecordManagerInactive, {"lower-case"}},
+        {"service=horalis_test schema=h\xc3\xa4user", kStatusRecordManagerInactive, {"lower-case"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -97,6 +83,13 @@ TEST_F(BtrieveServerTest, ASettingOrServerThatCannotServeAnswersWithTheServiceAn
         EXPECT_EQ(LastErrorText().find("secret"), std::string::npos) << "a setting's value is never repeated";
     }
     ::setenv("PGSERVICEFILE", previous.c_str(), 1);
+
+    // A name the server cannot store (not UTF-8) is an invalid file name, as a name too long for a table.
+    for (const char* name : {"C:\\\xff.BTR", "C:\\F\xe4.BTR"}) {
+        EngineFile file(kLength);
+        EXPECT_EQ(Create(name, NumberSpec()), kStatusInvalidFileName) << name;
+        EXPECT_EQ(file.Open(name), kStatusInvalidFileName) << name;
+    }
 
     // A table that is not there: 12, named; the call after it clears the text.
     EngineFile file(kLength);
@@ -120,7 +113,7 @@ TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCa
     ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
     ASSERT_EQ(a.Insert(Row(2)), 0);
     ASSERT_EQ(b.Insert(Row(2)), 0);
-    ASSERT_EQ(DropConnections(true), 1);
+    ASSERT_EQ(DropServerConnections(true), 1);
     EXPECT_EQ(a.Insert(Row(3)), kStatusRecordManagerInactive);
     EXPECT_NE(LastErrorText().find("\"a.btr\""), std::string::npos) << LastErrorText();
     EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
@@ -135,15 +128,41 @@ TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCa
     ASSERT_EQ(b.Insert(Row(4)), 0);
     ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
 
-    // Between calls, every connection of the process: the next call connects again, and the open still
-    // keeps other clients from opening the table exclusively.
-    ASSERT_GE(DropConnections(false), 1);
-    ASSERT_EQ(a.Get(kOpGetFirst, 0), kStatusRecordManagerInactive) << "the drop is seen by the first call";
+    // Between calls, every connection of the process (a server restart): the next call connects again without
+    // a failure, and the open still keeps other clients from opening the table exclusively.
+    ASSERT_GE(DropServerConnections(false), 1);
+    ASSERT_EQ(a.Get(kOpGetFirst, 0), 0) << "the drop is no failure outside a transaction";
+    ASSERT_GE(DropServerConnections(false), 1);
+    ASSERT_EQ(a.Insert(Row(5)), 0) << "nor for a write";
     ASSERT_EQ(a.Get(kOpGetFirst, 0), 0);
-    EXPECT_EQ(a.Walk(0, 0, 4).size(), 2u);
+    EXPECT_EQ(a.Walk(0, 0, 4).size(), 3u);
     EXPECT_EQ(b.Walk(0, 0, 4).size(), 1u);
     EngineFile exclusive(kLength);
     EXPECT_EQ(exclusive.Open("C:\\A.BTR", kOpenExclusive), kStatusIncompatibleMode);
+}
+
+// A server whose process stopped (alive, not answering) keeps no call waiting without end: the wait ends
+// with 20 naming the service once its bound has passed (here shortened), and the next call after the server
+// answers again connects anew.
+TEST_F(BtrieveServerTest, AServerThatStopsAnsweringEndsTheWaitWith20) {
+    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);
+    ASSERT_EQ(Create("C:\\A.BTR", NumberSpec()), 0);
+    EngineFile a(kLength);
+    ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(a.Insert(Row(1)), 0);
+    ServerClient client;
+    const std::string pid = client.Run("SELECT pid FROM pg_stat_activity WHERE application_name LIKE 'horalis %:" +
+                                       std::to_string(::getpid()) + "'");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+    const int16_t status = a.Get(kOpGetFirst, 0);
+    const std::string text = LastErrorText();
+    ::kill(std::stoi(pid), SIGCONT);
+    ::unsetenv("HORALIS_SERVER_TIMEOUT");
+    EXPECT_EQ(status, kStatusRecordManagerInactive);
+    EXPECT_NE(text.find("\"horalis_test\""), std::string::npos) << text;
+    EXPECT_NE(text.find("no answer"), std::string::npos) << text;
+    EXPECT_EQ(a.Get(kOpGetFirst, 0), 0);
 }
 
 // The holder lock of a flag kept in a table (the accrual writer flag), on either back-end: a live holder in

@@ -176,6 +176,27 @@ TEST_F(BtrieveTransactionTest, UndoToTheMarkKeepsTheEarlierWritesAndTheTransacti
     }
 }
 
+// A mark ends with its transaction, also with one that wrote nothing (on the connection a committed
+// transaction kept): the next transaction has no mark, and its undo answers 36 and takes nothing back.
+TEST_F(BtrieveTransactionTest, AMarkEndsWithItsTransaction) {
+    const ClientBytes none{};
+    for (const uint16_t end : {kOpEndTransaction, kOpAbortTransaction}) {
+        SCOPED_TRACE(end);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(a.Insert(Row(end)), 0);
+        ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(MarkTransaction(none), 0);
+        ASSERT_EQ(ClientCall(end), 0);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(a.Insert(Row(10 + end)), 0);
+        EXPECT_EQ(UndoToMark(none), kStatusTransactionError);
+        ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    }
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, kOpEndTransaction, kOpAbortTransaction, 10 + kOpEndTransaction,
+                                            10 + kOpAbortTransaction}));
+}
+
 // Eleven files join; the twelfth answers 40; abort leaves the eleven as they were, and the next transaction
 // starts with no file attached.
 TEST_F(BtrieveTransactionTest, ElevenFilesJoinAndTheTwelfthAnswers40) {

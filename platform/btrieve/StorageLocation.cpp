@@ -114,10 +114,15 @@ int16_t LocateStorage(const std::string& path, StorageLocation& out) {
         out.otherName = otherName;
         std::istringstream words(value);
         std::string word;
+        bool seenService = false, seenSchema = false;
         while (words >> word) {
             const size_t eq = word.find('=');
             const std::string name = Lower(word.substr(0, eq));
             const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+            // A key named twice would leave one workstation on one server and another on the next.
+            bool& seen = name == "service" ? seenService : seenSchema;
+            if ((name == "service" || name == "schema") && std::exchange(seen, true))
+                return Refuse(key, name + "= is named more than once");
             if (name == "service")
                 out.service = value;
             else if (name == "schema")

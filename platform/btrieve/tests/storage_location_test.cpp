@@ -68,6 +68,17 @@ TEST_F(StorageLocationTest, ACreateUnderAnotherNameOfTheServerFolderIsRefused) {
     }
 }
 
+// A setting that names its service or schema twice is refused, naming the key, rather than taking one of them.
+TEST_F(StorageLocationTest, ASettingThatNamesAKeyTwiceIsRefused) {
+    for (const char* setting : {"service=horalis_test service=other", "service=horalis_test schema=a schema=b"}) {
+        SCOPED_TRACE(setting);
+        win::WritePrivateProfileString("Database Servers", Linux("SUB").c_str(), setting, "HORALIS.INI");
+        StorageLocation location;
+        EXPECT_EQ(LocateStorage(win::MapPath("C:\SUB\F.BTR"), location), kStatusRecordManagerInactive);
+        EXPECT_NE(LastErrorText().find("named more than once"), std::string::npos) << LastErrorText();
+    }
+}
+
 TEST_F(StorageLocationTest, AServerTableOpensUnderEveryNameOfItsFolder) {
     if (!OnServer()) GTEST_SKIP() << "needs the server's table";
     ASSERT_EQ(Create("C:\\F.BTR", NumberSpec()), 0);

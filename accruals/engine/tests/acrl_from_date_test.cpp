@@ -49,6 +49,7 @@ public:
 
     // A time-employed policy with one monthly "User Date" rule from the hire date, and a second one after six
     // months.
+    // Percent awards: a share of the period's hours.
     void TimeEmployedPolicy(int effective, const PayCodeSetup& payCode, double maxCarryOver) {
         Table("ACCRUAL_POLICY")
             .Text("POLPolicyName", kPolicy)
@@ -56,7 +57,7 @@ public:
             .Day("POLEffectiveDate", effective)
             .Day("POLTerminationDate", Day(2099, 12, 31))
             .Post();
-        AddPayCode("VAC", payCode);
+        AddPayCode("VAC", payCode, false);
         for (int rule = 1; rule <= 2; ++rule)
             Table("ACCRUAL_POLICY_RULES")
                 .Text("POLPolicyName", kPolicy)
@@ -70,7 +71,7 @@ public:
                 .Text("RULEAwardInterval", "Months")
                 .Text("RULEAwardRule", "User Date")
                 .Text("RULERepeat", "No")
-                .Number("RULEHoursAwarded", rule == 1 ? 8 : 10)
+                .Number("RULEHoursAwarded", rule == 1 ? 5 : 6)
                 .Number("RULEOneTimeBonus", rule == 1 ? 2 : 3)
                 .Number("RULEMaxCarryOver", maxCarryOver)
                 .Number("RULEMaxBalance", 10000)
@@ -245,8 +246,9 @@ const FromCase kCases[] = {
      {Day(2024, 12, 6), Day(2024, 12, 19), Day(2025, 1, 8), Day(2025, 1, 9), Day(2025, 1, 10), Day(2025, 1, 11)},
      {"Global carryover", "system.*", "SYSSUB", "USEREDIT"}},
 
-    // Monthly awards from the hire date, a second rule after six months, a carry-over on 31 December to 20
-    // hours, a maximum carry-over of 60, hours taken and hand edits around the year end.
+    // Monthly awards of a share of the month's hours from the hire date, a second rule after six months, a
+    // carry-over on 31 December to 20 hours, a maximum carry-over of 60, hours taken and hand edits around the
+    // year end.
     {"TimeEmployed", Engine::TimeEmployed,
      [](FromDateTest& t) {
          PayCodeSetup p;

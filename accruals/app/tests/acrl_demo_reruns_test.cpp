@@ -125,7 +125,7 @@ TEST_F(DemoRerunTest, ARunFromBeforeAllDataLeavesWhatAFullRunLeaves) {
 // Runs from a date inside the year ("FROMDATE=", "&From") on copies of a demo of 60 employees run in full, from
 // every fifth day of the last year: each copy holds afterwards exactly the balances and history rows of the
 // full run (the rows before its date as they were, those from it on written again as the full run wrote them).
-// Two minutes and more on one core, so it is run by hand:
+// About a hundred seconds on a busy machine, too long beside the other tests, so it is run by hand:
 //   build/bin/accruals_calc_driver_tests --gtest_also_run_disabled_tests --gtest_filter='*EveryFifthDay*'
 TEST_F(DemoRerunTest, DISABLED_RunsFromEveryFifthDayOfTheYearLeaveWhatTheFullRunLeft) {
     testsupport::TempRoot full;

@@ -1,5 +1,6 @@
 #include "accruals/engine/AcrlAccrualSteps.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -62,7 +63,7 @@ void AccrualState::Reset() {
     hoursToAwardType = false;
     awardTypeRead.reset();
     payCodes.clear();
-    effectiveDate = fromStartingDate = 0;
+    effectiveDate = 0;
     requirements.clear();
     forfeitBonus = false;
     globCarryOverMMDD.clear();
@@ -74,6 +75,8 @@ void AccrualState::Reset() {
     editDays.clear();
     lastSystemAdd = 0;
     carryOvers.clear();
+    walkStart = firstWritten = 0;
+    heldRows.clear();
 }
 
 db::TtbTable* AcrlAccrualSteps::LoadPolicyAndPayCode() {
@@ -114,6 +117,7 @@ void AcrlAccrualSteps::LoadCalculation() {
     for (; !history.Eof(); history.Next()) {
         const double day = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
         const std::string user = Str(history, "HISTUser");
+        if (user != kHistUserEdit && s_.firstWritten > 0 && day >= s_.walkStart) continue;  // not the walk's
         if (user == kHistUserEdit) s_.editDays.push_back(day);
         if (user == kHistSysAdd && day > s_.lastSystemAdd) s_.lastSystemAdd = day;
     }
@@ -151,7 +155,13 @@ bool AcrlAccrualSteps::AnyHandEdits(double fromDay, double toDay) const {
 
 std::string AcrlAccrualSteps::Num(double value) { return rtl::FloatToStr(value); }
 
-void AcrlAccrualSteps::Log(char kind, int code, const std::string& text) { ctx_.host.AddLogEntry(kind, code, text); }
+void AcrlAccrualSteps::Log(char kind, int code, const std::string& text) {
+    if (!Held(s_.currentDate)) ctx_.host.AddLogEntry(kind, code, text);
+}
+
+void AcrlAccrualSteps::Warn() {
+    if (!Held(s_.currentDate)) ctx_.window.AddWarning();
+}
 
 double AcrlAccrualSteps::RuleValue(const char* field) {
     db::TtbTable& rules = T(AcrlComponent::tblAcrlRules);
@@ -159,18 +169,76 @@ double AcrlAccrualSteps::RuleValue(const char* field) {
     return rules.FieldByName(field)->AsFloat();
 }
 
+// ---- "&From" runs.
+
+TDateTime AcrlAccrualSteps::WriteFrom(TDateTime walkStart, TDateTime firstDay) {
+    s_.walkStart = WholeDay(walkStart);
+    s_.firstWritten = WholeDay(firstDay);
+    s_.heldRows.clear();
+    // From before the walk's start the run is a full run: it rewrites from the start.
+    return std::max(s_.walkStart, s_.firstWritten);
+}
+
+bool AcrlAccrualSteps::Held(TDateTime date) const { return s_.firstWritten > 0 && WholeDay(date) < s_.firstWritten; }
+
+std::string AcrlAccrualSteps::SeenRowsClause() const {
+    if (s_.firstWritten <= s_.walkStart) return "";
+    return " AND (HISTDate < " + QD(s_.walkStart) + " OR HISTDate >= " + QD(s_.firstWritten) + " OR HISTUser = " +
+           Q(kHistUserEdit) + ")";
+}
+
+db::TtbTable& AcrlAccrualSteps::FilterSeenRows(const std::string& comment, TDateTime date) {
+    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
+    OpenIfClosed(history);
+    FilterOn(history, "HISTPayCode = " + Q(s_.payCode) + " AND " + "HISTComments = " + Q(comment) + " AND " +
+                          "HISTDate = " + QD(date) + SeenRowsClause());
+    return history;
+}
+
+int AcrlAccrualSteps::HeldRowsOn(const std::string& comment, TDateTime date) const {
+    int rows = 0;
+    for (const AccrualState::HeldRow& row : s_.heldRows)
+        if (row.day == WholeDay(date) && row.comment == comment) ++rows;
+    return rows;
+}
+
+int AcrlAccrualSteps::HistoryRowsOn(const std::string& comment, TDateTime date) {
+    return FilterSeenRows(comment, date).RecordCount() + HeldRowsOn(comment, date);
+}
+
+bool AcrlAccrualSteps::HistoryEntryExists(const std::string& comment, TDateTime date) {
+    return !FilterSeenRows(comment, date).IsEmpty() || HeldRowsOn(comment, date) > 0;
+}
+
+double AcrlAccrualSteps::ReplayUserEdits(double balance, TDateTime fromDate, TDateTime toDate) {
+    return ctx_.lib.ReplayUserEdits(s_.payCode, balance, fromDate, toDate, s_.firstWritten);
+}
+
+void AcrlAccrualSteps::SaveBalance(TDateTime date) {
+    if (!Held(date)) ctx_.lib.SaveAccrualBalance(s_.empNo, s_.payCode, s_.awarded, date);
+}
+
+double AcrlAccrualSteps::PayNonUsedHours(TDateTime date, double hours) {
+    if (Held(date)) return ctx_.lib.NonUsedHoursPayable(s_.policy, s_.payCode, hours);
+    return ctx_.lib.PayNonUsedHours(s_.empNo, s_.policy, s_.payCode, date, hours);
+}
+
 // ---- History rows.
 
 void AcrlAccrualSteps::WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow) {
     // The duplicate test looks at the engine's current date, not at the row's date.
-    if (kind_ == AccrualEngineKind::WithIntervals && !deductRow &&
-        ctx_.lib.HistoryEntryExists(comment, s_.payCode, s_.currentDate))
+    if (kind_ == AccrualEngineKind::WithIntervals && !deductRow && HistoryEntryExists(comment, s_.currentDate))
         return;
     InsertHistory(comment, user, date, "0", "0");
 }
 
 void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* user, TDateTime date,
                                      const std::string& oldUnawarded, const std::string& newUnawarded) {
+    if (Held(date)) {
+        s_.heldRows.push_back({comment, WholeDay(date)});
+        if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
+        return;
+    }
     db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
     history.Insert();
@@ -185,13 +253,6 @@ void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* use
     history.FieldByName("HISTNewHoursUnawarde")->SetAsString(newUnawarded);
     history.Post();
     if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
-}
-
-int AcrlAccrualSteps::HistoryRowsOn(const std::string& comment, TDateTime date) {
-    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
-    FilterOn(history, "HISTPayCode = " + Q(s_.payCode) + " AND " + "HISTComments = " + Q(comment) + " AND " +
-                          "HISTDate = " + QD(date));
-    return history.RecordCount();
 }
 
 // ---- Award by hours requirement and one-time bonus.
@@ -315,26 +376,34 @@ void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
     const bool intervals = kind_ == AccrualEngineKind::WithIntervals;
     TDateTime date;
     if (intervals) {
-        const int startYear = YearOf(s_.periodStart), currentYear = YearOf(s_.currentDate);
-        date = CarryOverDate(monthDay, startYear);
-        if (startYear != currentYear && WholeDay(s_.periodStart) > date) date = CarryOverDate(monthDay, currentYear);
-        if (date < WholeDay(s_.periodStart) || date > WholeDay(s_.currentDate)) return;
+        // As the time-employed engine: the month and day in the year of the period's end, or of its start when
+        // the period crosses the year end, but not on its first day (that day's carry-over belongs to the
+        // period that ended there, before that period's award). A yearly period that begins on the carry-over
+        // day so cuts the balance carried over that day, before the day's award, and a later run never adds a
+        // cut dated a year back.
+        const TDateTime periodStart = WholeDay(s_.periodStart), periodEnd = WholeDay(s_.currentDate);
+        date = CarryOverDate(monthDay, YearOf(periodEnd));
+        if (date > periodEnd && YearOf(periodStart) != YearOf(periodEnd)) {
+            const TDateTime earlier = CarryOverDate(monthDay, YearOf(periodStart));
+            if (earlier > periodStart) date = earlier;
+        }
+        if (date < periodStart || date > periodEnd) return;
     } else {
         date = CarryOverDate(monthDay, YearOf(s_.currentDate));
         if (date != WholeDay(s_.currentDate)) return;
     }
     if (!(s_.awarded > limit)) return;
-    if (intervals && lib.HasGlobalCarryOverEntry(s_.payCode, date)) return;
+    if (intervals && HistoryEntryExists(kGlobalCarryOverComment, date)) return;
 
     Log('I', 34000, Who() + " GLOBAL maximum carry over exceeded.");
     Log('I', 34000, Who() + " " + "Awarded hours reduced to " + Num(limit) + " hours.");
     Log('I', 34000, Who() + " " + "Employee has lost " + Num(s_.awarded - limit) + " hours.");
-    ctx_.window.AddWarning();
+    Warn();
 
     const double before = s_.awarded;
     if (intervals) s_.oldAwarded = before;
     s_.awarded = limit;
-    lib.SaveAccrualBalance(s_.empNo, s_.payCode, s_.awarded, date);
+    SaveBalance(date);
 
     if (intervals) {
         // The rows dated on the carry-over date, when it is the period's last day, are deducted now; the
@@ -348,7 +417,7 @@ void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
     }
 
     if (lib.IsNonUsedHoursOn()) {
-        const double paid = lib.PayNonUsedHours(s_.empNo, s_.policy, s_.payCode, date, intervals ? before : s_.awarded);
+        const double paid = PayNonUsedHours(date, intervals ? before : s_.awarded);
         if (paid != kNoPaymentRow) s_.awarded = paid;
         Log('I', 12301, Who() + " GLOBAL CARRY OVER applied but system add " + Num(s_.awarded) + " remaining hours.");
     }
@@ -387,8 +456,6 @@ void AcrlAccrualSteps::DeductTakenHours() {
     for (; !hours.Eof(); hours.Next()) {
         const TDateTime day = WholeDay(hours.FieldByName("CalcDate")->AsDateTime());
         if (day < WholeDay(s_.effectiveDate)) continue;
-        if (kind_ == AccrualEngineKind::WithIntervals && s_.fromStartingDate > 0 && day < WholeDay(s_.fromStartingDate))
-            continue;
         if (day > WholeDay(s_.currentDate)) continue;
 
         const std::string taken = rtl::Trim(hours.FieldByName("PayCode")->AsString());

@@ -6,14 +6,20 @@
 //   step                  with intervals                          without interval
 //   history row           no second row of a comment on the       every call inserts a row
 //                         current date (deduct rows excepted)
-//   global carry-over     date inside the period, built from the  only on the day that equals the date in
-//                         period's years; one row per date; rows   that day's year; non-used hours paid from
+//   global carry-over     date inside the period: the month and    only on the day that equals the date in
+//                         day in the year of the period's end,     that day's year; non-used hours paid from
+//                         or of its start when it crosses the
+//                         year end (not on its first day); one
+//                         row per date; rows
 //                         of the date deducted before the cut;     the balance after the cut; the old balance
 //                         non-used hours paid from the balance     is not moved before the row
 //                         before the cut
-//   deduct                days [from, to) of the period, rows      days [from, to]; rows before the
-//                         before the starting date of a "&From"    effective date passed over; the old
-//                         run passed over                          balance is not moved before a deduction
+//   deduct                days [from, to) of the period            days [from, to]; rows before the
+//                                                                  effective date passed over; the old
+//                                                                  balance is not moved before a deduction
+//
+// A "&From" run walks as the full run does, from the same start (see WriteFrom), so that it reaches its first
+// day in the full run's state whatever happened before it in the period or the year.
 //
 // Every taken-hours row is deducted once: the n-th row of a pay code on a day is passed over when that day
 // already holds n history rows of its deduct comment (hours taken in two shifts are two rows and two
@@ -77,7 +83,6 @@ struct AccrualState {
 
     // From the pay code's and the policy's rows, read once per pay code.
     TDateTime effectiveDate = 0;     // POLEffectiveDate
-    TDateTime fromStartingDate = 0;  // the window's starting date in a "&From" run, else 0
     std::string requirements;        // PAYRequirements
     bool forfeitBonus = false;       // PAYForfeitBonus
     std::string globCarryOverMMDD;   // PAYGlobCarryOverMMDD
@@ -102,6 +107,15 @@ struct AccrualState {
         double limit = 0;
     };
     std::map<std::string, CarryOverSetting> carryOvers;
+
+    // A "&From" run (see AcrlAccrualSteps::WriteFrom): the walk's start, the run's first day (0: a full run),
+    // and the rows the walk made before that day, which only the walk's own questions see.
+    TDateTime walkStart = 0, firstWritten = 0;
+    struct HeldRow {
+        std::string comment;
+        double day;
+    };
+    std::vector<HeldRow> heldRows;
 
     void Reset();
 };
@@ -133,12 +147,31 @@ public:
     // reads, or nullptr when the policy holds no such pay code.
     db::TtbTable* LoadPolicyAndPayCode();
 
+    // A "&From" run from firstDay whose walk starts, as the full run's does, at walkStart. The walk writes
+    // nothing dated before firstDay: its history rows of those days are kept in memory, and the balance, the
+    // payment of non-used hours and the re-based hand edits of those days are not written; the history's rows
+    // of those days stay as they are. The questions the walk asks of the history are answered as the full
+    // run's table would: the system rows from walkStart up to firstDay are not seen, those kept in memory
+    // are. Answers the day from which the run deletes the system rows and writes them again.
+    TDateTime WriteFrom(TDateTime walkStart, TDateTime firstDay);
+
     // Appends one history row (old and awarded balances, unawarded columns "0"). deductRow: a deduct's row,
     // never subject to the duplicate test.
     void WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow = false);
     // Inserts a row with the given unawarded columns; no duplicate test.
     void InsertHistory(const std::string& comment, const char* user, TDateTime date, const std::string& oldUnawarded,
                        const std::string& newUnawarded);
+
+    // History rows of the pay code with `comment` on `date`, as the walk sees them (see WriteFrom).
+    int HistoryRowsOn(const std::string& comment, TDateTime date);
+    bool HistoryEntryExists(const std::string& comment, TDateTime date);
+    // A filter clause that leaves out the system rows a "&From" walk does not see; empty in a full run.
+    std::string SeenRowsClause() const;
+    // The walk's steps that write beside the history rows; a "&From" run writes none of them before its first
+    // day (AcrlLib::ReplayUserEdits, SaveAccrualBalance of the current balance, PayNonUsedHours).
+    double ReplayUserEdits(double balance, TDateTime fromDate, TDateTime toDate);
+    void SaveBalance(TDateTime date);
+    double PayNonUsedHours(TDateTime date, double hours);
 
     // The pay code's award type (AcrlLib::GetHoursToAwardType, entry type 1): read at the first award of the
     // calculation, which also creates a missing row, and kept for the rest of it (nothing changes it meanwhile).
@@ -177,7 +210,9 @@ public:
     // Numbers in log texts: the shortest general form.
     static std::string Num(double value);
 
+    // A log line, and a warning counted by the calculation window; a "&From" run reports from its first day.
     void Log(char kind, int code, const std::string& text);
+    void Warn();
     // "#" + employee + " " + pay code
     std::string Who() const { return "#" + s_.empNo + " " + s_.payCode; }
 
@@ -185,7 +220,12 @@ private:
     void DeductTakenHours();
     db::TtbTable& T(AcrlComponent component) { return ctx_.host.Component(component); }
     double RuleValue(const char* field);
-    int HistoryRowsOn(const std::string& comment, TDateTime date);
+    // A row of `date` that a "&From" run does not write.
+    bool Held(TDateTime date) const;
+    // Filters the history to the rows of `comment` on `date` the walk sees in the table; the rows kept in
+    // memory of that day and comment.
+    db::TtbTable& FilterSeenRows(const std::string& comment, TDateTime date);
+    int HeldRowsOn(const std::string& comment, TDateTime date) const;
     const AccrualState::CarryOverSetting& CarryOverFor(const std::string& ruleIdentifier);
 
     AcrlEngineContext ctx_;

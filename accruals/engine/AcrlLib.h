@@ -87,7 +87,10 @@ public:
     bool HistoryEntryExists(const std::string& comment, const std::string& payCode, TDateTime date);
     bool HasGlobalCarryOverEntry(const std::string& payCode, TDateTime date);
     double AddTrailingUserEdits(const std::string& payCode, double balance, TDateTime date);
-    double ReplayUserEdits(const std::string& payCode, double balance, TDateTime fromDate, TDateTime toDate);
+    // Re-bases the hand edits dated after fromDate up to toDate on the running balance and answers it; the
+    // rows dated before keepBefore count as they stand but are not rewritten.
+    double ReplayUserEdits(const std::string& payCode, double balance, TDateTime fromDate, TDateTime toDate,
+                           TDateTime keepBefore = 0);
     // Deletes the employee's ACCRUAL_PREVIOUS row (when there is one) and every history row the table shows.
     void DeletePrevCalcAndHistory();
     // Hours as the history and balance fields hold them: FormatFloat with the options' hours mask.
@@ -177,6 +180,9 @@ public:
     // ---- Pay of non-used hours (DLY_ADD).
     double PayNonUsedHours(const std::string& empNo, const std::string& policy, const std::string& payCode,
                            TDateTime date, double hours);
+    // What PayNonUsedHours answers for these hours, without writing: the hours up to the paid pay code's
+    // maximum, or kNoPaymentRow.
+    double NonUsedHoursPayable(const std::string& policy, const std::string& payCode, double hours);
     void DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date);
     int GetMaxAdditionSerial(const std::string& empNo, TDateTime date);
 

@@ -66,7 +66,8 @@ double AcrlLib::AddTrailingUserEdits(const std::string& payCode, double balance,
     return balance;
 }
 
-double AcrlLib::ReplayUserEdits(const std::string& payCode, double balance, TDateTime fromDate, TDateTime toDate) {
+double AcrlLib::ReplayUserEdits(const std::string& payCode, double balance, TDateTime fromDate, TDateTime toDate,
+                                TDateTime keepBefore) {
     db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
     const double span = WholeDay(toDate) - WholeDay(fromDate);
     const std::string head = "HISTPayCode = " + Q(payCode) + " AND " + "HISTUser = " + Q(kHistUserEdit) + " AND ";
@@ -83,6 +84,10 @@ double AcrlLib::ReplayUserEdits(const std::string& payCode, double balance, TDat
             continue;
         }
         const double change = HistoryRowChange();
+        if (WholeDay(history.FieldByName("HISTDate")->AsDateTime()) < WholeDay(keepBefore)) {
+            running += change;
+            continue;
+        }
         history.Edit();
         history.FieldByName("HISTOldHoursAwarded")->SetAsString(FormatHours(running));
         running += change;

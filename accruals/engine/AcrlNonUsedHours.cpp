@@ -55,6 +55,13 @@ double AcrlLib::PayNonUsedHours(const std::string& empNo, const std::string& pol
     return hours;
 }
 
+double AcrlLib::NonUsedHoursPayable(const std::string& policy, const std::string& payCode, double hours) {
+    std::string paidPayCode;
+    double maxHours = 0;
+    GetPaidPayCode(policy, payCode, paidPayCode, maxHours);
+    return maxHours == kNoPaymentRow ? kNoPaymentRow : std::min(hours, maxHours);
+}
+
 void AcrlLib::DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date) {
     db::TtbTable& additions = T(AcrlComponent::tbDailyAdd);
     OpenIfClosed(additions);

@@ -210,8 +210,7 @@ void TfrmAcrlAdvCalc::InitDates() {
     }
     s.currentDate = startDate_;
     s.periodStart = s.currentDate;
-    TDateTime limit = s.effectiveDate;
-    if (fromRun_) limit = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
+    const TDateTime limit = s.effectiveDate;
     while (s.currentDate < limit) StepForward();
     SelectRuleForDays(DaysEmployed(s.currentDate));
     if (s.periodStart < limit) s.periodStart = limit;
@@ -286,7 +285,8 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
 TDateTime TfrmAcrlAdvCalc::FirstUserDateAward() {
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     FilterRestore restore(history);
-    FilterOn(history, "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+    FilterOn(history,
+             "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd) + steps_.SeenRowsClause());
     for (; !history.Eof(); history.Next())
         if (IsAwardRow(Str(history, "HISTComments"))) return WholeDay(history.FieldByName("HISTDate")->AsDateTime());
     return 0;
@@ -296,7 +296,8 @@ int TfrmAcrlAdvCalc::CountAwardsSince(TDateTime firstAward, TDateTime& since) {
     if (firstAward == 0) return 0;
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     FilterRestore restore(history);
-    FilterOn(history, "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
+    FilterOn(history,
+             "HISTPayCode = " + Q(state_.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd) + steps_.SeenRowsClause());
     int count = 0;
     for (history.Last(); !history.Bof(); history.Prior()) {
         if (!IsAwardRow(Str(history, "HISTComments"))) continue;
@@ -321,35 +322,6 @@ void TfrmAcrlAdvCalc::StartRepeats() {
         repeatCount_ = 0;
         repeatDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
     }
-}
-
-void TfrmAcrlAdvCalc::FromRunBonusDue() {
-    AccrualState& s = state_;
-    // Option 1 dates the bonus on a row of its own, which GrantOneTimeBonus finds.
-    const int bonusOption = bonusOption_;
-    if (bonusOption == 1) return;
-    db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
-    TDateTime lastAward = 0;
-    bool marked = false;
-    {
-        FilterRestore restore(history);
-        FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTUser = " + Q(kHistSysAdd));
-        for (history.Last(); !history.Bof(); history.Prior()) {
-            const std::string comment = Str(history, "HISTComments");
-            if (!IsAwardRow(comment)) continue;
-            lastAward = WholeDay(history.FieldByName("HISTDate")->AsDateTime());
-            marked = comment.find('*') != std::string::npos;
-            break;
-        }
-    }
-    if (lastAward == 0) return;
-    // The rule in effect at the start already awarded before it: its bonus came with its first period, or
-    // with option 0 and PAYForfeitBonus may still be due while its award rows carry the mark.
-    const int key = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
-    PositionRuleForDays(DaysEmployed(lastAward));
-    if (Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger() == key)
-        s.bonusDue = bonusOption == 0 && s.forfeitBonus && marked;
-    PositionRuleForDays(DaysEmployed(s.currentDate));
 }
 
 const TfrmAcrlAdvCalc::CarryOverRule& TfrmAcrlAdvCalc::RuleCarryOver() {
@@ -469,29 +441,28 @@ void TfrmAcrlAdvCalc::Calculate() {
     lib.FilterPayCodeRules(s.policy, s.payCode);
     ctx_.window.ShowCurrentPayCode(s.payCode);
     startDate_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
-    // A "&From" run starts at the window's date, except for a pay code with a repeated rule: the repeat count
-    // at that date is known only to a walk from the start, so the whole pay code is walked again.
+    // A "&From" run walks from the start as a run without history does (the repeat count, the bonus, the
+    // carry-over and the balance at its date are those of that walk) and writes from its date on.
     repeatedRule_ = HasRepeatedRule();
-    fromRun_ = ctx_.window.FromDateToDate() && !repeatedRule_;
+    fromRun_ = ctx_.window.FromDateToDate();
     InitDates();
     if (!IsDateRule() && strategy_ == "END" && !resumed_)
         s.currentDate = LeapDayIntervalStart(AwardDays(), s.currentDate, anniversary_, anniversary_) - 1;
     else if (IsDateRule())
         nextDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
-    lib.DeleteSystemHistoryFrom(s.payCode, s.currentDate);
-    if (fromRun_) FromRunBonusDue();
+    const TDateTime fromDay = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
+    lib.DeleteSystemHistoryFrom(s.payCode, fromRun_ ? steps_.WriteFrom(s.currentDate, fromDay) : s.currentDate);
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
     StartRepeats();
-    // The balance before the walk: from the history in a "&From" or resumed run, else the hand edits before it.
+    // The balance before the walk: from the history in a resumed run, else the hand edits before it.
     replayedThrough_ = s.currentDate - 1;
-    const bool fromHistory = fromRun_ || resumed_;
-    replayStart_ = fromHistory ? replayedThrough_ : 0;
-    if (fromHistory)
+    replayStart_ = resumed_ ? replayedThrough_ : 0;
+    if (resumed_)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
     else
-        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, replayedThrough_);
+        s.awarded = steps_.ReplayUserEdits(0, 0, replayedThrough_);
     s.oldAwarded = s.awarded;
 
     std::string monthDay;
@@ -542,7 +513,7 @@ void TfrmAcrlAdvCalc::ReplayEditsThrough(TDateTime day) {
     day = WholeDay(day);
     if (!(day > replayedThrough_)) return;
     if (steps_.AnyHandEdits(replayedThrough_, day))
-        state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, replayedThrough_, day);
+        state_.awarded = steps_.ReplayUserEdits(state_.awarded, replayedThrough_, day);
     replayedThrough_ = day;
 }
 
@@ -612,7 +583,7 @@ void TfrmAcrlAdvCalc::CutToMaxCarryOver() {
 void TfrmAcrlAdvCalc::CutToMaxBalance() {
     AccrualState& s = state_;
     if (!ctx_.lib.CheckMaxBalance(s.empNo, s.payCode, s.awarded, s.currentDate)) return;
-    if (ctx_.lib.HistoryEntryExists(kMaxBalanceComment, s.payCode, s.currentDate)) return;
+    if (steps_.HistoryEntryExists(kMaxBalanceComment, s.currentDate)) return;
     s.oldAwarded = s.awarded;
     s.awarded = RuleValue("RULEMaxBalance");
     WriteHistory(kMaxBalanceComment, kHistSysAdd, s.currentDate);
@@ -632,7 +603,7 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
     const TDateTime bonusDate = IntervalStart(
         IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime")), startDate_, startDate_);
     // A bonus that the history before a "&From" or resumed run's first date already holds is not due again.
-    if (bonusDate <= replayStart_ && ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate)) {
+    if (bonusDate <= replayStart_ && steps_.HistoryEntryExists(kBonusComment, bonusDate)) {
         lastBonusDate_ = bonusDate;
         s.bonusDue = false;
         return;
@@ -659,7 +630,7 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         return;
     }
     s.currentDate = bonusDate;
-    if (!s.forfeitBonus || !ctx_.lib.HistoryEntryExists(kBonusComment, s.payCode, bonusDate))
+    if (!s.forfeitBonus || !steps_.HistoryEntryExists(kBonusComment, bonusDate))
         WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
     s.currentDate = keptDate;
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
@@ -711,13 +682,13 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
         WholeDay(s.periodStart) > date)
         return;
     carryOverPending_ = false;
-    if (lib.HasGlobalCarryOverEntry(s.payCode, date)) return;
+    if (steps_.HistoryEntryExists(kGlobalCarryOverComment, date)) return;
 
     LogCarryOverCut(limit);
     const double before = s.awarded;
     s.oldAwarded = before;
     s.awarded = limit;
-    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, date);
+    steps_.SaveBalance(date);
     // The rows of the carry-over date, when it is the period's last day, are deducted now.
     const TDateTime periodStart = s.periodStart, currentDate = s.currentDate;
     s.periodStart = currentDate;
@@ -726,7 +697,7 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
     s.periodStart = periodStart;
     s.currentDate = currentDate;
     if (lib.IsNonUsedHoursOn()) {
-        lib.PayNonUsedHours(s.empNo, s.policy, s.payCode, date, before);
+        steps_.PayNonUsedHours(date, before);
         s.awarded = limit;  // whatever was paid
         steps_.Log('I', 12301,
                    steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
@@ -747,13 +718,13 @@ bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
     date = WholeDay(date);
     const TDateTime carryOver = PeriodCarryOverDate(monthDay, date);
     if (carryOver > WholeDay(s.currentDate) || carryOver > date || s.awarded < limit ||
-        WholeDay(s.periodStart) > carryOver || lib.HasGlobalCarryOverEntry(s.payCode, carryOver))
+        WholeDay(s.periodStart) > carryOver || steps_.HistoryEntryExists(kGlobalCarryOverComment, carryOver))
         return false;
     LogCarryOverCut(limit);
     s.oldAwarded = s.awarded;
     s.awarded = limit;
     if (lib.IsNonUsedHoursOn()) {
-        lib.PayNonUsedHours(s.empNo, s.policy, s.payCode, carryOver, s.oldAwarded);
+        steps_.PayNonUsedHours(carryOver, s.oldAwarded);
         s.awarded = limit;
         steps_.Log('I', 12301,
                    steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
@@ -778,7 +749,7 @@ void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
                steps_.Who() + " " + "Employee worked (Interval hours) " + AcrlAccrualSteps::Num(worked) + " " +
                    "hours of " + AcrlAccrualSteps::Num(required) + " to qualify." + " No award is made on " +
                    DateToText(s.currentDate) + ".");
-    ctx_.window.AddWarning();
+    steps_.Warn();
     s.oldAwarded = s.awarded;
 }
 
@@ -812,7 +783,7 @@ bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
         GrantOneTimeBonus(required, worked);
         mark_ = bonusOption_ == 0 ? "*" : "";
     }
-    if (!lib.HistoryEntryExists(kAccruedComment, s.payCode, s.currentDate)) {
+    if (!steps_.HistoryEntryExists(kAccruedComment, s.currentDate)) {
         const double amount = AwardAmount(required, award, worked);
         if (RuleText("RULERepeat") != "Time") {
             s.oldAwarded = s.awarded;
@@ -888,12 +859,12 @@ bool TfrmAcrlAdvCalc::AwardDateRule(const std::string& monthDay) {
         mark_ = bonusOption_ == 0 ? "*" : "";
     }
     if (!monthDay.empty()) ApplyGlobalCarryOver(required, worked);  // its own row test keeps it from cutting twice
-    if (!lib.HistoryEntryExists(kMaxCarryOverComment, s.payCode, s.currentDate)) CutToMaxCarryOver();
+    if (!steps_.HistoryEntryExists(kMaxCarryOverComment, s.currentDate)) CutToMaxCarryOver();
     if (lastBonusDate_ > s.currentDate) {
         steps_.Log('W', 13400, steps_.Who() + " Award Date is not effective at " + " " + DateToText(s.currentDate));
         return true;
     }
-    if (!lib.HistoryEntryExists(kAccruedComment, s.payCode, s.currentDate)) {
+    if (!steps_.HistoryEntryExists(kAccruedComment, s.currentDate)) {
         s.awarded += AwardAmount(required, award, worked);
         WriteHistory(kAccruedComment + mark_, kHistSysAdd, s.currentDate);
         carryOverPending_ = true;

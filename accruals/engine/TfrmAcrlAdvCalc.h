@@ -3,7 +3,8 @@
 // every RULEAwardEvery RULEAwardInterval counted from its anniversary, a "Date" rule once a year on the month
 // and day of its RULEDate. The walk goes period by period from the pay code's start, or from the last award
 // before the previous calculation (made again), up to today, writes the history rows through the common
-// steps and stores the final balance. The walk carries its own balance: each hand edit counts once, before
+// steps and stores the final balance. A "&From" run walks from the pay code's start and writes from its date
+// on (AcrlAccrualSteps::WriteFrom). The walk carries its own balance: each hand edit counts once, before
 // the taken hours of its day and later; each taken-hours row is deducted once.
 #pragma once
 
@@ -44,9 +45,6 @@ private:
     // The repeat count and the next repeat date at the walk's first period, from the awards the history keeps
     // before it (a resumed or "&From" run).
     void StartRepeats();
-    // A "&From" run: the one-time bonus of the rule in effect at its start is not due again when that rule
-    // awarded before the start.
-    void FromRunBonusDue();
     // HISTDate of the pay code's first award row; 0 when none.
     TDateTime FirstUserDateAward();
     // The award rows counted back from the last to the latest one on firstAward's month and day, that one
@@ -120,9 +118,9 @@ private:
     bool bonusPending_ = false, carryOverPending_ = false;
     std::string mark_;
     TDateTime replayedThrough_ = 0;
-    TDateTime replayStart_ = 0;  // a "&From" or resumed run: the last day before the walk, kept from the history
+    TDateTime replayStart_ = 0;  // a resumed run: the last day before the walk, kept from the history
     bool resumed_ = false;       // the start was taken from the history
-    bool fromRun_ = false;       // a "&From" run that starts at the window's date
+    bool fromRun_ = false;       // a "&From" run
     bool repeatedRule_ = false;  // a "User Date" rule of the pay code repeats
     bool carryOverTypeRead_ = false, forAllRules_ = true;
     std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule

@@ -44,6 +44,7 @@ void TfrmAcrlHoursCalc::Reset() {
     state_.Reset();
     referenceStart_ = awardDate_ = anniversaryDate_ = lookAheadDate_ = 0;
     fromDateMode_ = false;
+    fromDay_ = 0;
     ruleInEffect_ = previousRule_ = -1;
     strategy_ = "END";
     ruleSelection_.Forget();
@@ -69,40 +70,15 @@ bool TfrmAcrlHoursCalc::InitDates() {
     state_.currentDate = state_.periodStart = firstDay_ = reference;
     if (window.FromDateToDate()) {
         fromDateMode_ = true;
-        firstDay_ = std::max(WholeDay(window.StartingDate()), WholeDay(state_.effectiveDate));
-        state_.fromStartingDate = firstDay_;
+        fromDay_ = std::max(WholeDay(window.StartingDate()), WholeDay(state_.effectiveDate));
     }
     return true;
 }
 
-void TfrmAcrlHoursCalc::StepToPeriodOf(TDateTime day) {
-    AccrualState& s = state_;
-    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
-    const std::string kind = strategy_ == "DATE" ? "START" : strategy_;
-    bool ruleFound = false;
-    while (s.currentDate < day) {
-        // A walk from the start selects the rule after each period from the hours worked up to its end (from
-        // the effective date on); that rule's interval is the length of the next period.
-        ruleFound = false;
-        if (!s.appliedPayCodes.empty() && !(s.currentDate < s.effectiveDate))
-            ruleFound = ruleSelection_.Select(rules, HoursWorkedToDate());
-        const int days = PeriodDays();
-        const TDateTime next = NextBoundary(kind, days, s.currentDate);
-        if (next <= s.currentDate)
-            throw EAccrualEngineError(steps_.Who() + " Award period is 0 days: calculation stopped.");
-        s.periodStart = s.currentDate;
-        s.currentDate = next;
-        lookAheadDate_ = NextBoundary(kind, days, s.currentDate);
-        ctx_.window.ProcessMessages();
-    }
-    // The rule of the period before is the one in effect: a new rule in the first period brings its bonus.
-    if (ruleFound) ruleInEffect_ = previousRule_ = RuleValue("RULEHoursWorked");
-}
-
 void TfrmAcrlHoursCalc::ReplayEdits(TDateTime fromDate, TDateTime toDate) {
-    fromDate = std::max(WholeDay(fromDate), replayFloor_);  // those up to the floor are in the balance already
+    fromDate = std::max(WholeDay(fromDate), firstDay_);  // those up to the first day are in the balance already
     if (WholeDay(toDate) <= WholeDay(fromDate) || !steps_.AnyHandEdits(WholeDay(fromDate), WholeDay(toDate))) return;
-    state_.awarded = ctx_.lib.ReplayUserEdits(state_.payCode, state_.awarded, fromDate, toDate);
+    state_.awarded = steps_.ReplayUserEdits(state_.awarded, fromDate, toDate);
 }
 
 int TfrmAcrlHoursCalc::PeriodDays() {
@@ -131,6 +107,7 @@ void TfrmAcrlHoursCalc::Calculate() {
     if (!InitDates()) return;
     const TDateTime today = WholeDay(rtl::Date());
     PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
+    const TDateTime deleteFrom = fromDateMode_ ? steps_.WriteFrom(firstDay_, fromDay_) : firstDay_;
     // What the walk reads again and again. Of the history it keeps only the hand edits' days, which the
     // delete below leaves, so it may be read before the system rows are gone.
     steps_.LoadCalculation();
@@ -140,19 +117,10 @@ void TfrmAcrlHoursCalc::Calculate() {
         s.currentDate = NextBoundary("END", PeriodDays(), s.currentDate);
     }
     if (strategy_ == "DATE") lookAheadDate_ = s.currentDate;
-    if (fromDateMode_) StepToPeriodOf(firstDay_);
-    lib.DeleteSystemHistoryFrom(s.payCode, firstDay_);
+    lib.DeleteSystemHistoryFrom(s.payCode, deleteFrom);
 
-    // The balance at the start: the history's before the first day in a "&From" run (with the rule then in
-    // effect, whose bonus is not due again), else the hand edits up to the start.
-    if (fromDateMode_) {
-        replayFloor_ = std::max(firstDay_, WholeDay(s.periodStart));
-        s.awarded = lib.GetHistoryBalanceAt(s.payCode, firstDay_ - 1);
-        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, firstDay_ - 1, replayFloor_);
-    } else {
-        replayFloor_ = firstDay_;
-        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, firstDay_);
-    }
+    // The balance at the start: the hand edits up to it.
+    s.awarded = steps_.ReplayUserEdits(0, 0, firstDay_);
     s.oldAwarded = s.awarded;
 
     if (strategy_ == "DATE") anniversaryDate_ = WholeDay(NextAnniversary(s.periodStart, s.periodStart, awardDate_));
@@ -198,7 +166,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
                    steps_.Who() + " " + "Employee worked (Time employed) " + AcrlAccrualSteps::Num(hoursToDate) + " " +
                        "hours of " + AcrlAccrualSteps::Num(firstHours) + " " + "required hours.  No award is made on " +
                        date + ".");
-        ctx_.window.AddWarning();
+        steps_.Warn();
         return false;
     }
 
@@ -224,7 +192,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
                    steps_.Who() + " " + "Employee worked (Interval hours) " + AcrlAccrualSteps::Num(worked) + " " +
                        "hours of " + AcrlAccrualSteps::Num(required) + " to qualify." + " No award is made on " + date +
                        ".");
-        ctx_.window.AddWarning();
+        steps_.Warn();
         return false;
     }
 

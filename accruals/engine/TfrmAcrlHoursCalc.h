@@ -4,12 +4,12 @@
 // "END" or "DATE"), with the one-time bonus, the carry-over and balance limits, the global carry-over, the
 // deduct of hours taken and the history rows of the common steps.
 //
-// A recalculation recomputes the pay code from its start (the pay code's starting date, or in a "&From" run
-// the window's starting date, not before the policy's effective date): the system's history rows from there
-// on are deleted and written again and every hand edit is replayed once, in the period that holds its day. So
-// a second run changes nothing, and runs at D and D+k leave what one run at D+k leaves. The award periods are
-// always those of a walk from the pay code's starting date: a "&From" run steps through them without awarding
-// up to the period that holds its first day, so that it writes from that day on what a full run writes.
+// A recalculation recomputes the pay code from its starting date: the system's history rows from there on are
+// deleted and written again and every hand edit is replayed once, in the period that holds its day. So a
+// second run changes nothing, and runs at D and D+k leave what one run at D+k leaves. A "&From" run (from the
+// window's starting date, not before the policy's effective date) walks the same way from the same start but
+// writes nothing dated before its first day (AcrlAccrualSteps::WriteFrom): it reaches that day with the full
+// walk's balance, unawarded hours, held balance and rule, and writes from there on what a full run writes.
 #pragma once
 
 #include <string>
@@ -35,9 +35,6 @@ public:
 private:
     void Reset();
     bool InitDates();
-    // "&From" run: the periods of a walk from the starting date, without awards, up to the first that ends on
-    // or after `day`; the rules stand as that walk leaves them.
-    void StepToPeriodOf(TDateTime day);
     bool AwardPeriod(const std::string& monthDay);
     void WriteAwardHistory(const std::string& comment, double newUnawarded, double oldUnawarded);
     bool SelectRule(double hours);
@@ -56,8 +53,8 @@ private:
 
     TDateTime referenceStart_ = 0, awardDate_ = 0, anniversaryDate_ = 0, lookAheadDate_ = 0;
     bool fromDateMode_ = false;
-    TDateTime firstDay_ = 0;     // the first day the run rewrites
-    TDateTime replayFloor_ = 0;  // hand edits up to this day count in the balance at the start
+    TDateTime firstDay_ = 0;  // the walk's first day; hand edits up to it count in the balance at the start
+    TDateTime fromDay_ = 0;   // a "&From" run: the first day it writes
     double ruleInEffect_ = -1, previousRule_ = -1;
     AcrlRuleSelection ruleSelection_;
     std::string strategy_ = "END";

@@ -40,15 +40,10 @@ double TfrmHoursCalcNoInt::RuleValue(const char* field) {
 
 void TfrmHoursCalcNoInt::InitDates() {
     AcrlCalcWindow& window = ctx_.window;
-    TDateTime start;
-    if (window.FromDateToDate()) {
-        start = WholeDay(window.StartingDate());
-        if (start < state_.effectiveDate) start = state_.effectiveDate;
-    } else {
-        start = WholeDay(ctx_.lib.GetPayCodeStartDate(state_.policy, state_.payCode));
-    }
+    TDateTime start = WholeDay(ctx_.lib.GetPayCodeStartDate(state_.policy, state_.payCode));
     if (start < state_.effectiveDate) start = state_.effectiveDate;
     state_.currentDate = start;
+    fromDay_ = window.FromDateToDate() ? std::max(WholeDay(window.StartingDate()), state_.effectiveDate) : 0;
 }
 
 void TfrmHoursCalcNoInt::Calculate() {
@@ -61,7 +56,7 @@ void TfrmHoursCalcNoInt::Calculate() {
 
     const TDateTime start = s.currentDate;
     PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
-    lib.DeleteSystemHistoryFrom(s.payCode, start);
+    lib.DeleteSystemHistoryFrom(s.payCode, fromDay_ > 0 ? steps_.WriteFrom(start, fromDay_) : start);
     // The last-award row is shared by the employee's pay codes of this engine: it is reset once per run,
     // before the first of them, so the one-time bonus goes to the first award of the run's first pay code
     // that awards, and to no other.
@@ -74,11 +69,8 @@ void TfrmHoursCalcNoInt::Calculate() {
     steps_.LoadCalculation();
     payCodeStart_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
 
-    // The balance before the first day: from the history in a "&From" run, else the hand edits before it.
-    if (ctx_.window.FromDateToDate())
-        s.awarded = lib.GetHistoryBalanceAt(s.payCode, start - 1);
-    else
-        s.awarded = lib.ReplayUserEdits(s.payCode, 0, 0, start - 1);
+    // The balance before the first day: the hand edits before it.
+    s.awarded = steps_.ReplayUserEdits(0, 0, start - 1);
     s.oldAwarded = s.awarded;
 
     const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
@@ -88,8 +80,10 @@ void TfrmHoursCalcNoInt::Calculate() {
         ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(day));
         // Each taken-hours row is met once, on its own day.
         steps_.ApplyDeductions(day, day);
-        if (steps_.AnyHandEdits(day - 1, day))  // the hand edits of the day
-            s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, day - 1, day);
+        if (steps_.AnyHandEdits(day - 1, day)) {  // the hand edits of the day, in the next row's old balance
+            s.awarded = steps_.ReplayUserEdits(s.awarded, day - 1, day);
+            s.oldAwarded = s.awarded;
+        }
         // Every day: the carry-over "For Each Rule" takes its date from the rule's row, not the pay code's.
         steps_.ApplyGlobalCarryOver(ruleIdentifier);
         steps_.CutToMaxCarryOver(day);
@@ -99,7 +93,7 @@ void TfrmHoursCalcNoInt::Calculate() {
         ctx_.window.ProcessMessages();
     }
     if (steps_.AnyHandEdits(s.currentDate - 1, s.currentDate))
-        s.awarded = lib.ReplayUserEdits(s.payCode, s.awarded, s.currentDate - 1, s.currentDate);
+        s.awarded = steps_.ReplayUserEdits(s.awarded, s.currentDate - 1, s.currentDate);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();

@@ -2,10 +2,12 @@
 // up to today and awards the rule's hours each time the hours worked since the last system addition reach
 // the rule's RULEHoursWorked; the day of the employee's last award is kept in ACCRUAL_NO_INTERVAL.
 //
-// A recalculation recomputes the pay code from its start (the pay code's starting date, or the window's
-// starting date in a "&From" run): the system's history rows from there on are deleted and written again,
-// and every hand edit is replayed once, on its own day. So a second run on the same day changes nothing, and
-// a run at day D followed by one at D+k leaves what a single run at D+k leaves.
+// A recalculation recomputes the pay code from its starting date (not before the policy's effective date):
+// the system's history rows from there on are deleted and written again, and every hand edit is replayed
+// once, on its own day, and counts in the old balance of the next row as an edit before the start does. So a
+// second run on the same day changes nothing, and a run at day D followed by one at D+k leaves what a single
+// run at D+k leaves. A "&From" run walks the same way from the same start but writes nothing dated before the
+// window's starting date (AcrlAccrualSteps::WriteFrom), and from that day on writes what a full run writes.
 #pragma once
 
 #include <string>
@@ -30,7 +32,7 @@ public:
 
 private:
     void Reset();
-    // The first day of the walk and the balance before it; false when there is nothing to walk.
+    // The first day of the walk (the state's current date) and, in a "&From" run, the first day it writes.
     void InitDates();
     TDateTime LastSystemAddDate();
     void SaveAwardDate();
@@ -50,6 +52,7 @@ private:
     // The run and employee whose shared last-award row was last reset.
     int resetRun_ = -1;
     TDateTime payCodeStart_ = 0;
+    TDateTime fromDay_ = 0;  // a "&From" run: the first day it writes; 0 in a full run
     std::string resetEmployee_;
 };
 

@@ -6,6 +6,9 @@
 
 #include <QRadioButton>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatDateTime.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoAccruals.h"
 #include "tools/fixture/DemoData.h"
@@ -116,6 +120,46 @@ TEST_F(DemoRerunTest, ARunFromBeforeAllDataLeavesWhatAFullRunLeaves) {
     const Snapshot from = Take();
     EXPECT_EQ(from.balances, full.balances);
     EXPECT_EQ(from.history, full.history);
+}
+
+// Runs from a date inside the year ("FROMDATE=", "&From") on copies of a demo of 60 employees run in full, from
+// every fifth day of the last year: each copy holds afterwards exactly the balances and history rows of the
+// full run (the rows before its date as they were, those from it on written again as the full run wrote them).
+// About a hundred seconds on a busy machine, too long beside the other tests, so it is run by hand:
+//   build/bin/accruals_calc_driver_tests --gtest_also_run_disabled_tests --gtest_filter='*EveryFifthDay*'
+TEST_F(DemoRerunTest, DISABLED_RunsFromEveryFifthDayOfTheYearLeaveWhatTheFullRunLeft) {
+    testsupport::TempRoot full;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {60, 365});
+    }
+    accruals::testing::Run();
+    const Snapshot expected = Take();
+    ASSERT_FALSE(expected.history.empty());
+    const int today = static_cast<int>(rtl::Date());
+    int dates = 0;
+    std::vector<std::string> differing;
+    for (int from = today - 365; from < today; from += 5, ++dates) {
+        testsupport::TempRoot copy;
+        std::filesystem::copy(full.Path(), copy.Path(), std::filesystem::copy_options::recursive);
+        RunFrom(from);
+        const Snapshot got = Take();
+        if (got.balances != expected.balances || got.history != expected.history) {
+            std::vector<std::string> missing, extra;
+            std::set_difference(expected.history.begin(), expected.history.end(), got.history.begin(),
+                                got.history.end(), std::back_inserter(missing));
+            std::set_difference(got.history.begin(), got.history.end(), expected.history.begin(),
+                                expected.history.end(), std::back_inserter(extra));
+            differing.push_back(rtl::DateToStr(from) + ": " + std::to_string(missing.size()) + " rows missing" +
+                                (missing.empty() ? "" : " (" + missing.front() + ")") + ", " +
+                                std::to_string(extra.size()) + " rows more" +
+                                (extra.empty() ? "" : " (" + extra.front() + ")") +
+                                (got.balances != expected.balances ? ", balances differ" : ""));
+        }
+    }
+    EXPECT_EQ(dates, 73);
+    EXPECT_EQ(differing, std::vector<std::string>{});
+    std::printf("%d dates from %s, %zu differing\n", dates, rtl::DateToStr(today - 365).c_str(), differing.size());
 }
 
 // What the salaried policy of the demo shows after a run: personal days awarded every New Year from the first

@@ -184,6 +184,42 @@ TEST_F(IntervalTest, AHireDateCarryOverOf29FebruaryFallsOn1MarchInACommonYear) {
     EXPECT_EQ(window.warnings, 1);
 }
 
+// Yearly periods from the hire date, carry-over on the hire date's month and day to 100 hours: each
+// anniversary cuts the balance carried over that day, before the day's award, on its own date; the first
+// anniversary has only 80 hours to carry. A run a year later adds nothing dated a year back, and a second run
+// the same day changes nothing.
+TEST_F(IntervalTest, AYearlyCarryOverOnThePeriodStartCutsBeforeThatDaysAward) {
+    Install();
+    AddPolicy(Day(2016, 1, 1));
+    AddEmployee("E1", Day(2016, 3, 15));
+    PayCodeSetup p;
+    p.strategyInterval = "Hire Date";
+    p.globCarryOverHrs = 100;
+    AddPayCode("VAC", p);
+    RuleSetup rule;
+    rule.hoursAwarded = 80;
+    rule.awardInterval = "Years";
+    AddRule("VAC", rule);
+    Commit();
+    frame.carryOverDate = "Hire Date";
+    const std::string award = " SYSADD Accrued hours added by system. ";
+    const std::string cut = " SYSADD Global carryover update by system. ";
+    Rows expected{"3/15/2016 SYSADD Accrued hours added by system.* 0>80.00", "3/15/2017" + award + "80.00>160.00"};
+    const std::vector<std::pair<int, Rows>> years{
+        {Day(2017, 6, 1), {}},
+        {Day(2018, 6, 1), {"3/15/2018" + cut + "160.00>100.00", "3/15/2018" + award + "100.00>180.00"}},
+        {Day(2019, 6, 1), {"3/15/2019" + cut + "180.00>100.00", "3/15/2019" + award + "100.00>180.00"}}};
+    for (const auto& [today, added] : years) {
+        expected.insert(expected.end(), added.begin(), added.end());
+        SetToday(today);
+        for (int run = 1; run <= 2; ++run) {
+            RunInt("E1", "VAC");
+            EXPECT_EQ(History("E1", "VAC"), expected) << DateToText(today) << " run " << run;
+            EXPECT_EQ(Balance("E1", "VAC"), today < Day(2018, 1, 1) ? "160.00" : "180.00") << DateToText(today);
+        }
+    }
+}
+
 // Periods of each interval name from 1 January 2024 up to 2 January 2025 ("START": awards at each boundary).
 TEST_F(IntervalTest, PeriodsOfEachIntervalLength) {
     Base();

@@ -89,10 +89,9 @@ TEST_F(NoIntervalTest, AHandEditCountsOnceOnItsDay) {
     Commit();
     SetToday(Day(2024, 1, 9));
     RunNoInt("E1", "VAC");
-    // The engine moves its old balance only at an award, so the award row's old column does not show the
-    // edit; the balance does.
+    // The award row's old column holds the edit.
     EXPECT_EQ(History("E1", "VAC"), (Rows{"1/2/2024 USEREDIT Manual edit by userid. 0>20.00",
-                                          "1/5/2024 SYSADD Accrued hours added by system.* 0>30.00"}));
+                                          "1/5/2024 SYSADD Accrued hours added by system.* 20.00>30.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "30.00");
     RunNoInt("E1", "VAC");  // and again the same day
     EXPECT_EQ(Balance("E1", "VAC"), "30.00");
@@ -140,6 +139,21 @@ TEST_F(NoIntervalTest, ARunAtOneDayThenALaterDayLeavesWhatOneLaterRunLeaves) {
         EXPECT_EQ(e1, e2) << k;
         EXPECT_EQ(Balance("E1", "VAC"), Balance("E2", "VAC")) << k;
     }
+}
+
+// A hand edit inside the walk counts in the old balance of the next row, as an edit before the walk's start
+// counts in the first row's.
+TEST_F(NoIntervalTest, AHandEditCountsInTheNextRowsOldBalance) {
+    Setup();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    HandEdit("E1", Day(2024, 1, 7), "VAC", kManualChangeComment, 0, 5);
+    Commit();
+    SetToday(Day(2024, 1, 12));
+    RunNoInt("E1", "VAC");
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD Accrued hours added by system.* 0>10.00",
+                                          "1/7/2024 USEREDIT Manual edit by userid. 10.00>15.00",
+                                          "1/9/2024 SYSADD Accrued hours added by system. 15.00>23.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "23.00");
 }
 
 // The global carry-over acts on its own day only; the engine pays non-used hours from the balance after the

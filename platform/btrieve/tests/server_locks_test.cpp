@@ -1,4 +1,4 @@
-// The server back-end's locks between clients: an open's lock, the specification it reads under it, the
+// The server back-end's locks between clients: an open's lock, the file specification it reads under it, the
 // holder lock, the undo inside a transaction while another client waits, and the keys the locks go by. The
 // other client is another process (btrieve_test_child) or a connection of the test's own; a dropped
 // connection is one the server ended (pg_terminate_backend), as a restart, an idle cut or a network fault do.
@@ -107,7 +107,7 @@ TEST_F(BtrieveServerLockTest, AnOpenWhoseLockAnotherClientTookMeanwhileIsLost) {
 }
 
 // A replacement of A's specification commits while this process's open waits for A's lock: the open reads
-// the specification after it has the lock, so it works with the new one.
+// the file specification after it has the lock, so it works with the new one.
 TEST_F(BtrieveServerLockTest, AnOpenReadsTheSpecificationUnderItsLock) {
     ASSERT_EQ(Create("C:\\A.BTR", NumberSpec()), 0);
     ASSERT_EQ(Create("C:\\B.BTR", NumberSpec()), 0);

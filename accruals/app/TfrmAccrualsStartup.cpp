@@ -261,7 +261,7 @@ void TfrmAccruals::RunUnattendedRecalculation() {
     calc.reset();
     if (run.errors > 0) {
         // Each employee with an error was undone; the run did not do all of its job.
-        EndUnattendedRun(kExitRunFailed, 12406,
+        EndUnattendedRun(kExitRunFailed, 12408,
                          "The recalculation met " + std::to_string(run.errors) +
                              " error(s) (E lines in the log): each employee concerned was left as before the run.");
         return;

@@ -202,7 +202,7 @@ TEST_F(Vm8800Test, AnEmployeeErrorMakesTheRunEndWithItsErrorStatus) {
     EXPECT_EQ(Semaphore(), "0");
     const auto entries = LogEntries(root);
     EXPECT_EQ(CountContaining(entries, "E11200 #E002"), 1);
-    EXPECT_EQ(CountContaining(entries, "E12406 The recalculation met 1 error(s)"), 1);
+    EXPECT_EQ(CountContaining(entries, "E12408 The recalculation met 1 error(s)"), 1);
 }
 
 // A live instance in the same root: the second start ends at the mutex, with a status of its own.

@@ -74,7 +74,7 @@ TEST_F(StorageLocationTest, ASettingThatNamesAKeyTwiceIsRefused) {
         SCOPED_TRACE(setting);
         win::WritePrivateProfileString("Database Servers", Linux("SUB").c_str(), setting, "HORALIS.INI");
         StorageLocation location;
-        EXPECT_EQ(LocateStorage(win::MapPath("C:\SUB\F.BTR"), location), kStatusRecordManagerInactive);
+        EXPECT_EQ(LocateStorage(win::MapPath("C:\\SUB\\F.BTR"), location), kStatusRecordManagerInactive);
         EXPECT_NE(LastErrorText().find("named more than once"), std::string::npos) << LastErrorText();
     }
 }

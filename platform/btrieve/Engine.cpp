@@ -11,6 +11,7 @@
 #include "platform/btrieve/Operations.h"
 #include "platform/btrieve/Registry.h"
 #include "platform/btrieve/ServerDataFile.h"
+#include "platform/btrieve/ServerSession.h"
 #include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
 #include "platform/btrieve/StorageLocation.h"
@@ -164,12 +165,18 @@ ReadHoldState& ReadHold() {
     return *state;
 }
 
+// A server's reads in a hold share one snapshot per service (ServerSession::HoldSnapshot), which ends with
+// every release, also of one file, and whenever this process opens a file, begins a transaction, reads with a
+// lock bias or ends a bulk load: so no read of this process that follows one of its own writes, locks or
+// commits is answered from a snapshot taken before it.
 void ReleaseReads() {
     for (DataFile* d : ReadHold().held) d->ReleaseRead();
     ReadHold().held.clear();
+    ServerSession::EndSnapshots();
 }
 
 void ReleaseRead(DataFile* d) {
+    ServerSession::EndSnapshots();
     auto& held = ReadHold().held;
     auto it = std::find(held.begin(), held.end(), d);
     if (it == held.end()) return;
@@ -181,7 +188,9 @@ bool InAnyTransaction(const OpenFile& f);
 
 // Before a read through the file's own connection inside a read hold.
 void HoldForRead(OpenFile& f, DataFile& d) {
-    if (ReadHold().depth == 0 || &d != f.file.get() || d.ReadHeld() || d.InBulk() || InAnyTransaction(f)) return;
+    if (ReadHold().depth == 0 || &d != f.file.get() || d.ReadHeld() || d.InBulk()) return;
+    // A SQLite file that a transaction holds keeps no shared lock; a server's snapshot takes no lock.
+    if (d.Kind() == Backend::Files && InAnyTransaction(f)) return;
     if (d.HoldRead() == kStatusSuccess && d.ReadHeld()) ReadHold().held.push_back(&d);
 }
 
@@ -230,6 +239,7 @@ int16_t Claim(const ClientId& client, OpenFile& f, uint16_t lockBias) {
 int16_t OpBegin(const ClientId& client) {
     auto& transactions = Transactions();
     if (transactions.count(client)) return kStatusTransactionActive;
+    ServerSession::EndSnapshots();
     auto& kept = KeptConnections();
     auto it = kept.find(client);
     if (it != kept.end()) {
@@ -291,8 +301,9 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
     f.cursor.Place(keyNumber, keyValue, id, record, length);
 }
 
-int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataBuffer, uint32_t* dataLength,
-              void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+// A lock-biased get or step (`locking`) is never answered from rows read ahead: it reads the storage.
+int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, bool locking, void* dataBuffer,
+              uint32_t* dataLength, void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
     const FileSpec& spec = f.file->Spec();
     if (keyNumber < 0 || keyNumber >= spec.KeyCount()) return kStatusInvalidKeyNumber;
     const KeySpec& key = spec.Keys()[keyNumber];
@@ -338,7 +349,7 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataB
         if (!c.HasLogical()) return kStatusInvalidPositioning;
         if (c.KeyNumber() != keyNumber) return kStatusDifferentKeyNumber;
         const auto w = code == kOpGetNext ? Cursor::Walk::KeyNext : Cursor::Walk::KeyPrevious;
-        const bool ahead = d.ReadsAhead();
+        const bool ahead = !locking && d.ReadsAhead();
         const uint64_t counter = d.ChangeCounter();
         int64_t aheadId;
         const uint8_t* record;
@@ -367,7 +378,7 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, void* dataB
     return kStatusSuccess;
 }
 
-int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32_t* dataLength) {
+int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, bool locking, void* dataBuffer, uint32_t* dataLength) {
     const size_t length = f.file->Spec().RecordLength();
     if (!dataBuffer || !dataLength || *dataLength < length) return kStatusDataBufferTooShort;
     Cursor& c = f.cursor;
@@ -384,7 +395,7 @@ int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint32
     }
     if (!c.HasPhysical()) return kStatusInvalidPositioning;
     const auto w = code == kOpStepNext ? Cursor::Walk::StepNext : Cursor::Walk::StepPrevious;
-    const bool ahead = d.ReadsAhead();
+    const bool ahead = !locking && d.ReadsAhead();
     const uint64_t counter = d.ChangeCounter();
     int64_t aheadId;
     const uint8_t* record;
@@ -512,6 +523,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
     }
     switch (code) {
         case kOpOpen:
+            ServerSession::EndSnapshots();
             return OpOpen(client, positionBlock, keyBuffer, keyLength, keyNumber);
         case kOpCreate:
             ReleaseReads();
@@ -562,7 +574,9 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
         default:
             return kStatusInvalidOperation;
     }
-    if (read && lockBias != 0 && !f->readOnly) {
+    const bool locking = read && lockBias != 0;
+    if (locking) ServerSession::EndSnapshots();
+    if (locking && !f->readOnly) {
         const int16_t status = Claim(client, *f, lockBias);
         if (status != kStatusSuccess) return status;
     }
@@ -587,7 +601,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
             break;
     }
     DataFile& d = Access(client, *f);
-    if (code != kOpGetPosition) HoldForRead(*f, d);
+    if (code != kOpGetPosition && !locking) HoldForRead(*f, d);
     switch (code) {
         case kOpStat:
             return OpStat(*f, d, dataBuffer, dataLength);
@@ -599,9 +613,9 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
         case kOpStepFirst:
         case kOpStepLast:
         case kOpStepPrevious:
-            return OpStep(*f, d, code, dataBuffer, dataLength);
+            return OpStep(*f, d, code, locking, dataBuffer, dataLength);
         default:
-            return OpGet(*f, d, code, keyOnly, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
+            return OpGet(*f, d, code, keyOnly, locking, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
     }
 }
 
@@ -643,6 +657,7 @@ int16_t EndBulk(void* positionBlock, bool commit) {
     std::lock_guard<std::mutex> lock(EngineMutex());
     OpenFile* f = Lookup(positionBlock);
     if (!f) return kStatusFileNotOpen;
+    ServerSession::EndSnapshots();
     f->cursor.EndWalk();
     return f->file->EndBulk(commit);
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/btrieve/Status.h"
 
@@ -39,6 +40,9 @@ bool Repeatable(const std::string& sql) {
         if (sql.compare(0, std::strlen(start), start) == 0) return true;
     return false;
 }
+
+uint64_t roundTrips = 0;
+uint64_t snapshots = 0;  // numbers the process's read snapshots
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(
@@ -91,13 +95,17 @@ void ServerConnection::Close() {
     if (conn_ && pid_ == ::getpid()) PQfinish(conn_);
     conn_ = nullptr;
     givenUp_ = false;
+    snapshot_ = false;
     prepared_.clear();
 }
+
+uint64_t ServerConnection::RoundTrips() { return roundTrips; }
 
 int16_t ServerConnection::Ensure(const std::string& what) {
     if (conn_ && pid_ != ::getpid()) {
         // A forked child must never talk on (or end) its parent's connection: it leaves it to the parent.
         conn_ = nullptr;
+        snapshot_ = false;
         prepared_.clear();
     }
     // A connection the server ended while it was idle (a restart, an idle cut) has its farewell or its end
@@ -241,6 +249,7 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
 int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>* params, Result& out,
                                const std::string& what) {
     out.reset();
+    ++roundTrips;
     if (!params) {
         if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
         if (!Flush() || !Await(out)) return GiveUp(what);
@@ -253,6 +262,7 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
         for (const Param& p : *params) types.push_back(p.type);
         if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()))
             return Check(out, what);
+        ++roundTrips;
         if (!Flush() || !Await(out)) return GiveUp(what);
         if (int16_t status = Check(out, what)) return status;
         it = prepared_.emplace(sql, name).first;
@@ -277,6 +287,7 @@ int16_t ServerConnection::Run(const std::string& sql, const std::vector<Param>& 
         if (int16_t status = Ensure(what)) return status;
         if (ready)
             if (int16_t status = ready()) return status;
+        EndSnapshot();
         const bool idle = !InTransaction();
         const int16_t status = Once(sql, &params, out, what);
         if (status != kStatusRecordManagerInactive || attempt > 0 || !idle || givenUp_ || !allowReconnect_ ||
@@ -285,9 +296,47 @@ int16_t ServerConnection::Run(const std::string& sql, const std::vector<Param>& 
     }
 }
 
+int16_t ServerConnection::Read(const std::string& sql, const std::vector<Param>& params, Result& out,
+                               const std::string& what, const std::function<int16_t()>& ready) {
+    for (int attempt = 0;; ++attempt) {
+        if (int16_t status = Ensure(what)) return status;
+        if (ready)
+            if (int16_t status = ready()) return status;
+        const bool again = !InTransaction() || InSnapshot();
+        const int16_t status = Once(sql, &params, out, what);
+        // A failed statement leaves the server transaction unusable: the snapshot ends with it.
+        if (status != kStatusSuccess && snapshot_ && TransactionFailed()) EndSnapshot();
+        if (status != kStatusRecordManagerInactive || attempt > 0 || !again || givenUp_ || !allowReconnect_)
+            return status;
+    }
+}
+
+int16_t ServerConnection::BeginSnapshot(const std::string& what) {
+    if (int16_t status = Ensure(what)) return status;
+    if (InTransaction()) return snapshot_ ? kStatusSuccess : kStatusTransactionActive;
+    Result r;
+    const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", nullptr, r, what);
+    if (status != kStatusSuccess) return status;
+    snapshot_ = true;
+    snapshotNumber_ = ++snapshots;
+    snapshotStart_ = std::chrono::steady_clock::now();
+    return kStatusSuccess;
+}
+
+void ServerConnection::EndSnapshot() {
+    if (!std::exchange(snapshot_, false) || Broken() || !InTransaction()) return;
+    // Nothing was written in it: the end only lets go of the snapshot. A failure here (a connection that
+    // dropped) is the next statement's to tell.
+    ++roundTrips;
+    Result r;
+    if (PQsendQuery(conn_, "ROLLBACK") && (!Flush() || !Await(r))) givenUp_ = true;
+    notices_.clear();
+}
+
 int16_t ServerConnection::Exec(const std::string& sql, Result& out, const std::string& what) {
     for (int attempt = 0;; ++attempt) {
         if (int16_t status = Ensure(what)) return status;
+        EndSnapshot();
         const bool idle = !InTransaction();
         const int16_t status = Once(sql, nullptr, out, what);
         if (status != kStatusRecordManagerInactive || attempt > 0 || !idle || givenUp_ || !allowReconnect_ ||

@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,9 +81,16 @@ public:
     // is not (it may have been done). Every wait for the server ends after WaitSeconds.
     // `ready`, when given, is asked on the connection the statement is about to go to (it may be a new one):
     // a status other than 0 is answered instead of running the statement.
+    // A running read snapshot ends first (see BeginSnapshot).
     int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
                 const std::function<int16_t()>& ready = {});
-    // Runs statements without values (transaction control, locks, definitions), in one round trip.
+    // As Run, for a statement that only reads: it runs inside the read snapshot when one is running. A read
+    // that failed because the connection dropped is run once more on a new connection also then (the
+    // snapshot is gone with the old connection, and the read is as new as any after it).
+    int16_t Read(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
+                 const std::function<int16_t()>& ready = {});
+    // Runs statements without values (transaction control, locks, definitions), in one round trip. A running
+    // read snapshot ends first.
     int16_t Exec(const std::string& sql, const std::string& what);
     int16_t Exec(const std::string& sql, Result& out, const std::string& what);
     // While a server transaction runs, a dropped connection must not be replaced under it: its statements
@@ -90,6 +98,21 @@ public:
     void AllowReconnect(bool allow) { allowReconnect_ = allow; }
     // Drops the connection (a server transaction in it rolls back).
     void Close();
+
+    // A read snapshot: a READ ONLY REPEATABLE READ server transaction, so that every Read until its end answers
+    // as of one moment (its first read), whatever other clients commit meanwhile. Rows a walk read ahead in
+    // it are exactly what later reads in it would answer. Any statement other than a Read ends it first, so a
+    // write, a lock or the start of a transaction never runs inside it; so does a failed read (the server
+    // transaction cannot go on) and a new connection. Begin answers 0 or the status of the failure.
+    int16_t BeginSnapshot(const std::string& what);
+    void EndSnapshot();
+    bool InSnapshot() const { return snapshot_ && !Broken() && InTransaction(); }
+    // Tells one snapshot from every other of the process (0 when none runs).
+    uint64_t SnapshotNumber() const { return InSnapshot() ? snapshotNumber_ : 0; }
+    std::chrono::steady_clock::time_point SnapshotStart() const { return snapshotStart_; }
+
+    // How many statements the process's connections sent to servers, each one round trip.
+    static uint64_t RoundTrips();
 
     // The engine status of a failed result: 5 duplicate, 85 lock not granted, 12 missing table, 36 a failed
     // transaction, 18 disk full, 46 no right, 20 connection lost, 2 otherwise.
@@ -114,6 +137,9 @@ private:
     bool givenUp_ = false;  // the server gave no answer within the bound: the connection is not used again
     bool allowReconnect_ = true;
     bool connecting_ = false;  // inside OnConnect's hook
+    bool snapshot_ = false;    // a read snapshot runs
+    uint64_t snapshotNumber_ = 0;
+    std::chrono::steady_clock::time_point snapshotStart_;
     uint64_t generation_ = 0;
     std::function<void(const std::string&)> onConnect_;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name

@@ -296,20 +296,27 @@ std::unique_ptr<ServerDataFile> ServerDataFile::View(ServerConnection& connectio
     return file;
 }
 
-int16_t ServerDataFile::Run(const std::string& sql, const std::vector<Param>& params, Result& out) {
+int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& params, Result& out, bool read) {
     ServerConnection& c = Connection();
     if (view_ && c.TransactionFailed()) return kStatusTransactionError;
     if (view_ || bulk_) return c.Run(sql, params, out, location_.Describe());
     // The session connects again after a drop, and takes its open tables' locks again: an open whose lock
     // is gone answers 3, also when the drop came to light at this statement.
     ServerSession& session = ServerSession::For(location_.service);
-    return c.Run(sql, params, out, location_.Describe(), [this, &session] { return session.Usable(location_); });
+    const auto usable = [this, &session] { return session.Usable(location_); };
+    return read ? c.Read(sql, params, out, location_.Describe(), usable)
+                : c.Run(sql, params, out, location_.Describe(), usable);
+}
+
+int16_t ServerDataFile::HoldRead() {
+    if (view_ || bulk_) return kStatusSuccess;
+    return ServerSession::For(location_.service).HoldSnapshot(location_.Describe());
 }
 
 int16_t ServerDataFile::Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out) {
     out.Clear();
     Result r;
-    const int16_t status = Run(sql, params, r);
+    const int16_t status = Read(sql, params, r);
     if (status != kStatusSuccess) return status;
     CollectRows(r.get(), spec_.RecordLength(), out);
     return kStatusSuccess;
@@ -345,7 +352,7 @@ int16_t ServerDataFile::ReadById(int64_t id, std::string& record, bool& found) {
     Result r;
     found = false;
     if (byId_.empty()) byId_ = "SELECT data FROM " + table_ + " WHERE id = $1";
-    const int16_t status = Run(byId_, {Param::Int64(id)}, r);
+    const int16_t status = Read(byId_, {Param::Int64(id)}, r);
     if (status != kStatusSuccess || PQntuples(r.get()) == 0) return status;
     found = true;
     const size_t length = spec_.RecordLength();
@@ -453,7 +460,7 @@ int16_t ServerDataFile::Delete(int64_t id, const std::string& expected) {
 
 int16_t ServerDataFile::Count(uint32_t& count) {
     Result r;
-    const int16_t status = Run("SELECT count(*) FROM " + table_, {}, r);
+    const int16_t status = Read("SELECT count(*) FROM " + table_, {}, r);
     count = status == kStatusSuccess ? static_cast<uint32_t>(ReadInt64(r.get(), 0, 0)) : 0;
     return status;
 }

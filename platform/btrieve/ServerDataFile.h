@@ -59,10 +59,16 @@ public:
     int16_t Delete(int64_t id, const std::string& expected) override;
     int16_t Count(uint32_t& count) override;
 
-    // Rows read ahead are kept only where no other client can write the table: inside a transaction that
-    // locked it, or a bulk load. There the counter is this process's count of writes.
-    uint64_t ChangeCounter() const override { return *shared_.writes; }
-    bool ReadsAhead() const override { return view_ || bulk_; }
+    // Rows read ahead are kept where no other client can write the table (inside a transaction that locked
+    // it, or a bulk load: the counter is this process's count of writes), and inside the session's read
+    // snapshot: another client's commit is not seen by any read until the snapshot ends (when this process
+    // writes, starts or ends a transaction, opens or closes a file, reads with a lock bias, ends its read
+    // hold, or the snapshot is ServerSession::kSnapshotBound old), so rows read ahead in it are what a read
+    // would answer. The counter is then the snapshot's number: its rows go with it.
+    uint64_t ChangeCounter() const override { return view_ || bulk_ ? *shared_.writes : connection_->SnapshotNumber(); }
+    bool ReadsAhead() const override { return view_ || bulk_ || connection_->InSnapshot(); }
+    // Inside a read hold: the session's read snapshot (ServerSession::HoldSnapshot).
+    int16_t HoldRead() override;
 
     // A bulk load runs on a connection of its own, in one server transaction that locks the table.
     int16_t BeginBulk() override;
@@ -78,7 +84,11 @@ private:
     static int16_t MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec);
     ServerConnection& Connection() { return bulk_ ? *bulk_ : *connection_; }
     int16_t Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out);
-    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out);
+    // A write, lock or transaction statement; Read for a statement that only reads (it may run in the
+    // session's read snapshot).
+    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out) { return Send(sql, params, out, false); }
+    int16_t Read(const std::string& sql, const std::vector<Param>& params, Result& out) { return Send(sql, params, out, true); }
+    int16_t Send(const std::string& sql, const std::vector<Param>& params, Result& out, bool read);
     static void AddKeys(const FileSpec& spec, const std::string& record, std::vector<Param>& params);
     // The table's lock against other writers, taken for an insert that assigns autoincrement values.
     bool LockedAgainstWriters() const { return view_ || bulk_; }

@@ -20,12 +20,31 @@ std::string HolderLockName(const StorageLocation& lockFile) {
     return "holder " + QuoteIdentifier(lockFile.schema) + "." + QuoteIdentifier(lockFile.table);
 }
 
-ServerSession& ServerSession::For(const std::string& service) {
-    // Never destroyed, like the engine's registry: the server drops the session when the process ends.
+namespace {
+
+// Never destroyed, like the engine's registry: the server drops the session when the process ends.
+std::map<std::string, std::unique_ptr<ServerSession>>& Sessions() {
     static auto* sessions = new std::map<std::string, std::unique_ptr<ServerSession>>();
-    auto& slot = (*sessions)[service];
+    return *sessions;
+}
+
+}  // namespace
+
+ServerSession& ServerSession::For(const std::string& service) {
+    auto& slot = Sessions()[service];
     if (!slot) slot.reset(new ServerSession(service));
     return *slot;
+}
+
+int16_t ServerSession::HoldSnapshot(const std::string& what) {
+    if (int16_t status = connection_.Ensure(what)) return status;
+    if (connection_.InSnapshot() && std::chrono::steady_clock::now() - connection_.SnapshotStart() >= kSnapshotBound)
+        connection_.EndSnapshot();
+    return connection_.InSnapshot() ? kStatusSuccess : connection_.BeginSnapshot(what);
+}
+
+void ServerSession::EndSnapshots() {
+    for (auto& [service, session] : Sessions()) session->connection_.EndSnapshot();
 }
 
 ServerSession::ServerSession(const std::string& service) : connection_(service) {

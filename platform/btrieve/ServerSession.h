@@ -11,6 +11,7 @@
 // until it is closed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -54,6 +55,16 @@ public:
     bool OpenHere(const StorageLocation& table) const;
     // This process's count of writes to the table (see SharedState); stays at one address.
     uint32_t* Writes(const StorageLocation& table);
+
+    // Inside a read hold (see Engine.h, BeginReadHold), before a read outside transactions: reads run in one
+    // read snapshot of the session's connection (ServerConnection::BeginSnapshot), begun here when none runs
+    // and begun anew once it is kSnapshotBound old. A connection the server dropped is noticed here, before
+    // rows read ahead in its snapshot could be served. Returns 0 or the status of the failure (the read then
+    // runs on its own).
+    int16_t HoldSnapshot(const std::string& what);
+    // Ends the read snapshot of every session of the process.
+    static void EndSnapshots();
+    static constexpr std::chrono::milliseconds kSnapshotBound{500};
 
 private:
     explicit ServerSession(const std::string& service);

@@ -1,0 +1,206 @@
+// Reads inside a read hold on a database server: they run in one read-only snapshot of the server and walks
+// read ahead in it, so another workstation's commit is seen once the snapshot ends, and at once by a read after
+// anything that ends it (this process's writes, transactions, opens, closes, lock-biased reads, the hold's
+// end). A lock-biased read always reads the server; a connection the server dropped under a walk read ahead,
+// and an open lost with it, are noticed at the next call. The other workstation is another process
+// (btrieve_test_child).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "platform/btrieve/Engine.h"
+#include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/win/Processes.h"
+
+using namespace btrieve;
+using namespace btrievetest;
+
+namespace {
+
+// As the helper writes them: 0 number (int 4, key 0 unique), 4 owner (int 4); 300 bytes.
+constexpr uint16_t kLength = 300;
+std::string Spec() { return SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}}); }
+std::string Row(int number, int owner = 0) { return Record(kLength, ' ').Int(0, 4, number).Int(4, 4, owner).bytes; }
+std::string Key(int number) { return Record(4).Int(0, 4, number).bytes; }
+
+int NumberOf(const std::string& record) {
+    int32_t v = -1;
+    std::memcpy(&v, record.data(), 4);
+    return v;
+}
+
+int RunChild(const std::string& arguments) {
+    auto process = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" " + arguments);
+    return process ? process->Wait() : -1;
+}
+
+class BtrieveSnapshotTest : public BtrieveTest {
+protected:
+    void SetUp() override {
+        if (!OnServer()) GTEST_SKIP() << "a server's read snapshot (files keep other writers out instead)";
+        BtrieveTest::SetUp();
+        ASSERT_EQ(Create(Linux("A.BTR"), Spec()), 0);
+        ASSERT_EQ(Create(Linux("B.BTR"), Spec()), 0);
+        ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
+        ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+        for (int n = 10; n <= 100; n += 10) ASSERT_EQ(a.Insert(Row(n)), 0);
+        ASSERT_EQ(b.Insert(Row(1)), 0);
+    }
+    void TearDown() override {
+        while (holds_ > 0) Unhold();
+        BtrieveTest::TearDown();
+    }
+    void Hold() {
+        BeginReadHold();
+        ++holds_;
+    }
+    void Unhold() {
+        EndReadHold();
+        --holds_;
+    }
+    // Inside a hold: A positioned on 30 by a walk from 20, with rows after it read ahead.
+    void WalkToThirty() {
+        Hold();
+        ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(20)), 0);
+        ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+        ASSERT_EQ(NumberOf(a.record), 30);
+    }
+    // Another workstation inserts `number` into A and commits.
+    void OtherInserts(int number) { ASSERT_EQ(RunChild("insert \"" + Linux("A.BTR") + "\" " + std::to_string(number)), 0); }
+    int Next() {
+        const int16_t status = a.Call(kOpGetNext, 0);
+        return status == 0 ? NumberOf(a.record) : -status;
+    }
+
+    EngineFile a{kLength}, b{kLength};
+    int holds_ = 0;
+};
+
+// Another workstation commits 35 and 45 while the walk stands on 30. Inside the snapshot the walk reads as of
+// one moment (40, not 35); after anything that ends the snapshot, the next read sees the commit (45).
+TEST_F(BtrieveSnapshotTest, AnotherWorkstationsCommitIsSeenOnceTheSnapshotEnds) {
+    EngineFile other(kLength, Client(7)), third(kLength);
+    ASSERT_EQ(other.Open("C:\\B.BTR"), 0);
+    const auto begin = [] { ASSERT_EQ(ClientCall(kOpBeginTransaction, Client(7)), 0); };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // before the walk
+        std::function<void()> end;
+    } cases[] = {
+        {"the read hold ends", [] {}, [&] { Unhold(); }},
+        {"this process writes another file", [] {}, [&] { ASSERT_EQ(b.Insert(Row(2)), 0); }},
+        {"another client of this process writes another file", [] {}, [&] { ASSERT_EQ(other.Insert(Row(3)), 0); }},
+        {"a transaction begins", [] {}, begin},
+        {"a transaction ends", [&] { begin(); ASSERT_EQ(other.Insert(Row(4)), 0); },
+         [] { ASSERT_EQ(ClientCall(kOpEndTransaction, Client(7)), 0); }},
+        {"a file joins a transaction", begin, [&] { ASSERT_EQ(other.Insert(Row(5)), 0); }},
+        {"a lock-biased read inside a transaction", begin,
+         [&] { ASSERT_EQ(other.Get(kOpGetFirst + kBiasSingleWait, 0), 0); }},
+        {"a lock-biased read outside transactions", [] {},
+         [&] { ASSERT_EQ(b.Get(kOpGetFirst + kBiasSingleNoWait, 0), 0); }},
+        {"a file opens", [] {}, [&] { ASSERT_EQ(third.Open("C:\\B.BTR"), 0); }},
+        {"a file closes", [] {}, [&] { ASSERT_EQ(b.Close(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        WalkToThirty();
+        OtherInserts(35);
+        EXPECT_EQ(Next(), 40) << "inside the snapshot: as of one moment";
+        OtherInserts(45);
+        c.end();
+        EXPECT_EQ(Next(), 45);
+        EXPECT_EQ(Next(), 50);
+
+        ClientCall(kOpAbortTransaction, Client(7));
+        third.Close();
+        while (holds_ > 0) Unhold();
+        if (b.Get(kOpGetFirst, 0) == kStatusFileNotOpen) ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+        for (int n : {35, 45}) {
+            ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(n)), 0);
+            ASSERT_EQ(a.Delete(), 0);
+        }
+    }
+}
+
+// This process's own writes to the file it walks are seen by the walk's next read: through its own open,
+// another client's open, and another client's transaction once it commits (before, as committed rows).
+TEST_F(BtrieveSnapshotTest, AReadAfterThisProcesssOwnWriteSeesIt) {
+    EngineFile other(kLength, Client(7));
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+    WalkToThirty();
+    ASSERT_EQ(other.Get(kOpGetEqual, 0, Key(40)), 0);
+    ASSERT_EQ(other.Update(Row(40, 7)), 0);
+    ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(a.record, Row(40, 7));
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction, Client(7)), 0);
+    ASSERT_EQ(other.Insert(Row(45)), 0);
+    ASSERT_EQ(other.Insert(Row(55)), 0);
+    EXPECT_EQ(Next(), 50) << "not committed yet";
+    ASSERT_EQ(ClientCall(kOpEndTransaction, Client(7)), 0);
+    EXPECT_EQ(Next(), 55);
+
+    ASSERT_EQ(other.Insert(Row(57)), 0);
+    EXPECT_EQ(Next(), 57);
+}
+
+// A lock-biased get or step never comes from rows read ahead: it reads the server and finds another
+// workstation's change to the next record at once.
+TEST_F(BtrieveSnapshotTest, ALockBiasedReadIsNeverServedFromRowsReadAhead) {
+    for (uint16_t op : {kOpGetNext, kOpStepNext}) {
+        SCOPED_TRACE(op);
+        Hold();
+        if (op == kOpGetNext) {
+            ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(20)), 0);
+        } else {
+            ASSERT_EQ(a.Call(kOpStepFirst, 0), 0);
+            ASSERT_EQ(a.Call(kOpStepNext, 0), 0);
+        }
+        ASSERT_EQ(a.Call(op, 0), 0);
+        ASSERT_EQ(NumberOf(a.record), 30);
+        // The child takes record 40 (owner 0 -> 9) in a transaction of its own.
+        ASSERT_EQ(RunChild("claim \"" + Linux("A.BTR") + "\" 40 9 - -"), 10);
+        ASSERT_EQ(a.Call(op + kBiasSingleNoWait, 0), 0);
+        EXPECT_EQ(a.record, Row(40, 9));
+        Unhold();
+        ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(40)), 0);
+        ASSERT_EQ(a.Update(Row(40)), 0);
+    }
+}
+
+// The server drops this process's connections while a walk has rows read ahead: the next get next reads the
+// server on a new connection. Dropped again, and another workstation opens A exclusively meanwhile: the open
+// is lost, and the walk's next call answers 3 instead of serving a row read ahead.
+TEST_F(BtrieveSnapshotTest, ADroppedConnectionOrLostOpenEndsTheRowsReadAhead) {
+    WalkToThirty();
+    OtherInserts(35);
+    ASSERT_GE(DropServerConnections(false), 1);
+    EXPECT_EQ(Next(), 35) << "the drop is no failure, and the new connection reads anew";
+    EXPECT_EQ(Next(), 40);
+
+    ASSERT_GE(DropServerConnections(false), 1);
+    const std::string ready = root.File("ready"), gate = root.File("gate");
+    ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const int readyFd = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    auto holder = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" hold \"" + Linux("A.BTR") +
+                                       "\" exclusive \"" + ready + "\" \"" + gate + "\"");
+    pollfd p{readyFd, POLLIN, 0};
+    ASSERT_TRUE(holder && ::poll(&p, 1, 20000) == 1) << "the drop let go of this process's open";
+    ::close(readyFd);
+    EXPECT_EQ(a.Call(kOpGetNext, 0), kStatusFileNotOpen);
+    EXPECT_NE(LastErrorText().find("lost"), std::string::npos) << LastErrorText();
+    const int gateFd = ::open(gate.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::write(gateFd, "g", 1), 1);
+    ::close(gateFd);
+    EXPECT_EQ(holder->Wait(), 0);
+}
+
+}  // namespace

@@ -38,6 +38,9 @@ int16_t UndoToMark(const ClientId& client);
 // writes. Every hold of the process is released before a write through a file's own connection, before a
 // transaction ends, before a bulk load and when the hold ends; a file that a transaction holds is never
 // held for reading. Holds do not nest: the inner begin and end count, the outermost end releases.
+// On a database server a hold keeps no lock: its reads outside transactions run in one read snapshot of the
+// server (ServerSession::HoldSnapshot), in which walks read ahead; other workstations commit meanwhile, and
+// their commits are seen once the snapshot ends (see Engine.cpp, ReleaseReads, for when it does).
 void BeginReadHold();
 void EndReadHold();
 

@@ -62,7 +62,8 @@ std::string EngineStatusText(int status);
 
 // For the life of the object the engine keeps the shared lock of each file read through its own connection
 // until this process writes (see btrieve::BeginReadHold): many reads of one unit of work pay the lock and
-// journal check once per file. Hold it only around work that takes a short time.
+// journal check once per file; on a database server its reads run in one read snapshot of the server instead,
+// and walks read ahead in it. Hold it only around work that takes a short time.
 class ReadHold {
 public:
     ReadHold();

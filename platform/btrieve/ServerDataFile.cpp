@@ -1,6 +1,8 @@
 #include "platform/btrieve/ServerDataFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
@@ -322,7 +324,80 @@ int16_t ServerDataFile::Rows(const std::string& sql, const std::vector<Param>& p
     return kStatusSuccess;
 }
 
+namespace {
+
+// (value, id) pairs in key order.
+bool Before(const std::string& value, int64_t id, const std::string& otherValue, int64_t otherId) {
+    const int c = value.compare(otherValue);
+    return c < 0 || (c == 0 && id < otherId);
+}
+
+void KeepFirst(RowBatch& rows, size_t n, size_t length) {
+    if (rows.Size() <= n) return;
+    rows.ids.resize(n);
+    rows.data.resize(n * length);
+}
+
+}  // namespace
+
+bool ServerDataFile::FromRange(int key, const std::string& value, int64_t id, int limit, RowBatch& out) const {
+    const KeyRange& r = range_;
+    if (!r.valid || r.key != key || r.counter != ChangeCounter() || Before(value, id, r.lowValue, r.lowId))
+        return false;
+    // The first kept row after (value, id).
+    size_t first = 0;
+    while (first < r.rows.Size() && !Before(value, id, r.values[first], r.rows.ids[first])) ++first;
+    if (first == r.rows.Size() && !r.toEnd) return false;
+    const size_t length = spec_.RecordLength();
+    out.Clear();
+    for (size_t i = first; i < r.rows.Size() && out.Size() < static_cast<size_t>(limit); ++i)
+        out.Add(r.rows.ids[i], r.rows.data.data() + i * length, length, length);
+    return true;
+}
+
 int16_t ServerDataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
+    const bool ascending =
+        seek == Seek::Equal || seek == Seek::GreaterOrEqual || seek == Seek::Greater || seek == Seek::After;
+    if (!ascending || !ReadsAhead()) return QueryKey(key, seek, value, id, limit, out);
+    // Each read as "the rows after (value, id)": equal and greater or equal start before every id of the
+    // value, greater after every one.
+    const int64_t after = seek == Seek::After     ? id
+                          : seek == Seek::Greater ? std::numeric_limits<int64_t>::max()
+                                                  : std::numeric_limits<int64_t>::min();
+    const size_t length = spec_.RecordLength();
+    if (!FromRange(key, value, after, limit, out)) {
+        const int fetch = std::max(limit, kRangeRows);
+        const int16_t status =
+            QueryKey(key, seek == Seek::Equal ? Seek::GreaterOrEqual : seek, value, id, fetch, out);
+        if (status != kStatusSuccess) return status;
+        range_.valid = true;
+        range_.key = key;
+        range_.counter = ChangeCounter();
+        range_.lowValue = value;
+        range_.lowId = after;
+        range_.toEnd = out.Size() < static_cast<size_t>(fetch);
+        range_.rows = out;
+        range_.values.resize(out.Size());
+        for (size_t i = 0; i < out.Size(); ++i)
+            EncodeRecordKey(spec_.Keys()[key], reinterpret_cast<const uint8_t*>(out.data.data()) + i * length,
+                            range_.values[i]);
+        KeepFirst(out, static_cast<size_t>(limit), length);
+    }
+    if (seek == Seek::Equal) {
+        // The rows of the value only.
+        size_t n = 0;
+        std::string enc;
+        while (n < out.Size() &&
+               EncodeRecordKey(spec_.Keys()[key], reinterpret_cast<const uint8_t*>(out.data.data()) + n * length,
+                               enc) &&
+               enc == value)
+            ++n;
+        KeepFirst(out, n, length);
+    }
+    return kStatusSuccess;
+}
+
+int16_t ServerDataFile::QueryKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
     std::string& sql = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
     const int valueParams =
         seek == Seek::First || seek == Seek::Last ? 0 : (seek == Seek::After || seek == Seek::Before ? 2 : 1);

@@ -51,6 +51,9 @@ public:
     // The identity the engine's registry and transactions know the table by.
     static std::string IdentityOf(const StorageLocation& location);
 
+    // Where rows read ahead are kept (ReadsAhead), an ascending key read (equal, greater or equal, greater,
+    // next) reads more rows than asked in its statement and keeps them: a later such read of the same key
+    // whose answer lies among them is answered from memory while the change counter holds.
     int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) override;
     int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) override;
     int16_t ReadById(int64_t id, std::string& record, bool& found) override;
@@ -86,8 +89,12 @@ private:
     int16_t Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out);
     // A write, lock or transaction statement; Read for a statement that only reads (it may run in the
     // session's read snapshot).
-    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out) { return Send(sql, params, out, false); }
-    int16_t Read(const std::string& sql, const std::vector<Param>& params, Result& out) { return Send(sql, params, out, true); }
+    int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out) {
+        return Send(sql, params, out, false);
+    }
+    int16_t Read(const std::string& sql, const std::vector<Param>& params, Result& out) {
+        return Send(sql, params, out, true);
+    }
     int16_t Send(const std::string& sql, const std::vector<Param>& params, Result& out, bool read);
     static void AddKeys(const FileSpec& spec, const std::string& record, std::vector<Param>& params);
     // The table's lock against other writers, taken for an insert that assigns autoincrement values.
@@ -103,6 +110,24 @@ private:
     std::vector<std::string> keyReads_;  // SQL by [key * Seek::kCount + seek]
     std::string stepReads_[static_cast<int>(Step::kCount)];
     std::string byId_, insert_, update_, delete_;
+
+    // Rows of one key in ascending (value, id) order, as one statement read them: every row after (lowValue,
+    // lowId) up to the last of them, or to the end of the key when toEnd. A read of rows after (value, id)
+    // is answered from them when (value, id) is not before the low end and not after the last row.
+    struct KeyRange {
+        bool valid = false;
+        int key = 0;
+        uint64_t counter = 0;
+        std::string lowValue;
+        int64_t lowId = 0;
+        bool toEnd = false;
+        RowBatch rows;
+        std::vector<std::string> values;  // the rows' encoded keys
+    };
+    static constexpr int kRangeRows = 32;
+    int16_t QueryKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out);
+    bool FromRange(int key, const std::string& value, int64_t id, int limit, RowBatch& out) const;
+    KeyRange range_;
 };
 
 }  // namespace btrieve

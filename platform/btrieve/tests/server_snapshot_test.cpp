@@ -72,7 +72,9 @@ protected:
         ASSERT_EQ(NumberOf(a.record), 30);
     }
     // Another workstation inserts `number` into A and commits.
-    void OtherInserts(int number) { ASSERT_EQ(RunChild("insert \"" + Linux("A.BTR") + "\" " + std::to_string(number)), 0); }
+    void OtherInserts(int number) {
+        ASSERT_EQ(RunChild("insert \"" + Linux("A.BTR") + "\" " + std::to_string(number)), 0);
+    }
     int Next() {
         const int16_t status = a.Call(kOpGetNext, 0);
         return status == 0 ? NumberOf(a.record) : -status;
@@ -97,7 +99,11 @@ TEST_F(BtrieveSnapshotTest, AnotherWorkstationsCommitIsSeenOnceTheSnapshotEnds) 
         {"this process writes another file", [] {}, [&] { ASSERT_EQ(b.Insert(Row(2)), 0); }},
         {"another client of this process writes another file", [] {}, [&] { ASSERT_EQ(other.Insert(Row(3)), 0); }},
         {"a transaction begins", [] {}, begin},
-        {"a transaction ends", [&] { begin(); ASSERT_EQ(other.Insert(Row(4)), 0); },
+        {"a transaction ends",
+         [&] {
+             begin();
+             ASSERT_EQ(other.Insert(Row(4)), 0);
+         },
          [] { ASSERT_EQ(ClientCall(kOpEndTransaction, Client(7)), 0); }},
         {"a file joins a transaction", begin, [&] { ASSERT_EQ(other.Insert(Row(5)), 0); }},
         {"a lock-biased read inside a transaction", begin,
@@ -173,6 +179,93 @@ TEST_F(BtrieveSnapshotTest, ALockBiasedReadIsNeverServedFromRowsReadAhead) {
         ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(40)), 0);
         ASSERT_EQ(a.Update(Row(40)), 0);
     }
+}
+
+// Rows a key read fetched ahead answer later reads of the same key among them: every get answers as a
+// read of the server would, on a unique key and on a key with duplicates, with reads before, after and
+// between the rows kept, and across this process's own writes. The same reads outside a hold, inside one and
+// inside a transaction that holds the file give the same answers.
+TEST_F(BtrieveSnapshotTest, ReadsAnsweredFromRowsReadAheadAnswerAsTheServer) {
+    // 0 number (unique), 4 group (duplicates, modifiable).
+    const std::string spec =
+        SpecBuffer(kLength, 2, {{1, 4, 0, kTypeInteger}, {5, 4, kKeyDuplicates | kKeyModifiable, kTypeInteger}});
+    constexpr uint16_t kSetGroup = 999;  // not an engine operation: the record `value` gets the group `group`
+    struct Op {
+        uint16_t op;
+        int8_t key;
+        int value;
+        int group = 0;
+    };
+    const std::vector<Op> ops = {
+        {kOpGetGreaterOrEqual, 0, 15},
+        {kOpGetGreaterOrEqual, 0, 16},
+        {kOpGetEqual, 0, 17},
+        {kOpGetEqual, 0, 18},
+        {kOpGetGreater, 0, 17},
+        {kOpGetNext, 0, 0},
+        {kOpGetEqual, 0, 11},
+        {kOpGetGreater, 0, 0},
+        {kOpGetEqual, 0, 200},
+        {kOpGetGreater, 0, 199},
+        {kOpGetNext, 0, 0},
+        {kOpGetPrevious, 0, 0},
+        {kOpGetGreaterOrEqual, 0, 198},
+        {kOpGetNext, 0, 0},
+        {kOpGetLessOrEqual, 0, 101},
+        {kOpGetEqual, 1, 3},
+        {kOpGetNext, 1, 0},
+        {kOpGetNext, 1, 0},
+        {kOpGetEqual, 1, 4},
+        {kOpGetGreater, 1, 3},
+        {kOpGetGreater, 1, 4},
+        {kOpGetEqual, 1, 7},
+        {kOpGetGreaterOrEqual, 1, 2},
+        {kSetGroup, 0, 23, 3},
+        {kOpGetEqual, 1, 3},
+        {kOpGetNext, 1, 0},
+        {kOpGetEqual, 0, 23},
+        {kSetGroup, 0, 14, 9},
+        {kOpGetGreater, 1, 4},
+        {kOpGetEqual, 1, 9},
+        {kOpGetNext, 1, 0},
+        {kOpGetGreaterOrEqual, 0, 12},
+        {kOpGetNext, 0, 0},
+        {kOpGetNext, 0, 0},
+        {kOpGetEqual, 0, 14},
+    };
+    enum class Mode { Fresh, Hold, Transaction };
+    const auto run = [&](Mode mode) {
+        std::vector<std::string> answers;
+        EXPECT_EQ(Create(Linux("D.BTR"), spec, 0), 0);
+        EngineFile d(kLength);
+        EXPECT_EQ(d.Open("C:\\D.BTR"), 0);
+        for (int n = 1; n <= 200; n += 2) EXPECT_EQ(d.Insert(Row(n, n % 5)), 0);
+        if (mode == Mode::Hold) Hold();
+        if (mode == Mode::Transaction) {
+            EXPECT_EQ(ClientCall(kOpBeginTransaction), 0);
+            EXPECT_EQ(d.Get(kOpGetFirst + kBiasSingleWait, 0), 0);  // D joins
+        }
+        for (const Op& o : ops) {
+            int16_t status;
+            if (o.op == kSetGroup) {
+                status = d.Get(kOpGetEqual, 0, Key(o.value));
+                if (status == 0) status = d.Update(Row(o.value, o.group), 0);
+            } else {
+                status = d.Get(o.op, o.key, Key(o.value));
+            }
+            answers.push_back(
+                std::to_string(status) + " " +
+                (status == 0 ? std::to_string(NumberOf(d.record)) + "/" + std::to_string(NumberOf(d.record.substr(4)))
+                             : ""));
+        }
+        if (mode == Mode::Hold) Unhold();
+        if (mode == Mode::Transaction) EXPECT_EQ(ClientCall(kOpEndTransaction), 0);
+        EXPECT_EQ(d.Close(), 0);
+        return answers;
+    };
+    const std::vector<std::string> fresh = run(Mode::Fresh);
+    EXPECT_EQ(run(Mode::Hold), fresh);
+    EXPECT_EQ(run(Mode::Transaction), fresh);
 }
 
 // The server drops this process's connections while a walk has rows read ahead: the next get next reads the

@@ -1,6 +1,7 @@
 #include "platform/btrieve/ServerDataFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -355,6 +356,34 @@ bool ServerDataFile::FromRange(int key, const std::string& value, int64_t id, in
     return true;
 }
 
+void ServerDataFile::FollowWrite(uint64_t before, int16_t status, int64_t id, const std::string* record) {
+    KeyRange& r = range_;
+    if (!r.valid) return;
+    if (!(view_ || bulk_) || status != kStatusSuccess || r.counter != before) {
+        r.valid = false;
+        return;
+    }
+    const size_t length = spec_.RecordLength();
+    for (size_t i = 0; i < r.rows.Size(); ++i) {
+        if (r.rows.ids[i] != id) continue;
+        r.rows.ids.erase(r.rows.ids.begin() + static_cast<std::ptrdiff_t>(i));
+        r.rows.data.erase(i * length, length);
+        r.values.erase(r.values.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    std::string value;
+    if (record && EncodeRecordKey(spec_.Keys()[r.key], reinterpret_cast<const uint8_t*>(record->data()), value) &&
+        Before(r.lowValue, r.lowId, value, id) &&
+        (r.toEnd || (!r.rows.ids.empty() && !Before(r.values.back(), r.rows.ids.back(), value, id)))) {
+        size_t at = 0;
+        while (at < r.rows.Size() && Before(r.values[at], r.rows.ids[at], value, id)) ++at;
+        r.rows.ids.insert(r.rows.ids.begin() + static_cast<std::ptrdiff_t>(at), id);
+        r.rows.data.insert(at * length, record->data(), length);
+        r.values.insert(r.values.begin() + static_cast<std::ptrdiff_t>(at), value);
+    }
+    r.counter = ChangeCounter();
+}
+
 int16_t ServerDataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
     const bool ascending =
         seek == Seek::Equal || seek == Seek::GreaterOrEqual || seek == Seek::Greater || seek == Seek::After;
@@ -467,11 +496,18 @@ int16_t ServerDataFile::InsertRow(std::string& record, int64_t& id) {
 }
 
 int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
+    const uint64_t before = ChangeCounter();
     ++*shared_.writes;
-    if (!HasAutoIncrementZero(spec_, record)) return InsertRow(record, id);
+    if (!HasAutoIncrementZero(spec_, record)) {
+        const int16_t status = InsertRow(record, id);
+        FollowWrite(before, status, id, &record);
+        return status;
+    }
     if (LockedAgainstWriters()) {
-        const int16_t status = AssignAutoIncrement(record);
-        return status == kStatusSuccess ? InsertRow(record, id) : status;
+        int16_t status = AssignAutoIncrement(record);
+        if (status == kStatusSuccess) status = InsertRow(record, id);
+        FollowWrite(before, status, id, &record);
+        return status;
     }
     // The highest value and the insert in one server transaction that keeps other writers out.
     ServerSession& session = ServerSession::For(location_.service);
@@ -488,6 +524,7 @@ int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
 }
 
 int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const std::string& record) {
+    const uint64_t before = ChangeCounter();
     ++*shared_.writes;
     if (update_.empty()) {
         update_ = "UPDATE " + table_ + " SET data = $1";
@@ -512,11 +549,15 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
         AddKeys(spec_, record, params);
         Result r;
         status = Run(update_, params, r);
-        if (status != kStatusSuccess || PQntuples(r.get()) == 1) return status;
+        if (status != kStatusSuccess || PQntuples(r.get()) == 1) {
+            FollowWrite(before, status, id, &record);
+            return status;
+        }
         status = kStatusDuplicateKey;
     }
     // Nothing changed: the record is gone or changed since it was read (80), else the key is a duplicate or
     // not modifiable.
+    range_.valid = false;
     std::string current;
     bool found = false;
     const int16_t read = ReadById(id, current, found);
@@ -525,12 +566,14 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
 }
 
 int16_t ServerDataFile::Delete(int64_t id, const std::string& expected) {
+    const uint64_t before = ChangeCounter();
     ++*shared_.writes;
     Result r;
     if (delete_.empty()) delete_ = "DELETE FROM " + table_ + " WHERE id = $1 AND data = $2 RETURNING id";
-    const int16_t status = Run(delete_, {Param::Int64(id), Param::Bytea(expected)}, r);
-    if (status != kStatusSuccess) return status;
-    return PQntuples(r.get()) == 1 ? kStatusSuccess : kStatusConflict;
+    int16_t status = Run(delete_, {Param::Int64(id), Param::Bytea(expected)}, r);
+    if (status == kStatusSuccess && PQntuples(r.get()) != 1) status = kStatusConflict;
+    FollowWrite(before, status, id, nullptr);
+    return status;
 }
 
 int16_t ServerDataFile::Count(uint32_t& count) {

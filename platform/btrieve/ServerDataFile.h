@@ -127,6 +127,10 @@ private:
     static constexpr int kRangeRows = 32;
     int16_t QueryKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out);
     bool FromRange(int key, const std::string& value, int64_t id, int limit, RowBatch& out) const;
+    // After a write through this object of record `id` (`record` its new contents, null when deleted) that
+    // moved the change counter from `before`: where nobody else writes the table (a view, a bulk load) the
+    // kept rows follow the write and stay valid; elsewhere, or after a failed write, they are dropped.
+    void FollowWrite(uint64_t before, int16_t status, int64_t id, const std::string* record);
     KeyRange range_;
 };
 

@@ -189,7 +189,8 @@ TEST_F(BtrieveSnapshotTest, ReadsAnsweredFromRowsReadAheadAnswerAsTheServer) {
     // 0 number (unique), 4 group (duplicates, modifiable).
     const std::string spec =
         SpecBuffer(kLength, 2, {{1, 4, 0, kTypeInteger}, {5, 4, kKeyDuplicates | kKeyModifiable, kTypeInteger}});
-    constexpr uint16_t kSetGroup = 999;  // not an engine operation: the record `value` gets the group `group`
+    // Not engine operations: the record `value` gets the group `group`, is inserted with it, is deleted.
+    constexpr uint16_t kSetGroup = 997, kInsert = 998, kDelete = 999;
     struct Op {
         uint16_t op;
         int8_t key;
@@ -232,6 +233,21 @@ TEST_F(BtrieveSnapshotTest, ReadsAnsweredFromRowsReadAheadAnswerAsTheServer) {
         {kOpGetNext, 0, 0},
         {kOpGetNext, 0, 0},
         {kOpGetEqual, 0, 14},
+        {kOpGetGreaterOrEqual, 0, 20},
+        {kInsert, 0, 24, 3},
+        {kOpGetGreater, 0, 23},
+        {kOpGetNext, 0, 0},
+        {kOpGetEqual, 1, 3},
+        {kOpGetNext, 1, 0},
+        {kOpGetNext, 1, 0},
+        {kDelete, 0, 27},
+        {kOpGetGreaterOrEqual, 0, 26},
+        {kOpGetPrevious, 0, 0},
+        {kOpGetGreaterOrEqual, 0, 190},
+        {kInsert, 0, 300, 2},
+        {kOpGetGreater, 0, 199},
+        {kOpGetEqual, 1, 2},
+        {kOpGetNext, 1, 0},
     };
     enum class Mode { Fresh, Hold, Transaction };
     const auto run = [&](Mode mode) {
@@ -250,6 +266,11 @@ TEST_F(BtrieveSnapshotTest, ReadsAnsweredFromRowsReadAheadAnswerAsTheServer) {
             if (o.op == kSetGroup) {
                 status = d.Get(kOpGetEqual, 0, Key(o.value));
                 if (status == 0) status = d.Update(Row(o.value, o.group), 0);
+            } else if (o.op == kInsert) {
+                status = d.Insert(Row(o.value, o.group), 0);
+            } else if (o.op == kDelete) {
+                status = d.Get(kOpGetEqual, 0, Key(o.value));
+                if (status == 0) status = d.Delete();
             } else {
                 status = d.Get(o.op, o.key, Key(o.value));
             }

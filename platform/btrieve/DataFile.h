@@ -89,6 +89,9 @@ public:
     // per call.
     virtual uint64_t ChangeCounter() const = 0;
     virtual bool ReadsAhead() const { return true; }
+    // Before a lock-biased read, which always reads the storage: rows the storage keeps for later reads are
+    // dropped (a storage that keeps none does nothing).
+    virtual void DropKeptRows() {}
 
     // One storage transaction around many writes through this open file, outside the engine's transactions.
     virtual int16_t BeginBulk() = 0;

@@ -601,6 +601,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
             break;
     }
     DataFile& d = Access(client, *f);
+    if (locking) d.DropKeptRows();
     if (code != kOpGetPosition && !locking) HoldForRead(*f, d);
     switch (code) {
         case kOpStat:

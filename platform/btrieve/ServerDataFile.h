@@ -72,6 +72,7 @@ public:
     bool ReadsAhead() const override { return view_ || bulk_ || connection_->InSnapshot(); }
     // Inside a read hold: the session's read snapshot (ServerSession::HoldSnapshot).
     int16_t HoldRead() override;
+    void DropKeptRows() override { range_.valid = false; }
 
     // A bulk load runs on a connection of its own, in one server transaction that locks the table.
     int16_t BeginBulk() override;

@@ -150,6 +150,6 @@ void AwardEntryDialog::WriteEntryFields(db::TtbTable& awards, const Numbers& num
     }
 }
 
-void AwardEntryDialog::Refuse(const std::string& text) { ui::MessageDlg(text, ui::mtError, {ui::mbOK}); }
+void AwardEntryDialog::Refuse(const std::string& text) { ui::ErrorDlg(text); }
 
 }  // namespace accruals

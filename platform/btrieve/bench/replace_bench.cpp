@@ -134,9 +134,10 @@ int main() {
     PQclear(r);
 
     const double ratio = replace / insert;
-    std::printf("restore of %d records of %d bytes onto a server: replace %.2f s, server-side insert %.2f s, "
-                "ratio %.2f (goal 2): %s\n",
-                kRecords, kRecordLength, replace / kRounds, insert / kRounds, ratio, ratio <= 2.0 ? "met" : "missed");
+    std::printf(
+        "restore of %d records of %d bytes onto a server: replace %.2f s, server-side insert %.2f s, "
+        "ratio %.2f (goal 2): %s\n",
+        kRecords, kRecordLength, replace / kRounds, insert / kRounds, ratio, ratio <= 2.0 ? "met" : "missed");
 
     uint8_t pos[128] = {};
     BTRCALL(kOpStop, pos, nullptr, nullptr, nullptr, 0, 0);

@@ -4,12 +4,12 @@
 //
 // A group opens with its first employee and commits when kMaxEmployees employees are in it or
 // kMaxMilliseconds have passed since it opened (checked after each employee), before an employee that would
-// likely take it past kMaxMilliseconds (AcrlGroupBound), and at the run's end, on Cancel and on every error. While it is open its files stay locked against writers elsewhere, which wait the
-// engine's busy time-out (5 s for files; the server back-end's lock_timeout is 5 s too) before they give up
-// with status 85. Half a second is a tenth of that: such a writer waits the rest of the group, the last
-// employee's calculation and the commit's syncs, well inside its time-out. Fifty employees bound what a killed
-// run loses (and the lines held meanwhile) when calculations are quick; they cost about as much as the
-// commit they share.
+// likely take it past kMaxMilliseconds (AcrlGroupBound), and at the run's end, on Cancel and on every error. While it
+// is open its files stay locked against writers elsewhere, which wait the engine's busy time-out (5 s for files; the
+// server back-end's lock_timeout is 5 s too) before they give up with status 85. Half a second is a tenth of that: such
+// a writer waits the rest of the group, the last employee's calculation and the commit's syncs, well inside its
+// time-out. Fifty employees bound what a killed run loses (and the lines held meanwhile) when calculations are quick;
+// they cost about as much as the commit they share.
 //
 // Each employee stays all-or-nothing: the transaction is marked before each one, and a calculation that fails
 // is undone back to its mark while the employees before it in the group still commit. The log lines written

@@ -1,6 +1,7 @@
 // The recalculation's group commit over one small table: when a group commits (its employee count, the time
-// since it opened, the time the next employee would likely take it past, the run's end), an employee whose calculation fails is undone alone while the employees
-// before it in the group are kept, and a group's log lines reach the file only once its rows are committed.
+// since it opened, the time the next employee would likely take it past, the run's end), an employee whose calculation
+// fails is undone alone while the employees before it in the group are kept, and a group's log lines reach the file
+// only once its rows are committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,14 +103,14 @@ TEST_P(AcrlCommitGroupBoundTest, TheGroupCommitsAtItsBoundAndTheLogFollowsTheCom
     EXPECT_EQ(LoggedLines(), c.employees);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, AcrlCommitGroupBoundTest,
-                         ::testing::Values(BoundCase{"EmployeeCount", 120, 0, {{50, 50}, {100, 100}}},
-                                           // The third employee would end the group past its time: the group
-                                           // commits before it starts.
-                                           BoundCase{"TimeTheNextEmployeeWouldTake", 10, 200,
-                                                     {{3, 2}, {5, 4}, {7, 6}, {9, 8}}},
-                                           BoundCase{"OneSlowEmployee", 3, 700, {{1, 1}, {2, 2}, {3, 3}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, AcrlCommitGroupBoundTest,
+    ::testing::Values(BoundCase{"EmployeeCount", 120, 0, {{50, 50}, {100, 100}}},
+                      // The third employee would end the group past its time: the group
+                      // commits before it starts.
+                      BoundCase{"TimeTheNextEmployeeWouldTake", 10, 200, {{3, 2}, {5, 4}, {7, 6}, {9, 8}}},
+                      BoundCase{"OneSlowEmployee", 3, 700, {{1, 1}, {2, 2}, {3, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A check before the commit that raises (the writer's lock was lost) rolls the whole group back: no row and no
 // line of it is kept, and the error goes on.

@@ -172,10 +172,10 @@ TEST_F(BtrieveServerTest, AServerThatStopsAnsweringEndsTheWaitWith20) {
 TEST_F(BtrieveServerTest, ARestoredTableAnswersOnEveryKeyAsTheFileDid) {
     std::filesystem::create_directories(root.File("drive_d"));
     const std::string source = root.File("drive_d/SRC.BTR");  // no server folder: a file
-    ASSERT_EQ(Create(source, SpecBuffer(kLength, 2,
-                                        {{1, 4, 0, kTypeInteger},
-                                         {5, 4, kKeyNullAll | kKeyDuplicates, kTypeString, ' '}})),
-              0);
+    ASSERT_EQ(
+        Create(source, SpecBuffer(kLength, 2,
+                                  {{1, 4, 0, kTypeInteger}, {5, 4, kKeyNullAll | kKeyDuplicates, kTypeString, ' '}})),
+        0);
     {
         EngineFile file(kLength);
         ASSERT_EQ(file.Open(source), 0);

@@ -168,7 +168,7 @@ bool ServerConnection::Flush() {
     }
 }
 
-bool ServerConnection::Await(Result& out) {
+bool ServerConnection::AwaitReady() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
     while (PQisBusy(conn_)) {
         const int left = MillisecondsUntil(deadline);
@@ -179,6 +179,11 @@ bool ServerConnection::Await(Result& out) {
         if (ready < 0 && errno == EINTR) continue;
         if (!PQconsumeInput(conn_)) break;  // the connection failed: PQgetResult says so
     }
+    return true;
+}
+
+bool ServerConnection::Await(Result& out) {
+    if (!AwaitReady()) return false;
     // As PQexec: the last result, but an error stays (the server skips the statements after it).
     out.reset();
     while (PGresult* r = PQgetResult(conn_)) {
@@ -268,6 +273,44 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
                              lengths.data(), formats.data(), 1))
         return Check(out, what);
     if (!Flush() || !Await(out)) return GiveUp(what);
+    return Check(out, what);
+}
+
+int16_t ServerConnection::CopyIn(const std::string& sql, const std::function<bool(std::string& chunk)>& next,
+                                 const std::string& what) {
+    if (int16_t status = Ensure(what)) return status;
+    Result out;
+    if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
+    if (!Flush() || !AwaitReady()) return GiveUp(what);
+    out.reset(PQgetResult(conn_));
+    if (!out || PQresultStatus(out.get()) != PGRES_COPY_IN) {
+        // Refused before any data (no such table, a failed transaction): the error and the end of the results.
+        Result rest;
+        if (!Await(rest)) return GiveUp(what);
+        return Check(out, what);
+    }
+    // The data go out chunk by chunk, each sent before the next is made, so that no more than one chunk waits
+    // in memory. An error the server raises meanwhile ends the copy on its side; libpq then refuses more data,
+    // and the error is read below.
+    std::string chunk;
+    bool more = true;
+    bool accepted = true;
+    while (more && accepted) {
+        chunk.clear();
+        more = next(chunk);
+        if (chunk.empty()) continue;
+        int rc;
+        while ((rc = PQputCopyData(conn_, chunk.data(), static_cast<int>(chunk.size()))) == 0)
+            if (!Flush()) return GiveUp(what);
+        accepted = rc > 0;
+        if (accepted && !Flush()) return GiveUp(what);
+    }
+    // Data refused while the copy still runs on our side ends it as failed, so that no part of it is kept.
+    int rc;
+    while ((rc = PQputCopyEnd(conn_, accepted ? nullptr : "the data could not be sent")) == 0)
+        if (!Flush()) return GiveUp(what);
+    if (rc > 0 && !Flush()) return GiveUp(what);
+    if (!Await(out)) return GiveUp(what);
     return Check(out, what);
 }
 

@@ -74,8 +74,10 @@ private:
     static int16_t MakeSchema(ServerConnection& c, const StorageLocation& location);
     // Inside a server transaction: the table's lock against every open (until the transaction ends).
     static int16_t LockForReplace(ServerConnection& c, const StorageLocation& location);
-    // Inside a server transaction: the table anew, empty, and its specification row.
-    static int16_t MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec);
+    // Inside a server transaction: the table anew, empty, and its specification row; without the key
+    // columns' indexes when not `keyIndexes` (an import builds them after its rows).
+    static int16_t MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec,
+                             bool keyIndexes = true);
     ServerConnection& Connection() { return bulk_ ? *bulk_ : *connection_; }
     int16_t Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out);
     int16_t Run(const std::string& sql, const std::vector<Param>& params, Result& out);

@@ -56,11 +56,13 @@ void Cursor::Clear() {
 }
 
 void Cursor::EndWalk() {
-    windowValid_ = false;
-    rows_.Clear();
-    served_ = SIZE_MAX;
-    hits_ = 0;
-    streak_ = 0;
+    for (Window& w : windows_) {
+        w.valid = false;
+        w.rows.Clear();
+        w.served = SIZE_MAX;
+        w.hits = 0;
+        w.streak = 0;
+    }
 }
 
 Cursor::Threshold Cursor::ThresholdOf(const Read& read) {
@@ -89,47 +91,58 @@ Cursor::Threshold Cursor::ThresholdOf(const Read& read) {
     return t;
 }
 
-const std::string& Cursor::KeyAt(const FileSpec& spec, size_t i) {
-    if (windowKey_ >= 0 && !keyed_[i]) {
-        const auto* record = reinterpret_cast<const uint8_t*>(rows_.data.data()) + i * spec.RecordLength();
-        EncodeRecordKey(spec.Keys()[windowKey_], record, keys_[i]);  // rows of a key path have a key value
-        keyed_[i] = true;
+const std::string& Cursor::Window::KeyAt(const FileSpec& spec, size_t i) {
+    if (key >= 0 && !keyed[i]) {
+        const auto* record = reinterpret_cast<const uint8_t*>(rows.data.data()) + i * spec.RecordLength();
+        EncodeRecordKey(spec.Keys()[key], record, keys[i]);  // rows of a key path have a key value
+        keyed[i] = true;
     }
-    return keys_[i];
+    return keys[i];
 }
 
-int Cursor::CompareRow(const FileSpec& spec, size_t i, std::string_view value, int64_t id) {
-    if (windowKey_ >= 0) {
+int Cursor::Window::CompareRow(const FileSpec& spec, size_t i, std::string_view value, int64_t id) {
+    if (key >= 0) {
         // Byte order, as SQLite compares the blobs.
         const int c = std::string_view(KeyAt(spec, i)).compare(value);
         if (c != 0) return c < 0 ? -1 : 1;
     }
-    const int64_t rowId = rows_.ids[i];
+    const int64_t rowId = rows.ids[i];
     return rowId < id ? -1 : (rowId > id ? 1 : 0);
 }
 
-bool Cursor::Covers(const FileSpec&, const Threshold& t) const {
-    if (boundFromStart_) return true;
+bool Cursor::Window::Covers(const Threshold& t) const {
+    if (boundFromStart) return true;
     if (t.fromStart) return false;
-    // Compare the read's threshold with the window's bound, in ascending order.
+    // The read's threshold against the window's bound, in ascending order.
     int c = 0;
-    if (windowKey_ >= 0) {
-        const int k = t.value.compare(boundValue_);
+    if (key >= 0) {
+        const int k = t.value.compare(boundValue);
         c = k < 0 ? -1 : (k > 0 ? 1 : 0);
     }
-    if (c == 0) c = t.id < boundId_ ? -1 : (t.id > boundId_ ? 1 : 0);
-    return windowDown_ ? c <= 0 : c >= 0;
+    if (c == 0) c = t.id < boundId ? -1 : (t.id > boundId ? 1 : 0);
+    return down ? c <= 0 : c >= 0;
 }
 
-size_t Cursor::FirstPast(const FileSpec& spec, const Threshold& t) {
+bool Cursor::Window::BoundBefore(const Window& o) const {
+    if (o.boundFromStart) return false;
+    if (boundFromStart) return true;
+    int c = 0;
+    if (key >= 0) {
+        const int k = boundValue.compare(o.boundValue);
+        c = k < 0 ? -1 : (k > 0 ? 1 : 0);
+    }
+    if (c == 0) c = boundId < o.boundId ? -1 : (boundId > o.boundId ? 1 : 0);
+    return down ? c > 0 : c < 0;
+}
+
+size_t Cursor::Window::FirstPast(const FileSpec& spec, const Threshold& t) {
     if (t.fromStart) return 0;
     // Rows not yet past the threshold come first, in either direction.
-    size_t low = 0, high = rows_.Size();
+    size_t low = 0, high = rows.Size();
     while (low < high) {
         const size_t mid = low + (high - low) / 2;
         const int c = CompareRow(spec, mid, t.value, t.id);
-        const bool notPast = windowDown_ ? c >= 0 : c <= 0;
-        if (notPast)
+        if (down ? c >= 0 : c <= 0)
             low = mid + 1;
         else
             high = mid;
@@ -137,77 +150,77 @@ size_t Cursor::FirstPast(const FileSpec& spec, const Threshold& t) {
     return low;
 }
 
-int Cursor::FetchSize(const Read& read) const {
-    // A walk starts with two rows, a positioned get with one (a lookup rarely reads on); each read from
-    // storage that goes on past the window doubles it.
-    const bool walk = read.seek == DataFile::Seek::After || read.seek == DataFile::Seek::Before;
-    return std::min(kMaxFetch, (walk ? 2 : 1) << std::min(streak_, 8));
-}
-
 int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8_t*& record) {
     const FileSpec& spec = file.Spec();
     const size_t length = spec.RecordLength();
     const bool equal = read.seek == DataFile::Seek::Equal;
+    const bool walk = read.seek == DataFile::Seek::After || read.seek == DataFile::Seek::Before;
     const bool ahead = file.ReadsAhead();
     const uint64_t counter = ahead ? file.ChangeCounter() : 0;
     const Threshold t = ThresholdOf(read);
-    const bool sameOrder = windowValid_ && windowKey_ == read.key && windowDown_ == t.descending;
-    const bool covered = sameOrder && Covers(spec, t);
 
-    auto answer = [&](size_t i) -> int16_t {
-        if (i >= rows_.Size()) return equal ? kStatusKeyNotFound : kStatusEndOfFile;
-        if (equal && KeyAt(spec, i) != read.value) return kStatusKeyNotFound;
-        served_ = i;
-        id = rows_.ids[i];
-        record = reinterpret_cast<const uint8_t*>(rows_.data.data()) + i * length;
+    auto answer = [&](Window& w, size_t i) -> int16_t {
+        w.used = ++clock_;
+        if (i >= w.rows.Size()) return equal ? kStatusKeyNotFound : kStatusEndOfFile;
+        if (equal && w.KeyAt(spec, i) != read.value) return kStatusKeyNotFound;
+        w.served = i;
+        id = w.rows.ids[i];
+        record = reinterpret_cast<const uint8_t*>(w.rows.data.data()) + i * length;
         return kStatusSuccess;
     };
 
-    if (ahead && covered && !read.locking && windowCounter_ == counter) {
+    // The windows that hold every row past the threshold up to their last, the one whose bound lies nearest to
+    // it first (a window read from the start of the order covers every threshold, yet holds few rows past a
+    // later one).
+    Window* covering[2] = {};
+    int count = 0;
+    for (Window& w : windows_)
+        if (w.valid && w.key == read.key && w.down == t.descending && w.Covers(t)) covering[count++] = &w;
+    if (count == 2 && covering[0]->BoundBefore(*covering[1])) std::swap(covering[0], covering[1]);
+    for (int c = 0; c < count && ahead && !read.locking; ++c) {
+        Window& w = *covering[c];
+        if (w.counter != counter) continue;
         // A walk from the row last answered takes the next one; any other read searches the window.
-        const bool walk = read.seek == DataFile::Seek::After || read.seek == DataFile::Seek::Before;
-        const size_t i = walk && served_ < rows_.Size() && rows_.ids[served_] == read.id &&
-                                 (read.key < 0 || KeyAt(spec, served_) == read.value)
-                             ? served_ + 1
-                             : FirstPast(spec, t);
-        if (i < rows_.Size() || complete_) {
-            ++hits_;
-            return answer(i);
+        const size_t i = walk && w.served < w.rows.Size() && w.rows.ids[w.served] == read.id &&
+                                 (read.key < 0 || w.KeyAt(spec, w.served) == read.value)
+                             ? w.served + 1
+                             : w.FirstPast(spec, t);
+        if (i < w.rows.Size() || w.complete) {
+            ++w.hits;
+            return answer(w, i);
         }
     }
 
-    // From storage. Going on past a window that answered reads (or walking on) asks for more rows next time.
-    const bool walk = read.seek == DataFile::Seek::After || read.seek == DataFile::Seek::Before;
-    streak_ = covered && (walk || hits_ > 0) ? streak_ + 1 : 0;
-    const int limit = ahead ? FetchSize(read) : 1;
-    RowBatch batch;
-    std::swap(batch, rows_);  // reuses the spent window's buffers
-    batch.Clear();
-    windowValid_ = false;
-    served_ = SIZE_MAX;
-    hits_ = 0;
+    // From storage, into the covering window (the reads go on past it) or else the one used least lately.
+    // A walk, or reads that went on past a window that answered some, ask for more rows each time.
+    Window& w = count > 0 ? *covering[0] : (windows_[0].used <= windows_[1].used ? windows_[0] : windows_[1]);
+    w.streak = count > 0 && (walk || w.hits > 0) ? w.streak + 1 : 0;
+    const int limit = ahead ? std::min(kMaxFetch, (walk ? 2 : 1) << std::min(w.streak, 8)) : 1;
+    w.valid = false;
+    w.served = SIZE_MAX;
+    w.hits = 0;
+    w.rows.Clear();  // keeps the buffers
     // A get equal that fetches one row asks for the value itself; reading on needs every row from the value.
     const DataFile::Seek seek = equal && limit > 1 ? DataFile::Seek::GreaterOrEqual : read.seek;
     const std::string value(read.value);
-    const int16_t status = read.key >= 0 ? file.ReadKey(read.key, seek, value, read.id, limit, batch)
-                                         : file.ReadPhysical(StepOf(read.seek), read.id, limit, batch);
-    std::swap(batch, rows_);
+    const int16_t status = read.key >= 0 ? file.ReadKey(read.key, seek, value, read.id, limit, w.rows)
+                                         : file.ReadPhysical(StepOf(read.seek), read.id, limit, w.rows);
     if (status != kStatusSuccess) {
-        rows_.Clear();
+        w.rows.Clear();
         return status;
     }
-    windowValid_ = ahead;
-    windowKey_ = read.key;
-    windowDown_ = t.descending;
-    boundFromStart_ = t.fromStart;
-    boundValue_.assign(t.value);
-    boundId_ = t.id;
+    w.valid = ahead;
+    w.key = read.key;
+    w.down = t.descending;
+    w.boundFromStart = t.fromStart;
+    w.boundValue.assign(t.value);
+    w.boundId = t.id;
     // Fewer rows than asked: nothing lies past the last (not so for the value alone of a get equal).
-    complete_ = static_cast<int>(rows_.Size()) < limit && seek != DataFile::Seek::Equal;
-    windowCounter_ = counter;
-    keys_.resize(rows_.Size());
-    keyed_.assign(rows_.Size(), false);
-    return answer(0);
+    w.complete = static_cast<int>(w.rows.Size()) < limit && seek != DataFile::Seek::Equal;
+    w.counter = counter;
+    w.keys.resize(w.rows.Size());
+    w.keyed.assign(w.rows.Size(), false);
+    return answer(w, 0);
 }
 
 }  // namespace btrieve

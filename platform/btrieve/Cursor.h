@@ -11,7 +11,8 @@
 // as the window: every row of that order past the threshold, in order, up to the last one kept (and whether
 // nothing follows it). A later read in the same order whose threshold lies at or beyond the window's is
 // answered from the window (a walk, and also a get equal or greater-or-equal that moves on, as range reads
-// day after day do) without a statement, so without SQLite's lock and journal check. The window holds only
+// day after day do) without a statement, so without SQLite's lock and journal check. A cursor keeps two
+// windows, the one used last and the one before. The window holds only
 // while the file's change counter is the one seen before it was read: any commit of any process to the
 // file, and any write of this process (also inside a transaction, whose commit and abort count too), drops
 // it. Nothing is held on the file in the meantime, so the caller may pause as long as it likes.
@@ -63,28 +64,48 @@ public:
     // or the storage's status. The caller positions on the row (Place); nothing else moves.
     int16_t Fetch(DataFile& file, const Read& read, int64_t& id, const uint8_t*& record);
 
-    // A write or a read outside the window's reach: drops the window, and the next reads start small.
+    // A write or a direct read: drops the windows, and the next reads start small.
     void EndWalk();
 
 private:
-    // A threshold in the window's terms: from the order's start, or past (value, id).
+    // A threshold in a window's terms: from the order's start, or past (value, id).
     struct Threshold {
         bool fromStart = false;
         bool descending = false;
         std::string_view value;
         int64_t id = 0;
     };
+    // Rows read ahead: every row of key `key` (descending when `down`) past the bound, in order, as they were
+    // while the change counter was `counter`; nothing lies past the last row when `complete`.
+    struct Window {
+        bool valid = false;
+        int key = -1;
+        bool down = false;
+        bool boundFromStart = false;
+        std::string boundValue;
+        int64_t boundId = 0;
+        RowBatch rows;
+        std::vector<std::string> keys;  // encoded keys of the rows, filled when first needed
+        std::vector<bool> keyed;
+        bool complete = false;
+        uint64_t counter = 0;
+        size_t served = SIZE_MAX;  // the row last answered
+        int hits = 0;              // reads it answered
+        int streak = 0;            // reads from storage in a row that went on past the window before
+        uint64_t used = 0;         // when it last answered or was filled
+
+        // The encoded key of row `i` in the window's key path (empty for the physical order).
+        const std::string& KeyAt(const FileSpec& spec, size_t i);
+        // -1, 0, 1 as row `i` lies before, at or after (value, id) in ascending order.
+        int CompareRow(const FileSpec& spec, size_t i, std::string_view value, int64_t id);
+        // Whether the window holds every row past `t` up to its last row.
+        bool Covers(const Threshold& t) const;
+        // Whether the window's bound lies before `o`'s in their order (both of one key and direction).
+        bool BoundBefore(const Window& o) const;
+        // The first row past `t` (the window's size when none is kept).
+        size_t FirstPast(const FileSpec& spec, const Threshold& t);
+    };
     static Threshold ThresholdOf(const Read& read);
-    // The encoded key of window row `i` in the window's key path (empty for the physical order).
-    const std::string& KeyAt(const FileSpec& spec, size_t i);
-    // -1, 0, 1 as window row `i` lies before, at or after (value, id) in ascending order.
-    int CompareRow(const FileSpec& spec, size_t i, std::string_view value, int64_t id);
-    // Whether the window holds every row past `t` up to its last row.
-    bool Covers(const FileSpec& spec, const Threshold& t) const;
-    // The first window row past `t` (the window's size when none is kept).
-    size_t FirstPast(const FileSpec& spec, const Threshold& t);
-    // How many rows a read from storage asks for.
-    int FetchSize(const Read& read) const;
 
     int keyNumber_ = -1;
     std::string keyValue_;
@@ -92,22 +113,10 @@ private:
     bool onRecord_ = false;
     std::string record_;
 
-    // The window: every row of key `windowKey_` (descending when windowDown_) past the bound, in order, as
-    // it was while the change counter was windowCounter_; nothing lies past the last row when complete_.
-    bool windowValid_ = false;
-    int windowKey_ = -1;
-    bool windowDown_ = false;
-    bool boundFromStart_ = false;
-    std::string boundValue_;
-    int64_t boundId_ = 0;
-    RowBatch rows_;
-    std::vector<std::string> keys_;  // encoded keys of the rows, filled when first needed
-    std::vector<bool> keyed_;
-    bool complete_ = false;
-    uint64_t windowCounter_ = 0;
-    size_t served_ = SIZE_MAX;  // the window row last answered (the cursor stands on it)
-    int hits_ = 0;              // reads the window answered
-    int streak_ = 0;            // reads from storage in a row that went on past the window
+    // Two windows, so that reads going on through one range (a day after day, employee after employee) keep
+    // theirs while something else is read in between (the first record, after an empty range).
+    Window windows_[2];
+    uint64_t clock_ = 0;
 };
 
 }  // namespace btrieve

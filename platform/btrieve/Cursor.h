@@ -1,21 +1,24 @@
 // Where one open file stands between calls: the key path and encoded key value of the current record, its
-// id (the physical position), the record as last read or written, and a window of rows read ahead.
+// id (the physical position), the record as last read or written, and windows of rows read ahead.
 //
-// No SQLite statement stays open between calls, and no lock is kept: get next and previous re-seek from
+// No SQLite statement stays open between calls, and nothing is locked: get next and previous re-seek from
 // (key value, id), so a deleted or re-keyed current record still leads to its neighbours.
 //
 // Every read of a row is "the first row past a threshold" in one order (a key path or the physical order,
-// up or down): get first / step first from the order's start, get greater-or-equal past (value, before any
-// id), get greater past (value, after every id), get next past the current (value, id), and so on. A read
-// from storage fetches several rows past its threshold when reads go on in one direction, and keeps them
-// as the window: every row of that order past the threshold, in order, up to the last one kept (and whether
-// nothing follows it). A later read in the same order whose threshold lies at or beyond the window's is
-// answered from the window (a walk, and also a get equal or greater-or-equal that moves on, as range reads
-// day after day do) without a statement, so without SQLite's lock and journal check. A cursor keeps two
-// windows, the one used last and the one before. The window holds only
-// while the file's change counter is the one seen before it was read: any commit of any process to the
-// file, and any write of this process (also inside a transaction, whose commit and abort count too), drops
-// it. Nothing is held on the file in the meantime, so the caller may pause as long as it likes.
+// up or down): get first / step first from the order's start, get equal and greater-or-equal past (value,
+// before every id), get greater past (value, after every id), get next past the current (value, id), and so
+// on. A read from storage is one statement (so one SQLite lock and journal check); when reads go on in one
+// direction it fetches more rows past its threshold, and keeps them as a window: every row of that order past
+// the threshold, in order, up to the last one kept (and whether nothing follows it). A later read of the same
+// order whose threshold lies at or beyond the window's bound is answered from the window when the window
+// reaches its row: a walk, and also a get equal or greater-or-equal that moves on, as range reads day after
+// day and lookups in key order do. A cursor keeps two windows, so that a range read keeps its window while
+// something else (the first record, after an empty range) is read in between.
+//
+// A window holds only while the file's change counter is the one seen before it was read: any commit of any
+// process to the file, and any write of this process (also inside a transaction, whose commit, abort and
+// undo count too), drops it, so a read that starts after a commit sees it. Nothing is held on the file
+// meanwhile: the caller may pause as long as it likes, and other processes' writers never wait for it.
 #pragma once
 
 #include <cstdint>

@@ -582,8 +582,7 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
         case kOpStepPrevious:
             return OpStep(*f, d, code, lockBias != 0, dataBuffer, dataLength);
         default:
-            return OpGet(*f, d, code, keyOnly, lockBias != 0, dataBuffer, dataLength, keyBuffer, keyLength,
-                         keyNumber);
+            return OpGet(*f, d, code, keyOnly, lockBias != 0, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber);
     }
 }
 

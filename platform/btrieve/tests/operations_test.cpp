@@ -255,8 +255,8 @@ TEST_F(BtrieveOperationsTest, GetsAnsweredAheadPositionAsReadsFromTheFileDo) {
             const int victim = random(60) * 3;
             if (random(2) == 0) {
                 ++inserted;
-                const int16_t status = writer.Insert(Employee((inserted * 7 % 60) * 3 + 1 + inserted / 60 % 2,
-                                                              names[random(8)]));
+                const int16_t status =
+                    writer.Insert(Employee((inserted * 7 % 60) * 3 + 1 + inserted / 60 % 2, names[random(8)]));
                 ASSERT_TRUE(status == 0 || status == kStatusDuplicateKey) << status;
             } else if (victim != current && writer.Get(kOpGetEqual, 0, Record(4).Int(0, 4, victim).bytes) == 0) {
                 ASSERT_EQ(writer.Delete(), 0);
@@ -291,8 +291,9 @@ TEST_F(BtrieveOperationsTest, GetsAnsweredAheadPositionAsReadsFromTheFileDo) {
         std::string direct(kLength, '\0');
         std::memcpy(direct.data(), position, 4);
         uint32_t directLength = kLength;
-        ASSERT_EQ(oracle.CallWith(kOpGetDirect, direct.data(), directLength, static_cast<int8_t>(logical ? logicalKey : -1)),
-                  0);
+        ASSERT_EQ(
+            oracle.CallWith(kOpGetDirect, direct.data(), directLength, static_cast<int8_t>(logical ? logicalKey : -1)),
+            0);
 
         const int16_t got = step || walk ? file.Call(op, static_cast<int8_t>(keyNumber))
                                          : file.Get(op, static_cast<int8_t>(keyNumber), value);

@@ -13,6 +13,10 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/GuestCopy.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/seams/ErrorMessages.h"
+#include "platform/ui/seams/PrinterNames.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/tests/SampleForms.h"
@@ -343,6 +347,24 @@ TEST_F(FormTest, DialogButtonsCloseTheFormAsTheirSpecSays) {
         EXPECT_EQ(cancelClicks, 1);
         EXPECT_EQ(form.ModalResult(), c.escape);
     }
+}
+
+// Code without widgets reaches the class library through its seams; the application object connects them
+// when it is made (whatever was installed before), so every program has them from its start.
+TEST_F(FormTest, TheApplicationObjectConnectsTheSeamsOfCodeWithoutWidgets) {
+    SetErrorMessageSink({});
+    SetPrinterNamesSource(nullptr);
+    ReleaseApplication();
+    Application().SetUnattended(false);
+    Printer().SetPrinters({"Front desk", "Payroll"});
+    EXPECT_EQ(InstalledPrinters(), (std::vector<std::string>{"Front desk", "Payroll"}));
+    EXPECT_FALSE(RunsUnattended());
+    Application().SetUnattended(true);
+    EXPECT_TRUE(RunsUnattended());
+    Application().SetUnattended(false);
+    TGTestResponder responder;
+    responder.ExpectBox(mrOk).WithText("Error: Invalid filter string");
+    ShowErrorMessage("Error: Invalid filter string");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/CopyFields.h"
 #include "platform/btrieve/StorageLocation.h"
+#include "platform/db/TableCloser.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
@@ -74,7 +75,7 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
     employees.SetIndexName(" 0 - EmpNo");
     employees.SetReadOnly(true);
 
-    TableCloser closer{{&source, &destination, &employees}};
+    db::TableCloser closer{&source, &destination, &employees};
     int inTransaction = 0;
     try {
         source.Open();
@@ -163,7 +164,7 @@ void TdmHXArchive::SetAllLevelsReadOnly(const std::string& folder) {
     accessLevel.SetDatabaseName(databaseName_);
     accessLevel.SetTableName(rtl::TrimRight(JoinFolder(folder, "f_acslvl.btr")));
     accessLevel.SetIndexName(" 0 - ProgramNo");
-    TableCloser closer{{&accessLevel}};
+    db::TableCloser closer{&accessLevel};
     accessLevel.Open();
     for (accessLevel.First(); !accessLevel.Eof(); accessLevel.Next()) {
         accessLevel.Edit();

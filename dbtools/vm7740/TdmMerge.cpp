@@ -5,6 +5,7 @@
 
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/CopyFields.h"
+#include "platform/db/TableCloser.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
@@ -55,7 +56,7 @@ void TdmMerge::MergeTable(const MergeStep& step) {
     destination.SetTableName(step.table);
     destination.SetIndexName(step.destinationIndex);
     destination.BeforePost = DestinationBeforePost;
-    TableCloser closer{{&source, &destination}};
+    db::TableCloser closer{&source, &destination};
     try {
         source.Open();
         source.First();

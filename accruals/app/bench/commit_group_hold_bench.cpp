@@ -7,7 +7,6 @@
 // Needs a server: the libpq service named by HORALIS_BENCH_SERVICE (default "horalis_test", as the tests'
 // private server: `scripts/test-server start build/btrieve-server` and PGSERVICEFILE pointing at its
 // pg_service.conf). Works in a schema of its own, dropped at the end.
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -26,6 +25,7 @@
 #include "accruals/engine/AcrlCommitGroup.h"
 #include "accruals/engine/AcrlLib.h"
 #include "platform/rtl/Clock.h"
+#include "platform/testing/BenchServer.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
@@ -38,31 +38,20 @@ int64_t Percentile(const std::vector<int64_t>& sorted, double p) {
     return sorted[std::min(at, sorted.size() - 1)];
 }
 
-void DropSchema(const char* service, const std::string& schema) {
-    const char* keywords[] = {"service", nullptr};
-    const char* values[] = {service, nullptr};
-    PGconn* c = PQconnectdbParams(keywords, values, 0);
-    if (PQstatus(c) == CONNECTION_OK)
-        PQclear(
-            PQexec(c, ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE").c_str()));
-    PQfinish(c);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     const int employees = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const char* service = std::getenv("HORALIS_BENCH_SERVICE");
-    if (!service) service = "horalis_test";
+    const std::string service = testsupport::BenchService();
     const std::string schema = "bench_" + std::to_string(::getpid());
 
     testsupport::TempRoot root;
     int status = 0;
     try {
         fixture::InstallationOptions options;
-        options.server = "service=" + std::string(service) + " schema=" + schema;
+        options.server = "service=" + service + " schema=" + schema;
         options.fillBeforeMove = true;
         const auto start = std::chrono::steady_clock::now();
         {
@@ -107,6 +96,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "commit_group_hold_bench: %s\n", e.what());
         status = 1;
     }
-    DropSchema(service, schema);
+    testsupport::DropBenchSchema(service, schema);
     return status;
 }

@@ -7,7 +7,6 @@
 // Needs a server: the libpq service named by HORALIS_BENCH_SERVICE (default "horalis_test", as the tests'
 // private server: `scripts/test-server start build/btrieve-server` and PGSERVICEFILE pointing at its
 // pg_service.conf). Works in a schema of its own, dropped at the end.
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/Status.h"
 #include "platform/btrieve/btrieve.h"
+#include "platform/testing/BenchServer.h"
 #include "platform/win/PrivateProfile.h"
 
 namespace {
@@ -91,8 +91,7 @@ void MakeSource(const std::string& path) {
 }  // namespace
 
 int main() {
-    const char* service = std::getenv("HORALIS_BENCH_SERVICE");
-    if (!service) service = "horalis_test";
+    const std::string service = testsupport::BenchService();
     const std::string root =
         std::filesystem::temp_directory_path().string() + "/horalis-replace-bench-" + std::to_string(::getpid());
     std::filesystem::create_directories(root + "/drive_c");
@@ -100,10 +99,8 @@ int main() {
     ::setenv("HORALIS_ROOT", root.c_str(), 1);
     const std::string schema = "bench_" + std::to_string(::getpid());
     win::WritePrivateProfileString("Database Servers", (root + "/drive_c").c_str(),
-                                   ("service=" + std::string(service) + " schema=" + schema).c_str(), "HORALIS.INI");
-    const char* keywords[] = {"service", nullptr};
-    const char* values[] = {service, nullptr};
-    PGconn* raw = PQconnectdbParams(keywords, values, 0);
+                                   ("service=" + service + " schema=" + schema).c_str(), "HORALIS.INI");
+    PGconn* raw = testsupport::ConnectBenchService(service);
     Check(PQstatus(raw) == CONNECTION_OK, "connecting");
     Exec(raw, "SET client_min_messages = warning");
 

@@ -305,7 +305,7 @@ TEST_F(FormTest, CommandLineHasTheClassLibrarysMeaning) {
 }
 
 // The closing pair: made on the form after what the form made before (so it follows in the tab order),
-// right-aligned in its row, the second button answering Escape; what a click sets is the spec's.
+// right-aligned in its row, the second button answering Escape; what a click sets is what the row's description asks.
 TEST_F(FormTest, DialogButtonsCloseTheFormAsTheirSpecSays) {
     struct Case {
         TDialogButtonsSpec spec;

@@ -92,14 +92,9 @@ void MakeSource(const std::string& path) {
 
 int main() {
     const std::string service = testsupport::BenchService();
-    const std::string root =
-        std::filesystem::temp_directory_path().string() + "/horalis-replace-bench-" + std::to_string(::getpid());
-    std::filesystem::create_directories(root + "/drive_c");
-    std::filesystem::create_directories(root + "/drive_d");
-    ::setenv("HORALIS_ROOT", root.c_str(), 1);
     const std::string schema = "bench_" + std::to_string(::getpid());
-    win::WritePrivateProfileString("Database Servers", (root + "/drive_c").c_str(),
-                                   ("service=" + service + " schema=" + schema).c_str(), "HORALIS.INI");
+    const std::string root = testsupport::BenchServerRoot("replace-bench", service, schema);
+    std::filesystem::create_directories(root + "/drive_d");
     PGconn* raw = testsupport::ConnectBenchService(service);
     Check(PQstatus(raw) == CONNECTION_OK, "connecting");
     Exec(raw, "SET client_min_messages = warning");

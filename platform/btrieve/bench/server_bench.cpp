@@ -96,13 +96,8 @@ PGresult* Prepared(PGconn* c, const char* name, int n, const char* const* values
 
 int main() {
     const std::string service = testsupport::BenchService();
-    const std::string root =
-        std::filesystem::temp_directory_path().string() + "/horalis-server-bench-" + std::to_string(::getpid());
-    std::filesystem::create_directories(root + "/drive_c");
-    ::setenv("HORALIS_ROOT", root.c_str(), 1);
     const std::string schema = "bench_" + std::to_string(::getpid());
-    win::WritePrivateProfileString("Database Servers", (root + "/drive_c").c_str(),
-                                   ("service=" + service + " schema=" + schema).c_str(), "HORALIS.INI");
+    const std::string root = testsupport::BenchServerRoot("server-bench", service, schema);
 
     PGconn* raw = testsupport::ConnectBenchService(service);
     Check(PQstatus(raw) == CONNECTION_OK, "connecting");

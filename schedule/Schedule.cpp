@@ -4,6 +4,7 @@
 
 #include "platform/db/TtbTable.h"
 #include "schedule/dmSchedule.h"
+#include "schedule/FieldText.h"
 #include "schedule/ShiftFields.h"
 
 namespace schedule {
@@ -13,9 +14,6 @@ namespace {
 void CheckShiftIndex(int shiftIndex) {
     if (shiftIndex != 0 && shiftIndex != 1) throw EScheduleException("Invalid shift index");
 }
-
-int Int(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsInteger(); }
-std::string Text(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsString(); }
 
 }  // namespace
 

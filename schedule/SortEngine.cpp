@@ -3,6 +3,7 @@
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/win/IniFile.h"
+#include "schedule/FieldText.h"
 #include "schedule/SortKeys.h"
 #include "schedule/dmSchedule.h"
 
@@ -11,8 +12,6 @@ namespace schedule {
 namespace {
 
 constexpr const char* kProgramIni = "VM3370.INI";
-
-std::string Text(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsString(); }
 
 // The code table's abbreviation of code, or the code itself when no row carries exactly that code.
 std::string Abbreviation(db::TtbTable& table, const char* codeField, const char* abbreviationField,

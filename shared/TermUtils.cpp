@@ -10,7 +10,7 @@ std::string PadString(const std::string& value, int length, char padChar, int si
     return side == kPadLeft ? pad + value : value + pad;
 }
 
-void ErrorBox(const std::string& msg) { ui::MessageDlg(msg, ui::mtError, {ui::mbOK}); }
+void ErrorBox(const std::string& msg) { ui::ErrorDlg(msg); }
 
 void WarningBox(const std::string& msg) { ui::MessageDlg(msg, ui::mtWarning, {ui::mbOK}); }
 

@@ -2,6 +2,7 @@
 
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLibHost.h"
+#include "accruals/engine/AcrlLibSupport.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -16,11 +17,8 @@ constexpr const char* kHoursWorked = "HoursWorked";
 constexpr int kStart = 50000;
 constexpr int kEnd = 50001;
 
-void OpenIfClosed(db::TtbTable& table) {
-    if (!table.Active()) table.Open();
-}
+using detail::Str;
 
-std::string Str(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsString(); }
 double Num(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsFloat(); }
 bool NoDate(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsFloat() == 0; }
 
@@ -136,7 +134,7 @@ SettingsVerdict AcrlSettingsChecker::Run(const std::vector<CheckPoint>& selected
 void AcrlSettingsChecker::CheckPolicyDates() {
     Log('I', kStart, "* Start Policy Date Checking ...");
     db::TtbTable& policies = host_.Component(AcrlComponent::tblAcrlPol);
-    OpenIfClosed(policies);
+    policies.Open();
     for (policies.First(); !policies.Eof(); policies.Next())
         if (Num(policies, "POLTerminationDate") <= Num(policies, "POLEffectiveDate"))
             Warning('W', 50002,
@@ -148,7 +146,7 @@ void AcrlSettingsChecker::CheckPolicyDates() {
 void AcrlSettingsChecker::CheckAwardStrategy() {
     Log('I', kStart, "* Start Award Startegy Checking ...");
     db::TtbTable& payCodes = host_.Component(AcrlComponent::tblAcrlPayCode);
-    OpenIfClosed(payCodes);
+    payCodes.Open();
     for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
         if (Str(payCodes, "PAYAwardStrategy") == "DATE" && NoDate(payCodes, "PAYAwardDate"))
             Error(50003, PayCodePrefix(Str(payCodes, "POLPolicyName"), Str(payCodes, "PAYPaycode")) +
@@ -159,7 +157,7 @@ void AcrlSettingsChecker::CheckAwardStrategy() {
 void AcrlSettingsChecker::CheckNegativeBalance() {
     Log('I', kStart, "* Start Allow Negative Balance Checking ...");
     db::TtbTable& payCodes = host_.Component(AcrlComponent::tblAcrlPayCode);
-    OpenIfClosed(payCodes);
+    payCodes.Open();
     for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
         if (payCodes.FieldByName("PAYAllowNegative")->AsBoolean() && Num(payCodes, "PAYMaxNegative") > 0)
             Warning('E', 50004,
@@ -171,7 +169,7 @@ void AcrlSettingsChecker::CheckNegativeBalance() {
 void AcrlSettingsChecker::CheckUserDefinedDate() {
     Log('I', kStart, "* Start User Defined Date Checking ...");
     db::TtbTable& payCodes = host_.Component(AcrlComponent::tblAcrlPayCode);
-    OpenIfClosed(payCodes);
+    payCodes.Open();
     for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
         if (Str(payCodes, "PAYStartingDateType") == "USERDATE" && NoDate(payCodes, "PAYUserStartDate"))
             Error(50005, PayCodePrefix(Str(payCodes, "POLPolicyName"), Str(payCodes, "PAYPaycode")) +
@@ -184,7 +182,7 @@ void AcrlSettingsChecker::CheckUniqueRules() {
     advancedKeys_.clear();
     hoursWorkedKeys_.clear();
     db::TtbTable& rules = host_.Component(AcrlComponent::tblAcrlRules);
-    OpenIfClosed(rules);
+    rules.Open();
     {
         FilterCleared all(rules);
         for (rules.First(); !rules.Eof(); rules.Next()) {
@@ -222,7 +220,7 @@ void AcrlSettingsChecker::ReportDuplicates(const std::vector<std::string>& keys,
 void AcrlSettingsChecker::CheckIntervals() {
     Log('I', kStart, "* Start Rule Intevals Checking ...");
     db::TtbTable& rules = host_.Component(AcrlComponent::tblAcrlRules);
-    OpenIfClosed(rules);
+    rules.Open();
     for (rules.First(); !rules.Eof(); rules.Next()) {
         const std::string type = Str(rules, "POLWorkedType");
         const std::string prefix = PayCodePrefix(Str(rules, "POLPolicyName"), PayCodeOfRule(rules));
@@ -243,7 +241,7 @@ void AcrlSettingsChecker::CheckIntervals() {
 void AcrlSettingsChecker::CheckTypeOfRule() {
     Log('I', kStart, "* Start Type Of Rule Checking ...");
     db::TtbTable& rules = host_.Component(AcrlComponent::tblAcrlRules);
-    OpenIfClosed(rules);
+    rules.Open();
     for (rules.First(); !rules.Eof(); rules.Next()) {
         if (Str(rules, "POLWorkedType") != kAdvanced) continue;
         const std::string prefix =
@@ -261,8 +259,8 @@ void AcrlSettingsChecker::CheckHoursToQualify() {
     Log('I', kStart, "* Start Hours To Qualify Checking ...");
     db::TtbTable& rules = host_.Component(AcrlComponent::tblAcrlRules);
     db::TtbTable& applied = host_.Component(AcrlComponent::tblAcrlAppl);
-    OpenIfClosed(rules);
-    OpenIfClosed(applied);
+    rules.Open();
+    applied.Open();
     for (rules.First(); !rules.Eof(); rules.Next()) {
         if (Num(rules, "RULEHoursToQualify") <= 0) continue;
         const std::string policy = Str(rules, "POLPolicyName");
@@ -287,7 +285,7 @@ void AcrlSettingsChecker::CheckHoursToQualify() {
 void AcrlSettingsChecker::CheckInactiveTime() {
     Log('I', kStart, "* Start Inactive Time Rule Checking ...");
     db::TtbTable& periods = host_.Component(AcrlComponent::tbIinactiveEmpl);
-    OpenIfClosed(periods);
+    periods.Open();
     bool anyPeriod = false;
     {
         // Whether the table holds any row at all, whatever filter the last run left on it.
@@ -299,7 +297,7 @@ void AcrlSettingsChecker::CheckInactiveTime() {
     }
     if (anyPeriod) {
         db::TtbTable& employees = host_.Component(AcrlComponent::tblEmpMaster);
-        OpenIfClosed(employees);
+        employees.Open();
         for (employees.First(); !employees.Eof(); employees.Next()) {
             const std::string empNo = Str(employees, "EmpNo");
             periods.SetFilter("EmpNo = " + db::QuoteFilterValue(empNo));
@@ -324,7 +322,7 @@ void AcrlSettingsChecker::CheckInactiveTime() {
 void AcrlSettingsChecker::CheckAssignmentStatus() {
     Log('I', kStart, "* Start Assignment Status Checking ...");
     db::TtbTable& assigned = host_.Component(AcrlComponent::tblEmpPolicyAll);
-    OpenIfClosed(assigned);
+    assigned.Open();
     for (assigned.First(); !assigned.Eof(); assigned.Next()) {
         const std::string policy = Str(assigned, "POLPolicyName");
         if (policy == "NO POLICY" || policy.empty())
@@ -340,8 +338,8 @@ void AcrlSettingsChecker::CheckDateTypes() {
     Log('I', kStart, "* Start Hire Date PayCode and Rule Checking ...");
     db::TtbTable& employees = host_.Component(AcrlComponent::tblEmpMaster);
     db::TtbTable& ownPolicy = host_.Component(AcrlComponent::tblEmpPolicy);  // linked to the employee
-    OpenIfClosed(employees);
-    OpenIfClosed(ownPolicy);
+    employees.Open();
+    ownPolicy.Open();
     for (employees.First(); !employees.Eof(); employees.Next()) {
         const std::string policy = ownPolicy.IsEmpty() ? "" : Str(ownPolicy, "POLPolicyName");
         if (policy == "NO POLICY" || policy.empty()) continue;
@@ -361,13 +359,13 @@ void AcrlSettingsChecker::CheckDateTypes() {
 void AcrlSettingsChecker::CheckPolicyType() {
     Log('I', kStart, "* Start Policy Type Checking ...");
     db::TtbTable& policies = host_.Component(AcrlComponent::tblAcrlPol);
-    OpenIfClosed(policies);
+    policies.Open();
     policies.SetFilter("");  // stays cleared
     for (policies.First(); !policies.Eof(); policies.Next())
         if (Str(policies, "POLWorkedType") == "TimeEmployed")
             Error(50015, "[Policy] TimeEmployed Type of Policy is no longer Valid. Please Upgrade your Accrual.");
     db::TtbTable& rules = host_.Component(AcrlComponent::tblAcrlRules);
-    OpenIfClosed(rules);
+    rules.Open();
     {
         FilterCleared all(rules);
         for (rules.First(); !rules.Eof(); rules.Next())
@@ -381,7 +379,7 @@ void AcrlSettingsChecker::CheckPolicyType() {
 void AcrlSettingsChecker::CorrectData() {
     Log('I', kStart, "* Start Correct Data ...");
     db::TtbTable& rules = host_.Component(AcrlComponent::tblAcrlRules);
-    OpenIfClosed(rules);
+    rules.Open();
     int repaired = 0;
     {
         FilterCleared all(rules);

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 
 #include "accruals/app/AcrlDateCalendar.h"
-#include "platform/ui/controls/UpDown.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "platform/rtl/Clock.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/controls/MenuItem.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/ui/controls/UpDown.h"
 #include "platform/ui/dbcontrols/TDBCheckBox.h"
 #include "platform/ui/dbcontrols/TDBComboBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
@@ -28,8 +28,6 @@
 
 namespace accruals {
 namespace {
-
-void Error(const std::string& text) { ui::MessageDlg(text, ui::mtError, {ui::mbOK}); }
 
 int ChoiceOf(std::initializer_list<QRadioButton*> buttons) {
     int i = 0;
@@ -222,7 +220,7 @@ void TfrmAccruals::DupePayCodeChange(ui::TDBComboBox* box) {
         if (pol.State() == db::TDataSetState::dsBrowse) pol.Edit();
         pol.FieldByName(box->DataField())->SetAsString("");
         box->setCurrentIndex(-1);
-        Error("Duplication paycode not allowed.");
+        ui::ErrorDlg("Duplication paycode not allowed.");
     }
     PostIfEditing(pol);
 }
@@ -248,7 +246,7 @@ void TfrmAccruals::rgAwardingStrategyClick() {
             ->SetAsString(AwardStrategyValue(ChoiceOf({rbAwardStart, rbAwardEnd, rbAwardOn})));
         pay.Post();
     } catch (const std::exception&) {
-        Error("There was an unexpected error changing the Awarding Strategy.");
+        ui::ErrorDlg("There was an unexpected error changing the Awarding Strategy.");
     }
 }
 

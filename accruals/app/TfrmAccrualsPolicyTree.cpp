@@ -14,7 +14,6 @@
 
 #include "accruals/app/AcrlControlHelpers.h"
 #include "accruals/app/AcrlTreePictures.h"
-#include "platform/ui/controls/UpDown.h"
 #include "accruals/app/TPasswordDlg.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/engine/AccrualDataModule.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/UpDown.h"
 #include "platform/ui/dbcontrols/TDBComboBox.h"
 #include "platform/ui/dbcontrols/TDBEdit.h"
 #include "platform/ui/dbcontrols/TDBGrid.h"
@@ -38,8 +38,6 @@ namespace accruals {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-void Error(const std::string& text) { ui::MessageDlg(text, ui::mtError, {ui::mbOK}); }
 
 // The page's own library host when start-up gives none: the data module's components, the accrual log of
 // the frame's data folder (switched by the "LOG" option) and the options' hours format.
@@ -313,7 +311,7 @@ void TfrmAccruals::ShowPolicyNode(QTreeWidgetItem* node) {
         chkNeverExpires->setChecked(NeverExpires(pol.FieldByName("POLTerminationDate")->AsDateTime()));
         chkNeverExpiresClick();
     } else {
-        Error("Unexpected error!  Could not find the policy named " + policy + ".");
+        ui::ErrorDlg("Unexpected error!  Could not find the policy named " + policy + ".");
     }
     ShowRuleGrid(false);
 }
@@ -376,7 +374,7 @@ void TfrmAccruals::btnAddPolicyClick() {
 void TfrmAccruals::btnAddPaycodeClick() {
     switch (CurrentSelection()) {
         case TreeSelection::PayCode:
-            Error("You must first select a policy before adding a paycodes to it.");
+            ui::ErrorDlg("You must first select a policy before adding a paycodes to it.");
             return;
         case TreeSelection::Policy:
             RunAddPayCodeDialog();
@@ -395,7 +393,7 @@ void TfrmAccruals::AddAppliedPayCodeClick() {
             UpdateAppliedHoursHint();
             return;
         case TreeSelection::Policy:
-            Error("You must first select a paycode before adding applied paycodes to it.");
+            ui::ErrorDlg("You must first select a paycode before adding applied paycodes to it.");
             return;
         case TreeSelection::None:
             return;
@@ -441,7 +439,7 @@ void TfrmAccruals::DeletePaycodeClick() {
 void TfrmAccruals::DeletePolicyClick() {
     if (CurrentSelection() != TreeSelection::Policy) {
         ui::MessageBeep(ui::MB_ICONEXCLAMATION);
-        Error("You have not selected a policy to delete.");
+        ui::ErrorDlg("You have not selected a policy to delete.");
         return;
     }
     const std::string policy = SelectedPolicy();
@@ -451,7 +449,7 @@ void TfrmAccruals::DeletePolicyClick() {
         return;
     if (PolicyRows().PolicyHasEmployees(policy)) {
         ui::MessageBeep(ui::MB_ICONEXCLAMATION);
-        Error(
+        ui::ErrorDlg(
             "There are still some employees that belong to this policy.\r\nYou can not delete the policy while "
             "there are still \r\nemployees in the policy.");
         return;

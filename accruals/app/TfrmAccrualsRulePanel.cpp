@@ -18,8 +18,6 @@
 namespace accruals {
 namespace {
 
-void Error(const std::string& text) { ui::MessageDlg(text, ui::mtError, {ui::mbOK}); }
-
 ui::TColumn* ColumnOf(ui::TDBGrid& grid, const std::string& field) {
     for (int i = 0; i < grid.Columns().Count(); ++i)
         if (grid.Columns()[i].FieldName() == field) return &grid.Columns()[i];
@@ -86,7 +84,7 @@ void TfrmAccruals::AddRuleClick() {
             return;
         case TreeSelection::Policy:
             ui::MessageBeep(ui::MB_ICONEXCLAMATION);
-            Error("You must first select a policy and paycode before you can add a rule to the paycode.");
+            ui::ErrorDlg("You must first select a policy and paycode before you can add a rule to the paycode.");
             return;
         case TreeSelection::PayCode:
             break;
@@ -171,7 +169,7 @@ void TfrmAccruals::btnSaveClick() {
     if (pol.Active() && !pol.IsEmpty() &&
         pol.FieldByName("POLTerminationDate")->AsDateTime() < pol.FieldByName("POLEffectiveDate")->AsDateTime()) {
         ui::MessageBeep(ui::MB_ICONEXCLAMATION);
-        Error("The effective date must be earlier than the expiration date.");
+        ui::ErrorDlg("The effective date must be earlier than the expiration date.");
         return;
     }
     try {

@@ -9,6 +9,7 @@
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "platform/rtl/Clock.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/DateTimePicker.h"
 #include "platform/ui/controls/Events.h"
@@ -33,15 +34,11 @@ TfrmInactiveInterval::TfrmInactiveInterval(TAccrualDataModule& dataModule, const
     form->addRow("End Date", dtpEndDate);
     form->addRow("Comment", edtComment);
     layout->addWidget(entry);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnSave = new QPushButton("&Save", this);
-    btnCancel = new QPushButton("&Cancel", this);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const ui::TDialogButtons buttons =
+        ui::CreateDialogButtons(*this, {.okCaption = "&Save", .cancelCaption = "&Cancel", .okDefault = false});
+    btnSave = buttons.ok;
+    btnCancel = buttons.cancel;
+    layout->addLayout(buttons.Row());
     connect(btnSave, &QPushButton::clicked, this, [this] { ui::GuardedInvoke([this] { btnSaveClick(); }); });
     const rtl::TDateTime today = rtl::Date();
     dtpStartDate->SetDate(today);

@@ -17,6 +17,7 @@
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/MessageBoxes.h"
@@ -32,12 +33,6 @@ using detail::Str;
 
 constexpr const char* kDateFromType = "Date";
 constexpr const char* kIncomplete = "Incomplete Information.";
-
-int YearOf(rtl::TDateTime date) {
-    rtl::Word year, month, day;
-    rtl::DecodeDate(date, year, month, day);
-    return year;
-}
 
 // "MM/DD" of the year; a day its month lacks is the first of the next month.
 rtl::TDateTime MonthDayOfYear(const std::string& monthDay, int year) {
@@ -57,7 +52,7 @@ rtl::TDateTime MonthDayOfYear(const std::string& monthDay, int year) {
 rtl::TDateTime NextRunDate(const AcrlScheduleRow& row, rtl::TDateTime previousCalcDate, rtl::TDateTime today) {
     today = std::floor(today);
     if (row.everyType) {
-        const int year = YearOf(today);
+        const int year = rtl::YearOf(today);
         const rtl::TDateTime date = MonthDayOfYear(row.everyDate, year);
         return today > date ? MonthDayOfYear(row.everyDate, year + 1) : date;
     }

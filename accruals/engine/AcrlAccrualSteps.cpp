@@ -10,6 +10,7 @@
 #include "accruals/engine/AcrlLibSupport.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
@@ -17,16 +18,6 @@
 namespace accruals {
 
 using namespace detail;
-
-namespace {
-
-int YearOf(TDateTime date) {
-    rtl::Word year, month, day;
-    rtl::DecodeDate(date, year, month, day);
-    return year;
-}
-
-}  // namespace
 
 PayCodeTransaction::PayCodeTransaction(db::TtbTable& table) {
     OpenIfClosed(table);
@@ -382,14 +373,14 @@ void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
         // day so cuts the balance carried over that day, before the day's award, and a later run never adds a
         // cut dated a year back.
         const TDateTime periodStart = WholeDay(s_.periodStart), periodEnd = WholeDay(s_.currentDate);
-        date = CarryOverDate(monthDay, YearOf(periodEnd));
-        if (date > periodEnd && YearOf(periodStart) != YearOf(periodEnd)) {
-            const TDateTime earlier = CarryOverDate(monthDay, YearOf(periodStart));
+        date = CarryOverDate(monthDay, rtl::YearOf(periodEnd));
+        if (date > periodEnd && rtl::YearOf(periodStart) != rtl::YearOf(periodEnd)) {
+            const TDateTime earlier = CarryOverDate(monthDay, rtl::YearOf(periodStart));
             if (earlier > periodStart) date = earlier;
         }
         if (date < periodStart || date > periodEnd) return;
     } else {
-        date = CarryOverDate(monthDay, YearOf(s_.currentDate));
+        date = CarryOverDate(monthDay, rtl::YearOf(s_.currentDate));
         if (date != WholeDay(s_.currentDate)) return;
     }
     if (!(s_.awarded > limit)) return;

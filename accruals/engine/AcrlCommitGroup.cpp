@@ -7,6 +7,18 @@
 #include "platform/db/TtbDatabase.h"
 
 namespace accruals {
+namespace {
+
+std::function<void(int64_t)>& HoldObserver() {
+    static std::function<void(int64_t)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void AcrlCommitGroup::ObserveHolds(std::function<void(int64_t milliseconds)> observer) {
+    HoldObserver() = std::move(observer);
+}
 
 AcrlCommitGroup::AcrlCommitGroup(db::TtbDatabase& database, AcrlLogWriter* log, Clock clock)
     : database_(database), log_(log), clock_(std::move(clock)) {
@@ -27,21 +39,21 @@ AcrlCommitGroup::~AcrlCommitGroup() {
 }
 
 void AcrlCommitGroup::BeginEmployee() {
+    if (open_ && bound_.CommitBefore(clock_())) Commit();
     if (!open_) {
         if (database_.InTransaction()) return;
         database_.StartTransaction();
         open_ = true;
-        employees_ = 0;
-        openedAt_ = clock_();
+        bound_.Open(clock_());
         if (log_) log_->HoldLines();
     }
+    bound_.StartEmployee(clock_());
     database_.MarkTransaction();
 }
 
 void AcrlCommitGroup::EndEmployee() {
     if (!open_) return;
-    ++employees_;
-    if (employees_ >= kMaxEmployees || clock_() - openedAt_ >= kMaxMilliseconds) Commit();
+    if (bound_.CommitAfter(clock_())) Commit();
 }
 
 void AcrlCommitGroup::FailEmployee() {
@@ -67,20 +79,19 @@ void AcrlCommitGroup::Commit() {
         }
     }
     open_ = false;
-    employees_ = 0;
     try {
         database_.Commit();
     } catch (...) {
         if (log_) log_->DropHeldLines();
         throw;
     }
+    if (HoldObserver()) HoldObserver()(clock_() - bound_.OpenedAt());
     if (log_) log_->WriteHeldLines();
 }
 
 void AcrlCommitGroup::Rollback() {
     if (!open_) return;
     open_ = false;
-    employees_ = 0;
     if (log_) log_->DropHeldLines();
     database_.Rollback();
 }

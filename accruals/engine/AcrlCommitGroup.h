@@ -3,13 +3,13 @@
 // per group instead of once per employee.
 //
 // A group opens with its first employee and commits when kMaxEmployees employees are in it or
-// kMaxMilliseconds have passed since it opened (checked after each employee), and at the run's end, on Cancel
-// and on every error. While it is open its files stay locked against writers elsewhere, which wait the
-// engine's busy time-out (5 s for files; the server back-end's lock_timeout is 5 s too) before they give up
-// with status 85. Half a second is a tenth of that: such a writer waits the rest of the group, the last
-// employee's calculation and the commit's syncs, well inside its time-out. Fifty employees bound what a killed
-// run loses (and the lines held meanwhile) when calculations are quick; they cost about as much as the
-// commit they share.
+// kMaxMilliseconds have passed since it opened (checked after each employee), before an employee that would
+// likely take it past kMaxMilliseconds (AcrlGroupBound), and at the run's end, on Cancel and on every error. While it
+// is open its files stay locked against writers elsewhere, which wait the engine's busy time-out (5 s for files; the
+// server back-end's lock_timeout is 5 s too) before they give up with status 85. Half a second is a tenth of that: such
+// a writer waits the rest of the group, the last employee's calculation and the commit's syncs, well inside its
+// time-out. Fifty employees bound what a killed run loses (and the lines held meanwhile) when calculations are quick;
+// they cost about as much as the commit they share.
 //
 // Each employee stays all-or-nothing: the transaction is marked before each one, and a calculation that fails
 // is undone back to its mark while the employees before it in the group still commit. The log lines written
@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <functional>
+
+#include "accruals/engine/AcrlGroupBound.h"
 
 namespace db {
 class TtbDatabase;
@@ -47,8 +49,9 @@ public:
     AcrlCommitGroup(const AcrlCommitGroup&) = delete;
     AcrlCommitGroup& operator=(const AcrlCommitGroup&) = delete;
 
-    // Before an employee's calculation: opens a group when none is open and marks the employee's start. Inside
-    // a transaction the caller runs already, the employees join it and the caller commits.
+    // Before an employee's calculation: commits the open group first when the employee would likely take it
+    // past its time, opens a group when none is open and marks the employee's start. Inside a transaction the
+    // caller runs already, the employees join it and the caller commits. Raises the commit's error.
     void BeginEmployee();
     // The employee's calculation is over: the group commits when a bound is reached.
     void EndEmployee();
@@ -62,7 +65,11 @@ public:
 
     bool Open() const { return open_; }
     // Employees in the open group.
-    int Employees() const { return employees_; }
+    int Employees() const { return open_ ? bound_.Employees() : 0; }
+
+    // For measurements: called after each group's commit with the milliseconds from its start to the end of
+    // its commit, the time it held its write locks (none: nothing is called).
+    static void ObserveHolds(std::function<void(int64_t milliseconds)> observer);
 
 private:
     void Rollback();
@@ -71,9 +78,8 @@ private:
     AcrlLogWriter* log_;
     Clock clock_;
     std::function<void()> check_;
-    bool open_ = false;     // a group transaction of ours is running
-    int employees_ = 0;     // employees in the open group
-    int64_t openedAt_ = 0;  // the clock when the group opened
+    bool open_ = false;  // a group transaction of ours is running
+    AcrlGroupBound bound_{kMaxEmployees, kMaxMilliseconds};
 };
 
 }  // namespace accruals

@@ -9,6 +9,7 @@
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
 
@@ -35,12 +36,6 @@ TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
     rtl::Word year, month, day;
     rtl::DecodeDate(date, year, month, day);
     return AnniversaryInYear(rtl::EncodeDate(year + 1, 1, 1), ruleDate);
-}
-
-int YearOf(TDateTime date) {
-    rtl::Word year, month, day;
-    rtl::DecodeDate(date, year, month, day);
-    return year;
 }
 
 }  // namespace
@@ -659,11 +654,11 @@ void TfrmAcrlAdvCalc::LogCarryOverCut(double limit) {
 TDateTime TfrmAcrlAdvCalc::PeriodCarryOverDate(const std::string& monthDay, TDateTime day) const {
     day = WholeDay(day);
     const TDateTime periodStart = WholeDay(state_.periodStart);
-    const TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(day));
-    if (date <= day || YearOf(periodStart) == YearOf(day)) return date;
+    const TDateTime date = AcrlAccrualSteps::CarryOverDate(monthDay, rtl::YearOf(day));
+    if (date <= day || rtl::YearOf(periodStart) == rtl::YearOf(day)) return date;
     // A period that crosses the year end meets the carry-over of the year it began in, but not on its first
     // day: that day's carry-over belongs to the period that ended there, before that period's award.
-    const TDateTime earlier = AcrlAccrualSteps::CarryOverDate(monthDay, YearOf(periodStart));
+    const TDateTime earlier = AcrlAccrualSteps::CarryOverDate(monthDay, rtl::YearOf(periodStart));
     return earlier > periodStart ? earlier : date;
 }
 

@@ -8,22 +8,13 @@
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlRuleIdentifier.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
 
 namespace accruals {
 
 using namespace detail;
-
-namespace {
-
-int YearOf(TDateTime date) {
-    rtl::Word year, month, day;
-    rtl::DecodeDate(date, year, month, day);
-    return year;
-}
-
-}  // namespace
 
 TfrmAcrlHoursCalc::TfrmAcrlHoursCalc(const AcrlEngineContext& context)
     : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {}
@@ -94,7 +85,7 @@ TDateTime TfrmAcrlHoursCalc::NextBoundary(const std::string& kind, int days, TDa
         // Whole years anchored on 29 February fall on 29 February in leap years and on 1 March in common
         // years, every year (the month rule would move them on to the 29th of March after a common year).
         const TDateTime start =
-            WholeDay(AnniversaryInYear(rtl::EncodeDate(YearOf(date) + days / 360, 1, 1), referenceStart_));
+            WholeDay(AnniversaryInYear(rtl::EncodeDate(rtl::YearOf(date) + days / 360, 1, 1), referenceStart_));
         return kind == "START" ? start : start - 1;
     }
     return WholeDay(IntervalDate(kind, days, date, referenceStart_, 0, 0));
@@ -239,7 +230,7 @@ void TfrmAcrlHoursCalc::WriteAwardHistory(const std::string& comment, double new
         const TDateTime anniversary = anniversaryDate_;
         s.unawarded = 0;
         steps_.InsertHistory(comment, kHistSysAdd, anniversary, "0", "0");
-        anniversaryDate_ = WholeDay(AnniversaryInYear(rtl::EncodeDate(YearOf(anniversary) + 1, 1, 1), awardDate_));
+        anniversaryDate_ = WholeDay(AnniversaryInYear(rtl::EncodeDate(rtl::YearOf(anniversary) + 1, 1, 1), awardDate_));
         return;
     }
     if (strategy_ == "DATE") {

@@ -12,6 +12,7 @@
 #include "accruals/extdialogs/TfrmAcrlAward.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -97,20 +98,16 @@ AwardEntryDialog::AwardEntryDialog(TfrmAcrlAward& window, const char* className,
     }
     cbConnector->OnChange = [this] { ui::Guard([this] { cbConnectorChange(); }); };
 
-    btnSave = new QPushButton("&Save", this);
-    btnCancel = new QPushButton("Cancel", this);
+    const ui::TDialogButtons buttons =
+        ui::CreateDialogButtons(*this, {.okCaption = "&Save", .cancelCaption = "Cancel", .okDefault = false});
+    btnSave = buttons.ok;
+    btnCancel = buttons.cancel;
     ui::Connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(gbAward);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row());
 }
 
 void AwardEntryDialog::cbConnectorChange() {
@@ -150,6 +147,6 @@ void AwardEntryDialog::WriteEntryFields(db::TtbTable& awards, const Numbers& num
     }
 }
 
-void AwardEntryDialog::Refuse(const std::string& text) { ui::MessageDlg(text, ui::mtError, {ui::mbOK}); }
+void AwardEntryDialog::Refuse(const std::string& text) { ui::ErrorDlg(text); }
 
 }  // namespace accruals

@@ -10,6 +10,7 @@
 #include "accruals/extdialogs/FeatureListWindow.h"
 #include "accruals/extdialogs/FeatureRows.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -43,19 +44,15 @@ CarryOverRuleDialog::CarryOverRuleDialog(FeatureListWindow& window, const char* 
     fields->addWidget(new QLabel("Value", this), 3, 0);
     fields->addWidget(Edit1, 3, 1);
 
-    btnSave = new QPushButton("&Save", this);
-    btnCancel = new QPushButton("&Cancel", this);
+    const ui::TDialogButtons buttons =
+        ui::CreateDialogButtons(*this, {.okCaption = "&Save", .cancelCaption = "&Cancel", .okDefault = false});
+    btnSave = buttons.ok;
+    btnCancel = buttons.cancel;
     ui::Connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row());
 }
 
 void CarryOverRuleDialog::ComboBox2Change() {

@@ -11,15 +11,11 @@
 namespace accruals {
 namespace {
 
-void OpenIfClosed(db::TtbTable& table) {
-    if (!table.Active()) table.Open();
-}
-
 // Lifts a component's filter for the life of the object and puts it back afterwards.
 class FilterLifted {
 public:
     explicit FilterLifted(db::TtbTable& table) : table_(table), text_(table.Filter()), filtered_(table.Filtered()) {
-        OpenIfClosed(table_);
+        table_.Open();
         table_.SetFiltered(false);
     }
     ~FilterLifted() {
@@ -52,21 +48,21 @@ private:
 };
 
 std::string CurrentEmpNo(TAccrualDataModule& dm) {
-    OpenIfClosed(dm.tblEmpMaster);
+    dm.tblEmpMaster.Open();
     return dm.tblEmpMaster.FieldByName("EmpNo")->AsString();
 }
 
 }  // namespace
 
 std::string StoredEmployeePolicy(TAccrualDataModule& dm) {
-    OpenIfClosed(dm.tblEmpPolicy);
+    dm.tblEmpPolicy.Open();
     if (dm.tblEmpPolicy.IsEmpty()) return "";
     return dm.tblEmpPolicy.FieldByName("POLPolicyName")->AsString();
 }
 
 void SetEmployeePolicyRow(TAccrualDataModule& dm, const std::string& policy) {
     db::TtbTable& row = dm.tblEmpPolicy;
-    OpenIfClosed(row);
+    row.Open();
     const std::string empNo = CurrentEmpNo(dm);
     ControlsDisabled disabled(row);
     if (row.IsEmpty()) {
@@ -92,7 +88,7 @@ std::vector<std::string> EmployeeBalancePayCodes(TAccrualDataModule& dm) {
 }
 
 bool PolicyHasPayCode(TAccrualDataModule& dm, const std::string& policy, const std::string& payCode) {
-    OpenIfClosed(dm.tblAcrlPayCode);
+    dm.tblAcrlPayCode.Open();
     return dm.tblAcrlPayCode.FindKey({policy, payCode});
 }
 

@@ -12,10 +12,6 @@
 namespace accruals {
 namespace {
 
-void OpenIfClosed(db::TtbTable& table) {
-    if (!table.Active()) table.Open();
-}
-
 // The policy name as an extension row keeps it: its first 15 characters, trailing blanks dropped as the
 // blank-filled field drops them.
 std::string ExtensionName(const std::string& name) {
@@ -44,7 +40,7 @@ std::string StoredPolicyType(const std::string& shown) {
 
 std::string ClashingPolicy(TAccrualDataModule& dm, const std::string& name) {
     db::TtbTable& policies = dm.tblAcrlPol;
-    OpenIfClosed(policies);
+    policies.Open();
     const std::string prefix = ExtensionName(name);
     // The rows whose names begin with the prefix follow one another in key order from the nearest key.
     policies.FindNearest({prefix});
@@ -58,7 +54,7 @@ std::string ClashingPolicy(TAccrualDataModule& dm, const std::string& name) {
 }
 
 void AppendAccruedPayCode(db::TtbTable& payCodes, const std::string& policy, const std::string& payCode) {
-    OpenIfClosed(payCodes);
+    payCodes.Open();
     payCodes.Insert();
     payCodes.FieldByName("POLPolicyName")->SetAsString(policy);
     payCodes.FieldByName("PAYPayCode")->SetAsString(payCode);
@@ -75,8 +71,8 @@ void WriteNewPolicy(TAccrualDataModule& dm, const std::string& name, const std::
                     const std::vector<std::string>& payCodes, bool& policyPosted) {
     policyPosted = false;
     db::TtbTable& policies = dm.tblAcrlPol;
-    OpenIfClosed(policies);
-    OpenIfClosed(dm.tblAcrlPayCode);
+    policies.Open();
+    dm.tblAcrlPayCode.Open();
     AcrlTransaction transaction(dm);
     policies.Insert();
     policies.FieldByName("POLPolicyName")->SetAsString(name);

@@ -14,10 +14,6 @@
 namespace accruals {
 namespace {
 
-void OpenIfClosed(db::TtbTable& table) {
-    if (!table.Active()) table.Open();
-}
-
 std::string Str(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsString(); }
 
 }  // namespace
@@ -41,7 +37,7 @@ std::optional<rtl::TDateTime> UserDateOf(const std::string& monthDay) {
 void RenameNewFeatureReferences(TAccrualDataModule& dm, const std::string& policy, const std::string& payCode,
                                 const std::string& oldIdentifier, const std::string& newIdentifier) {
     db::TtbTable& features = dm.tblNewFeatures;
-    OpenIfClosed(features);
+    features.Open();
     const std::string oldFilter = features.Filter();
     const bool oldFiltered = features.Filtered();
     const std::string name = rtl::Copy(policy, 1, static_cast<int>(kNewFeaturesPolicyWidth));
@@ -73,7 +69,7 @@ void RenameRuleRepeat(TAccrualDataModule& dm, const std::string& policy, const s
                       const std::string& oldIdentifier, const std::string& newIdentifier) {
     if (oldIdentifier == newIdentifier) return;
     db::TtbTable& repeats = dm.tblRuleRepeat;
-    OpenIfClosed(repeats);
+    repeats.Open();
     if (!repeats.FindKey({policy, payCode, oldIdentifier})) return;
     repeats.Edit();
     repeats.FieldByName("RULEInterval")->SetAsString(newIdentifier);
@@ -84,7 +80,7 @@ void RenameAwardEntries(TAccrualDataModule& dm, const std::string& policy, const
                         const std::string& oldIdentifier, const std::string& newIdentifier) {
     if (oldIdentifier == newIdentifier) return;
     db::TtbTable& awards = dm.tblHoursToAward;
-    OpenIfClosed(awards);
+    awards.Open();
     try {
         awards.SetFilter("AWDPolicy = " + db::QuoteFilterValue(policy) +
                          " AND AWDPayCode = " + db::QuoteFilterValue(payCode) +

@@ -7,6 +7,7 @@
 
 #include "dbtools/tblview32/ViewerRules.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/win/IniFile.h"
@@ -23,9 +24,9 @@ TfrmFind::TfrmFind(win::TIniFile& settings, QWidget* owner) : ui::TForm(owner), 
     cbxFind->setObjectName("cbxFind");
     // The text is searched as typed: no completion from the history.
     cbxFind->setCompleter(nullptr);
-    btnOK = new QPushButton("OK", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
+    const ui::TDialogButtons buttons = ui::CreateDialogButtons(*this, {.okResult = ui::mrOk});
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
 
     auto* layout = new QGridLayout(this);
     auto* fieldsLabel = new QLabel("Search Field:", this);
@@ -37,16 +38,9 @@ TfrmFind::TfrmFind(win::TIniFile& settings, QWidget* owner) : ui::TForm(owner), 
     layout->addWidget(findLabel, 1, 0);
     layout->addWidget(cbxFind, 1, 1);
     layout->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addLayout(buttons.Row(), 2, 0, 1, 2);
 
-    BindModalResult(btnOK, ui::mrOk);
     ui::Connect(btnOK, &QPushButton::clicked, this, &TfrmFind::btnOKClick);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
     setFixedSize(320, 110);
 }
 

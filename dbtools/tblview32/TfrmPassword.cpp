@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "dbtools/tblview32/ViewerRules.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "platform/win/IniFile.h"
 
@@ -25,9 +26,9 @@ TfrmPassword::TfrmPassword(win::TIniFile* settings, QWidget* owner) : ui::TForm(
     chkRememberPassword->setObjectName("chkRememberPassword");
     chkRememberPassword->setVisible(settings_ != nullptr);
     if (settings_) chkRememberPassword->setChecked(settings_->ReadBool(kViewerSection, kRememberPasswordKey, false));
-    btnOK = new QPushButton("OK", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
+    const ui::TDialogButtons buttons = ui::CreateDialogButtons(*this, {.okResult = ui::mrOk});
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
 
     auto* layout = new QGridLayout(this);
     auto* label = new QLabel("Password:", this);
@@ -35,16 +36,9 @@ TfrmPassword::TfrmPassword(win::TIniFile* settings, QWidget* owner) : ui::TForm(
     layout->addWidget(label, 0, 0);
     layout->addWidget(edtPassword, 0, 1);
     layout->addWidget(chkRememberPassword, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addLayout(buttons.Row(), 2, 0, 1, 2);
 
-    BindModalResult(btnOK, ui::mrOk);
     ui::Connect(btnOK, &QPushButton::clicked, this, &TfrmPassword::btnOKClick);
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
     setFixedSize(280, 110);
 }
 

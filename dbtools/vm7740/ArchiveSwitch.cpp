@@ -1,5 +1,6 @@
 #include "dbtools/vm7740/ArchiveSwitch.h"
 
+#include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/DBOperations.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/win/IniFile.h"
@@ -7,11 +8,9 @@
 namespace vm7740 {
 namespace {
 
-constexpr const char* kSection = "TIME & ATTENDANCE";
 constexpr const char* kProcess = "Current Process";
 constexpr const char* kRestoredData = "Restored Data";
 constexpr const char* kRestoredFolder = "Restored Folder";
-constexpr const char* kDefaultDataDirectory = "C:\\APPS\\HORALIS";
 constexpr const char* kDefaultSaved = "C:\\Apps\\Horalis";
 
 }  // namespace
@@ -24,12 +23,12 @@ bool TArchiveSwitch::OnRestoredCopy() const {
 TArchiveSwitch ReadArchiveSwitch() {
     TArchiveSwitch state;
     const win::TIniFile odbc("ODBC.INI");
-    state.dataDirectory = odbc.ReadString(kSection, "DataDirectory", "");
-    state.defaultDir = odbc.ReadString(kSection, "DefaultDir", "");
+    state.dataDirectory = odbc.ReadString(kOdbcSection, "DataDirectory", "");
+    state.defaultDir = odbc.ReadString(kOdbcSection, "DefaultDir", "");
     const win::TIniFile own("VM7740.INI");
-    state.saved = own.ValueExists(kSection, "DataDirectory") && own.ValueExists(kSection, "DefaultDir");
-    state.savedDataDirectory = own.ReadString(kSection, "DataDirectory", kDefaultSaved);
-    state.savedDefaultDir = own.ReadString(kSection, "DefaultDir", kDefaultSaved);
+    state.saved = own.ValueExists(kOdbcSection, "DataDirectory") && own.ValueExists(kOdbcSection, "DefaultDir");
+    state.savedDataDirectory = own.ReadString(kOdbcSection, "DataDirectory", kDefaultSaved);
+    state.savedDefaultDir = own.ReadString(kOdbcSection, "DefaultDir", kDefaultSaved);
     state.restoredFolder = own.ReadString(kProcess, kRestoredFolder, "");
     state.restoredData = own.ReadBool(kProcess, kRestoredData, false);
     return state;
@@ -41,21 +40,21 @@ bool SameFolderName(const std::string& a, const std::string& b) {
 
 void SwitchToRestoredCopy(const std::string& folder) {
     win::TIniFile odbc("ODBC.INI");
-    const std::string dataDirectory = odbc.ReadString(kSection, "DataDirectory", kDefaultDataDirectory);
-    const std::string defaultDir = odbc.ReadString(kSection, "DefaultDir", kDefaultDataDirectory);
+    const std::string dataDirectory = odbc.ReadString(kOdbcSection, "DataDirectory", kDefaultDataDirectory);
+    const std::string defaultDir = odbc.ReadString(kOdbcSection, "DefaultDir", kDefaultDataDirectory);
     win::TIniFile("VM7740.INI")
-        .WriteValues({{kSection, "DataDirectory", dataDirectory},
-                      {kSection, "DefaultDir", defaultDir},
+        .WriteValues({{kOdbcSection, "DataDirectory", dataDirectory},
+                      {kOdbcSection, "DefaultDir", defaultDir},
                       {kProcess, kRestoredFolder, folder},
                       {kProcess, kRestoredData, "1"}});
     win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
-    odbc.WriteValues({{kSection, "DataDirectory", folder}, {kSection, "DefaultDir", folder}});
+    odbc.WriteValues({{kOdbcSection, "DataDirectory", folder}, {kOdbcSection, "DefaultDir", folder}});
 }
 
 void SwitchBackToLiveData(const TArchiveSwitch& state) {
     win::TIniFile("ODBC.INI")
-        .WriteValues(
-            {{kSection, "DataDirectory", state.savedDataDirectory}, {kSection, "DefaultDir", state.savedDefaultDir}});
+        .WriteValues({{kOdbcSection, "DataDirectory", state.savedDataDirectory},
+                      {kOdbcSection, "DefaultDir", state.savedDefaultDir}});
 }
 
 void ClearArchivedFlags() {

@@ -19,7 +19,6 @@ namespace {
 constexpr uint8_t kKeyLength = 255;
 constexpr uint32_t kDdfBuffer = 98;
 constexpr uint32_t kSpecBuffer = 33455;
-constexpr const char* kDefaultDataDirectory = "C:\\APPS\\HORALIS";
 
 // The raw calls' own engine client.
 constexpr uint8_t kClient[16] = {'V', 'M', '7', '7', '4', '0', ' ', 'B', 'T', 'R', 'U', 'T', 'I', 'L', 0, 1};
@@ -48,9 +47,12 @@ bool ValidateDirectory(const std::string& folder) {
     return false;
 }
 
+std::string DataDirectorySetting() {
+    return win::GetPrivateProfileString(kOdbcSection, "DATADIRECTORY", kDefaultDataDirectory, 250, "odbc.ini");
+}
+
 std::string GetDataDirectory() {
-    const std::string folder =
-        win::GetPrivateProfileString("TIME & ATTENDANCE", "DATADIRECTORY", kDefaultDataDirectory, 250, "odbc.ini");
+    const std::string folder = DataDirectorySetting();
     return ValidateDirectory(folder) ? folder : std::string();
 }
 

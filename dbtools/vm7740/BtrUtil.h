@@ -11,6 +11,13 @@
 
 namespace vm7740 {
 
+// ODBC.INI's section that names the suite's data folder, and the folder meant when it names none.
+inline constexpr const char* kOdbcSection = "TIME & ATTENDANCE";
+inline constexpr const char* kDefaultDataDirectory = "C:\\APPS\\HORALIS";
+
+// ODBC.INI [TIME & ATTENDANCE] DATADIRECTORY as written (the default when absent), read afresh at every call.
+std::string DataDirectorySetting();
+
 // ODBC.INI [TIME & ATTENDANCE] DATADIRECTORY (default "C:\APPS\HORALIS"), read afresh at every call; "" when
 // the folder fails ValidateDirectory (whose message is then shown).
 std::string GetDataDirectory();

@@ -1,8 +1,7 @@
-// What the archive and merge modules share: their database alias, the string-padding scope of a step, the
-// field pairs a row moves with, and closing a step's tables whatever happens.
+// What the archive and merge modules share: their database alias, the string-padding scope of a step and the
+// field pairs a row moves with.
 #pragma once
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -25,18 +24,6 @@ public:
 
 private:
     bool previous_;
-};
-
-// Closes the step's open tables when it ends (after its transaction was ended or rolled back).
-struct TableCloser {
-    std::vector<db::TtbTable*> tables;
-    ~TableCloser() {
-        for (db::TtbTable* t : tables) try {
-                if (t->Active()) t->Close();
-            } catch (...) {
-                // The step's own error is the one passed on.
-            }
-    }
 };
 
 // The fields a row moves with: every field of the destination, from the source field of the same name.

@@ -65,8 +65,6 @@ const struct {
     {"SCH_STANDBY", &TdmHXArchive::CopySchStandby},
 };
 
-constexpr const char* kSection = "TIME & ATTENDANCE";
-constexpr const char* kDefaultDataDirectory = "C:\\APPS\\HORALIS";
 constexpr const char* kDataAlias = "Time & Attendance";
 
 bool FileExists(const std::string& windowsPath) {
@@ -164,8 +162,7 @@ bool TDBOperations::SameFolder(const std::string& a, const std::string& b) {
 }
 
 bool TDBOperations::IsLiveDataFolder(const std::string& folder) {
-    const std::string dataDirectory =
-        win::GetPrivateProfileString(kSection, "DATADIRECTORY", kDefaultDataDirectory, 250, "odbc.ini");
+    const std::string dataDirectory = DataDirectorySetting();
     if (SameFolder(folder, dataDirectory)) return true;
     const auto aliasFolder = win::AliasPhysicalName(kDataAlias);
     return aliasFolder && SameFolder(folder, *aliasFolder);

@@ -23,8 +23,6 @@
 namespace vm7740 {
 namespace {
 
-constexpr const char* kSection = "TIME & ATTENDANCE";
-
 bool IsFolder(const std::string& windowsPath) {
     struct stat st;
     return !windowsPath.empty() && ::stat(win::MapPath(windowsPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -90,8 +88,7 @@ bool SuiteMainProgramRuns() { return win::FindWindow("AfxFrameorView", "Horalis"
 bool RestoredData() { return ReadArchiveSwitch().OnRestoredCopy(); }
 
 TCommandState StartCommandState() {
-    const std::string dataDirectory =
-        win::GetPrivateProfileString(kSection, "DATADIRECTORY", "C:\\APPS\\HORALIS", 250, "odbc.ini");
+    const std::string dataDirectory = DataDirectorySetting();
     if (!ValidateDirectory(dataDirectory)) return {};
     const TArchiveSwitch state = ReadArchiveSwitch();
     const bool restored = state.OnRestoredCopy();

@@ -7,6 +7,7 @@
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/CopyFields.h"
 #include "platform/btrieve/StorageLocation.h"
+#include "platform/db/TableCloser.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
@@ -16,15 +17,15 @@
 namespace vm7740 {
 namespace {
 
-const ArchiveCopyStep kAuditTrail{"AUDIT_TRAIL", " 0 - OprDate+OprTime+SerialNo", "OprDate", false};
-const ArchiveCopyStep kClkUndefined{"CLK_UNDEFINED", " 0 - Date+Time+EmpNo", "Date", false};
-const ArchiveCopyStep kDlyPunch{"DLY_PUNCH", " 0 - EmpNo+CalcDate+ActlDate+ActlTime", "CalcDate", true};
-const ArchiveCopyStep kDlyHour{"DLY_HOUR", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", "CalcDate", true};
-const ArchiveCopyStep kDlyFlag{"DLY_FLAG", " 0 - EmpNo+CalcDate+ShiftMode", "CalcDate", true};
-const ArchiveCopyStep kDlyAdd{"DLY_ADD", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", "CalcDate", true};
-const ArchiveCopyStep kDlyCalcPoint{"DLY_CALCPOINT", " 0 - EmpNo+CalcDate+ShiftMode", "CalcDate", true};
-const ArchiveCopyStep kSchIndividual{"SCH_INDIVIDUAL", " 0 - EmpNo+SchDate+ShiftMode", "SchDate", true};
-const ArchiveCopyStep kSchStandby{"SCH_STANDBY", " 0 - EmpNo+StdDate", "StdDate", true};
+const ArchiveCopyStep kCopyAuditTrail{"AUDIT_TRAIL", " 0 - OprDate+OprTime+SerialNo", "OprDate", false};
+const ArchiveCopyStep kCopyClkUndefined{"CLK_UNDEFINED", " 0 - Date+Time+EmpNo", "Date", false};
+const ArchiveCopyStep kCopyDlyPunch{"DLY_PUNCH", " 0 - EmpNo+CalcDate+ActlDate+ActlTime", "CalcDate", true};
+const ArchiveCopyStep kCopyDlyHour{"DLY_HOUR", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", "CalcDate", true};
+const ArchiveCopyStep kCopyDlyFlag{"DLY_FLAG", " 0 - EmpNo+CalcDate+ShiftMode", "CalcDate", true};
+const ArchiveCopyStep kCopyDlyAdd{"DLY_ADD", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", "CalcDate", true};
+const ArchiveCopyStep kCopyDlyCalcPoint{"DLY_CALCPOINT", " 0 - EmpNo+CalcDate+ShiftMode", "CalcDate", true};
+const ArchiveCopyStep kCopySchIndividual{"SCH_INDIVIDUAL", " 0 - EmpNo+SchDate+ShiftMode", "SchDate", true};
+const ArchiveCopyStep kCopySchStandby{"SCH_STANDBY", " 0 - EmpNo+StdDate", "StdDate", true};
 
 // Whether a table's file (Windows or Linux path) lies in a folder on a database server.
 bool OnServer(const std::string& path) {
@@ -74,7 +75,7 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
     employees.SetIndexName(" 0 - EmpNo");
     employees.SetReadOnly(true);
 
-    TableCloser closer{{&source, &destination, &employees}};
+    db::TableCloser closer{&source, &destination, &employees};
     int inTransaction = 0;
     try {
         source.Open();
@@ -131,29 +132,31 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
 }
 
 void TdmHXArchive::CopyAuditTrail(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kAuditTrail, f, s, e);
+    CopyTable(kCopyAuditTrail, f, s, e);
 }
 void TdmHXArchive::CopyClkUndefined(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kClkUndefined, f, s, e);
+    CopyTable(kCopyClkUndefined, f, s, e);
 }
 void TdmHXArchive::CopyDlyPunch(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kDlyPunch, f, s, e);
+    CopyTable(kCopyDlyPunch, f, s, e);
 }
 void TdmHXArchive::CopyDlyHour(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kDlyHour, f, s, e);
+    CopyTable(kCopyDlyHour, f, s, e);
 }
 void TdmHXArchive::CopyDlyFlag(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kDlyFlag, f, s, e);
+    CopyTable(kCopyDlyFlag, f, s, e);
 }
-void TdmHXArchive::CopyDlyAdd(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) { CopyTable(kDlyAdd, f, s, e); }
+void TdmHXArchive::CopyDlyAdd(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
+    CopyTable(kCopyDlyAdd, f, s, e);
+}
 void TdmHXArchive::CopyDlyCalcPoint(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kDlyCalcPoint, f, s, e);
+    CopyTable(kCopyDlyCalcPoint, f, s, e);
 }
 void TdmHXArchive::CopySchIndividual(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kSchIndividual, f, s, e);
+    CopyTable(kCopySchIndividual, f, s, e);
 }
 void TdmHXArchive::CopySchStandby(const std::string& f, rtl::TDateTime s, rtl::TDateTime e) {
-    CopyTable(kSchStandby, f, s, e);
+    CopyTable(kCopySchStandby, f, s, e);
 }
 
 void TdmHXArchive::SetAllLevelsReadOnly(const std::string& folder) {
@@ -161,7 +164,7 @@ void TdmHXArchive::SetAllLevelsReadOnly(const std::string& folder) {
     accessLevel.SetDatabaseName(databaseName_);
     accessLevel.SetTableName(rtl::TrimRight(JoinFolder(folder, "f_acslvl.btr")));
     accessLevel.SetIndexName(" 0 - ProgramNo");
-    TableCloser closer{{&accessLevel}};
+    db::TableCloser closer{&accessLevel};
     accessLevel.Open();
     for (accessLevel.First(); !accessLevel.Eof(); accessLevel.Next()) {
         accessLevel.Edit();

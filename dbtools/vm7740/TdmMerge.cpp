@@ -5,6 +5,7 @@
 
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/CopyFields.h"
+#include "platform/db/TableCloser.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
@@ -15,20 +16,20 @@
 namespace vm7740 {
 namespace {
 
-const MergeStep kEmpMaster{"EMP_MASTER", " 0 - EmpNo", " 0 - EmpNo", {"EmpNo"}, true};
-const MergeStep kDlyHour{"DLY_HOUR",
-                         " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
-                         " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
-                         {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
-const MergeStep kDlyPunch{"DLY_PUNCH",
-                          " 1 - EmpNo+CalcDate+ShiftMode+SerialNo",
-                          " 0 - EmpNo+CalcDate+ActlDate+ActlTime",
-                          {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
-const MergeStep kSchAdvance{"SCH_ADVANCE", " 0 - EmpNo+AdvDate", " 0 - EmpNo+AdvDate", {"EmpNo", "AdvDate"}};
-const MergeStep kDlyAdd{"DLY_ADD", "", "", {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
-const MergeStep kSchAuto{"SCH_AUTO", " 0 - AutoSchNo", "", {"AutoSchNo"}};
-const MergeStep kSchIndividual{"SCH_INDIVIDUAL", "", "", {"EmpNo", "SchDate", "ShiftMode"}};
-const MergeStep kSchTemplate{"SCH_TEMPLATE", " 0 - TempNo", " 0 - TempNo", {"TempNo"}};
+const MergeStep kMergeEmpMaster{"EMP_MASTER", " 0 - EmpNo", " 0 - EmpNo", {"EmpNo"}, true};
+const MergeStep kMergeDlyHour{"DLY_HOUR",
+                              " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                              " 0 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                              {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
+const MergeStep kMergeDlyPunch{"DLY_PUNCH",
+                               " 1 - EmpNo+CalcDate+ShiftMode+SerialNo",
+                               " 0 - EmpNo+CalcDate+ActlDate+ActlTime",
+                               {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
+const MergeStep kMergeSchAdvance{"SCH_ADVANCE", " 0 - EmpNo+AdvDate", " 0 - EmpNo+AdvDate", {"EmpNo", "AdvDate"}};
+const MergeStep kMergeDlyAdd{"DLY_ADD", "", "", {"EmpNo", "CalcDate", "ShiftMode", "SerialNo"}};
+const MergeStep kMergeSchAuto{"SCH_AUTO", " 0 - AutoSchNo", "", {"AutoSchNo"}};
+const MergeStep kMergeSchIndividual{"SCH_INDIVIDUAL", "", "", {"EmpNo", "SchDate", "ShiftMode"}};
+const MergeStep kMergeSchTemplate{"SCH_TEMPLATE", " 0 - TempNo", " 0 - TempNo", {"TempNo"}};
 
 }  // namespace
 
@@ -55,7 +56,7 @@ void TdmMerge::MergeTable(const MergeStep& step) {
     destination.SetTableName(step.table);
     destination.SetIndexName(step.destinationIndex);
     destination.BeforePost = DestinationBeforePost;
-    TableCloser closer{{&source, &destination}};
+    db::TableCloser closer{&source, &destination};
     try {
         source.Open();
         source.First();
@@ -125,13 +126,13 @@ void TdmMerge::MergeTable(const MergeStep& step) {
     }
 }
 
-void TdmMerge::MergeEmpMaster() { MergeTable(kEmpMaster); }
-void TdmMerge::MergeDlyHour() { MergeTable(kDlyHour); }
-void TdmMerge::MergeDlyPunch() { MergeTable(kDlyPunch); }
-void TdmMerge::MergeSchAdvance() { MergeTable(kSchAdvance); }
-void TdmMerge::MergeDlyAdd() { MergeTable(kDlyAdd); }
-void TdmMerge::MergeSchAuto() { MergeTable(kSchAuto); }
-void TdmMerge::MergeSchIndividual() { MergeTable(kSchIndividual); }
-void TdmMerge::MergeSchTemplate() { MergeTable(kSchTemplate); }
+void TdmMerge::MergeEmpMaster() { MergeTable(kMergeEmpMaster); }
+void TdmMerge::MergeDlyHour() { MergeTable(kMergeDlyHour); }
+void TdmMerge::MergeDlyPunch() { MergeTable(kMergeDlyPunch); }
+void TdmMerge::MergeSchAdvance() { MergeTable(kMergeSchAdvance); }
+void TdmMerge::MergeDlyAdd() { MergeTable(kMergeDlyAdd); }
+void TdmMerge::MergeSchAuto() { MergeTable(kMergeSchAuto); }
+void TdmMerge::MergeSchIndividual() { MergeTable(kMergeSchIndividual); }
+void TdmMerge::MergeSchTemplate() { MergeTable(kMergeSchTemplate); }
 
 }  // namespace vm7740

@@ -312,69 +312,54 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, bool lockin
     if (!keyOnly && (!dataBuffer || !dataLength || *dataLength < length)) return kStatusDataBufferTooShort;
 
     Cursor& c = f.cursor;
-    DataFile::Seek seek = DataFile::Seek::First;
-    std::string value;
-    int64_t id = 0;
-    const bool walk = code == kOpGetNext || code == kOpGetPrevious;
+    Cursor::Read read;
+    read.key = keyNumber;
+    read.locking = locking;
     switch (code) {
         case kOpGetEqual:
-            seek = DataFile::Seek::Equal;
+            read.seek = DataFile::Seek::Equal;
             break;
         case kOpGetGreater:
-            seek = DataFile::Seek::Greater;
+            read.seek = DataFile::Seek::Greater;
             break;
         case kOpGetGreaterOrEqual:
-            seek = DataFile::Seek::GreaterOrEqual;
+            read.seek = DataFile::Seek::GreaterOrEqual;
             break;
         case kOpGetLess:
-            seek = DataFile::Seek::Less;
+            read.seek = DataFile::Seek::Less;
             break;
         case kOpGetLessOrEqual:
-            seek = DataFile::Seek::LessOrEqual;
+            read.seek = DataFile::Seek::LessOrEqual;
             break;
         case kOpGetFirst:
-            seek = DataFile::Seek::First;
+            read.seek = DataFile::Seek::First;
             break;
         case kOpGetLast:
-            seek = DataFile::Seek::Last;
+            read.seek = DataFile::Seek::Last;
             break;
         case kOpGetNext:
-            seek = DataFile::Seek::After;
+            read.seek = DataFile::Seek::After;
             break;
         case kOpGetPrevious:
-            seek = DataFile::Seek::Before;
+            read.seek = DataFile::Seek::Before;
             break;
     }
-    if (walk) {
+    static std::string value;  // scratch, used under the engine's lock
+    value.clear();
+    if (code == kOpGetNext || code == kOpGetPrevious) {
         if (!c.HasLogical()) return kStatusInvalidPositioning;
         if (c.KeyNumber() != keyNumber) return kStatusDifferentKeyNumber;
-        const auto w = code == kOpGetNext ? Cursor::Walk::KeyNext : Cursor::Walk::KeyPrevious;
-        const bool ahead = !locking && d.ReadsAhead();
-        const uint64_t counter = d.ChangeCounter();
-        int64_t aheadId;
-        const uint8_t* record;
-        if (ahead && c.TakeAhead(w, counter, aheadId, record, length)) {
-            Serve(f, keyNumber, aheadId, record, keyOnly, dataBuffer, dataLength, keyBuffer);
-            return kStatusSuccess;
-        }
-        RowBatch rows = c.SpentBatch();
-        int16_t status = d.ReadKey(keyNumber, seek, c.KeyValue(), c.Id(), ahead ? c.FetchSize(w) : 1, rows);
-        if (status != kStatusSuccess) return status;
-        if (rows.Size() == 0) return kStatusEndOfFile;
-        Serve(f, keyNumber, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), keyOnly, dataBuffer,
-              dataLength, keyBuffer);
-        if (ahead) c.StoreAhead(w, counter, rows);
-        return kStatusSuccess;
-    }
-    if (seek != DataFile::Seek::First && seek != DataFile::Seek::Last)
+        read.value = c.KeyValue();
+        read.id = c.Id();
+    } else if (code != kOpGetFirst && code != kOpGetLast) {
         EncodeBufferKey(key, static_cast<const uint8_t*>(keyBuffer), value);
-    RowBatch rows;
-    int16_t status = d.ReadKey(keyNumber, seek, value, id, 1, rows);
+        read.value = value;
+    }
+    int64_t id = 0;
+    const uint8_t* record = nullptr;
+    const int16_t status = c.Fetch(d, read, id, record);
     if (status != kStatusSuccess) return status;
-    if (rows.Size() == 0) return code == kOpGetEqual ? kStatusKeyNotFound : kStatusEndOfFile;
-    c.EndWalk();
-    Serve(f, keyNumber, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), keyOnly, dataBuffer,
-          dataLength, keyBuffer);
+    Serve(f, keyNumber, id, record, keyOnly, dataBuffer, dataLength, keyBuffer);
     return kStatusSuccess;
 }
 
@@ -382,35 +367,31 @@ int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, bool locking, void* data
     const size_t length = f.file->Spec().RecordLength();
     if (!dataBuffer || !dataLength || *dataLength < length) return kStatusDataBufferTooShort;
     Cursor& c = f.cursor;
-    RowBatch rows;
-    if (code == kOpStepFirst || code == kOpStepLast) {
-        int16_t status =
-            d.ReadPhysical(code == kOpStepFirst ? DataFile::Step::First : DataFile::Step::Last, 0, 1, rows);
-        if (status != kStatusSuccess) return status;
-        if (rows.Size() == 0) return kStatusEndOfFile;
-        c.EndWalk();
-        Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
-              nullptr);
-        return kStatusSuccess;
+    Cursor::Read read;
+    read.locking = locking;
+    switch (code) {
+        case kOpStepFirst:
+            read.seek = DataFile::Seek::First;
+            break;
+        case kOpStepLast:
+            read.seek = DataFile::Seek::Last;
+            break;
+        case kOpStepNext:
+            read.seek = DataFile::Seek::After;
+            break;
+        default:
+            read.seek = DataFile::Seek::Before;
+            break;
     }
-    if (!c.HasPhysical()) return kStatusInvalidPositioning;
-    const auto w = code == kOpStepNext ? Cursor::Walk::StepNext : Cursor::Walk::StepPrevious;
-    const bool ahead = !locking && d.ReadsAhead();
-    const uint64_t counter = d.ChangeCounter();
-    int64_t aheadId;
-    const uint8_t* record;
-    if (ahead && c.TakeAhead(w, counter, aheadId, record, length)) {
-        Serve(f, -1, aheadId, record, false, dataBuffer, dataLength, nullptr);
-        return kStatusSuccess;
+    if (code == kOpStepNext || code == kOpStepPrevious) {
+        if (!c.HasPhysical()) return kStatusInvalidPositioning;
+        read.id = c.Id();
     }
-    rows = c.SpentBatch();
-    int16_t status = d.ReadPhysical(code == kOpStepNext ? DataFile::Step::After : DataFile::Step::Before, c.Id(),
-                                    ahead ? c.FetchSize(w) : 1, rows);
+    int64_t id = 0;
+    const uint8_t* record = nullptr;
+    const int16_t status = c.Fetch(d, read, id, record);
     if (status != kStatusSuccess) return status;
-    if (rows.Size() == 0) return kStatusEndOfFile;
-    Serve(f, -1, rows.ids[0], reinterpret_cast<const uint8_t*>(rows.data.data()), false, dataBuffer, dataLength,
-          nullptr);
-    if (ahead) c.StoreAhead(w, counter, rows);
+    Serve(f, -1, id, record, false, dataBuffer, dataLength, nullptr);
     return kStatusSuccess;
 }
 

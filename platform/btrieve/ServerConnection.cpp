@@ -42,7 +42,7 @@ bool Repeatable(const std::string& sql) {
 }
 
 uint64_t roundTrips = 0;
-uint64_t snapshots = 0;  // numbers the process's read snapshots
+uint64_t readEpochs = 0;  // numbers the process's read snapshots, transaction views and bulk loads
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(
@@ -97,6 +97,10 @@ void ServerConnection::Close() {
     givenUp_ = false;
     snapshot_ = false;
     prepared_.clear();
+}
+
+uint64_t ServerConnection::NextReadEpoch() {
+    return ++readEpochs;
 }
 
 uint64_t ServerConnection::RoundTrips() { return roundTrips; }
@@ -176,7 +180,7 @@ bool ServerConnection::Flush() {
     }
 }
 
-bool ServerConnection::Await(Result& out) {
+bool ServerConnection::AwaitReady() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
     while (PQisBusy(conn_)) {
         const int left = MillisecondsUntil(deadline);
@@ -187,6 +191,11 @@ bool ServerConnection::Await(Result& out) {
         if (ready < 0 && errno == EINTR) continue;
         if (!PQconsumeInput(conn_)) break;  // the connection failed: PQgetResult says so
     }
+    return true;
+}
+
+bool ServerConnection::Await(Result& out) {
+    if (!AwaitReady()) return false;
     // As PQexec: the last result, but an error stays (the server skips the statements after it).
     out.reset();
     while (PGresult* r = PQgetResult(conn_)) {
@@ -281,6 +290,44 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
     return Check(out, what);
 }
 
+int16_t ServerConnection::CopyIn(const std::string& sql, const std::function<bool(std::string& chunk)>& next,
+                                 const std::string& what) {
+    if (int16_t status = Ensure(what)) return status;
+    Result out;
+    if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
+    if (!Flush() || !AwaitReady()) return GiveUp(what);
+    out.reset(PQgetResult(conn_));
+    if (!out || PQresultStatus(out.get()) != PGRES_COPY_IN) {
+        // Refused before any data (no such table, a failed transaction): the error and the end of the results.
+        Result rest;
+        if (!Await(rest)) return GiveUp(what);
+        return Check(out, what);
+    }
+    // The data go out chunk by chunk, each sent before the next is made, so that no more than one chunk waits
+    // in memory. An error the server raises meanwhile ends the copy on its side; libpq then refuses more data,
+    // and the error is read below.
+    std::string chunk;
+    bool more = true;
+    bool accepted = true;
+    while (more && accepted) {
+        chunk.clear();
+        more = next(chunk);
+        if (chunk.empty()) continue;
+        int rc;
+        while ((rc = PQputCopyData(conn_, chunk.data(), static_cast<int>(chunk.size()))) == 0)
+            if (!Flush()) return GiveUp(what);
+        accepted = rc > 0;
+        if (accepted && !Flush()) return GiveUp(what);
+    }
+    // Data refused while the copy still runs on our side ends it as failed, so that no part of it is kept.
+    int rc;
+    while ((rc = PQputCopyEnd(conn_, accepted ? nullptr : "the data could not be sent")) == 0)
+        if (!Flush()) return GiveUp(what);
+    if (rc > 0 && !Flush()) return GiveUp(what);
+    if (!Await(out)) return GiveUp(what);
+    return Check(out, what);
+}
+
 int16_t ServerConnection::Run(const std::string& sql, const std::vector<Param>& params, Result& out,
                               const std::string& what, const std::function<int16_t()>& ready) {
     for (int attempt = 0;; ++attempt) {
@@ -318,7 +365,7 @@ int16_t ServerConnection::BeginSnapshot(const std::string& what) {
     const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", nullptr, r, what);
     if (status != kStatusSuccess) return status;
     snapshot_ = true;
-    snapshotNumber_ = ++snapshots;
+    snapshotNumber_ = NextReadEpoch();
     snapshotStart_ = std::chrono::steady_clock::now();
     return kStatusSuccess;
 }

@@ -93,6 +93,11 @@ public:
     // read snapshot ends first.
     int16_t Exec(const std::string& sql, const std::string& what);
     int16_t Exec(const std::string& sql, Result& out, const std::string& what);
+    // Runs `sql`, a COPY ... FROM STDIN, sending the data that `next` appends to its (emptied) argument, call
+    // after call, until it returns false. Never runs twice (the caller is inside a server transaction). Returns
+    // 0, or the status of the failure with LastErrorText set for `what`; every wait ends after WaitSeconds.
+    int16_t CopyIn(const std::string& sql, const std::function<bool(std::string& chunk)>& next,
+                   const std::string& what);
     // While a server transaction runs, a dropped connection must not be replaced under it: its statements
     // would run outside the transaction. Ensure then answers 20 until Close.
     void AllowReconnect(bool allow) { allowReconnect_ = allow; }
@@ -109,6 +114,9 @@ public:
     bool InSnapshot() const { return snapshot_ && !Broken() && InTransaction(); }
     // Tells one snapshot from every other of the process (0 when none runs).
     uint64_t SnapshotNumber() const { return InSnapshot() ? snapshotNumber_ : 0; }
+    // A number never handed out before in this process: snapshots, transaction views and bulk loads each
+    // take one, so that rows read in one of them are never taken for rows of another.
+    static uint64_t NextReadEpoch();
     std::chrono::steady_clock::time_point SnapshotStart() const { return snapshotStart_; }
 
     // How many statements the process's connections sent to servers, each one round trip.
@@ -126,6 +134,8 @@ private:
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
     // Waits for the last statement's results (the last one, or the first error); false when the bound passed.
     bool Await(Result& out);
+    // Waits until a result can be read without blocking; false when the bound passed.
+    bool AwaitReady();
     // Whether the connection is ready for a statement (within the bound); false when the bound passed.
     bool Flush();
     int16_t GiveUp(const std::string& what);

@@ -67,8 +67,12 @@ public:
     // snapshot: another client's commit is not seen by any read until the snapshot ends (when this process
     // writes, starts or ends a transaction, opens or closes a file, reads with a lock bias, ends its read
     // hold, or the snapshot is ServerSession::kSnapshotBound old), so rows read ahead in it are what a read
-    // would answer. The counter is then the snapshot's number: its rows go with it.
-    uint64_t ChangeCounter() const override { return view_ || bulk_ ? *shared_.writes : connection_->SnapshotNumber(); }
+    // would answer. The counter is then the snapshot's number: its rows go with it. The view's or bulk load's
+    // own number stands above the count of writes, so that rows read in one are never served in another, nor
+    // in a snapshot (other clients may have written the table between them).
+    uint64_t ChangeCounter() const override {
+        return view_ || bulk_ ? (epoch_ << 32) + *shared_.writes : connection_->SnapshotNumber() << 32;
+    }
     bool ReadsAhead() const override { return view_ || bulk_ || connection_->InSnapshot(); }
     // Inside a read hold: the session's read snapshot (ServerSession::HoldSnapshot).
     int16_t HoldRead() override;
@@ -84,8 +88,10 @@ private:
     static int16_t MakeSchema(ServerConnection& c, const StorageLocation& location);
     // Inside a server transaction: the table's lock against every open (until the transaction ends).
     static int16_t LockForReplace(ServerConnection& c, const StorageLocation& location);
-    // Inside a server transaction: the table anew, empty, and its specification row.
-    static int16_t MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec);
+    // Inside a server transaction: the table anew, empty, and its specification row; without the key
+    // columns' indexes when not `keyIndexes` (an import builds them after its rows).
+    static int16_t MakeTable(ServerConnection& c, const StorageLocation& location, const FileSpec& spec,
+                             bool keyIndexes = true);
     ServerConnection& Connection() { return bulk_ ? *bulk_ : *connection_; }
     int16_t Rows(const std::string& sql, const std::vector<Param>& params, RowBatch& out);
     // A write, lock or transaction statement; Read for a statement that only reads (it may run in the
@@ -106,6 +112,7 @@ private:
     std::string table_;  // schema and table, quoted
     ServerConnection* connection_ = nullptr;
     bool view_ = false;
+    uint64_t epoch_ = 0;  // of the view or the bulk load (ServerConnection::NextReadEpoch)
     bool registered_ = false;  // an open counted by the session
     std::unique_ptr<ServerConnection> bulk_;
     std::vector<std::string> keyReads_;  // SQL by [key * Seek::kCount + seek]

@@ -46,6 +46,12 @@ int DaysInMonth(TDateTime date) {
     return DaysInAMonth(year, month);
 }
 
+int YearOf(TDateTime date) {
+    Word year, month, day;
+    DecodeDate(date, year, month, day);
+    return year;
+}
+
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) {
         return false;

@@ -32,6 +32,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date);
 TDateTime EncodeDateOrNextMonth(int year, int month, int day);
 // Year, month and day of the date's integer part; all 0 outside the valid range.
 void DecodeDate(TDateTime date, Word& year, Word& month, Word& day);
+// The year DecodeDate gives (0 outside the valid range).
+int YearOf(TDateTime date);
 
 // Raises EConvertError "Invalid argument to time encode" unless Hour < 24, Min < 60, Sec < 60, MSec < 1000.
 TDateTime EncodeTime(int hour, int min, int sec, int msec);

@@ -51,6 +51,10 @@ std::string TrimRight(const std::string& s) {
     return s.substr(0, n);
 }
 
+std::string PadRight(const std::string& s, int width) {
+    return static_cast<int>(s.size()) < width ? s + std::string(width - s.size(), ' ') : s;
+}
+
 std::string UpperCase(const std::string& s) {
     std::string result = s;
     for (char& c : result) c = static_cast<char>(UpperAscii(c));

@@ -23,6 +23,9 @@ std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 
+// Blanks added on the right up to width characters; a longer text is returned whole.
+std::string PadRight(const std::string& s, int width);
+
 // ASCII letters only, as the class library's UpperCase and LowerCase.
 std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);

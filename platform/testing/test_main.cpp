@@ -4,10 +4,19 @@
 #include <QApplication>
 #include <cstdlib>
 
+namespace ui {
+// The class library's hooks for code without widgets (platform/ui/SeamHooks.h). A program's application
+// object installs them when the program starts; a test program over the class library installs them here,
+// before any test, whether or not its tests make an application object. Declared weak: a test program
+// without the class library's application object has none.
+[[gnu::weak]] void InstallSeamHooks();
+}  // namespace ui
+
 int main(int argc, char** argv) {
     // Listing or running a test binary never needs a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    if (ui::InstallSeamHooks) ui::InstallSeamHooks();
     return RUN_ALL_TESTS();
 }

@@ -19,13 +19,13 @@
 #include "platform/ui/GuestCopy.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalSeam.h"
-#include "platform/ui/seams/ErrorMessages.h"
+#include "platform/ui/SeamHooks.h"
 #include "platform/win/Help.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace ui {
 
-TApplication::TApplication() = default;
+TApplication::TApplication() { InstallSeamHooks(); }
 
 namespace {
 // Never destroyed in a program: forms and Qt objects it refers to are gone before static destruction.
@@ -46,16 +46,6 @@ void ReleaseApplication() {
 }
 
 TApplication& Application() { return TApplication::Instance(); }
-
-namespace {
-// Code without widgets reports its errors through the seam: in a box here, which an unattended run writes
-// to standard error.
-[[maybe_unused]] const bool kErrorMessagesSupplied = [] {
-    SetErrorMessageSink({[] { return Application().Unattended(); },
-                         [](const std::string& message) { MessageDlg(message, mtError, {mbOK}); }});
-    return true;
-}();
-}  // namespace
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;

@@ -171,6 +171,8 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
     return ShowBox(box);
 }
 
+void ErrorDlg(const std::string& text) { MessageDlg(text, mtError, {mbOK}); }
+
 void ShowMessage(const std::string& text) {
     TBoxInfo box;
     box.Caption = Application().Title();

@@ -58,6 +58,8 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
                         TMsgDlgBtn defaultButton);
 // A box with the application title and an OK button.
 void ShowMessage(const std::string& text);
+// An error box with an OK button: MessageDlg(text, mtError, {mbOK}).
+void ErrorDlg(const std::string& text);
 
 // The box of Application.MessageBox: MB_ flags give buttons, icon and default button.
 TBoxInfo MessageBoxInfo(const std::string& text, const std::string& caption, unsigned flags);

@@ -19,7 +19,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PrintoutFiles.h"
-#include "platform/ui/seams/PrinterNames.h"
 #include "platform/win/AtomicFile.h"
 
 namespace ui {
@@ -323,13 +322,5 @@ TPrinter& Printer() {
     static TPrinter printer;
     return printer;
 }
-
-namespace {
-// Code without widgets asks this printer object for the installed printers.
-[[maybe_unused]] const bool kPrinterNamesSupplied = [] {
-    SetPrinterNamesSource([] { return Printer().Printers(); });
-    return true;
-}();
-}  // namespace
 
 }  // namespace ui

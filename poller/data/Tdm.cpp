@@ -103,6 +103,8 @@ Tdm::~Tdm() {
 
 Tdm* Tdm::Instance() { return instance; }
 
+db::TtbTable* Tdm::Table(db::TtbTable Tdm::*member) { return instance ? &(instance->*member) : nullptr; }
+
 void Tdm::Bind(db::TtbTable& table, const char* tableName, const char* indexName) {
     table.SetSessionName(kSession);
     table.SetDatabaseName(kDatabaseName);

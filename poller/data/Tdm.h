@@ -47,6 +47,8 @@ public:
 
     // The module alive now, or null.
     static Tdm* Instance();
+    // One table of the module alive now, or null when there is none.
+    static db::TtbTable* Table(db::TtbTable Tdm::*member);
 
     db::TtbDatabase dbsTandA;
     db::TwwtbTable tblLocations, tblTerminals, tblRelays, tblRelayDet;

@@ -1,4 +1,5 @@
 #include "poller/dialogs/TSetupForm.h"
+#include "platform/ui/DialogButtons.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -22,14 +23,10 @@ TSetupForm::TSetupForm(int rank, QWidget* owner) : ui::TForm(owner), rank_(rank)
 TSetupForm::~TSetupForm() { Forget(this); }
 
 void TSetupForm::MakeOkCancel(QPushButton*& ok, QPushButton*& cancel, const char* okCaption) {
-    ok = new QPushButton(okCaption, this);
-    ok->setObjectName("btnOk");
-    ok->setDefault(true);
-    cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    BindModalResult(ok, ui::mrOk);
-    BindModalResult(cancel, ui::mrCancel);
-    SetCancelButton(cancel);
+    const ui::TDialogButtons buttons = ui::CreateDialogButtons(
+        *this, {.okCaption = okCaption, .okName = "btnOk", .cancelName = "btnCancel", .okResult = ui::mrOk});
+    ok = buttons.ok;
+    cancel = buttons.cancel;
 }
 
 void TSetupForm::showEvent(QShowEvent* event) {

@@ -12,14 +12,9 @@
 namespace poller {
 namespace {
 
-db::TtbTable* DmTable(db::TtbTable Tdm::*member) {
-    Tdm* dm = Tdm::Instance();
-    return dm ? &(dm->*member) : nullptr;
-}
-
 // The data module's location search table standing on the location's row, or null.
 db::TtbTable* FindRow(int32_t locId) {
-    db::TtbTable* t = DmTable(&Tdm::tblLocSrch);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblLocSrch);
     if (!ResetTable(t)) return nullptr;
     t->SetIndexName(" 0 - LOC_ID");
     return t->FindKey({locId}) ? t : nullptr;
@@ -79,14 +74,14 @@ bool TLocation::Load(db::TtbTable& t) {
 }
 
 bool TLocation::FindByLocId(int32_t locId) {
-    db::TtbTable* t = DmTable(&Tdm::tblLocSrch);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblLocSrch);
     if (!ResetTable(t)) return false;
     t->SetIndexName(" 0 - LOC_ID");
     return t->FindKey({locId}) && Load(*t);
 }
 
 bool TLocation::FindByName(const std::string& name) {
-    db::TtbTable* t = DmTable(&Tdm::tblLocSrch);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblLocSrch);
     if (!ResetTable(t)) return false;
     t->SetIndexName(" 1 - LOCATION");
     return t->FindKey({name}) && Load(*t);
@@ -120,7 +115,7 @@ void TLocation::GetModemData(comm::TModemData& modemData) const {
 }
 
 bool TLocation::LoadIpInfo() {
-    db::TtbTable* t = DmTable(&Tdm::tblIpInfo);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblIpInfo);
     if (!ResetTable(t)) return false;
     if (!t->FindKey({locId_})) {
         ipAddress_ = "0.0.0.0";
@@ -133,7 +128,7 @@ bool TLocation::LoadIpInfo() {
 }
 
 void TLocation::SaveIpInfo() {
-    db::TtbTable* t = DmTable(&Tdm::tblIpInfo);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblIpInfo);
     if (!ResetTable(t)) return;
     if (t->FindKey({locId_})) {
         t->Edit();
@@ -200,7 +195,7 @@ std::string TLocation::IpPortText() const { return rtl::IntToStr(ipPort_); }
 
 void TLocation::LoadTerminals() {
     ClearTerminals();
-    db::TtbTable* t = DmTable(&Tdm::tblTermSrch);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblTermSrch);
     if (!ResetTable(t)) return;
     t->SetIndexName(" 1 - LOC_ID");
     SetTableFilter(*t, "LOC_ID=" + rtl::IntToStr(locId_));

@@ -68,11 +68,6 @@ const SetupColumn kSetupColumns[] = {
 
 std::string ModeColumn(int i) { return "RSI_MODE" + std::to_string(i + 1); }
 
-db::TtbTable* DmTable(db::TtbTable Tdm::*member) {
-    Tdm* dm = Tdm::Instance();
-    return dm ? &(dm->*member) : nullptr;
-}
-
 }  // namespace
 
 TTerminal::TTerminal() { Clear(); }
@@ -134,7 +129,7 @@ bool TTerminal::Load(db::TtbTable& t) {
         if (c.byte) this->*c.byte = static_cast<uint8_t>(field->AsInteger());
         if (c.word) this->*c.word = static_cast<uint16_t>(field->AsInteger());
     }
-    db::TtbTable* term2 = DmTable(&Tdm::tblTerm2);
+    db::TtbTable* term2 = Tdm::Table(&Tdm::tblTerm2);
     if (ResetTable(term2) && term2->FindKey({seqId_})) {
         appName_ = term2->FieldByName("APP_NAME")->AsString();
         hasApp_ = term2->FieldByName("HAS_APP")->AsBoolean();
@@ -163,7 +158,7 @@ namespace {
 
 // Finds the terminal's BIO_TERM2 row, or appends one; the table is then in edit or insert state.
 bool EditTerm2(int32_t seqId, db::TtbTable*& table) {
-    table = DmTable(&Tdm::tblTerm2);
+    table = Tdm::Table(&Tdm::tblTerm2);
     if (!ResetTable(table)) return false;
     if (table->FindKey({seqId})) {
         table->Edit();
@@ -237,7 +232,7 @@ void TTerminal::StoreSetupData(const TRsiSetupRecord& setupRecord) {
                 break;
         }
     }
-    db::TtbTable* t = DmTable(&Tdm::tblTermSrch);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblTermSrch);
     if (!ResetTable(t)) return;
     t->SetIndexName(" 0 - SEQ_ID");
     if (!t->FindKey({seqId_})) return;
@@ -296,7 +291,7 @@ void TTerminal::AddAssignment(db::TtbTable& table, const std::string& empNo) {
 namespace {
 
 db::TtbTable* AssignmentsByTerminal() {
-    db::TtbTable* t = DmTable(&Tdm::tblEmpTermAsgn);
+    db::TtbTable* t = Tdm::Table(&Tdm::tblEmpTermAsgn);
     if (!ResetTable(t)) return nullptr;
     SetTableFilter(*t, "");
     t->SetIndexName(" 0 - TERM_SEQ_NO+EMPNO");

@@ -14,14 +14,13 @@
 #include "poller/records/TScheduleAuto.h"
 #include "poller/records/TScheduleIndividual.h"
 #include "poller/records/TTerminal.h"
+#include "poller/records/TerminalRoutines.h"
 #include "poller/rsi/TRsi.h"
 
 namespace poller {
 
 namespace {
 
-constexpr int kHandPunch2000 = 5;
-constexpr int kHandPunch4000 = 7;
 // Zone 61 locks the user out; the reader's table holds zones 1 to 60.
 constexpr uint8_t kLockedOut = 61;
 constexpr int kZoneCount = 60;
@@ -38,11 +37,11 @@ void TRsi::Download(TLocation& location, TTerminal& terminal) {
     if ((boxes.Employees || boxes.HoursWorked || boxes.BenefitTime || boxes.LockinSchedule) && !owner_.Cancelled())
         DownloadUsers(location, terminal);
     const int type = TermType(location);
-    if (type >= kHandPunch2000 && type <= 8 && !owner_.Cancelled()) DownloadMenu(location, terminal);
+    if (type >= ttRsiHandPunch2000 && type <= 8 && !owner_.Cancelled()) DownloadMenu(location, terminal);
 }
 
 void TRsi::DownloadRelaySchedule(TLocation& location, TTerminal& terminal) {
-    if (TermType(location) == kHandPunch2000) return;
+    if (TermType(location) == ttRsiHandPunch2000) return;
     TRsiBellSchedule table{};
     terminal.RelaySchedule().Encode(table);
     TermLog(terminal, dll_->SetBellSchedule(table) ? "SUCCESSFULLY DOWNLOADED RELAY SCHEDULE"
@@ -50,7 +49,7 @@ void TRsi::DownloadRelaySchedule(TLocation& location, TTerminal& terminal) {
 }
 
 void TRsi::DownloadMessages(TLocation& location, TTerminal& terminal) {
-    if (TermType(location) != kHandPunch4000) return;
+    if (TermType(location) != ttRsiHandPunch4000) return;
     if (!dll_->ClearUserMessages()) {
         TermLog(terminal, "FAILED TO CLEARED ALL USER MESSAGES");
         return;
@@ -86,7 +85,7 @@ void TRsi::DownloadMessages(TLocation& location, TTerminal& terminal) {
 }
 
 void TRsi::DownloadLockOutZones(TLocation& location, TTerminal& terminal) {
-    if (TermType(location) == kHandPunch2000) return;
+    if (TermType(location) == ttRsiHandPunch2000) return;
     TRsiTimeZoneTable table{};
     if (const TLockInScheduleList* list = owner_.Download().LockInList()) list->FillTimeZoneTable(table);
     TermLog(terminal, dll_->SetTimeZoneTable(table) ? ": SUCCESSFULLY DOWNLOADED LOCKOUT TIMEZONES"
@@ -137,7 +136,7 @@ void TRsi::DownloadUsers(TLocation& location, TTerminal& terminal) {
             dll_->TextToID(employee.BadgeWithoutZeros(), id);
             std::copy(id.begin(), id.end(), employee.ReaderRecord.begin() + kRsiUserId);
             ext = BuildExtUserRecord(employee.ReaderRecord);
-            if (type == kHandPunch4000 && (boxes.HoursWorked || boxes.BenefitTime || boxes.Employees)) {
+            if (type == ttRsiHandPunch4000 && (boxes.HoursWorked || boxes.BenefitTime || boxes.Employees)) {
                 const TEmployeeList* list = owner_.Download().EmployeeList();
                 const TEmployee* listed = list ? list->FindByEmpNo(employee.EmpNo()) : nullptr;
                 if (boxes.Employees) SetExtUserName(ext, employee.FullName());
@@ -150,14 +149,14 @@ void TRsi::DownloadUsers(TLocation& location, TTerminal& terminal) {
                     for (int b = 0; b < 5; ++b)
                         SetExtUserBenefit(ext, b, static_cast<uint16_t>(listed->Balances[static_cast<size_t>(b)]));
             }
-            if (boxes.LockinSchedule && type != kHandPunch2000 &&
+            if (boxes.LockinSchedule && type != ttRsiHandPunch2000 &&
                 employee.ReaderRecord[kRsiUserTimeZone] != kLockedOut) {
                 const uint8_t zone = LockOutZoneFor(location, employee);
                 employee.ReaderRecord[kRsiUserTimeZone] = zone;
                 ext[kRsiUserTimeZone] = zone;
             }
-            const bool sent =
-                type == kHandPunch4000 ? dll_->HereIsExtUserRecord(ext) : dll_->HereIsUserRecord(employee.ReaderRecord);
+            const bool sent = type == ttRsiHandPunch4000 ? dll_->HereIsExtUserRecord(ext)
+                                                         : dll_->HereIsUserRecord(employee.ReaderRecord);
             if (sent)
                 ++downloaded;
             else

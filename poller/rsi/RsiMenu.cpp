@@ -14,14 +14,13 @@
 #include "poller/records/TJobClassList.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
+#include "poller/records/TerminalRoutines.h"
+#include "poller/rsi/RsiOperations.h"
 #include "poller/rsi/TRsi.h"
 
 namespace poller {
 
 namespace {
-
-constexpr int kHandPunch4000 = 7;
-constexpr int kOperationDownload = 5;
 
 std::string OpenError(const std::string& path) {
     return "Cannot open file \"" + path + "\". The system cannot find the file specified.";
@@ -124,7 +123,7 @@ void TRsi::DownloadMenu(TLocation& location, TTerminal& terminal) {
     if (!IsBareFileName(appName)) throw win::EFileError(OpenError(appPath));
     std::vector<std::string> lines = SplitText(ReadWhole(appPath));
 
-    if ((location.TermType() & 0x7F) == kHandPunch4000) {
+    if ((location.TermType() & 0x7F) == ttRsiHandPunch4000) {
         const std::vector<std::string>* benefits = owner_.Download().BenefitList();
         lines = AddBenefitPrompts(lines, benefits ? *benefits : std::vector<std::string>{});
         const TDownloadBoxes boxes = host.DownloadBoxes();

@@ -12,20 +12,9 @@
 #include "poller/punch/TVmpoll.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TTerminal.h"
+#include "poller/rsi/RsiOperations.h"
 
 namespace poller {
-
-namespace {
-
-constexpr int kOperationPoll = 1;
-constexpr int kOperationUploadTemplates = 2;
-constexpr int kOperationDownloadTemplates = 3;
-constexpr int kOperationSetTime = 4;
-constexpr int kOperationDownload = 5;
-constexpr int kOperationClearUsers = 6;
-constexpr int kOperationSetup = 10;
-
-}  // namespace
 
 std::string EmployeeRef(const TEmployee& employee) { return employee.EmpNo() + ", BADGE:" + employee.Badge(); }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "reports/core/DataModule.h"
 #include "shared/UserIdScramble.h"
@@ -25,12 +26,9 @@ TOKRightDlg::TOKRightDlg(TDM& dm, QWidget* owner) : ui::TForm(owner), dm_(dm) {
     LabelSelectUser = new QLabel(QStringLiteral("Select User from the list:"), this);
     ComboBoxUsersList = new QComboBox(this);
     ComboBoxUsersList->setMinimumWidth(180);
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BindModalResult(ButtonOK, ui::mrOk);
-    BindModalResult(ButtonCancel, ui::mrCancel);
-    SetCancelButton(ButtonCancel);
+    const ui::TDialogButtons buttons = ui::CreateDialogButtons(*this, {.okResult = ui::mrOk});
+    ButtonOK = buttons.ok;
+    ButtonCancel = buttons.cancel;
     ui::Connect(RadioButtonSameUser, &QRadioButton::clicked, this, &TOKRightDlg::RadioButtonSameUserClick);
     ui::Connect(RadioButtonOther, &QRadioButton::clicked, this, &TOKRightDlg::RadioButtonOtherClick);
     ui::Connect(ComboBoxUsersList, &QComboBox::currentIndexChanged, this, &TOKRightDlg::ComboBoxUsersListChange);
@@ -40,11 +38,7 @@ TOKRightDlg::TOKRightDlg(TDM& dm, QWidget* owner) : ui::TForm(owner), dm_(dm) {
     grid->addWidget(RadioButtonOther, 1, 0, 1, 2);
     grid->addWidget(LabelSelectUser, 2, 0);
     grid->addWidget(ComboBoxUsersList, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons.Row(), 3, 0, 1, 2);
     resize(360, 150);
 }
 

@@ -18,10 +18,6 @@ constexpr const char* kByApp = " 1 - AppId+UserId";
 constexpr const char* kByUserApp = " 2 - UserId+AppId";
 constexpr const char* kSetsIndex = " 0 - RepId+Property";
 
-std::string Padded(const std::string& text, int width) {
-    return static_cast<int>(text.size()) < width ? text + std::string(width - text.size(), ' ') : text;
-}
-
 bool FindRepId(db::TtbTable& names, int repId) {
     names.SetIndexName(kByRepId);
     return names.FindKey({repId});
@@ -86,7 +82,7 @@ int FindProfile(TDM& dm, const std::string& name, const std::string& userId) {
     names.SetIndexName(kByUserApp);
     const int width = names.FieldByName("UserId")->Size();
     int found = -1;
-    names.SetRange({scrambled, kReportAppId}, {Padded(scrambled, width), kReportAppId});
+    names.SetRange({scrambled, kReportAppId}, {rtl::PadRight(scrambled, width), kReportAppId});
     try {
         for (names.First(); !names.Eof(); names.Next()) {
             if (names.FieldByName("AppId")->AsInteger() != kReportAppId) continue;

@@ -20,10 +20,6 @@ bool IsAllValuesMarker(const std::string& value) {
     return first != std::string::npos && last == first && value[first] == '\n';
 }
 
-std::string Padded(const std::string& text, int width) {
-    return static_cast<int>(text.size()) < width ? text + std::string(width - text.size(), ' ') : text;
-}
-
 }  // namespace
 
 std::unique_ptr<TUserInfo> TUserInfo::Create(TDM& dm) {
@@ -62,7 +58,7 @@ void TUserInfo::LoadCategory(int category) {
     Restriction& r = restrictions_[category];
     r = Restriction{};
     r.restricted = category != kDepartment;
-    fields.SetRange({scrambled, category}, {Padded(scrambled, width), category});
+    fields.SetRange({scrambled, category}, {rtl::PadRight(scrambled, width), category});
     try {
         for (fields.First(); !fields.Eof(); fields.Next()) {
             if (rtl::Trim(fields.FieldByName("UserID")->AsString()) != scrambled ||
@@ -92,7 +88,7 @@ void TUserInfo::LoadProfiles() {
     names.SetIndexName(" 2 - UserId+AppId");
     const std::string scrambled = shared::ToAngou(userId_);
     const int width = names.FieldByName("UserId")->Size();
-    names.SetRange({scrambled, kReportAppId}, {Padded(scrambled, width), kReportAppId});
+    names.SetRange({scrambled, kReportAppId}, {rtl::PadRight(scrambled, width), kReportAppId});
     try {
         for (names.First(); !names.Eof(); names.Next())
             profiles_.push_back({names.FieldByName("RepName")->AsString(), names.FieldByName("RepId")->AsInteger()});

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/controls/ColorComboBox.h"
 #include "schedule/grid/GridSettings.h"
@@ -23,9 +24,10 @@ TfrmColor::TfrmColor(QWidget* owner) : ui::TForm(owner) {
     cmbScheduledTimeOffColor = new ui::ColorComboBox(this);
     cmbHolidayColor = new ui::ColorComboBox(this);
     cmbMultpleSchedulesColor = new ui::ColorComboBox(this);
-    btnOk = new QPushButton("&Ok", this);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnOk->setDefault(true);
+    const ui::TDialogButtons buttons =
+        ui::CreateDialogButtons(*this, {.okCaption = "&Ok", .cancelCaption = "&Cancel", .cancelResult = ui::mrNone});
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(lblRegular, 0, 0);
@@ -36,13 +38,8 @@ TfrmColor::TfrmColor(QWidget* owner) : ui::TForm(owner) {
     layout->addWidget(lblMultipleSchedules, 2, 1);
     layout->addWidget(cmbHolidayColor, 3, 0);
     layout->addWidget(cmbMultpleSchedulesColor, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->addLayout(buttons.Row(), 4, 0, 1, 2);
 
-    SetCancelButton(btnCancel);
     ui::Connect(btnOk, &QPushButton::clicked, this, &TfrmColor::btnOkClick);
     ui::Connect(btnCancel, &QPushButton::clicked, this, &TfrmColor::btnCancelClick);
 }

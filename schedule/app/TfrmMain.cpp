@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/db/TableCloser.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"
@@ -663,16 +664,7 @@ void TfrmMain::cmbTemplatesChange() {
     if (index < 0) return;
     db::TtbTable& templates = dmSchedule->tblTemplates;
     templates.Open();
-    struct Closer {
-        db::TtbTable& table;
-        ~Closer() {
-            try {
-                table.Close();
-            } catch (const std::exception&) {
-                // Closing a table that was only read loses nothing.
-            }
-        }
-    } closer{templates};
+    db::TableCloser closer{&templates};
     if (!LocateTemplate(templates, cmbTemplates->ItemData(index))) return;
     const TShiftRecord templateShift = TemplateShift(templates);
     const std::string empNo = EmployeeOfRow(grdSchedule->ActiveRow());

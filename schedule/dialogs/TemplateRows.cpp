@@ -1,14 +1,13 @@
 #include "schedule/dialogs/TemplateRows.h"
 
 #include "schedule/dmSchedule.h"
+#include "schedule/FieldText.h"
 #include "schedule/ShiftFields.h"
 
 namespace schedule {
 
 namespace {
 
-int Int(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsInteger(); }
-std::string Text(const db::TtbTable& table, const char* field) { return table.FieldByName(field)->AsString(); }
 void SetInt(db::TtbTable& table, const char* field, int value) { table.FieldByName(field)->SetAsInteger(value); }
 void SetText(db::TtbTable& table, const char* field, const std::string& value) {
     table.FieldByName(field)->SetAsString(value);

@@ -23,12 +23,6 @@
 
 namespace schedule {
 
-namespace {
-
-std::string Str(const QString& text) { return text.toStdString(); }
-
-}  // namespace
-
 TfrmAdvSchOperation::TfrmAdvSchOperation(QWidget* owner, TSchedule& day, int mode)
     : ui::TForm(owner), day_(day), mode_(mode) {
     SetClassName("TfrmAdvSchOperation");
@@ -88,7 +82,7 @@ void TfrmAdvSchOperation::FormShow() {
     if (mode_ == kPayCodeHours) SetCaption("Hours");
     const std::string code = rtl::Trim(Entry.PayCode);
     for (int i = 0; i < cmbPayCode->Count(); ++i) {
-        if (ItemCode(Str(cmbPayCode->Items(i))) == code) {
+        if (ItemCode(cmbPayCode->Items(i).toStdString()) == code) {
             cmbPayCode->SetItemIndex(i);
             break;
         }
@@ -97,7 +91,7 @@ void TfrmAdvSchOperation::FormShow() {
         SetCaption("Modifing Pay Code - " + code);
         cmbPayCode->setEnabled(false);
         for (int i = 0; i < cmbZoneCode->Count(); ++i) {
-            if (rtl::StrToIntDef(ItemCode(Str(cmbZoneCode->Items(i))), Entry.ZoneCode - 1) == Entry.ZoneCode) {
+            if (rtl::StrToIntDef(ItemCode(cmbZoneCode->Items(i).toStdString()), Entry.ZoneCode - 1) == Entry.ZoneCode) {
                 cmbZoneCode->SetItemIndex(i);
                 break;
             }
@@ -113,13 +107,13 @@ void TfrmAdvSchOperation::FormShow() {
 void TfrmAdvSchOperation::chkPayInAdvanceClick() { dtpPayDate->setEnabled(chkPayInAdvance->isChecked()); }
 
 void TfrmAdvSchOperation::btnOkClick() {
-    if (rtl::Trim(Str(mskHours->Value())).empty()) {
+    if (rtl::Trim(mskHours->Value().toStdString()).empty()) {
         ui::ShowMessage(kEnterValidHours);
         return;
     }
-    const std::string payCode = ItemCode(Str(cmbPayCode->Text()));
+    const std::string payCode = ItemCode(cmbPayCode->Text().toStdString());
     int balance = 0;
-    if (FindAccrualBalance(day_.EmpNo(), payCode, balance) && balance < MaskToHours(Str(mskHours->Text()))) {
+    if (FindAccrualBalance(day_.EmpNo(), payCode, balance) && balance < MaskToHours(mskHours->Text().toStdString())) {
         ui::MessageDlg(kNotEnoughHours, ui::mtError, {ui::mbOK});
         SetModalResult(ui::mrCancel);
         return;
@@ -127,8 +121,8 @@ void TfrmAdvSchOperation::btnOkClick() {
 
     TPayCodeEntry entry;
     entry.PayCode = payCode;
-    entry.ZoneCode = rtl::StrToInt(ItemCode(Str(cmbZoneCode->Text())));
-    entry.PayHour = MaskToHours(Str(mskHours->Text()));
+    entry.ZoneCode = rtl::StrToInt(ItemCode(cmbZoneCode->Text().toStdString()));
+    entry.PayHour = MaskToHours(mskHours->Text().toStdString());
     entry.PayMode = chkPayInAdvance->isChecked() ? 1 : 0;
     entry.PayDate = chkPayInAdvance->isChecked() ? dtpPayDate->Date() : day_.SchDate();
     Entry = entry;

@@ -1,5 +1,6 @@
 #include "schedule/grid/ScheduleSaver.h"
 
+#include "platform/db/TableCloser.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/StringUtils.h"
@@ -80,16 +81,7 @@ void WriteDay(TdmSchedule& dm, const TSchedule& day) {
 void AddCalcPoints(const TSchedule& day) {
     db::TtbTable& table = dmSchedule->tblCalcPoint;
     table.Open();
-    struct Closer {
-        db::TtbTable& table;
-        ~Closer() {
-            try {
-                table.Close();
-            } catch (const std::exception&) {
-                // Closing a table that wrote nothing more cannot lose a row.
-            }
-        }
-    } closer{table};
+    db::TableCloser closer{&table};
     if (PositionAtOrAfter(table, {day.EmpNo(), day.SchDate(), 0}) &&
         table.FieldByName("EmpNo")->AsString() == day.EmpNo() &&
         table.FieldByName("CalcDate")->AsDateTime() == day.SchDate())

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "shared/LoginUserId.h"
@@ -39,26 +40,21 @@ TfrmSelectEmployee::TfrmSelectEmployee(QWidget* owner) : ui::TForm(owner) {
     sbtDetailedList = ToolButton(this, "sbtDetailedList", "Detailed List");
     lvProfiles = new ui::ListView(this);
     lvProfiles->setObjectName("lvProfiles");
-    btnOk = new QPushButton("&Ok", this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    SetCancelButton(btnCancel);
+    const ui::TDialogButtons buttons = ui::CreateDialogButtons(
+        *this, {.okCaption = "&Ok", .cancelCaption = "&Cancel", .okName = "btnOk", .cancelName = "btnCancel",
+                .cancelResult = ui::mrNone});
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
 
     auto* tools = new QHBoxLayout;
     for (QToolButton* b : {sbtNew, sbtEdit, sbtDelete}) tools->addWidget(b);
     tools->addSpacing(16);
     for (QToolButton* b : {sbtLargeIcon, sbtSmallIcon, sbtList, sbtDetailedList}) tools->addWidget(b);
     tools->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(lvProfiles, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row());
     resize(520, 340);
 
     ui::Connect(sbtNew, &QToolButton::clicked, this, &TfrmSelectEmployee::sbtNewClick);

@@ -71,13 +71,13 @@ std::string Evaluate(const std::string& text) {
 
 const std::string kInvalidOp = "EInvalidOp:Invalid floating point operation";
 
-struct Case {
+struct ExpressionCase {
     std::string text;
     std::string expected;
 };
 
 TEST(ExpressionTest, TypingAndReadingRules) {
-    const Case cases[] = {
+    const ExpressionCase cases[] = {
         {"1 + 2", "Integer:3"},
         {"1 + 2.0", "Float:3"},
         {"7 / 2", "Float:3.5"},
@@ -166,11 +166,11 @@ TEST(ExpressionTest, TypingAndReadingRules) {
         // The integer cast is stored as prInteger and never matches; the name reaches the resolver.
         {"INTEGER(5)", "EExpression:Unknown Identifier INTEGER"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
+    for (const ExpressionCase& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
 }
 
 TEST(ExpressionTest, ArithmeticFaultsAreThePlatformsErrors) {
-    const Case cases[] = {
+    const ExpressionCase cases[] = {
         {"1 DIV 0", "EDivByZero:Division by zero"},
         {"1 MOD 0", "EDivByZero:Division by zero"},
         {"1 / 0", "EZeroDivide:Floating point division by zero"},
@@ -208,7 +208,7 @@ TEST(ExpressionTest, ArithmeticFaultsAreThePlatformsErrors) {
         {"-7 DIV 2", "Integer:-3"},
         {"7 MOD -2", "Integer:1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
+    for (const ExpressionCase& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
 }
 
 TEST(ExpressionTest, SyntaxAndLiterals) {
@@ -216,7 +216,7 @@ TEST(ExpressionTest, SyntaxAndLiterals) {
     const std::string text257 = "'" + std::string(257, 'x') + "'";
     const std::string hex256 = "$" + std::string(256, '0');
     const std::string hex255 = "$" + std::string(253, '0') + "1F";
-    const Case cases[] = {
+    const ExpressionCase cases[] = {
         {"", "EExpression:Unexpected end of factor"},
         {" \t\r\n\x01 ", "EExpression:Unexpected end of factor"},
         {"1 2", "EExpression:2 not appropriate"},
@@ -281,7 +281,7 @@ TEST(ExpressionTest, SyntaxAndLiterals) {
         {hex256, "EExpression:Hex string too long"},
         {"$1G", "EExpression:G not appropriate"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
+    for (const ExpressionCase& c : cases) EXPECT_EQ(Evaluate(c.text), c.expected) << c.text;
 }
 
 // Deep and long texts parse, read and free without exhausting the stack; beyond the bounds, a clear error.

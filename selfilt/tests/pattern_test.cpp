@@ -23,7 +23,7 @@ std::string SetOfBytes(int first) {
     return set + "-]";
 }
 
-struct Case {
+struct PatternCase {
     std::string pattern;
     std::string text;
     int from;
@@ -32,7 +32,7 @@ struct Case {
 };
 
 TEST(PatternTest, FindsTheFirstMatch) {
-    const Case cases[] = {
+    const PatternCase cases[] = {
         {kFilterPrefix, "Filter12=abc", 1, 1, 9},
         {kFilterPrefix, "xFilter0=abc", 1, 0, 0},
         {kFilterPrefix, "FILTER=abc", 1, 1, 7},
@@ -79,7 +79,7 @@ TEST(PatternTest, FindsTheFirstMatch) {
         // 255 characters fit the set's count.
         {SetOfBytes(1), "a", 1, 1, 1},
     };
-    for (const Case& c : cases) {
+    for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.pattern + " in " + c.text);
         const std::string code = MakePattern(c.pattern, 1);
         ASSERT_FALSE(code.empty());

@@ -1,4 +1,5 @@
 #include "termsetup/vm4401/TfrmGlobal.h"
+#include "platform/ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -32,24 +33,16 @@ TfrmGlobal::TfrmGlobal(QWidget* owner) : ui::TForm(owner) {
     chkMessages = Box("Messages", "chkMessages");
     chkTerminals = Box("Terminal Assigments", "chkTerminals");
 
-    btnOK = new QPushButton("OK", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setDefault(true);
-    BindModalResult(btnOK, ui::mrOk);
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    BindModalResult(btnCancel, ui::mrCancel);
-    SetCancelButton(btnCancel);
+    const ui::TDialogButtons buttons =
+        ui::CreateDialogButtons(*this, {.okName = "btnOK", .cancelName = "btnCancel", .okResult = ui::mrOk});
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grpTerminalInfo);
     layout->addWidget(chkMessages);
     layout->addWidget(chkTerminals);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row());
 }
 
 TGlobalChoices TfrmGlobal::GetChoices() const {

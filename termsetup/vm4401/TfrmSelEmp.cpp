@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/controls/ListBox.h"
 #include "shared/TermUtils.h"
 #include "termsetup/vm4401/FixedPitchFont.h"
@@ -69,23 +70,15 @@ TfrmSelEmp::TfrmSelEmp(QWidget* owner) : ui::TForm(owner) {
     Label3 = labels_[2];
     Label4 = labels_[3];
 
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button1->setDefault(true);
+    const ui::TDialogButtons buttons = ui::CreateDialogButtons(*this, {.okName = "Button1", .cancelName = "Button2"});
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Button2 = new QPushButton("Cancel", this);
-    Button2->setObjectName("Button2");
-    BindModalResult(Button2, ui::mrCancel);
-    SetCancelButton(Button2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(heading);
     layout->addWidget(ListBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row());
 }
 
 TfrmSelEmp::~TfrmSelEmp() = default;

@@ -1,22 +1,19 @@
 #include "tools/termsim/CmiEngine.h"
 
 #include "platform/comm/TraceLog.h"
+#include "tools/termsim/Framing.h"
 
 namespace termsim {
 
 namespace {
 
 constexpr char SOH = 0x01;
-constexpr char STX = 0x02;
-constexpr char ETX = 0x03;
 constexpr char EOT = 0x04;
 constexpr char ACK = 0x06;
 constexpr char NAK = 0x15;
 constexpr char GS = 0x1D;
 constexpr char RS = 0x1E;
 constexpr char US = 0x1F;
-
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 int AddressOf(char c) { return c - '0'; }
 

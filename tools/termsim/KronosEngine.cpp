@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "tools/termsim/Framing.h"
+
 namespace termsim {
 
 namespace {
 
-constexpr char STX = 0x02;
-constexpr char ETX = 0x03;
 constexpr char SUB = 0x1A;
 
 int CheckSum(std::string_view text) {
@@ -15,8 +15,6 @@ int CheckSum(std::string_view text) {
     for (const char c : text) sum += static_cast<unsigned char>(c);
     return sum % 256;
 }
-
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 // The text of a "#"-ended command after its number: "130#12#" gives "12#".
 std::string Argument(const std::string& command) {

@@ -1,6 +1,7 @@
 // The recalculation's group commit over one small table: when a group commits (its employee count, the time
-// since it opened, the run's end), an employee whose calculation fails is undone alone while the employees
-// before it in the group are kept, and a group's log lines reach the file only once its rows are committed.
+// since it opened, the time the next employee would likely take it past, the run's end), an employee whose calculation
+// fails is undone alone while the employees before it in the group are kept, and a group's log lines reach the file
+// only once its rows are committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +73,8 @@ struct BoundCase {
     const char* name;
     int employees;
     int64_t millisecondsEach;  // one employee's calculation
-    std::vector<int> commits;  // after these employees the group commits by itself
+    // From the end of the first employee of a pair on, the group has committed the rows of the second many.
+    std::vector<std::pair<int, int>> committed;
 };
 
 void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
@@ -90,7 +92,8 @@ TEST_P(AcrlCommitGroupBoundTest, TheGroupCommitsAtItsBoundAndTheLogFollowsTheCom
         Calculate(e);
         now += c.millisecondsEach;
         group.EndEmployee();
-        if (std::find(c.commits.begin(), c.commits.end(), e) != c.commits.end()) committed = e;
+        for (const auto& [employee, rowsCommitted] : c.committed)
+            if (employee == e) committed = rowsCommitted;
         ASSERT_EQ(CommittedRows(), committed) << "after employee " << e;
         ASSERT_EQ(LoggedLines(), committed) << "after employee " << e;
     }
@@ -100,11 +103,14 @@ TEST_P(AcrlCommitGroupBoundTest, TheGroupCommitsAtItsBoundAndTheLogFollowsTheCom
     EXPECT_EQ(LoggedLines(), c.employees);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, AcrlCommitGroupBoundTest,
-                         ::testing::Values(BoundCase{"EmployeeCount", 120, 0, {50, 100}},
-                                           BoundCase{"TimeSinceTheGroupOpened", 10, 200, {3, 6, 9}},
-                                           BoundCase{"OneSlowEmployee", 3, 700, {1, 2, 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, AcrlCommitGroupBoundTest,
+    ::testing::Values(BoundCase{"EmployeeCount", 120, 0, {{50, 50}, {100, 100}}},
+                      // The third employee would end the group past its time: the group
+                      // commits before it starts.
+                      BoundCase{"TimeTheNextEmployeeWouldTake", 10, 200, {{3, 2}, {5, 4}, {7, 6}, {9, 8}}},
+                      BoundCase{"OneSlowEmployee", 3, 700, {{1, 1}, {2, 2}, {3, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A check before the commit that raises (the writer's lock was lost) rolls the whole group back: no row and no
 // line of it is kept, and the error goes on.

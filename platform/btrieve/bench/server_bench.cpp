@@ -8,7 +8,6 @@
 // Needs a server: the libpq service named by HORALIS_BENCH_SERVICE (default "horalis_test", as the tests'
 // private server: `scripts/test-server start build/btrieve-server` and PGSERVICEFILE pointing at its
 // pg_service.conf). Works in a schema of its own, dropped at the end.
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/btrieve.h"
+#include "platform/testing/BenchServer.h"
 #include "platform/win/PrivateProfile.h"
 
 namespace {
@@ -95,19 +95,11 @@ PGresult* Prepared(PGconn* c, const char* name, int n, const char* const* values
 }  // namespace
 
 int main() {
-    const char* service = std::getenv("HORALIS_BENCH_SERVICE");
-    if (!service) service = "horalis_test";
-    const std::string root =
-        std::filesystem::temp_directory_path().string() + "/horalis-server-bench-" + std::to_string(::getpid());
-    std::filesystem::create_directories(root + "/drive_c");
-    ::setenv("HORALIS_ROOT", root.c_str(), 1);
+    const std::string service = testsupport::BenchService();
     const std::string schema = "bench_" + std::to_string(::getpid());
-    win::WritePrivateProfileString("Database Servers", (root + "/drive_c").c_str(),
-                                   ("service=" + std::string(service) + " schema=" + schema).c_str(), "HORALIS.INI");
+    const std::string root = testsupport::BenchServerRoot("server-bench", service, schema);
 
-    const char* keywords[] = {"service", nullptr};
-    const char* values[] = {service, nullptr};
-    PGconn* raw = PQconnectdbParams(keywords, values, 0);
+    PGconn* raw = testsupport::ConnectBenchService(service);
     Check(PQstatus(raw) == CONNECTION_OK, "connecting");
 
     // Insert: engine and raw, each insert its own server transaction.

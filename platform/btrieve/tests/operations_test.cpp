@@ -1,6 +1,8 @@
 // Operations of the engine on files of a few records: positioning, walking, writes and their statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "platform/btrieve/tests/EngineFixture.h"
@@ -218,6 +220,92 @@ TEST_F(BtrieveOperationsTest, AWalkSeesWritesOfAnotherOpen) {
     ASSERT_EQ(writer.Delete(), 0);
     ASSERT_EQ(file.Call(kOpStepNext, 0), 0);
     EXPECT_EQ(file.record[0], 8);
+}
+
+// Gets answered from rows read ahead position exactly as reads from the file do. A long sequence of gets on
+// both keys (duplicate names in two cases) and steps, mostly moving on in one direction as range reads do,
+// with jumps and another open's inserts and deletes in between, is compared call by call with an open whose
+// rows ahead are dropped (get direct to the same record) before each call, so that it reads the file.
+TEST_F(BtrieveOperationsTest, GetsAnsweredAheadPositionAsReadsFromTheFileDo) {
+    const std::vector<std::string> names = {"ann", "Ann", "bob", "BOB", "cy", "dee", "Dee", "eve"};
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(file.Insert(Employee(i * 3, names[i % names.size()])), 0);
+    const std::vector<std::string> probes = {"a", "ann", "AZ", "bob", "c", "cy", "cz", "dee", "eve", "zz"};
+    EngineFile writer(kLength), oracle(kLength);
+    ASSERT_EQ(writer.Open(path), 0);
+    ASSERT_EQ(oracle.Open(path), 0);
+
+    uint32_t seed = 20261215;
+    auto random = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    const uint16_t kUp[] = {kOpGetEqual, kOpGetGreaterOrEqual, kOpGetGreater, kOpGetNext, kOpStepNext};
+    const uint16_t kDown[] = {kOpGetLess, kOpGetLessOrEqual, kOpGetPrevious, kOpStepPrevious};
+    const uint16_t kEnds[] = {kOpGetFirst, kOpGetLast, kOpStepFirst, kOpStepLast};
+    int keyNumber = 0, logicalKey = 0, number = 0, probe = 0, inserted = 0;
+    bool logical = true, up = true;
+    ASSERT_EQ(file.Get(kOpGetFirst, 0), 0);
+    for (int call = 0; call < 2000; ++call) {
+        if (call % 250 == 0) up = !up;
+        if (call % 400 == 0) keyNumber = 1 - keyNumber;
+        if (random(40) == 0) {
+            // Another open writes: an insert between two records, or a delete of one the file does not stand on.
+            int32_t current;
+            std::memcpy(&current, file.record.data(), 4);
+            const int victim = random(60) * 3;
+            if (random(2) == 0) {
+                ++inserted;
+                const int16_t status =
+                    writer.Insert(Employee((inserted * 7 % 60) * 3 + 1 + inserted / 60 % 2, names[random(8)]));
+                ASSERT_TRUE(status == 0 || status == kStatusDuplicateKey) << status;
+            } else if (victim != current && writer.Get(kOpGetEqual, 0, Record(4).Int(0, 4, victim).bytes) == 0) {
+                ASSERT_EQ(writer.Delete(), 0);
+            }
+        }
+        uint16_t op;
+        const int pick = random(20);
+        if (pick == 0)
+            op = kEnds[random(4)];
+        else
+            op = up ? kUp[random(5)] : kDown[random(4)];
+        bool walk = op == kOpGetNext || op == kOpGetPrevious;
+        const bool step = op == kOpStepNext || op == kOpStepPrevious || op == kOpStepFirst || op == kOpStepLast;
+        if (walk && !(logical && logicalKey == keyNumber)) {
+            op = up ? kOpGetGreaterOrEqual : kOpGetLessOrEqual;
+            walk = false;
+        }
+        // Values that mostly move on a little in the walk's direction, sometimes anywhere.
+        if (random(10) == 0) {
+            number = random(200) - 10;
+            probe = random(static_cast<int>(probes.size()));
+        } else {
+            number += up ? random(4) : -random(4);
+            if (random(3) == 0) probe = std::clamp(probe + (up ? 1 : -1), 0, static_cast<int>(probes.size()) - 1);
+        }
+        const std::string value = keyNumber == 0 ? Record(4).Int(0, 4, number).bytes : probes[probe];
+
+        // The oracle stands on the file's record with nothing read ahead.
+        uint8_t position[4] = {};
+        uint32_t positionLength = sizeof position;
+        ASSERT_EQ(file.CallWith(kOpGetPosition, position, positionLength, 0), 0);
+        std::string direct(kLength, '\0');
+        std::memcpy(direct.data(), position, 4);
+        uint32_t directLength = kLength;
+        ASSERT_EQ(
+            oracle.CallWith(kOpGetDirect, direct.data(), directLength, static_cast<int8_t>(logical ? logicalKey : -1)),
+            0);
+
+        const int16_t got = step || walk ? file.Call(op, static_cast<int8_t>(keyNumber))
+                                         : file.Get(op, static_cast<int8_t>(keyNumber), value);
+        const int16_t expected = step || walk ? oracle.Call(op, static_cast<int8_t>(keyNumber))
+                                              : oracle.Get(op, static_cast<int8_t>(keyNumber), value);
+        ASSERT_EQ(got, expected) << "call " << call << ", operation " << op << ", key " << keyNumber;
+        if (got == 0) {
+            ASSERT_EQ(file.record, oracle.record) << "call " << call << ", operation " << op << ", key " << keyNumber;
+            logical = !step;
+            logicalKey = keyNumber;
+        }
+    }
 }
 
 TEST_F(BtrieveOperationsTest, ConflictWhenAnotherOpenChangedTheRecord) {

@@ -160,6 +160,36 @@ TEST_F(BtrieveProcessTest, APositionedReaderSeesAnotherProcesssCommit) {
     EXPECT_EQ(reader.Call(kOpGetNext, 0), kStatusEndOfFile);
 }
 
+// Gets that move on are answered from rows read ahead without holding anything on the file: after a pause
+// another process commits at once, and the next gets, which the rows read before would have answered, find
+// the committed row.
+TEST_F(BtrieveProcessTest, AGetAnsweredAheadSeesAnotherProcesssCommit) {
+    EngineFile reader(kLength);
+    ASSERT_EQ(reader.Open(a), 0);
+    for (int n = 10; n <= 200; n += 10) ASSERT_EQ(reader.Insert(Row(n)), 0);
+    // Day after day: each get greater-or-equal moves on a little, so the rows read ahead grow.
+    for (int n = 10; n <= 60; n += 10) {
+        ASSERT_EQ(reader.Get(kOpGetGreaterOrEqual, 0, Record(4).Int(0, 4, n - 5).bytes), 0);
+        ASSERT_EQ(reader.record, Row(n));
+    }
+    EXPECT_TRUE(OutsideWriterCommits(a)) << "nothing held while the reader pauses";
+    ASSERT_EQ(RunChild("insert-commit \"" + a + "\" 75"), 0);
+    ASSERT_EQ(reader.Get(kOpGetGreaterOrEqual, 0, Record(4).Int(0, 4, 71).bytes), 0);
+    EXPECT_EQ(reader.record, Row(75));
+    ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(reader.record, Row(80));
+    ASSERT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 90).bytes), 0);
+    ASSERT_EQ(reader.Get(kOpGetLessOrEqual, 0, Record(4).Int(0, 4, 76).bytes), 0);
+    EXPECT_EQ(reader.record, Row(75));
+
+    // Again after a get equal: the rows read ahead since the first commit give way to the second.
+    ASSERT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 100).bytes), 0);
+    ASSERT_EQ(RunChild("insert-commit \"" + a + "\" 105"), 0);
+    ASSERT_EQ(reader.Get(kOpGetGreater, 0, Record(4).Int(0, 4, 100).bytes), 0);
+    EXPECT_EQ(reader.record, Row(105));
+    EXPECT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 105).bytes), 0);
+}
+
 // While this process's transaction holds A, another process reads A's committed rows, and its writes wait
 // for the busy timeout and then answer 85, inside a transaction or not. After the end they succeed.
 TEST_F(BtrieveProcessTest, AHeldFileKeepsOtherProcessesWritesOut) {

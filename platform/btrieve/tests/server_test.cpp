@@ -4,6 +4,7 @@
 // service and the table; nothing is half-written; the next call after the server is back works.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/HolderLock.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 #include "platform/win/PrivateProfile.h"
@@ -163,6 +165,76 @@ TEST_F(BtrieveServerTest, AServerThatStopsAnsweringEndsTheWaitWith20) {
     EXPECT_NE(text.find("\"horalis_test\""), std::string::npos) << text;
     EXPECT_NE(text.find("no answer"), std::string::npos) << text;
     EXPECT_EQ(a.Get(kOpGetFirst, 0), 0);
+}
+
+// A data file restored over a table: every key answers as the file did, a null key stays out of its key's
+// order, duplicates keep their order, and the unique key refuses a value it holds.
+TEST_F(BtrieveServerTest, ARestoredTableAnswersOnEveryKeyAsTheFileDid) {
+    std::filesystem::create_directories(root.File("drive_d"));
+    const std::string source = root.File("drive_d/SRC.BTR");  // no server folder: a file
+    ASSERT_EQ(
+        Create(source, SpecBuffer(kLength, 2,
+                                  {{1, 4, 0, kTypeInteger}, {5, 4, kKeyNullAll | kKeyDuplicates, kTypeString, ' '}})),
+        0);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(source), 0);
+        for (auto [number, name] : {std::pair{1, "bb"}, {2, "    "}, {3, "aa"}, {4, "bb"}})
+            ASSERT_EQ(file.Insert(Record(kLength, ' ').Int(0, 4, number).Str(4, name).bytes), 0);
+    }
+    ASSERT_EQ(Create("C:\T.BTR", NumberSpec()), 0);
+    ASSERT_EQ(ReplaceDataFile("C:\T.BTR", source), 0);
+
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open("C:\T.BTR"), 0);
+    auto numbers = [](const std::vector<std::string>& records) {
+        std::vector<int> out;
+        for (const std::string& r : records) {
+            int32_t n = 0;
+            std::memcpy(&n, r.data(), 4);
+            out.push_back(n);
+        }
+        return out;
+    };
+    EXPECT_EQ(numbers(file.Walk(0, 0, 4)), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(numbers(file.Walk(1, 0, 4)), (std::vector<int>{3, 1, 4})) << "no null key; duplicates in order";
+    EXPECT_EQ(numbers(file.Walk(1, 0, 4, true)), (std::vector<int>{4, 1, 3}));
+    EXPECT_EQ(file.Insert(Record(kLength, ' ').Int(0, 4, 3).Str(4, "cc").bytes), kStatusDuplicateKey);
+    EXPECT_EQ(file.Insert(Record(kLength, ' ').Int(0, 4, 5).Str(4, "aa").bytes), 0);
+}
+
+// A file whose unique key holds a value twice (a file another tool wrote) is refused as a whole: the status
+// a failed replacement answers, an error naming the table, the old table with its rows, the file kept.
+TEST_F(BtrieveServerTest, ARestoreWhoseFileHoldsAUniqueKeyTwiceChangesNothing) {
+    std::filesystem::create_directories(root.File("drive_d"));
+    const std::string source = root.File("drive_d/SRC.BTR");
+    ASSERT_EQ(Create(source, NumberSpec()), 0);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(source), 0);
+        for (int n : {5, 6, 7}) ASSERT_EQ(file.Insert(Row(n)), 0);
+    }
+    // The third record takes the first one's bytes; the file's own key column keeps its old value.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE records SET data = (SELECT data FROM records WHERE id = 1) WHERE id = 3",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(Create("C:\T.BTR", NumberSpec()), 0);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open("C:\T.BTR"), 0);
+        for (int n : {1, 2}) ASSERT_EQ(file.Insert(Row(n)), 0);
+    }
+
+    EXPECT_EQ(ReplaceDataFile("C:\T.BTR", source), kStatusCreateIoError);
+    EXPECT_NE(LastErrorText().find("\"t.btr\""), std::string::npos) << LastErrorText();
+    EXPECT_TRUE(std::filesystem::exists(source));
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open("C:\T.BTR"), 0);
+    EXPECT_EQ(file.Walk(0, 0, 4), (std::vector<std::string>{Row(1).substr(0, 4), Row(2).substr(0, 4)}));
+    EXPECT_EQ(file.Insert(Row(3)), 0);
 }
 
 // The holder lock of a flag kept in a table (the accrual writer flag), on either back-end: a live holder in

@@ -350,6 +350,55 @@ TEST_F(BtrieveTransactionTest, BulkWritesAndTransactionsExcludeEachOther) {
     EXPECT_EQ(Numbers(other), (std::vector<int>{1, 2}));
 }
 
+// Gets answered from rows read ahead see this process's writes at once: another open's insert, another
+// client's transaction once it commits (not before), the client's own transaction, and its abort taking the
+// row away again. A get with a lock bias never takes a row read ahead: it locks the file first (84 while
+// another client holds it) and then reads it.
+TEST_F(BtrieveTransactionTest, GetsAnsweredAheadSeeThisProcesssWritesAndLockingGetsLockFirst) {
+    for (int n = 10; n <= 100; n += 10) ASSERT_EQ(a.Insert(Row(n)), 0);
+    // Gets that move on, as range reads day after day do: the rows read ahead grow.
+    for (int n = 10; n <= 40; n += 10) ASSERT_EQ(a.Get(kOpGetGreaterOrEqual, 0, Key(n - 5)), 0);
+    auto next = [&](int from) {
+        const int16_t status = a.Get(kOpGetGreaterOrEqual, 0, Key(from));
+        int32_t number = -status;
+        if (status == 0) std::memcpy(&number, a.record.data(), 4);
+        return number;
+    };
+
+    EngineFile other(kLength);
+    ASSERT_EQ(other.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(other.Insert(Row(45)), 0);
+    EXPECT_EQ(next(41), 45) << "another open's insert";
+
+    EngineFile client(kLength, Client(7));
+    ASSERT_EQ(client.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction, Client(7)), 0);
+    ASSERT_EQ(client.Insert(Row(55)), 0);
+    EXPECT_EQ(next(51), 60) << "another client's insert, not committed yet";
+    ASSERT_EQ(ClientCall(kOpEndTransaction, Client(7)), 0);
+    EXPECT_EQ(next(52), 55) << "committed";
+
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(other.Insert(Row(65)), 0);
+    EXPECT_EQ(next(61), 65) << "the client's own transaction";
+    ASSERT_EQ(ClientCall(kOpAbortTransaction), 0);
+    EXPECT_EQ(next(62), 70) << "aborted";
+
+    EXPECT_EQ(next(71), 80);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction, Client(7)), 0);
+    ASSERT_EQ(client.Get(kOpGetEqual + kBiasSingleNoWait, 0, Key(10)), 0);  // holds A, writes nothing
+    ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(a.record, Row(90)) << "a get without a lock bias reads on";
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    EXPECT_EQ(a.Call(kOpGetNext + kBiasSingleNoWait, 0), kStatusRecordLocked);
+    ASSERT_EQ(ClientCall(kOpAbortTransaction, Client(7)), 0);
+    ASSERT_EQ(a.Call(kOpGetNext + kBiasSingleNoWait, 0), 0);
+    EXPECT_EQ(a.record, Row(100));
+    EXPECT_FALSE(OutsideWriterCommits(Linux("A.BTR"))) << "the get locked the file";
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    EXPECT_TRUE(OutsideWriterCommits(Linux("A.BTR")));
+}
+
 // Whether a writer of another process could commit to the file now: SQLite's exclusive lock, without waiting.
 
 // Inside a read hold a file read through its own connection keeps its shared lock; this process's own

@@ -10,6 +10,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldCodec.h"
 #include "platform/db/StringPadding.h"
+#include "platform/db/TableCloser.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbSession.h"
 #include "platform/db/TtbTable.h"
@@ -684,6 +685,33 @@ TEST_F(TableTest, ErrorsOnOneFileNameTheFile) {
     // A truncated dictionary file: the dictionary's own file is named.
     std::filesystem::resize_file(root.File("drive_c/APPS/HORALIS/FIELD.DDF"), 100);
     expectNamed([] { Open("DLY_HOUR"); }, 30, "C:\\APPS\\HORALIS\\FIELD.DDF");
+}
+
+// The closer closes every table it was given when its scope ends, also when an error leaves the scope; one
+// that fails to close (its BeforeClose raises) stays open, the others are closed all the same and nothing
+// leaves the destructor. A table that was never opened is passed over.
+TEST_F(TableTest, TableCloserClosesEveryTableWhateverEndsTheScope) {
+    auto emp = Open("EMP_MASTER");
+    auto profiles = Open("PROFILE_NAME");
+    TtbTable neverOpened;
+    try {
+        TableCloser closer{emp.get(), &neverOpened, profiles.get()};
+        throw std::runtime_error("the step failed");
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the step failed");
+    }
+    EXPECT_FALSE(emp->Active());
+    EXPECT_FALSE(profiles->Active());
+    EXPECT_FALSE(neverOpened.Active());
+
+    emp->Open();
+    profiles->Open();
+    emp->BeforeClose = [](TtbTable&) { throw std::runtime_error("cannot close"); };
+    EXPECT_NO_THROW(TableCloser(std::initializer_list<TtbTable*>{emp.get(), profiles.get()}));
+    EXPECT_TRUE(emp->Active());
+    EXPECT_FALSE(profiles->Active());
+    emp->BeforeClose = nullptr;
+    emp->Close();
 }
 
 }  // namespace

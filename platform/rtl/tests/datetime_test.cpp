@@ -86,6 +86,21 @@ TEST(DateTimeTest, LeapYearsAndMonthLengths) {
     EXPECT_EQ(rtl::DaysInMonth(rtl::EncodeDate(2024, 2, 10) + 0.5), 29);
 }
 
+// The year of a date, also on either side of New Year, before 1899-12-30 and with a time of day; outside
+// the valid range DecodeDate gives zeros and so does the year.
+TEST(DateTimeTest, YearOfTheDate) {
+    struct Case {
+        rtl::TDateTime date;
+        int year;
+    } cases[] = {{rtl::EncodeDate(2025, 12, 31) + 0.999, 2025},
+                 {rtl::EncodeDate(2026, 1, 1), 2026},
+                 {rtl::EncodeDate(2024, 2, 29) + 0.5, 2024},
+                 {-1.25, 1899},
+                 {rtl::EncodeDate(1, 1, 1), 1},
+                 {rtl::kMaxDateTime + 1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(rtl::YearOf(c.date), c.year) << c.date;
+}
+
 TEST(DateTimeTest, TimeOfDayIsTheFractionRoundedToTheMillisecond) {
     const rtl::TDateTime t = rtl::EncodeTime(14, 7, 9, 45);
     EXPECT_DOUBLE_EQ(t, (14 * 3600 + 7 * 60 + 9.045) / 86400);

@@ -58,6 +58,13 @@ TEST(StringUtilsTest, TrimRemovesBlanksAndControlCharactersButNotLatin1) {
     EXPECT_EQ(rtl::Trim(""), "");
 }
 
+TEST(StringUtilsTest, PadRightFillsWithBlanksAndKeepsALongerTextWhole) {
+    EXPECT_EQ(rtl::PadRight("ab", 5), "ab   ");
+    EXPECT_EQ(rtl::PadRight("abcde", 5), "abcde");
+    EXPECT_EQ(rtl::PadRight("abcdef", 5), "abcdef");
+    EXPECT_EQ(rtl::PadRight("", 0), "");
+}
+
 TEST(StringUtilsTest, CaseFoldsAsciiOnly) {
     EXPECT_EQ(rtl::UpperCase("abc xyz 09 \xe9"), "ABC XYZ 09 \xe9");
     EXPECT_EQ(rtl::LowerCase("ABC XYZ @[ \xc9"), "abc xyz @[ \xc9");

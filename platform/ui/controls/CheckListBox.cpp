@@ -1,12 +1,9 @@
 #include "platform/ui/controls/CheckListBox.h"
 
 #include "platform/ui/controls/Events.h"
+#include "platform/ui/controls/ItemDataRole.h"
 
 namespace ui {
-
-namespace {
-constexpr int kDataRole = Qt::UserRole;
-}
 
 CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {

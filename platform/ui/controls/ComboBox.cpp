@@ -3,12 +3,9 @@
 #include <QLineEdit>
 
 #include "platform/ui/controls/Events.h"
+#include "platform/ui/controls/ItemDataRole.h"
 
 namespace ui {
-
-namespace {
-constexpr int kDataRole = Qt::UserRole;
-}
 
 ComboBox::ComboBox(QWidget* parent, ComboStyle style) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);

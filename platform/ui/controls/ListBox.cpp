@@ -1,12 +1,9 @@
 #include "platform/ui/controls/ListBox.h"
 
 #include "platform/ui/controls/Events.h"
+#include "platform/ui/controls/ItemDataRole.h"
 
 namespace ui {
-
-namespace {
-constexpr int kDataRole = Qt::UserRole;
-}
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);

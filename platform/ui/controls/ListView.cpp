@@ -6,11 +6,11 @@
 #include <QStyledItemDelegate>
 
 #include "platform/ui/controls/Events.h"
+#include "platform/ui/controls/ItemDataRole.h"
 
 namespace ui {
 
 namespace {
-constexpr int kDataRole = Qt::UserRole;
 
 // Hands an edited caption to the list view's OnEdited before the item takes it.
 class CaptionDelegate : public QStyledItemDelegate {

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogButtons.h"
+#include "platform/ui/GuestCopy.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/seams/ErrorMessages.h"
+#include "platform/ui/seams/PrinterNames.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/tests/SampleForms.h"
@@ -293,6 +302,69 @@ TEST_F(FormTest, CommandLineHasTheClassLibrarysMeaning) {
     EXPECT_EQ("FROMDATE=01/01/2026", ParamStr(3));
     EXPECT_EQ("", ParamStr(4));
     EXPECT_EQ("/opt/horalis/VM8800", Application().ExeName());
+}
+
+// The closing pair: made on the form after what the form made before (so it follows in the tab order),
+// right-aligned in its row, the second button answering Escape; what a click sets is what the row's description asks.
+TEST_F(FormTest, DialogButtonsCloseTheFormAsTheirSpecSays) {
+    struct Case {
+        TDialogButtonsSpec spec;
+        TModalResult okClick, escape;
+    } cases[] = {
+        {{.okName = "btnOK", .cancelName = "btnCancel", .okResult = mrOk}, mrOk, mrCancel},
+        {{.okCaption = "&Save", .cancelCaption = "&Cancel", .okDefault = false}, mrNone, mrCancel},
+        {{.cancelResult = mrNone}, mrNone, mrNone},
+    };
+    for (const Case& c : cases) {
+        TForm form;
+        auto* edit = new QLineEdit(&form);
+        const TDialogButtons buttons = CreateDialogButtons(form, c.spec);
+        EXPECT_EQ(buttons.ok->parentWidget(), &form);
+        EXPECT_EQ(buttons.ok->text(), c.spec.okCaption);
+        EXPECT_EQ(buttons.cancel->text(), c.spec.cancelCaption);
+        EXPECT_EQ(buttons.ok->objectName(), c.spec.okName ? c.spec.okName : "");
+        EXPECT_EQ(buttons.cancel->objectName(), c.spec.cancelName ? c.spec.cancelName : "");
+        EXPECT_EQ(buttons.ok->isDefault(), c.spec.okDefault);
+        EXPECT_FALSE(buttons.cancel->isDefault());
+        EXPECT_EQ(edit->nextInFocusChain(), buttons.ok);
+        EXPECT_EQ(buttons.ok->nextInFocusChain(), buttons.cancel);
+        QHBoxLayout* row = buttons.Row();
+        ASSERT_EQ(row->count(), 3);
+        EXPECT_NE(row->itemAt(0)->spacerItem(), nullptr);
+        EXPECT_EQ(row->itemAt(1)->widget(), buttons.ok);
+        EXPECT_EQ(row->itemAt(2)->widget(), buttons.cancel);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(edit);
+        layout->addLayout(row);
+        form.show();  // Escape clicks a visible cancel button only
+
+        buttons.ok->click();
+        EXPECT_EQ(form.ModalResult(), c.okClick) << c.spec.okCaption.toStdString();
+        form.SetModalResult(mrNone);
+        int cancelClicks = 0;
+        QObject::connect(buttons.cancel, &QPushButton::clicked, [&] { ++cancelClicks; });
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_EQ(cancelClicks, 1);
+        EXPECT_EQ(form.ModalResult(), c.escape);
+    }
+}
+
+// Code without widgets reaches the class library through its seams; the application object connects them
+// when it is made (whatever was installed before), so every program has them from its start.
+TEST_F(FormTest, TheApplicationObjectConnectsTheSeamsOfCodeWithoutWidgets) {
+    SetErrorMessageSink({});
+    SetPrinterNamesSource(nullptr);
+    ReleaseApplication();
+    Application().SetUnattended(false);
+    Printer().SetPrinters({"Front desk", "Payroll"});
+    EXPECT_EQ(InstalledPrinters(), (std::vector<std::string>{"Front desk", "Payroll"}));
+    EXPECT_FALSE(RunsUnattended());
+    Application().SetUnattended(true);
+    EXPECT_TRUE(RunsUnattended());
+    Application().SetUnattended(false);
+    TGTestResponder responder;
+    responder.ExpectBox(mrOk).WithText("Error: Invalid filter string");
+    ShowErrorMessage("Error: Invalid filter string");
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Selecting employees with the real selection filter library: categories with added and removed
 // employees, activity, a filter expression over the user-defined fields, an invalid filter (its box through
 // the program's hook, once per text in an unattended run), a failing filter that stops the run, and the
-// library that is missing or lacks the exports.
+// library that is missing or lacks the exports. Also the printers the core sees in such a program.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/seams/PrinterNames.h"
 #include "platform/win/Libraries.h"
 #include "reports/core/FilterLibrary.h"
 #include "reports/core/IProperties.h"
@@ -188,6 +190,16 @@ TEST_F(ReportSelectTest, ALibraryWithoutTheExportsIsFreedBeforeTheAfterRunCallba
     }
     EXPECT_EQ(calls, "after");
     EXPECT_EQ(Employees(repId), "1001 1002 1004");
+}
+
+// The report core asks its seam for the installed printers; in a program over the class library (as this
+// test program is) they are the printer object's, here the installation's list, though the core never
+// names that object.
+TEST(ReportProgramSeamsTest, TheCoreSeesTheProgramsPrinters) {
+    ::setenv("HORALIS_PRINTERS", "Front desk;Payroll", 1);
+    const Strings printers = ui::InstalledPrinters();
+    ::unsetenv("HORALIS_PRINTERS");
+    EXPECT_EQ(printers, (Strings{"Front desk", "Payroll"}));
 }
 
 }  // namespace

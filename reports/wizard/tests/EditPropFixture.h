@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/Clock.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "reports/core/FilterLibrary.h"
 #include "reports/core/IProperties.h"
 #include "reports/core/tests/RunFixture.h"
@@ -14,6 +15,12 @@
 #include "shared/UserIdScramble.h"
 
 namespace reports::testing {
+
+// A user's pick in a drop-down list.
+inline void Choose(ui::ComboBox& combo, int index) {
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+}
 
 class EditPropTest : public RunTest {
 protected:

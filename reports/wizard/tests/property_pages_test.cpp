@@ -36,13 +36,8 @@
 namespace reports {
 namespace {
 
+using testing::Choose;
 using testing::Properties;
-
-// A user's pick in a drop-down list.
-void Choose(ui::ComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
 
 // Clicks an item of a list box that has the focus.
 void ClickItem(ui::ListBox* list, int index) {
@@ -384,7 +379,7 @@ TEST_F(PagesTest, EachDestinationShowsItsGroups) {
     EXPECT_EQ(page.ComboBoxPrinter->ItemIndex(), -1);
     EXPECT_FALSE(d.ButtonNext->isEnabled());
     EXPECT_FALSE(page.SpinEditCopies->isVisible() || page.GroupBoxOrientation->isVisible());
-    Choose(page.ComboBoxPrinter, 0);
+    Choose(*page.ComboBoxPrinter, 0);
     EXPECT_EQ(data.printerName, "Laser 1");
     EXPECT_TRUE(d.ButtonNext->isEnabled());
     EXPECT_TRUE(page.SpinEditCopies->isVisible() && page.GroupBoxOrientation->isVisible());
@@ -442,7 +437,7 @@ TEST_F(PagesTest, FirstChoiceOfEachFormat) {
     TPageOutput& page = *d.PageOutput;
     const TProfileData& data = d.Model().data;
 
-    Choose(page.ComboBoxFormat, 1);
+    Choose(*page.ComboBoxFormat, 1);
     EXPECT_TRUE(page.GroupBoxCharSeparated->isVisible());
     EXPECT_EQ(page.EditQuote->text(), "#");
     EXPECT_EQ(page.EditDelimiter->text(), "#####");
@@ -458,13 +453,13 @@ TEST_F(PagesTest, FirstChoiceOfEachFormat) {
     EXPECT_EQ(page.EditDelimiter->text(), ";");
     EXPECT_EQ(data.quote, "'");
     // Back from another format: the first choice again.
-    Choose(page.ComboBoxFormat, 2);
+    Choose(*page.ComboBoxFormat, 2);
     EXPECT_FALSE(page.GroupBoxCharSeparated->isVisible());
-    Choose(page.ComboBoxFormat, 1);
+    Choose(*page.ComboBoxFormat, 1);
     EXPECT_EQ(page.EditQuote->text(), "#");
     EXPECT_EQ(data.separator, "#####");
 
-    Choose(page.ComboBoxFormat, 5);
+    Choose(*page.ComboBoxFormat, 5);
     EXPECT_TRUE(page.GroupBoxPaginated->isVisible());
     EXPECT_EQ(page.SpinEditLines->Value(), 60);
     EXPECT_EQ(data.formatNumber, 60);
@@ -482,7 +477,7 @@ TEST_F(PagesTest, FirstChoiceOfEachFormat) {
         {13, page.RadioGroupHtml, 0, "HTML 3.0", "HTML 3.0 files *.htm, *.html|*.HTM;*.HTML|All files *.*|*.*"},
     };
     for (const Case& c : cases) {
-        Choose(page.ComboBoxFormat, c.format);
+        Choose(*page.ComboBoxFormat, c.format);
         EXPECT_TRUE(c.group->isVisible()) << c.format;
         EXPECT_EQ(c.group->ItemIndex(), c.item);
         EXPECT_EQ(c.group->Items()[c.item], c.text);
@@ -493,7 +488,7 @@ TEST_F(PagesTest, FirstChoiceOfEachFormat) {
     page.RadioGroupHtml->Button(2)->click();
     EXPECT_EQ(data.formatNumber, 3);
     EXPECT_EQ(page.FileNameEditFile->Filter, "Netscape HTML files *.htm, *.html|*.HTM;*.HTML|All files *.*|*.*");
-    Choose(page.ComboBoxFormat, 11);
+    Choose(*page.ComboBoxFormat, 11);
     page.RadioGroupExcel->Button(0)->click();
     EXPECT_EQ(data.formatNumber, 1);
     EXPECT_EQ(page.FileNameEditFile->Filter, "Microsoft Excel 2.1 files *.xls|*.XLS|All files *.*|*.*");
@@ -503,7 +498,7 @@ TEST_F(PagesTest, CharacterButtons) {
     TDlgEditProp& d = WizardOn(TDlgEditProp::pgOutput);
     TPageOutput& page = *d.PageOutput;
     const TProfileData& data = d.Model().data;
-    Choose(page.ComboBoxFormat, 1);
+    Choose(*page.ComboBoxFormat, 1);
     QString shown;
     for (QPushButton* button : page.ButtonCharacter) shown += button->text();
     EXPECT_EQ(shown, "~!@#$%^&&*-+=(){}[]<>:;\"'");

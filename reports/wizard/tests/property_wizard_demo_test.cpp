@@ -39,23 +39,20 @@
 #include "reports/wizard/PageInformation.h"
 #include "reports/wizard/PageOutput.h"
 #include "reports/wizard/PageSortOrder.h"
+#include "reports/wizard/tests/EditPropFixture.h"
 #include "tools/fixture/DemoReports.h"
 
 namespace reports {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Choose;
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-void Choose(ui::ComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
 }
 
 void ClickItem(QListWidget* list, int index) {
@@ -107,10 +104,10 @@ TEST_F(WizardDemoTest, ThePagesOfTheDemoProfiles) {
     TPageOutput& output = *d->PageOutput;
     EXPECT_EQ(output.ComboBoxFormat->Text(), "Microsoft Word for Windows");
     ui::SaveScreenshot(*d, "TDlgEditProp_output_file");
-    Choose(output.ComboBoxFormat, 1);
+    Choose(*output.ComboBoxFormat, 1);
     ui::SaveScreenshot(*d, "TDlgEditProp_output_separated");
     output.RadioGroupDestination->Button(0)->click();
-    Choose(output.ComboBoxPrinter, 0);
+    Choose(*output.ComboBoxPrinter, 0);
     output.SpinEditCopies->setFocus();
     QTest::keyClick(output.SpinEditCopies, Qt::Key_Up);
     ui::SaveScreenshot(*d, "TDlgEditProp_output_printer");
@@ -132,7 +129,7 @@ TEST_F(WizardDemoTest, AProfileMadeWithTheWizardRunsAndExports) {
         QApplication::setActiveWindow(&d);
         // Dates: a custom range of the demo's last seven days.
         TDatesPage& dates = *d.PageDates;
-        Choose(dates.ComboBoxDateRange, 6);
+        Choose(*dates.ComboBoxDateRange, 6);
         dates.RadioButtonForward->click();
         dates.SpinEditQuantity->setFocus();
         dates.SpinEditQuantity->selectAll();
@@ -179,7 +176,7 @@ TEST_F(WizardDemoTest, AProfileMadeWithTheWizardRunsAndExports) {
 
         // A CSV file.
         TPageOutput& output = *d.PageOutput;
-        Choose(output.ComboBoxFormat, 2);
+        Choose(*output.ComboBoxFormat, 2);
         QLineEdit* file = output.FileNameEditFile->Edit();
         file->setFocus();
         file->selectAll();

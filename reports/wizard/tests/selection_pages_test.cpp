@@ -42,15 +42,11 @@
 namespace reports {
 namespace {
 
+using testing::Choose;
 using testing::Properties;
 using Strings = std::vector<std::string>;
 
 // A choice in a drop-down list as the user makes it.
-void Choose(ui::ComboBox& combo, int index) {
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-}
-
 Strings Items(const ui::ListBox& list) {
     Strings items;
     for (const QString& item : list.ItemsText()) items.push_back(item.toStdString());

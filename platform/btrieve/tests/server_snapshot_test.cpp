@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/tests/EngineFixture.h"
@@ -127,7 +128,9 @@ TEST_F(BtrieveSnapshotTest, AnotherWorkstationsCommitIsSeenOnceTheSnapshotEnds) 
         ClientCall(kOpAbortTransaction, Client(7));
         third.Close();
         while (holds_ > 0) Unhold();
-        if (b.Get(kOpGetFirst, 0) == kStatusFileNotOpen) ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+        if (b.Get(kOpGetFirst, 0) == kStatusFileNotOpen) {
+            ASSERT_EQ(b.Open("C:\\B.BTR"), 0);
+        }
         for (int n : {35, 45}) {
             ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(n)), 0);
             ASSERT_EQ(a.Delete(), 0);
@@ -280,13 +283,82 @@ TEST_F(BtrieveSnapshotTest, ReadsAnsweredFromRowsReadAheadAnswerAsTheServer) {
                              : ""));
         }
         if (mode == Mode::Hold) Unhold();
-        if (mode == Mode::Transaction) EXPECT_EQ(ClientCall(kOpEndTransaction), 0);
+        if (mode == Mode::Transaction) {
+            EXPECT_EQ(ClientCall(kOpEndTransaction), 0);
+        }
         EXPECT_EQ(d.Close(), 0);
         return answers;
     };
     const std::vector<std::string> fresh = run(Mode::Fresh);
     EXPECT_EQ(run(Mode::Hold), fresh);
     EXPECT_EQ(run(Mode::Transaction), fresh);
+}
+
+// A walk and lookups in key order over more rows than one key read keeps: every row comes, in order, inside a
+// hold and inside a transaction that holds the file, however the rows read ahead and the rows kept for key
+// reads fall against each other.
+TEST_F(BtrieveSnapshotTest, WalksLongerThanTheRowsKeptReadEveryRow) {
+    ASSERT_EQ(Create(Linux("E.BTR"), Spec(), 0), 0);
+    EngineFile e(kLength);
+    ASSERT_EQ(e.Open("C:\\E.BTR"), 0);
+    std::vector<int> all;
+    for (int n = 1; n <= 150; ++n) {
+        ASSERT_EQ(e.Insert(Row(n)), 0);
+        all.push_back(n);
+    }
+    for (const bool transaction : {false, true}) {
+        SCOPED_TRACE(transaction ? "in a transaction" : "in a hold");
+        if (transaction) {
+            ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+            ASSERT_EQ(e.Get(kOpGetFirst + kBiasSingleWait, 0), 0);  // E joins
+        } else {
+            Hold();
+        }
+        std::vector<int> walked, looked;
+        for (int16_t s = e.Get(kOpGetEqual, 0, Key(1)); s == 0; s = e.Call(kOpGetNext, 0))
+            walked.push_back(NumberOf(e.record));
+        for (int n = 0; e.Get(kOpGetGreater, 0, Key(n)) == 0; n = NumberOf(e.record))
+            looked.push_back(NumberOf(e.record));
+        EXPECT_EQ(walked, all);
+        EXPECT_EQ(looked, all);
+        if (transaction) {
+            ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+        } else {
+            Unhold();
+        }
+    }
+}
+
+// Rows read ahead inside a transaction are never served in a later snapshot: another workstation may have
+// committed in between. Each round reads ahead past the last row in a transaction, lets the other
+// workstation insert the next number, reads other files in holds of their own (as other units of work
+// would) and reads on from the same row in a hold.
+TEST_F(BtrieveSnapshotTest, RowsReadAheadInATransactionAreNotServedAfterIt) {
+    ASSERT_EQ(Create(Linux("E.BTR"), Spec(), 0), 0);
+    EngineFile e(kLength);
+    ASSERT_EQ(e.Open("C:\\E.BTR"), 0);
+    for (int n : {1000, 2000, 3000, 4000, 5000, 6000}) ASSERT_EQ(e.Insert(Row(n)), 0);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const int last = 1000 + round;
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(e.Get(kOpGetFirst + kBiasSingleWait, 0), 0);
+        ASSERT_EQ(e.Get(kOpGetEqual, 0, Key(last)), 0);
+        ASSERT_EQ(e.Call(kOpGetNext, 0), 0);
+        ASSERT_EQ(NumberOf(e.record), 2000);
+        ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+        ASSERT_EQ(RunChild("insert \"" + Linux("E.BTR") + "\" " + std::to_string(last + 1)), 0);
+        for (int i = 0; i < 2; ++i) {
+            Hold();
+            ASSERT_EQ(b.Get(kOpGetFirst, 0), 0);
+            Unhold();
+        }
+        Hold();
+        ASSERT_EQ(e.Get(kOpGetEqual, 0, Key(last)), 0);
+        ASSERT_EQ(e.Call(kOpGetNext, 0), 0);
+        EXPECT_EQ(NumberOf(e.record), last + 1);
+        Unhold();
+    }
 }
 
 // The server drops this process's connections while a walk has rows read ahead: the next get next reads the

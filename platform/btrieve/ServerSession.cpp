@@ -38,10 +38,18 @@ ServerSession& ServerSession::For(const std::string& service) {
 
 int16_t ServerSession::HoldSnapshot(const std::string& what) {
     if (int16_t status = connection_.Ensure(what)) return status;
-    if (connection_.InSnapshot() && std::chrono::steady_clock::now() - connection_.SnapshotStart() >= kSnapshotBound)
+    if (connection_.InSnapshot() && std::chrono::steady_clock::now() - connection_.SnapshotStart() >= SnapshotBound())
         connection_.EndSnapshot();
     return connection_.InSnapshot() ? kStatusSuccess : connection_.BeginSnapshot(what);
 }
+
+namespace {
+std::chrono::milliseconds snapshotBound = ServerSession::kSnapshotBound;
+}  // namespace
+
+std::chrono::milliseconds ServerSession::SnapshotBound() { return snapshotBound; }
+
+void ServerSession::SetSnapshotBound(std::chrono::milliseconds bound) { snapshotBound = bound; }
 
 void ServerSession::EndSnapshots() {
     for (auto& [service, session] : Sessions()) session->connection_.EndSnapshot();

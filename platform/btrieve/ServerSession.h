@@ -58,13 +58,17 @@ public:
 
     // Inside a read hold (see Engine.h, BeginReadHold), before a read outside transactions: reads run in one
     // read snapshot of the session's connection (ServerConnection::BeginSnapshot), begun here when none runs
-    // and begun anew once it is kSnapshotBound old. A connection the server dropped is noticed here, before
+    // and begun anew once it is SnapshotBound() old. A connection the server dropped is noticed here, before
     // rows read ahead in its snapshot could be served. Returns 0 or the status of the failure (the read then
     // runs on its own).
     int16_t HoldSnapshot(const std::string& what);
     // Ends the read snapshot of every session of the process.
     static void EndSnapshots();
     static constexpr std::chrono::milliseconds kSnapshotBound{500};
+    // How old a read snapshot may grow (kSnapshotBound unless set): tests of what one snapshot answers set a
+    // longer one, so that a slow machine does not end their snapshot early.
+    static std::chrono::milliseconds SnapshotBound();
+    static void SetSnapshotBound(std::chrono::milliseconds bound);
 
 private:
     explicit ServerSession(const std::string& service);

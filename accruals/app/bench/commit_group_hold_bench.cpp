@@ -17,11 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "accruals/app/AccrualProgram.h"
-#include "accruals/app/AcrlCalcRun.h"
-#include "accruals/app/TfrmAccruals.h"
-#include "accruals/app/TfrmAcrlCalc.h"
-#include "accruals/app/TfrmAcrlLogs.h"
+#include "accruals/app/bench/UnattendedRecalc.h"
 #include "accruals/engine/AcrlCommitGroup.h"
 #include "accruals/engine/AcrlLib.h"
 #include "platform/rtl/Clock.h"
@@ -67,17 +63,12 @@ int main(int argc, char** argv) {
         rtl::ClockOverride clockOverride(clock);
         std::vector<int64_t> holds;
         accruals::AcrlCommitGroup::ObserveHolds([&holds](int64_t milliseconds) { holds.push_back(milliseconds); });
-        accruals::AccrualProgram program;
-        accruals::TfrmAccruals frame(program);
-        frame.SetUnattendedRun(true);
-        frame.SetAccrualDataFolder(fixture::kDataDirectory);
-        program.Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
-        program.Logs().SetLogPrefix("ACRL");
-        program.Lib().EnsureAccrualEmpTable();
-        program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
-        const auto run = std::chrono::steady_clock::now();
-        accruals::TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run).count();
+        double seconds = 0;
+        accruals::bench::RecalculateUnattended([&seconds](const std::function<void()>& loop) {
+            const auto run = std::chrono::steady_clock::now();
+            loop();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run).count();
+        });
         accruals::AcrlCommitGroup::ObserveHolds({});
 
         std::sort(holds.begin(), holds.end());

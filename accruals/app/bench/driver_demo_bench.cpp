@@ -8,13 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "accruals/app/AccrualProgram.h"
-#include "accruals/app/AcrlCalcRun.h"
-#include "accruals/app/TfrmAccruals.h"
-#include "accruals/app/TfrmAcrlCalc.h"
-#include "accruals/app/TfrmAcrlLogs.h"
-#include "accruals/engine/AcrlLib.h"
-#include "accruals/engine/AcrlLogWriter.h"
+#include "accruals/app/bench/UnattendedRecalc.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
@@ -57,24 +51,15 @@ Result RunOnce(int employees, bool hoursOnly) {
     rtl::ClockOverride clockOverride(clock);
 
     Result result;
-    {
-        accruals::AccrualProgram program;
-        accruals::TfrmAccruals frame(program);
-        frame.SetUnattendedRun(true);  // the summary goes to the log, not into a box
-        frame.SetAccrualDataFolder(fixture::kDataDirectory);
-        program.Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
-        program.Logs().SetLogPrefix("ACRL");
-        program.Lib().EnsureAccrualEmpTable();
-        program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
-
+    accruals::bench::RecalculateUnattended([&result](const std::function<void()>& loop) {
         const auto start = std::chrono::steady_clock::now();
         try {
-            accruals::TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
+            loop();
         } catch (const std::exception& error) {
             result.failure = error.what();
         }
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    });
     db::TtbTable previous;
     previous.SetDatabaseName("Time & Attendance");
     previous.SetTableName("ACCRUAL_PREVIOUS");

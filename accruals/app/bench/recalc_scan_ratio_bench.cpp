@@ -21,11 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "accruals/app/AccrualProgram.h"
-#include "accruals/app/AcrlCalcRun.h"
-#include "accruals/app/TfrmAccruals.h"
-#include "accruals/app/TfrmAcrlCalc.h"
-#include "accruals/app/TfrmAcrlLogs.h"
+#include "accruals/app/bench/UnattendedRecalc.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/engine/AcrlCommitGroup.h"
 #include "accruals/engine/AcrlLib.h"
@@ -70,19 +66,14 @@ double ProcessorSeconds() {
 // One recalculation of every employee; returns its seconds (the driver's loop only, without the program's
 // start) and counts the rows it read.
 double DriverRun(int& calculated, double& processor) {
-    accruals::AccrualProgram program;
-    accruals::TfrmAccruals frame(program);
-    frame.SetUnattendedRun(true);
-    frame.SetAccrualDataFolder(fixture::kDataDirectory);
-    program.Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
-    program.Logs().SetLogPrefix("ACRL");
-    program.Lib().EnsureAccrualEmpTable();
-    program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
-    const auto start = Clock::now();
-    const double processorStart = ProcessorSeconds();
-    accruals::TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
-    const double seconds = Seconds(start);
-    processor = ProcessorSeconds() - processorStart;
+    double seconds = 0;
+    accruals::bench::RecalculateUnattended([&](const std::function<void()>& loop) {
+        const auto start = Clock::now();
+        const double processorStart = ProcessorSeconds();
+        loop();
+        seconds = Seconds(start);
+        processor = ProcessorSeconds() - processorStart;
+    });
     calculated = static_cast<int>(accruals::testing::Rows("ACCRUAL_PREVIOUS", {"EmpNo"}).size());
     return seconds;
 }

@@ -15,13 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "accruals/app/AccrualProgram.h"
-#include "accruals/app/AcrlCalcRun.h"
-#include "accruals/app/TfrmAccruals.h"
-#include "accruals/app/TfrmAcrlCalc.h"
-#include "accruals/app/TfrmAcrlLogs.h"
-#include "accruals/engine/AcrlLib.h"
-#include "accruals/engine/AcrlLogWriter.h"
+#include "accruals/app/bench/UnattendedRecalc.h"
 #include "platform/btrieve/ServerConnection.h"
 #include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
@@ -43,23 +37,17 @@ Run Recalculate() {
     rtl::ManualClock clock(rtl::EncodeDate(2026, 12, 12) + 0.25);
     rtl::ClockOverride clockOverride(clock);
     Run run;
-    accruals::AccrualProgram program;
-    accruals::TfrmAccruals frame(program);
-    frame.SetUnattendedRun(true);  // the summary goes to the log, not into a box
-    frame.SetAccrualDataFolder(fixture::kDataDirectory);
-    program.Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
-    program.Logs().SetLogPrefix("ACRL");
-    program.Lib().EnsureAccrualEmpTable();
-    program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
-    const uint64_t before = btrieve::ServerConnection::RoundTrips();
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        accruals::TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
-    } catch (const std::exception& error) {
-        run.failure = error.what();
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.statements = btrieve::ServerConnection::RoundTrips() - before;
+    accruals::bench::RecalculateUnattended([&run](const std::function<void()>& loop) {
+        const uint64_t before = btrieve::ServerConnection::RoundTrips();
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            loop();
+        } catch (const std::exception& error) {
+            run.failure = error.what();
+        }
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.statements = btrieve::ServerConnection::RoundTrips() - before;
+    });
     return run;
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/FileCopy.h"
+#include "platform/btrieve/tests/ChildRecords.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 #include "platform/win/PrivateProfile.h"
 
@@ -28,10 +29,7 @@ using namespace btrievetest;
 
 namespace {
 
-// As the helper writes them: 0 number (int 4, key 0 unique), 4 owner (int 4); 300 bytes.
-constexpr uint16_t kLength = 300;
-std::string Spec() { return SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}}); }
-std::string Row(int number, int owner = 0) { return Record(kLength, ' ').Int(0, 4, number).Int(4, 4, owner).bytes; }
+using namespace child;  // the helper program's records
 
 std::unique_ptr<win::Process> Start(const std::string& arguments, const char* killAt = nullptr) {
     if (killAt) ::setenv("HORALIS_ENGINE_KILL_AT", killAt, 1);

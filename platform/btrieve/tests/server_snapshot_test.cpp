@@ -10,12 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/ServerSession.h"
+#include "platform/btrieve/tests/ChildRecords.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 #include "platform/win/Processes.h"
 
@@ -24,10 +27,7 @@ using namespace btrievetest;
 
 namespace {
 
-// As the helper writes them: 0 number (int 4, key 0 unique), 4 owner (int 4); 300 bytes.
-constexpr uint16_t kLength = 300;
-std::string Spec() { return SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}}); }
-std::string Row(int number, int owner = 0) { return Record(kLength, ' ').Int(0, 4, number).Int(4, 4, owner).bytes; }
+using namespace child;  // the helper program's records
 std::string Key(int number) { return Record(4).Int(0, 4, number).bytes; }
 
 int NumberOf(const std::string& record) {
@@ -46,6 +46,8 @@ protected:
     void SetUp() override {
         if (!OnServer()) GTEST_SKIP() << "a server's read snapshot (files keep other writers out instead)";
         BtrieveTest::SetUp();
+        // What one snapshot answers must not depend on how fast this machine starts the other workstation.
+        ServerSession::SetSnapshotBound(std::chrono::minutes(1));
         ASSERT_EQ(Create(Linux("A.BTR"), Spec()), 0);
         ASSERT_EQ(Create(Linux("B.BTR"), Spec()), 0);
         ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
@@ -55,6 +57,7 @@ protected:
     }
     void TearDown() override {
         while (holds_ > 0) Unhold();
+        ServerSession::SetSnapshotBound(ServerSession::kSnapshotBound);
         BtrieveTest::TearDown();
     }
     void Hold() {
@@ -113,6 +116,11 @@ TEST_F(BtrieveSnapshotTest, AnotherWorkstationsCommitIsSeenOnceTheSnapshotEnds) 
          [&] { ASSERT_EQ(b.Get(kOpGetFirst + kBiasSingleNoWait, 0), 0); }},
         {"a file opens", [] {}, [&] { ASSERT_EQ(third.Open("C:\\B.BTR"), 0); }},
         {"a file closes", [] {}, [&] { ASSERT_EQ(b.Close(), 0); }},
+        {"the snapshot grew older than its bound", [] {},
+         [] {
+             ServerSession::SetSnapshotBound(std::chrono::milliseconds(1));
+             ::usleep(2000);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,6 +134,7 @@ TEST_F(BtrieveSnapshotTest, AnotherWorkstationsCommitIsSeenOnceTheSnapshotEnds) 
         EXPECT_EQ(Next(), 50);
 
         ClientCall(kOpAbortTransaction, Client(7));
+        ServerSession::SetSnapshotBound(std::chrono::minutes(1));
         third.Close();
         while (holds_ > 0) Unhold();
         if (b.Get(kOpGetFirst, 0) == kStatusFileNotOpen) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "OperationsFixture.h"
@@ -16,6 +17,7 @@
 #include "dbtools/vm7740/LiveFiles.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
 #include "platform/btrieve/btrieve.h"
+#include "platform/testing/TrashInRoot.h"
 
 namespace vm7740test {
 namespace {
@@ -34,9 +36,16 @@ protected:
         ::setenv("PGSERVICEFILE", (std::string(folder) + "/pg_service.conf").c_str(), 1);
         server = fixture::TestServerSetting(root.Path());
         OperationsTest::SetUp();
+        trash.emplace(root.File("xdg"));  // Unarchive's files go to the root's trash, not the user's
         fs::create_directories(win::MapPath("C:\\BACKUPS"));
         dataFiles = vm7740::LiveDataFiles(kData, "*");
     }
+
+    void TearDown() override {
+        trash.reset();
+        OperationsTest::TearDown();
+    }
+    std::optional<testsupport::TrashInRoot> trash;
 
     // Points the data directory at the server or back at its folder.
     void UseServer(bool on) {

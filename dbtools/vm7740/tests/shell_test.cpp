@@ -2,12 +2,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
+#include <optional>
 
 #include "OperationsFixture.h"
 #include "dbtools/vm7740/MaintenanceProgram.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
 #include "dbtools/vm7740/TAboutBox.h"
 #include "dbtools/vm7740/TfrmMain.h"
+#include "platform/testing/TrashInRoot.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/win/Help.h"
@@ -36,12 +38,13 @@ class ShellTest : public OperationsTest {
 protected:
     void SetUp() override {
         OperationsTest::SetUp();
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(root.File("xdg")));
+        trash.emplace(root.File("xdg"));
     }
     void TearDown() override {
-        qunsetenv("XDG_DATA_HOME");
+        trash.reset();
         OperationsTest::TearDown();
     }
+    std::optional<testsupport::TrashInRoot> trash;
     static void SetKey(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
         win::TIniFile(file).WriteString(section, key, value);

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "OperationsFixture.h"
 #include "dbtools/vm7740/ArchiveSwitch.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/testing/TrashInRoot.h"
 
 namespace vm7740test {
 namespace {
@@ -30,7 +32,7 @@ class SwitchKillTest : public OperationsTest {
 protected:
     void SetUp() override {
         OperationsTest::SetUp();
-        ::setenv("XDG_DATA_HOME", root.File("xdg").c_str(), 1);
+        trash.emplace(root.File("xdg"));
         Add("EMP_MASTER", {{"EmpNo", "E1"}});
         Add("ACCESS_LEVEL", {{"ProgramNo", "VM8800"}, {"HXLevel", 1}, {"LevelRed", 0}});
         Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d}, {"SerialNo", 1}});
@@ -49,9 +51,10 @@ protected:
         fs::create_directories(win::MapPath(kRestored));
     }
     void TearDown() override {
-        ::unsetenv("XDG_DATA_HOME");
+        trash.reset();
         OperationsTest::TearDown();
     }
+    std::optional<testsupport::TrashInRoot> trash;
 
     static bool DataFileName(const std::string& name) {
         const std::string upper = rtl::UpperCase(name);

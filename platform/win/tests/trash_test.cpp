@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/testing/TempRoot.h"
+#include "platform/testing/TrashInRoot.h"
 
 namespace {
 
@@ -15,9 +16,10 @@ namespace fs = std::filesystem;
 // The trash of a data folder inside the test's root, never the user's.
 class TrashTest : public testsupport::RootTest {
 protected:
-    void SetUp() override { qputenv("XDG_DATA_HOME", QByteArray::fromStdString(root.File("data-home"))); }
-    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
+    void SetUp() override { trash.emplace(root.File("data-home")); }
+    void TearDown() override { trash.reset(); }
     fs::path TrashFiles() const { return root.File("data-home/Trash/files"); }
+    std::optional<testsupport::TrashInRoot> trash;
 };
 
 TEST_F(TrashTest, FilesAndLinksGoToTheTrashFoldersAndMissingFilesFailWithTheirReason) {

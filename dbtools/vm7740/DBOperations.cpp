@@ -321,14 +321,14 @@ void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType p
 
 void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask) {
     const std::string live = win::MapPath(dataDirectory);
-    const bool onServer = KindOfLiveFile(mask) == LiveFileKind::EngineFile && OnDatabaseServer(dataDirectory);
-    const std::vector<std::string> names = KindOfLiveFile(mask) == LiveFileKind::EngineFile
-                                               ? LiveDataFiles(dataDirectory, mask)
-                                               : MatchingFiles(live, mask);
+    const bool dataFiles = KindOfLiveFile(mask) == LiveFileKind::EngineFile;
+    const std::vector<std::string> names = dataFiles ? LiveDataFiles(dataDirectory, mask) : MatchingFiles(live, mask);
     for (const std::string& name : names) {
         const int error = CopyLiveFile(live + "/" + name, stage.File(name), KindOfLiveFile(name));
-        // A table the dictionary names but the server does not hold is left out, as a missing file is.
-        if (error == ENOENT && onServer) continue;
+        // A data file listed but not there (a table the dictionary names that the server does not hold) is left
+        // out, as a missing file is; a name the folder holds (a link to nothing) is a file the backup lacks.
+        struct stat st;
+        if (error == ENOENT && dataFiles && ::lstat((live + "/" + name).c_str(), &st) != 0) continue;
         // Reported as the zip layer reports a file it cannot open; the next file follows.
         if (error)
             HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, error);

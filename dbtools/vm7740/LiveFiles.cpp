@@ -14,13 +14,13 @@
 
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/Status.h"
-#include "platform/btrieve/StorageLocation.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exception.h"
 #include "platform/win/ExclusiveFile.h"
 #include "platform/win/FindFile.h"
+#include "platform/win/FolderFiles.h"
 #include "platform/win/Paths.h"
 #include "platform/zip/ZipFiles.h"
 
@@ -135,45 +135,37 @@ LiveFileKind KindOfLiveFile(const std::string& name) {
 }
 
 std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask) {
-    return archive::FolderFiles(folder, mask);
-}
-
-bool OnDatabaseServer(const std::string& dataDirectory) {
-    btrieve::StorageLocation location;
-    if (btrieve::LocateStorage(Linux(dataDirectory) + "/FILE.DDF", location) != 0)
-        throw rtl::Exception(btrieve::LastErrorText());
-    return location.backend == btrieve::Backend::Server;
+    return win::FolderFiles(folder, mask);
 }
 
 std::vector<std::string> LiveDataFiles(const std::string& dataDirectory, const std::string& mask) {
     const std::string live = Linux(dataDirectory);
-    if (!OnDatabaseServer(dataDirectory)) return MatchingFiles(live, mask);
-    std::vector<std::string> all;
-    try {
-        const db::Dictionary dictionary(dataDirectory);
-        all = {"FILE.DDF", "FIELD.DDF", "INDEX.DDF"};
-        for (const std::string& name : dictionary.TableNames()) {
-            const db::TableDef& table = *dictionary.FindTable(name);
-            const std::string file = table.FileName();
-            const std::string folder = table.location.substr(0, table.location.size() - file.size());
-            // A table located in another folder is not the data directory's, as its file would not be there.
-            std::error_code ec;
-            if (file.empty() || (!folder.empty() && !std::filesystem::equivalent(win::MapPath(folder), live, ec)))
-                continue;
-            all.push_back(file);
+    // Where the folder holds no files (a database server), the dictionary names them: its own three files and
+    // the files its tables are located at in the data directory.
+    const auto dictionaryFiles = [&]() -> std::vector<std::string> {
+        std::vector<std::string> all;
+        try {
+            const db::Dictionary dictionary(dataDirectory);
+            all = {"FILE.DDF", "FIELD.DDF", "INDEX.DDF"};
+            for (const std::string& name : dictionary.TableNames()) {
+                const db::TableDef& table = *dictionary.FindTable(name);
+                const std::string file = table.FileName();
+                const std::string folder = table.location.substr(0, table.location.size() - file.size());
+                // A table located in another folder is not the data directory's, as its file would not be there.
+                std::error_code ec;
+                if (file.empty() ||
+                    (!folder.empty() && !std::filesystem::equivalent(win::MapPath(folder), live, ec)))
+                    continue;
+                all.push_back(file);
+            }
+        } catch (const db::EBtrieveError& error) {
+            if (error.Status() != btrieve::kStatusFileNotFound) throw;
+            return {};  // no dictionary: nothing of the suite's is there
         }
-    } catch (const db::EBtrieveError& error) {
-        if (error.Status() != btrieve::kStatusFileNotFound) throw;
-        return {};  // no dictionary: nothing of the suite's is there
-    }
+        return all;
+    };
     std::vector<std::string> names;
-    for (const std::string& name : all) {
-        const bool listed =
-            std::any_of(names.begin(), names.end(), [&](const std::string& n) { return win::SameName(n, name); });
-        if (!listed && win::MatchesMask(name, mask)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return win::NameOrderLess(a, b); });
+    if (btrieve::ListDataFiles(live, mask, dictionaryFiles, names) != 0) throw rtl::Exception(btrieve::LastErrorText());
     return names;
 }
 

@@ -51,15 +51,12 @@ LiveFileKind KindOfLiveFile(const std::string& name);
 // The files of a folder (Linux path) whose names match the Windows mask, in the zip layer's name order.
 std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask);
 
-// Whether the data directory's data files are tables of a database server (HORALIS.INI [Database Servers]).
-// Throws rtl::Exception when the folder's setting is malformed.
-bool OnDatabaseServer(const std::string& dataDirectory);
-
 // The data files of the data directory (Windows or Linux form) whose names match the mask, in the zip layer's
-// name order. On files they are the folder's files. On a database server the folder holds none: they are the
-// dictionary's three files and the files its tables are located at in the data directory, by the names the
-// dictionary gives them (the names a file installation's folder holds), whether or not the table exists.
-// Throws db::EBtrieveError when the dictionary cannot be read for a reason other than its absence.
+// name order (btrieve::ListDataFiles). On files they are the folder's files. On a database server the folder
+// holds none: they are the dictionary's three files and the files its tables are located at in the data
+// directory, by the names the dictionary gives them (the names a file installation's folder holds), whether or
+// not the table exists. Throws rtl::Exception when the folder's setting is malformed, db::EBtrieveError when
+// the dictionary cannot be read for a reason other than its absence.
 std::vector<std::string> LiveDataFiles(const std::string& dataDirectory, const std::string& mask);
 
 // The name under which `name` exists in the folder without regard to case, else `name` itself.

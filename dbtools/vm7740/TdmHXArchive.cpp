@@ -27,7 +27,10 @@ const ArchiveCopyStep kCopyDlyCalcPoint{"DLY_CALCPOINT", " 0 - EmpNo+CalcDate+Sh
 const ArchiveCopyStep kCopySchIndividual{"SCH_INDIVIDUAL", " 0 - EmpNo+SchDate+ShiftMode", "SchDate", true};
 const ArchiveCopyStep kCopySchStandby{"SCH_STANDBY", " 0 - EmpNo+StdDate", "StdDate", true};
 
-// Whether a table's file (Windows or Linux path) lies in a folder on a database server.
+// Whether a table's file (Windows or Linux path) lies in a folder on a database server. The archive asks,
+// where nothing else above the engine does, because one engine transaction is atomic only within one
+// back-end (btrieve::Transaction): when the live table and its copy lie on different ones, the order of the
+// two commits is what keeps a moved row from being lost (see CopyTable).
 bool OnServer(const std::string& path) {
     btrieve::StorageLocation storage;
     return btrieve::LocateStorage(win::MapPath(path), storage) == 0 && storage.backend == btrieve::Backend::Server;

@@ -4,17 +4,16 @@
 
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
-#include "platform/btrieve/ServerDataFile.h"
-#include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
-#include "platform/btrieve/StorageLocation.h"
+#include "platform/btrieve/Storage.h"
 #include "platform/win/Paths.h"
 
 namespace btrieve {
 
 int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool replace) {
     StorageLocation location;
-    const int16_t status = LocateStorage(path, location);
+    std::shared_ptr<const Storage> storage;
+    const int16_t status = StorageOf(path, location, storage);
     if (status != 0) return status;
     if (location.otherName) {
         // A file created through a link to the server folder must still land in the folder's tables, and the
@@ -24,8 +23,7 @@ int16_t DataFile::Create(const std::string& path, const FileSpec& spec, bool rep
                          location.folder + why);
         return kStatusCreateIoError;
     }
-    if (location.backend == Backend::Server) return ServerDataFile::Create(location, spec, replace);
-    return SqliteDataFile::Create(path, spec, replace);
+    return storage->Create(path, spec, replace);
 }
 
 bool DataFile::ChangesFixedKey(const std::string& current, const std::string& record) const {

@@ -4,7 +4,8 @@
 //
 // Two back-ends implement it: SqliteDataFile (one SQLite database per data file in the data folder) and
 // ServerDataFile (one table of a PostgreSQL server; see StorageLocation for how a folder chooses). The
-// dispatcher (Engine.cpp) and the cursor work on this interface only; transactions go through Transaction.
+// dispatcher (Engine.cpp) and the cursor work on this interface only; transactions go through Transaction,
+// and what is done with whole files (open, create, copy, replace) through the folder's Storage.
 #pragma once
 
 #include <cstdint>

@@ -10,11 +10,9 @@
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/Operations.h"
 #include "platform/btrieve/Registry.h"
-#include "platform/btrieve/ServerDataFile.h"
 #include "platform/btrieve/ServerSession.h"
-#include "platform/btrieve/SqliteDataFile.h"
 #include "platform/btrieve/Status.h"
-#include "platform/btrieve/StorageLocation.h"
+#include "platform/btrieve/Storage.h"
 #include "platform/btrieve/Transaction.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/win/Paths.h"
@@ -60,30 +58,16 @@ int16_t OpOpen(const ClientId& client, void* positionBlock, const void* keyBuffe
         return kStatusInvalidKeyNumber;
     const std::string mapped = win::MapPath(path);
     StorageLocation location;
-    int16_t status = LocateStorage(mapped, location);
+    std::shared_ptr<const Storage> storage;
+    int16_t status = StorageOf(mapped, location, storage);
     if (status != kStatusSuccess) return status;
 
     auto open = std::make_unique<OpenFile>();
     open->client = client;
     open->path = mapped;
-    if (location.backend == Backend::Server) {
-        std::unique_ptr<ServerDataFile> table;
-        status = ServerDataFile::Open(location, mode == kOpenExclusive, table);
-        if (status != kStatusSuccess) return status;
-        open->identity.table = ServerDataFile::IdentityOf(location);
-        open->readOnly = mode == kOpenReadOnly;
-        open->file = std::move(table);
-        PositionBlock::Store(positionBlock, Registry::Instance().Add(std::move(open)));
-        return kStatusSuccess;
-    }
-    SharedState shared;
-    status = FileLocks::Instance().Acquire(mapped, mode == kOpenExclusive, open->identity, shared);
-    if (status != kStatusSuccess) return status;
-    open->holdsLock = true;
-    std::unique_ptr<SqliteDataFile> file;
-    status = SqliteDataFile::Open(mapped, shared, file);
-    if (status != kStatusSuccess) return status;  // ~OpenFile releases the lock
-    open->file = std::move(file);
+    open->storage = storage;
+    status = storage->Open(mapped, mode == kOpenExclusive, *open);
+    if (status != kStatusSuccess) return status;  // ~OpenFile releases what the open took
     open->readOnly = mode == kOpenReadOnly || open->file->ReadOnlyFile();
     PositionBlock::Store(positionBlock, Registry::Instance().Add(std::move(open)));
     return kStatusSuccess;

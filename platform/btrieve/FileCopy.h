@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace btrieve {
 
@@ -32,5 +34,31 @@ int16_t CopyDataFile(const std::string& source, const std::string& target);
 // and must lie on the target's file system. A missing target is created. Returns 0; 12 no new file; 88; 25
 // the rename failed.
 int16_t ReplaceDataFile(const std::string& target, const std::string& newFile);
+
+// Where to build a new data file that ReplaceDataFileFrom then puts in place of `target` (Windows or Linux
+// path): beside the target in a folder of files (the rename stays on one file system), in the system's
+// temporary folder for a folder on a database server (a file made in that folder would be one of its
+// tables). Returns 0 with `temporary` (a Linux path); 20 when the folder's setting is malformed.
+int16_t TemporaryDataFilePath(const std::string& target, std::string& temporary);
+
+// Puts the finished data file `temporary` (made at TemporaryDataFilePath) in place of `target` in one step,
+// so that no reader ever meets half a file: a rename in a folder of files (opens of the old file read on in
+// it; 25 when the rename fails), an import on a database server (88 while the table is open anywhere, 20,
+// 25; the temporary file is removed either way). Returns 0 when done.
+int16_t ReplaceDataFileFrom(const std::string& temporary, const std::string& target);
+
+// The data files in `folder` (Windows or Linux path) whose names match the Windows `mask`, in the zip layer's
+// name order. In a folder of files they are the folder's files that match. A folder on a database server
+// holds none, and the server keeps table names without their case: there they are the names `named` gives
+// (the caller's dictionary: its files and the files of its tables in the folder, spelled as a folder of files
+// holds them) that match, whether or not their table exists; `named` is called only there. Returns 0; 20
+// when the folder's setting is malformed (LastErrorText says why).
+int16_t ListDataFiles(const std::string& folder, const std::string& mask,
+                      const std::function<std::vector<std::string>()>& named, std::vector<std::string>& out);
+
+// For the storages' copies (Storage::CopyOut): makes a temporary file beside `target` (the new file mode),
+// lets `write` fill it and renames it over the target; on failure the temporary file is removed. Returns
+// `write`'s status, 18 or 25 when the temporary file cannot be made, 25 when the rename fails.
+int16_t WriteAndRename(const std::string& target, const std::function<int16_t(const std::string& temp)>& write);
 
 }  // namespace btrieve

@@ -37,6 +37,8 @@ bool Same(const FileIdentity& a, const FileIdentity& b) { return !(a < b) && !(b
 
 }  // namespace
 
+bool FileTransaction::Takes(const OpenFile& open) const { return open.file->Kind() == Backend::Files; }
+
 DataFile* FileTransaction::Find(const FileIdentity& identity) const {
     for (const Member& m : members_)
         if (Same(m.identity, identity)) return m.joined ? m.view.get() : nullptr;

@@ -28,49 +28,53 @@
 
 #include "platform/btrieve/FileLocks.h"
 #include "platform/btrieve/SqliteDataFile.h"
+#include "platform/btrieve/TransactionPart.h"
 
 namespace btrieve {
 
 struct OpenFile;
 
-class FileTransaction {
+class FileTransaction : public TransactionPart {
 public:
     // Files one transaction takes: the main database and ten attached ones.
     static constexpr int kMaxFiles = 11;
 
     FileTransaction() = default;
     // Rolls back what was not committed.
-    ~FileTransaction();
-    FileTransaction(const FileTransaction&) = delete;
-    FileTransaction& operator=(const FileTransaction&) = delete;
+    ~FileTransaction() override;
+
+    // Every SQLite file joins the one part; its commit is local, so it goes last.
+    bool Takes(const OpenFile& open) const override;
+    bool CommitsRemotely() const override { return false; }
 
     // The file's view inside this transaction; nullptr when it has not joined.
-    DataFile* Find(const FileIdentity& identity) const;
+    DataFile* Find(const FileIdentity& identity) const override;
     // Joins the file behind `open` and takes its write lock. `wait`: wait the busy timeout for another
     // process's lock, else give up at once. Returns 0; 40 when the transaction holds kMaxFiles files already;
     // 85 when another process holds the file; 36 when the transaction can no longer be used; 2 on other
     // failures. A file that could not be locked may try again later.
-    int16_t Join(const OpenFile& open, bool wait);
+    int16_t Join(const OpenFile& open, bool wait) override;
     // Commits every joined file, or none of them. The transaction is over either way; after a commit the
     // connection stays for the next one.
-    int16_t Commit();
+    int16_t Commit() override;
     // Rolls back and ends the connection.
-    void Rollback();
+    void Rollback() override;
     // Sets the transaction's mark, replacing the one before; a transaction no file joined yet takes it when
     // its first file joins. 36 when the transaction can no longer be used.
-    int16_t Mark();
+    int16_t Mark() override;
     // Undoes every write since the latest mark (nothing when no file joined since a mark set before the
     // first); the mark stays. 36 without a mark or when the transaction can no longer be used.
-    int16_t UndoToMark();
+    int16_t UndoToMark() override;
     // The identities of the joined files.
     std::vector<FileIdentity> Files() const;
+    int JoinedCount() const override { return static_cast<int>(Files().size()); }
 
     // Whether an ended transaction kept its connection for the next one.
-    bool Connected() const { return db_ != nullptr; }
+    bool Connected() const override { return db_ != nullptr; }
     // The files the connection has attached: joined, or kept from an earlier transaction.
-    std::vector<FileIdentity> AttachedFiles() const;
+    std::vector<FileIdentity> AttachedFiles() const override;
     // Ends the connection: what is not committed is rolled back, every file detached.
-    void Close();
+    void Close() override;
 
 private:
     struct Member {

@@ -14,34 +14,25 @@
 #include <memory>
 #include <string>
 
-namespace win {
-class RecordLock;
-}
-
 namespace btrieve {
-
-class ServerConnection;
 
 class HolderLock {
 public:
     enum class Result { Taken, Busy, Failed };
-    // Takes the lock named by `path` (Windows or Linux form) without waiting for a live holder. Taken: the
-    // lock is returned; Busy: a live holder has it; Failed: it cannot be taken (no lock file can be made, or
-    // the server cannot be reached; *error holds errno for a file).
+    // Takes the lock named by `path` (Windows or Linux form) without waiting for a live holder, as the
+    // folder's storage keeps it (Storage::TakeHolderLock). Taken: the lock is returned; Busy: a live holder
+    // has it; Failed: it cannot be taken (no lock file can be made, or the server cannot be reached; *error
+    // holds errno for a file).
     static std::unique_ptr<HolderLock> TryTake(const std::string& path, Result& result, int* error = nullptr);
-    ~HolderLock();
+    virtual ~HolderLock() = default;
     // Whether this holder still has the lock. A file's lock lasts as long as the holder; a server's is asked
     // for (one round trip). False for good once it was lost (LastErrorText says why).
-    bool Held();
+    virtual bool Held() = 0;
     HolderLock(const HolderLock&) = delete;
     HolderLock& operator=(const HolderLock&) = delete;
 
-private:
+protected:
     HolderLock() = default;
-    std::unique_ptr<win::RecordLock> file_;
-    std::unique_ptr<ServerConnection> server_;
-    std::string what_;  // the lock's service and name, for messages
-    bool lost_ = false;
 };
 
 }  // namespace btrieve

@@ -1,4 +1,4 @@
-// One open of a data file: its SQLite file, its cursor, its mode and the client that opened it.
+// One open of a data file: its storage and data file, its cursor, its mode and the client that opened it.
 #pragma once
 
 #include <array>
@@ -15,7 +15,10 @@ namespace btrieve {
 // A client of the engine; BTRCALL is the process's default client (all zero).
 using ClientId = std::array<uint8_t, 16>;
 
+class Storage;
+
 struct OpenFile {
+    std::shared_ptr<const Storage> storage;  // the folder's, which opened the file
     std::unique_ptr<DataFile> file;
     Cursor cursor;
     FileIdentity identity;
@@ -28,7 +31,7 @@ struct OpenFile {
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    // Closes the SQLite connection before releasing the file's lock descriptor.
+    // Closes the file's connection before releasing its lock descriptor.
     ~OpenFile() {
         file.reset();
         if (holdsLock) FileLocks::Instance().Release(identity);

@@ -2,10 +2,16 @@
 
 #include <cstring>
 
+#include "platform/btrieve/OpenFile.h"
 #include "platform/btrieve/ServerSession.h"
 #include "platform/btrieve/Status.h"
 
 namespace btrieve {
+
+bool ServerTransaction::Takes(const OpenFile& open) const {
+    return open.file->Kind() == Backend::Server &&
+           static_cast<const ServerDataFile&>(*open.file).Location().service == Service();
+}
 
 DataFile* ServerTransaction::Find(const FileIdentity& identity) const {
     for (const Member& m : members_)
@@ -59,6 +65,10 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     member->sinceMark = marked_;  // its lock belongs to the savepoint
     ++*open.Shared().writes;  // rows read ahead outside the transaction are dropped
     return kStatusSuccess;
+}
+
+int16_t ServerTransaction::Join(const OpenFile& open, bool wait) {
+    return Join(static_cast<const ServerDataFile&>(*open.file), open.identity, wait);
 }
 
 int16_t ServerTransaction::Mark() {

@@ -24,34 +24,38 @@
 #include "platform/btrieve/FileLocks.h"
 #include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/ServerDataFile.h"
+#include "platform/btrieve/TransactionPart.h"
 
 namespace btrieve {
 
-class ServerTransaction {
+class ServerTransaction : public TransactionPart {
 public:
     explicit ServerTransaction(const std::string& service) : connection_(service) {}
-    ~ServerTransaction() { Close(); }
-    ServerTransaction(const ServerTransaction&) = delete;
-    ServerTransaction& operator=(const ServerTransaction&) = delete;
+    ~ServerTransaction() override { Close(); }
+
+    // The tables of this part's service join it; its commit goes to the server, so it goes first.
+    bool Takes(const OpenFile& open) const override;
+    bool CommitsRemotely() const override { return true; }
 
     const std::string& Service() const { return connection_.Service(); }
-    DataFile* Find(const FileIdentity& identity) const;
-    int JoinedCount() const;
+    DataFile* Find(const FileIdentity& identity) const override;
+    int JoinedCount() const override;
     // Joins the table of `open` and locks it. Returns 0; 85 when another client holds it (within the lock
     // timeout when `wait`); 12 when the table is gone; 20 when the server cannot be reached; 36 when the
     // server transaction failed.
     int16_t Join(const ServerDataFile& open, const FileIdentity& identity, bool wait);
-    int16_t Commit();
-    void Rollback();
+    int16_t Join(const OpenFile& open, bool wait) override;
+    int16_t Commit() override;
+    void Rollback() override;
     // Sets the mark, replacing the one before; a transaction no table joined yet takes it at its first join.
     // 20 when the connection dropped; 36 when the server transaction failed.
-    int16_t Mark();
+    int16_t Mark() override;
     // Undoes every write since the latest mark (nothing when no table joined since a mark set before the
     // first); the mark stays, and a server transaction that failed after it goes on. Returns 0; 36 without a
     // mark or when the transaction cannot go on; 20 when the connection dropped.
-    int16_t UndoToMark();
-    bool Connected() const { return !connection_.Broken(); }
-    void Close();
+    int16_t UndoToMark() override;
+    bool Connected() const override { return !connection_.Broken(); }
+    void Close() override;
 
 private:
     struct Member {

@@ -1,82 +1,87 @@
 #include "platform/btrieve/Transaction.h"
 
+#include <algorithm>
+
 #include "platform/btrieve/OpenFile.h"
-#include "platform/btrieve/ServerDataFile.h"
 #include "platform/btrieve/Status.h"
+#include "platform/btrieve/Storage.h"
 
 namespace btrieve {
 
 DataFile* Transaction::Find(const FileIdentity& identity) const {
-    if (identity.table.empty()) return files_.Find(identity);
-    for (const auto& s : servers_)
-        if (DataFile* view = s->Find(identity)) return view;
+    for (const auto& part : parts_)
+        if (DataFile* view = part->Find(identity)) return view;
     return nullptr;
 }
 
 int Transaction::JoinedCount() const {
-    int count = static_cast<int>(files_.Files().size());
-    for (const auto& s : servers_) count += s->JoinedCount();
+    int count = 0;
+    for (const auto& part : parts_) count += part->JoinedCount();
     return count;
 }
 
 int16_t Transaction::Join(const OpenFile& open, bool wait) {
     if (Find(open.identity)) return kStatusSuccess;
     if (JoinedCount() >= kMaxFiles) return kStatusTooManyFiles;
-    if (open.file->Kind() == Backend::Files) return files_.Join(open, wait);
-    const auto& table = static_cast<const ServerDataFile&>(*open.file);
-    for (const auto& s : servers_)
-        if (s->Service() == table.Location().service) return s->Join(table, open.identity, wait);
-    servers_.push_back(std::make_unique<ServerTransaction>(table.Location().service));
-    if (marked_) servers_.back()->Mark();  // not running yet: only noted
-    return servers_.back()->Join(table, open.identity, wait);
+    for (const auto& part : parts_)
+        if (part->Takes(open)) return part->Join(open, wait);
+    std::unique_ptr<TransactionPart> part = open.storage->NewTransactionPart();
+    if (marked_) part->Mark();  // not running yet: only noted
+    // A part that commits remotely goes before every local one, behind the remote ones joined earlier.
+    const auto at = part->CommitsRemotely()
+                        ? std::find_if(parts_.begin(), parts_.end(), [](const auto& p) { return !p->CommitsRemotely(); })
+                        : parts_.end();
+    return (*parts_.insert(at, std::move(part)))->Join(open, wait);
 }
 
 int16_t Transaction::Mark() {
-    int16_t status = files_.Mark();
-    for (const auto& s : servers_)
-        if (const int16_t part = s->Mark(); status == kStatusSuccess) status = part;
+    int16_t status = kStatusSuccess;
+    for (const auto& part : parts_)
+        if (const int16_t result = part->Mark(); status == kStatusSuccess) status = result;
     marked_ = true;
     return status;
 }
 
 int16_t Transaction::UndoToMark() {
-    int16_t status = files_.UndoToMark();
-    for (const auto& s : servers_)
-        if (const int16_t part = s->UndoToMark(); status == kStatusSuccess) status = part;
+    if (!marked_) return kStatusTransactionError;  // also before any part joined
+    int16_t status = kStatusSuccess;
+    for (const auto& part : parts_)
+        if (const int16_t result = part->UndoToMark(); status == kStatusSuccess) status = result;
     return status;
 }
 
 int16_t Transaction::Commit() {
     marked_ = false;
     int16_t status = kStatusSuccess;
-    for (const auto& s : servers_) {
+    for (const auto& part : parts_) {
         // After a failed part the others roll back: a part committed already stays.
         if (status == kStatusSuccess)
-            status = s->Commit();
+            status = part->Commit();
         else
-            s->Rollback();
+            part->Rollback();
     }
-    if (status == kStatusSuccess) return files_.Commit();
-    files_.Rollback();
     return status;
 }
 
 void Transaction::Rollback() {
     marked_ = false;
-    for (const auto& s : servers_) s->Rollback();
-    files_.Rollback();
+    for (const auto& part : parts_) part->Rollback();
 }
 
 bool Transaction::Connected() const {
-    for (const auto& s : servers_)
-        if (s->Connected()) return true;
-    return files_.Connected();
+    return std::any_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->Connected(); });
+}
+
+std::vector<FileIdentity> Transaction::AttachedFiles() const {
+    std::vector<FileIdentity> files;
+    for (const auto& part : parts_)
+        for (const FileIdentity& identity : part->AttachedFiles()) files.push_back(identity);
+    return files;
 }
 
 void Transaction::Close() {
-    for (const auto& s : servers_) s->Close();
-    servers_.clear();
-    files_.Close();
+    for (const auto& part : parts_) part->Close();
+    parts_.clear();
 }
 
 }  // namespace btrieve

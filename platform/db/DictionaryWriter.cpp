@@ -1,6 +1,5 @@
 #include "platform/db/DictionaryWriter.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +9,6 @@
 
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/KeyTypes.h"
-#include "platform/btrieve/StorageLocation.h"
 #include "platform/db/DdfFormat.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
@@ -133,40 +131,26 @@ void InsertAll(const std::string& path, const std::vector<std::vector<uint8_t>>&
     check(file.Close());
 }
 
-// Builds one dictionary file under a temporary name, then puts it in place of the final one. A folder on a
-// database server holds tables, not files: the new dictionary file is then built as a local file and
-// imported as the table in one step, so a reader never meets half a dictionary on either back-end.
+// Builds one dictionary file under a temporary name, then puts it in place of the final one in one step
+// (ReplaceDataFileFrom), so a reader never meets half a dictionary, whichever back-end keeps the folder.
 void WriteDdf(const std::string& folder, const std::string& name, const std::vector<uint8_t>& spec,
               const std::vector<std::vector<uint8_t>>& records) {
     const std::string final = JoinPath(folder, name);
-    StorageLocation location;
-    if (const int status = LocateStorage(win::MapPath(final), location); status != kStatusOk)
+    std::string temporary;
+    if (const int status = TemporaryDataFilePath(final, temporary); status != kStatusOk)
         throw EBtrieveError(status, final);
-    const bool onServer = location.backend == Backend::Server;
-    const std::string temporary =
-        onServer
-            ? (std::filesystem::temp_directory_path() / ("horalis-" + std::to_string(::getpid()) + "-" + name + ".new"))
-                  .string()
-            : JoinPath(folder, name + ".new");
     std::error_code ec;
-    std::filesystem::remove(win::MapPath(temporary), ec);
+    std::filesystem::remove(temporary, ec);
     if (const int status = CreateEngineFile(temporary, spec, true); status != kStatusOk)
         throw EBtrieveError(status, final);
     try {
         InsertAll(temporary, records);
     } catch (...) {
-        std::filesystem::remove(win::MapPath(temporary), ec);
+        std::filesystem::remove(temporary, ec);
         throw;
     }
-    if (!onServer) {
-        std::filesystem::rename(win::MapPath(temporary), win::MapPath(final), ec);
-        if (ec) throw EDatabaseError("Cannot replace " + final + ": " + ec.message());
-        return;
-    }
-    if (const int status = ReplaceDataFile(final, temporary); status != kStatusOk) {
-        std::filesystem::remove(temporary, ec);
+    if (const int status = ReplaceDataFileFrom(temporary, final); status != kStatusOk)
         throw EBtrieveError(status, final);
-    }
 }
 
 }  // namespace

@@ -28,23 +28,6 @@ std::string ArchiveMessage(const std::string& what, const std::string& fileName,
     return what + " " + fileName + ": " + reason;
 }
 
-std::vector<std::string> FolderFiles(const std::string& folder, std::string_view mask) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* d = ::readdir(dir)) {
-            const std::string name = d->d_name;
-            if (name == "." || name == ".." || !win::MatchesMask(name, mask)) continue;
-            struct stat st;
-            if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-            names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return win::NameOrderLess(a, b); });
-    return names;
-}
-
 std::optional<std::uint32_t> FileCrc(const std::string& linuxPath) {
     const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

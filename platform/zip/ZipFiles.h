@@ -21,10 +21,6 @@ std::string_view BareName(std::string_view storedName);
 // "Cannot write D:\x.zip: reason" style message naming the archive.
 std::string ArchiveMessage(const std::string& what, const std::string& fileName, const std::string& reason);
 
-// The names in a folder (Linux path) that match the Windows mask without regard to case and are not folders
-// (a dangling link is kept), in the listing order of win::NameOrderLess.
-std::vector<std::string> FolderFiles(const std::string& folder, std::string_view mask);
-
 // The CRC-32 of a file's contents, as a zip entry records it; nullopt when the file cannot be read.
 std::optional<std::uint32_t> FileCrc(const std::string& linuxPath);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win/FolderFiles.h"
 #include "platform/win/Paths.h"
 #include "platform/zip/ZipFiles.h"
 
@@ -197,7 +198,7 @@ void Zipper::AddFiles(const std::string& mask, int /*attributes*/) {
     if (!state_) throw EZipError(TErrorClass::ecOwn, kZipNoArchive, ErrorText(kZipNoArchive));
     BusyGuard busy(state_->busy);
     const std::string folder = MapFolder(baseDirectory_);
-    const std::vector<std::string> names = FolderFiles(folder, mask);
+    const std::vector<std::string> names = win::FolderFiles(folder, mask);
 
     auto fail = [this](const std::string& name, TErrorClass errorClass, int code) {
         if (OnProcessItemFailure) OnProcessItemFailure(name, TProcessType::ptAdd, errorClass, code);

@@ -16,6 +16,7 @@
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/LiveFiles.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
+#include "platform/btrieve/StorageLocation.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/testing/TrashInRoot.h"
 
@@ -109,7 +110,9 @@ protected:
 };
 
 TEST_F(ServerBackupTest, TheDataFilesComeFromTheDictionaryNotTheFolder) {
-    EXPECT_TRUE(vm7740::OnDatabaseServer(kData));
+    btrieve::StorageLocation location;
+    ASSERT_EQ(btrieve::LocateStorage(live + "/FILE.DDF", location), 0);
+    EXPECT_EQ(location.backend, btrieve::Backend::Server);
     EXPECT_TRUE(vm7740::MatchingFiles(live, "*.btr").empty()) << "a server installation's folder holds no table";
     EXPECT_EQ(vm7740::LiveDataFiles(kData, "*.ddf"), (Names{"FIELD.DDF", "FILE.DDF", "INDEX.DDF"}));
     const Names tables = vm7740::LiveDataFiles(kData, "*.btr");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/btrieve/Engine.h"
@@ -319,6 +320,71 @@ TEST_F(BtrieveTest, CreatedAndCopiedDataFilesTakeTheirPermissionsFromTheUmask) {
         }
     }
     ::umask(previous);
+}
+
+// A folder's data files: on files the folder's own files that match (a folder and another extension do
+// not); on a server, whose folder holds no files and whose tables keep no letter case, the names the caller's
+// dictionary gives, each once, whether or not its table exists.
+TEST_F(BtrieveTest, ListDataFilesListsTheFolderOrTheNamesTheCallerKnows) {
+    for (const char* name : {"C:\\B.BTR", "C:\\A.BTR"}) ASSERT_EQ(Create(name, TwoKeySpec()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(Linux("SUB.BTR")));
+    std::ofstream(Linux("NOTES.TXT")) << "not a data file";
+    int asked = 0;
+    const auto named = [&asked] {
+        ++asked;
+        return std::vector<std::string>{"c.btr", "A.BTR", "a.btr", "NOTES.TXT"};
+    };
+    std::vector<std::string> names;
+    ASSERT_EQ(ListDataFiles("C:\\", "*.btr", named, names), 0);
+    if (OnServer()) {
+        EXPECT_EQ(names, (std::vector<std::string>{"A.BTR", "c.btr"}));
+        EXPECT_EQ(asked, 1);
+    } else {
+        EXPECT_EQ(names, (std::vector<std::string>{"A.BTR", "B.BTR"}));
+        EXPECT_EQ(asked, 0) << "a folder of files lists itself";
+    }
+    ASSERT_EQ(ListDataFiles(Linux(""), "*.txt", nullptr, names), 0);
+    EXPECT_EQ(names, OnServer() ? std::vector<std::string>{} : std::vector<std::string>{"NOTES.TXT"});
+}
+
+// A data file built at TemporaryDataFilePath takes the target's place in one step: on files by a rename
+// (an open of the old file reads on in it), on a server by an import, refused while the table is open.
+// The temporary file is used up.
+TEST_F(BtrieveTest, ReplaceDataFileFromPutsATemporaryFileInPlace) {
+    const std::string target = "C:\\T.BTR";
+    ASSERT_EQ(Create(target, TwoKeySpec()), 0);
+    const auto build = [&](int rows) {
+        std::string temporary;
+        EXPECT_EQ(TemporaryDataFilePath(target, temporary), 0);
+        EXPECT_EQ(std::filesystem::path(temporary).parent_path() == std::filesystem::path(Linux("T.BTR")).parent_path(),
+                  !OnServer())
+            << temporary << ": beside the target on files only";
+        EXPECT_EQ(Create(temporary, TwoKeySpec(), 0), 0);
+        EngineFile file(kLength);
+        EXPECT_EQ(file.Open(temporary), 0);
+        for (int i = 1; i <= rows; ++i) EXPECT_EQ(file.Insert(Record(kLength).Int(0, 2, i).bytes), 0);
+        EXPECT_EQ(file.Close(), 0);
+        return temporary;
+    };
+    const auto count = [&] {
+        EngineFile file(kLength);
+        EXPECT_EQ(file.Open(target), 0);
+        return StatCount(Stat(file));
+    };
+
+    std::string temporary = build(2);
+    ASSERT_EQ(ReplaceDataFileFrom(temporary, target), 0);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(count(), 2u);
+
+    EngineFile reader(kLength);
+    ASSERT_EQ(reader.Open(target), 0);
+    temporary = build(3);
+    EXPECT_EQ(ReplaceDataFileFrom(temporary, target), OnServer() ? kStatusIncompatibleMode : 0);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(StatCount(Stat(reader)), 2u) << "the open reads on in what it opened";
+    ASSERT_EQ(reader.Close(), 0);
+    EXPECT_EQ(count(), OnServer() ? 2u : 3u);
 }
 
 TEST(BtrieveStatusTextTest, EveryListedStatusHasItsOwnText) {

@@ -18,8 +18,8 @@ struct KeyReadDialect {
     // The character before a parameter's number: ?1 (SQLite) or $1 (PostgreSQL).
     char placeholder;
     // Parameters numbered by what they hold, the same in every statement (1 the encoded value, 2 the id, 3
-    // the row limit); otherwise numbered in the order a statement first uses them, since PostgreSQL must see
-    // every number up to the highest in a statement's text to know its type.
+    // the row limit), as SQLite binds each value by its number; otherwise numbered in the order a statement
+    // first uses them, as the server is passed just the values a statement uses, in that order.
     bool numberedByRole;
     // The condition of a read from either end (first, last), %s standing for the key's column.
     const char* notNull;
@@ -27,8 +27,8 @@ struct KeyReadDialect {
     // index's order for a unique key too. Otherwise only a key with duplicates has id in its index, and a
     // unique key orders by its column alone, the order of its one-column index.
     bool idInEveryIndex;
-    // After and before compare (column, id) and also bound the column alone, so that the server's plan
-    // enters the key's index at the value, whichever index the key has.
+    // After and before bound the column alone as well as comparing (column, id): a plain range on the key's
+    // column for the server's planner to read the key's index from.
     bool boundColumn;
 };
 

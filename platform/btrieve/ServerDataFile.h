@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/btrieve/DataFile.h"
+#include "platform/btrieve/KeyReadStatements.h"
 #include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/StorageLocation.h"
 
@@ -115,7 +116,7 @@ private:
     uint64_t epoch_ = 0;  // of the view or the bulk load (ServerConnection::NextReadEpoch)
     bool registered_ = false;  // an open counted by the session
     std::unique_ptr<ServerConnection> bulk_;
-    std::vector<std::string> keyReads_;  // SQL by [key * Seek::kCount + seek]
+    std::vector<KeyReadStatement> keyReads_;  // by [key * Seek::kCount + seek]
     std::string stepReads_[static_cast<int>(Step::kCount)];
     std::string byId_, insert_, update_, delete_;
 

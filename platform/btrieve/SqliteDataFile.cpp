@@ -21,47 +21,6 @@ namespace {
 constexpr int kApplicationId = 0x48524C42;  // "HRLB"
 constexpr int kFormatVersion = 1;
 
-std::string Column(int key) { return "k" + std::to_string(key); }
-
-const char* KeyReadSql(SqliteDataFile::Seek seek) {
-    // %s stands for the key's column; ?1 the encoded value, ?2 the id, ?3 the row limit.
-    switch (seek) {
-        case SqliteDataFile::Seek::First:
-            return "WHERE %s >= x'' ORDER BY %s, id";
-        case SqliteDataFile::Seek::Last:
-            return "WHERE %s >= x'' ORDER BY %s DESC, id DESC";
-        case SqliteDataFile::Seek::Equal:
-            return "WHERE %s = ?1 ORDER BY %s, id";
-        case SqliteDataFile::Seek::Greater:
-            return "WHERE %s > ?1 ORDER BY %s, id";
-        case SqliteDataFile::Seek::GreaterOrEqual:
-            return "WHERE %s >= ?1 ORDER BY %s, id";
-        case SqliteDataFile::Seek::Less:
-            return "WHERE %s < ?1 ORDER BY %s DESC, id DESC";
-        case SqliteDataFile::Seek::LessOrEqual:
-            return "WHERE %s <= ?1 ORDER BY %s DESC, id DESC";
-        case SqliteDataFile::Seek::After:
-            return "WHERE (%s, id) > (?1, ?2) ORDER BY %s, id";
-        case SqliteDataFile::Seek::Before:
-            return "WHERE (%s, id) < (?1, ?2) ORDER BY %s DESC, id DESC";
-        default:
-            return "";
-    }
-}
-
-std::string Substitute(const char* pattern, const std::string& column) {
-    std::string out;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            out += column;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 int16_t ExecScript(sqlite3* db, const std::string& sql) {
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? kStatusSuccess : StatusFromSqlite(rc);
@@ -91,11 +50,11 @@ int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
                       "; PRAGMA user_version=" + std::to_string(kFormatVersion) +
                       "; BEGIN; CREATE TABLE spec(id INTEGER PRIMARY KEY CHECK (id = 1), spec BLOB NOT NULL);"
                       " CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
-    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + Column(k) + " BLOB";
+    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + KeyColumn(k) + " BLOB";
     sql += ");";
     for (int k = 0; k < spec.KeyCount(); ++k) {
         sql += spec.Keys()[k].Duplicates() ? " CREATE INDEX key" : " CREATE UNIQUE INDEX key";
-        sql += std::to_string(k) + " ON records(" + Column(k) + ");";
+        sql += std::to_string(k) + " ON records(" + KeyColumn(k) + ");";
     }
     int16_t status = ExecScript(db, sql);
     if (status == kStatusSuccess) {
@@ -228,7 +187,7 @@ int16_t SqliteDataFile::Open(const std::string& path, const SharedState& shared,
     }
     sqlite3_finalize(stmt);
     if (status != kStatusSuccess) return status;
-    file->keyReads_.assign(file->spec_.KeyCount() * static_cast<int>(Seek::kCount), nullptr);
+    file->keyReads_.assign(file->spec_.KeyCount() * static_cast<int>(Seek::kCount), KeyRead());
     file->keyScratch_.resize(file->spec_.KeyCount());
     out = std::move(file);
     return kStatusSuccess;
@@ -283,7 +242,7 @@ int16_t SqliteDataFile::WriteAll(const std::string& path, const FileSpec& spec, 
         return kStatusCreateIoError;
     }
     std::string sql = "INSERT INTO records(id, data";
-    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + Column(k);
+    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + KeyColumn(k);
     sql += ") VALUES (?1, ?2";
     for (int k = 0; k < spec.KeyCount(); ++k) sql += ", ?" + std::to_string(k + 3);
     sql += ")";
@@ -322,13 +281,13 @@ std::unique_ptr<SqliteDataFile> SqliteDataFile::View(sqlite3* db, const std::str
     file->records_ = schema + ".records";
     file->shared_ = shared;
     file->spec_ = spec;
-    file->keyReads_.assign(spec.KeyCount() * static_cast<int>(Seek::kCount), nullptr);
+    file->keyReads_.assign(spec.KeyCount() * static_cast<int>(Seek::kCount), KeyRead());
     file->keyScratch_.resize(spec.KeyCount());
     return file;
 }
 
 SqliteDataFile::~SqliteDataFile() {
-    for (sqlite3_stmt* s : keyReads_) sqlite3_finalize(s);
+    for (const KeyRead& read : keyReads_) sqlite3_finalize(read.stmt);
     for (sqlite3_stmt* s : stepReads_) sqlite3_finalize(s);
     for (sqlite3_stmt* s : {byId_, insert_, update_, delete_, count_, begin_, commit_, rollback_, beginRead_})
         sqlite3_finalize(s);
@@ -372,15 +331,19 @@ int16_t SqliteDataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
 }
 
 int16_t SqliteDataFile::ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) {
-    sqlite3_stmt*& slot = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
-    if (!slot)
-        Prepare("SELECT id, data FROM " + records_ + " " + Substitute(KeyReadSql(seek), Column(key)) + " LIMIT ?3",
-                slot);
-    if (!slot) return kStatusIoError;
-    sqlite3_bind_blob(slot, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(slot, 2, id);
-    sqlite3_bind_int(slot, 3, limit);
-    return Collect(slot, out);
+    KeyRead& read = keyReads_[key * static_cast<int>(Seek::kCount) + static_cast<int>(seek)];
+    if (!read.stmt) {
+        const KeyReadStatement statement =
+            KeyReadSql(kSqliteKeyReads, records_, key, spec_.Keys()[key].Duplicates(), seek);
+        if (!Prepare(statement.sql, read.stmt)) return kStatusIoError;
+        read.params = statement.params;
+    }
+    sqlite3_stmt* stmt = read.stmt;
+    if (read.params.value)
+        sqlite3_bind_blob(stmt, read.params.value, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (read.params.id) sqlite3_bind_int64(stmt, read.params.id, id);
+    sqlite3_bind_int(stmt, read.params.limit, limit);
+    return Collect(stmt, out);
 }
 
 int16_t SqliteDataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) {
@@ -456,7 +419,7 @@ int16_t SqliteDataFile::Insert(std::string& record, int64_t& id) {
     std::string sql;
     if (!insert_) {
         sql = "INSERT INTO " + records_ + "(data";
-        for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + Column(k);
+        for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + KeyColumn(k);
         sql += ") VALUES (?1";
         for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", ?" + std::to_string(k + 2);
         sql += ")";
@@ -480,7 +443,7 @@ int16_t SqliteDataFile::Update(int64_t id, const std::string& expected, const st
     std::string sql;
     if (!update_) {
         sql = "UPDATE " + records_ + " SET data = ?1";
-        for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + Column(k) + " = ?" + std::to_string(k + 3);
+        for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + KeyColumn(k) + " = ?" + std::to_string(k + 3);
         sql += " WHERE id = ?2";
     }
     sqlite3_stmt* stmt = Prepare(sql, update_);

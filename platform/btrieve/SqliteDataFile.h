@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/btrieve/DataFile.h"
+#include "platform/btrieve/KeyReadStatements.h"
 
 namespace btrieve {
 
@@ -89,7 +90,11 @@ private:
     sqlite3* db_ = nullptr;
     bool ownsDb_ = true;
     std::string records_ = "main.records";
-    std::vector<sqlite3_stmt*> keyReads_;  // [key * Seek::kCount + seek]
+    struct KeyRead {
+        sqlite3_stmt* stmt = nullptr;
+        KeyReadParams params;
+    };
+    std::vector<KeyRead> keyReads_;  // [key * Seek::kCount + seek]
     sqlite3_stmt* stepReads_[static_cast<int>(Step::kCount)] = {};
     sqlite3_stmt* byId_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;

@@ -10,11 +10,18 @@
 namespace report {
 namespace {
 
+// The field's text without its trailing blanks (as rtl::TrimRight), trimmed in place rather than copied.
+std::string TrimmedText(const db::TField& field) {
+    std::string text = field.AsString();
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text;
+}
+
 Value FieldValue(const db::TField& field) {
     using db::TFieldType;
     switch (field.DataType()) {
         case TFieldType::ftString:
-            return Value::Text(rtl::TrimRight(field.AsString()));
+            return Value::Text(TrimmedText(field));
         case TFieldType::ftDate:
             return field.IsNull() ? Value() : Value::Date(field.AsDateTime());
         case TFieldType::ftTime:
@@ -32,7 +39,7 @@ Value FieldValue(const db::TField& field) {
         case TFieldType::ftAutoInc:
             return Value::Number(static_cast<double>(field.AsLargeInt()));
         default:
-            return Value::Text(rtl::TrimRight(field.AsString()));
+            return Value::Text(TrimmedText(field));
     }
 }
 

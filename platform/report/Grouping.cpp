@@ -21,7 +21,9 @@ GroupedRows GroupRows(std::vector<Row> rows, const ReportDefinition& def, const 
         for (const GroupSpec& g : def.groups) keys.push_back(g.key->Evaluate(context));
         for (const SortSpec& s : def.sorts) keys.push_back(s.key->Evaluate(context));
     }
-    auto key = [&](size_t row, size_t k) -> const Value& { return keys[row * width + k]; };
+    // Prepared once, as the sort compares each key many times.
+    const std::vector<OrderKey> orderKeys(keys.begin(), keys.end());
+    auto key = [&](size_t row, size_t k) -> const OrderKey& { return orderKeys[row * width + k]; };
     std::vector<bool> down;
     for (size_t g = 0; g < groups; ++g)
         down.push_back(g < descending.size() ? descending[g] : def.groups[g].descending);

@@ -10,11 +10,18 @@
 namespace report {
 namespace {
 
+// The field's text without its trailing blanks (as rtl::TrimRight), trimmed in place rather than copied.
+std::string TrimmedText(const db::TField& field) {
+    std::string text = field.AsString();
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text;
+}
+
 Value FieldValue(const db::TField& field) {
     using db::TFieldType;
     switch (field.DataType()) {
         case TFieldType::ftString:
-            return Value::Text(rtl::TrimRight(field.AsString()));
+            return Value::Text(TrimmedText(field));
         case TFieldType::ftDate:
             return field.IsNull() ? Value() : Value::Date(field.AsDateTime());
         case TFieldType::ftTime:
@@ -32,7 +39,7 @@ Value FieldValue(const db::TField& field) {
         case TFieldType::ftAutoInc:
             return Value::Number(static_cast<double>(field.AsLargeInt()));
         default:
-            return Value::Text(rtl::TrimRight(field.AsString()));
+            return Value::Text(TrimmedText(field));
     }
 }
 
@@ -147,10 +154,10 @@ void TableSource::Close() {
     }
 }
 
-RecordPtr TableSource::ReadRecord() {
-    auto record = std::make_shared<Record>();
-    record->values.reserve(fields_.size());
-    for (const db::TField* field : fields_) record->values.push_back(FieldValue(*field));
+Record TableSource::ReadRecord() {
+    Record record;
+    record.values.reserve(fields_.size());
+    for (const db::TField* field : fields_) record.values.push_back(FieldValue(*field));
     return record;
 }
 
@@ -216,11 +223,11 @@ std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed
     try {
         for (; !table_.Eof(); table_.Next()) {
             poll_();
-            RecordPtr record = ReadRecord();
+            Record record = ReadRecord();
             bool linked = true;
             for (size_t i = 0; i < fixed.size() && i < spec_.links.size() && linked; ++i)
-                linked = Compare(record->values[spec_.links[i].slot], fixed[i]) == 0;
-            if (linked && Selected(*record)) rows.push_back(std::move(record));
+                linked = Compare(record.values[spec_.links[i].slot], fixed[i]) == 0;
+            if (linked && Selected(record)) rows.push_back(kept_.Keep(std::move(record)));
             if (spec_.role == TableRole::Single && !rows.empty()) break;
         }
     } catch (const db::EDatabaseError& error) {
@@ -288,12 +295,13 @@ std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, b
         table_.SetRange(key, key);
         for (table_.First(); !table_.Eof(); table_.Next()) {
             poll_();
-            RecordPtr record = ReadRecord();
+            Record record = ReadRecord();
             bool linked = true;
             for (size_t l = 0; l < values.size() && linked; ++l)
-                linked = Compare(record->values[spec_.links[l].slot], values[l]) == 0;
-            if (!linked || !Selected(*record)) continue;
-            rows.push_back(std::move(record));
+                linked = Compare(record.values[spec_.links[l].slot], values[l]) == 0;
+            if (!linked || !Selected(record)) continue;
+            // A summary's rows live only until they are summed; a lookup's match is kept with the rows.
+            rows.push_back(first ? kept_.Keep(std::move(record)) : std::make_shared<const Record>(std::move(record)));
             if (first) break;
         }
     } catch (const db::EDatabaseError& error) {

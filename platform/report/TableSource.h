@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/TtbTable.h"
+#include "platform/report/RecordBlock.h"
 #include "platform/report/ReportDefinition.h"
 
 namespace report {
@@ -50,7 +51,7 @@ private:
     void MakeCopy();
     // The copy's first row whose link key is that of `values`, or -1.
     int CopyFirst(const std::vector<Value>& values);
-    RecordPtr ReadRecord();
+    Record ReadRecord();
     bool Selected(const Record& record) const;
     // Chooses the index and its fixed leading values for a selection with these link values.
     void PrepareRange(const std::vector<Value>& fixed);
@@ -76,6 +77,7 @@ private:
     std::vector<int> copyNext_;
     std::unordered_map<std::string, int> copyFirst_;
     std::string key_;  // the link key being looked up (its buffer is reused)
+    RecordBlock kept_;  // the selected rows and the lookups' matches
 };
 
 // Sets `key` to the key under which link values are matched (their texts, trimmed), reusing its buffer.

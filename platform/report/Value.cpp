@@ -112,4 +112,31 @@ int Compare(const Value& a, const Value& b) {
     return CompareTexts(a.AsText(), b.AsText());
 }
 
+OrderKey::OrderKey(const Value& value) : value_(&value) {
+    if (value.IsNull()) {
+        class_ = Class::Null;
+    } else if (value.kind() == Value::Kind::Text) {
+        class_ = Class::Text;
+        text_ = TrimmedView(value.TextRef());
+    } else {
+        class_ = Class::Numeric;
+        number_ = value.AsNumber();
+    }
+}
+
+int Compare(const OrderKey& a, const OrderKey& b) {
+    if (a.class_ != b.class_) return Compare(*a.value_, *b.value_);
+    switch (a.class_) {
+        case OrderKey::Class::Null:
+            return 0;
+        case OrderKey::Class::Numeric:
+            return a.number_ < b.number_ ? -1 : (a.number_ > b.number_ ? 1 : 0);
+        case OrderKey::Class::Text: {
+            const int c = a.text_.compare(b.text_);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+    }
+    return 0;
+}
+
 }  // namespace report

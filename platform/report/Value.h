@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace report {
 
@@ -49,5 +50,21 @@ std::string FormatNumber(const std::string& mask, double number);
 // values by their number; texts by their bytes after trimming; a number against a text by the text's
 // number when it reads as one, else by their texts. Returns <0, 0 or >0.
 int Compare(const Value& a, const Value& b);
+
+// A value prepared for the many comparisons of a sort: texts keep their trimmed bytes and numbers
+// their number, so that comparing two of a kind neither trims nor converts again. Compares as
+// Compare does its values; the value must outlive the key.
+class OrderKey {
+public:
+    explicit OrderKey(const Value& value);
+    friend int Compare(const OrderKey& a, const OrderKey& b);
+
+private:
+    enum class Class : unsigned char { Null, Numeric, Text };
+    const Value* value_;
+    Class class_;
+    double number_ = 0;
+    std::string_view text_;
+};
 
 }  // namespace report

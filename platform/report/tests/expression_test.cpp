@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/report/Lexer.h"
 #include "platform/rtl/DateTime.h"
@@ -105,6 +106,20 @@ TEST(Expressions, Faults) {
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << text << ": " << error.what();
         }
     }
+}
+
+// The keys a sort compares order every pair of values as Compare does: of one kind through their
+// prepared text or number, of different kinds as Compare decides.
+TEST(Expressions, SortKeysCompareAsTheirValues) {
+    const std::vector<Value> values = {
+        Value(),           Value::Number(-1.5),  Value::Number(0),    Value::Number(2),       Value::Number(10),
+        Value::Bool(true), Value::Date(45000),   Value::Time(0.5),    Value::Text(""),        Value::Text("  "),
+        Value::Text("2"),  Value::Text(" 10 "),  Value::Text("abc"),  Value::Text("  abc  "), Value::Text("abd"),
+        Value::Text("Ab"), Value::Text("x\ty"), Value::Text("2.0"), Value::Text("-1.5")};
+    for (const Value& a : values)
+        for (const Value& b : values)
+            EXPECT_EQ(Compare(OrderKey(a), OrderKey(b)), Compare(a, b))
+                << "'" << a.AsText() << "' against '" << b.AsText() << "'";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// What a test names a helper program or a folder of expected files with (horalis_test_paths).
+#include "../../platform/testing/BuildPaths.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

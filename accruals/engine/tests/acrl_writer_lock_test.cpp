@@ -36,7 +36,7 @@ public:
         ::mkfifo(fifo_.c_str(), 0600);
         win::ProcessError error;
         process_ = win::Process::Create(
-            "\"" ACRL_WRITER_CHILD "\" \"" + root + "\" \"" + marker_ + "\" \"" + fifo_ + "\"", &error);
+            "\"" + std::string(ACRL_WRITER_CHILD) + "\" \"" + root + "\" \"" + marker_ + "\" \"" + fifo_ + "\"", &error);
         EXPECT_TRUE(process_) << error.text;
     }
     // The role, once the instance has loaded its options (it then waits on the fifo).

@@ -117,7 +117,7 @@ protected:
         const std::string fifo = root.File("ready.fifo");
         ::unlink(fifo.c_str());
         if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
-        auto child = win::Process::Create("\"" HORALIS_VM7740_OPERATIONS_CHILD "\" " + arguments + " " + fifo);
+        auto child = win::Process::Create("\"" + std::string(HORALIS_VM7740_OPERATIONS_CHILD) + "\" " + arguments + " " + fifo);
         if (!child) return nullptr;
         const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         pollfd p{fd, POLLIN, 0};

@@ -25,7 +25,7 @@ inline std::unique_ptr<win::Process> StartVm7740Unattended(const std::string& ar
     const int saved = ::dup(2);
     const int file = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ::dup2(file, 2);  // the child inherits it
-    auto child = win::Process::Create("\"" HORALIS_VM7740 "\" " + arguments);
+    auto child = win::Process::Create("\"" + std::string(HORALIS_VM7740) + "\" " + arguments);
     ::dup2(saved, 2);
     ::close(saved);
     ::close(file);

@@ -64,7 +64,7 @@ TEST_F(ProgramTest, AnEmptyBackupLocationEndsWithTwoWithoutWaiting) {
 }
 
 TEST_F(ProgramTest, TheSuitesMainProgramRunningRefusesTheBackup) {
-    auto menu = win::Process::Create("\"" HORALIS_VM1000 "\"");
+    auto menu = win::Process::Create("\"" + std::string(HORALIS_VM1000) + "\"");
     ASSERT_TRUE(menu);
     for (int i = 0; i < 500 && !win::FindWindow("AfxFrameorView", "Horalis"); ++i) QThread::msleep(20);
     ASSERT_TRUE(win::FindWindow("AfxFrameorView", "Horalis"));
@@ -171,7 +171,7 @@ TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
         EXPECT_NE(lines[lines.size() - 2].find(vm7740::kBackupLogSeparator), std::string::npos);
         EXPECT_NE(lines.back().find("VM7740: " + c.refusal), std::string::npos) << lines.back();
     }
-    auto program = win::Process::Create("\"" HORALIS_VM7740 "\" runbackup");
+    auto program = win::Process::Create("\"" + std::string(HORALIS_VM7740) + "\" runbackup");
     ASSERT_TRUE(program);
     EXPECT_EQ(program->Wait(), 1);
     EXPECT_EQ(win::FindWindow("TfrmMain", "Database Maintenance"), 0u);
@@ -186,7 +186,7 @@ win::HWND WaitForWindow(const char* className, const char* title) {
 }
 
 TEST_F(ProgramTest, AnUnattendedRunClosesAutoProcessAndBacksUp) {
-    auto autoProcess = win::Process::Create("\"" HORALIS_AUTOPROCESS "\"");
+    auto autoProcess = win::Process::Create("\"" + std::string(HORALIS_AUTOPROCESS) + "\"");
     ASSERT_TRUE(autoProcess);
     ASSERT_TRUE(WaitForWindow(nullptr, "Auto Process"));
     EXPECT_EQ(RunUnattended("RUNBACKUP"), 0);
@@ -203,7 +203,7 @@ TEST_F(ProgramTest, TheAutoProcessQuestionEndsOrClosesAutoProcess) {
     } cases[] = {{"mrNo", 1}, {"mrYes", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        auto autoProcess = win::Process::Create("\"" HORALIS_AUTOPROCESS "\"");
+        auto autoProcess = win::Process::Create("\"" + std::string(HORALIS_AUTOPROCESS) + "\"");
         ASSERT_TRUE(autoProcess);
         ASSERT_TRUE(WaitForWindow(nullptr, "Auto Process"));
         const std::string script = root.File(std::string(c.answer) + ".responder");
@@ -211,7 +211,7 @@ TEST_F(ProgramTest, TheAutoProcessQuestionEndsOrClosesAutoProcess) {
                               << "this module to work properly, it must be shut down.  Shut down now? (If you do not "
                               << "shut down Auto Process, this application will exit)\n";
         ::setenv("HORALIS_RESPONDER", script.c_str(), 1);
-        auto program = win::Process::Create("\"" HORALIS_VM7740 "\"");
+        auto program = win::Process::Create("\"" + std::string(HORALIS_VM7740) + "\"");
         ::unsetenv("HORALIS_RESPONDER");
         ASSERT_TRUE(program);
         if (c.status == 0) {

@@ -131,7 +131,7 @@ TEST_F(LiveBackupTest, AFileInUseIsNotReplacedAndTheOthersAreRestored) {
 TEST_F(LiveBackupTest, AJournalAKilledWriterLeftDoesNotReachTheRestoredFile) {
     Add("EMP_MASTER", {{"EmpNo", "E1"}, {"LstName", "KEPT"}});
     BackUp();
-    auto writer = win::Process::Create("\"" HORALIS_VM7740_OPERATIONS_CHILD "\" journal EMP_MASTER");
+    auto writer = win::Process::Create("\"" + std::string(HORALIS_VM7740_OPERATIONS_CHILD) + "\" journal EMP_MASTER");
     ASSERT_TRUE(writer);
     ASSERT_EQ(writer->Wait(), 128 + 9);
     ASSERT_TRUE(fs::exists(live + "/f_empmst.btr-journal")) << "the killed writer left its journal";

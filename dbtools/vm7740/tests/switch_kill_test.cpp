@@ -103,7 +103,7 @@ protected:
         const int saved = ::dup(2);
         const int file = ::open(root.File("child-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         ::dup2(file, 2);
-        auto child = win::Process::Create("\"" HORALIS_VM7740_SWITCH_CHILD "\" " + arguments);
+        auto child = win::Process::Create("\"" + std::string(HORALIS_VM7740_SWITCH_CHILD) + "\" " + arguments);
         ::dup2(saved, 2);
         ::close(saved);
         ::close(file);

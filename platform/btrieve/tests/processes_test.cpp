@@ -33,7 +33,7 @@ using namespace child;  // the helper program's records
 
 std::unique_ptr<win::Process> Start(const std::string& arguments, const char* killAt = nullptr) {
     if (killAt) ::setenv("HORALIS_ENGINE_KILL_AT", killAt, 1);
-    auto process = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" " + arguments);
+    auto process = win::Process::Create("\"" + std::string(HORALIS_BTRIEVE_TEST_CHILD) + "\" " + arguments);
     ::unsetenv("HORALIS_ENGINE_KILL_AT");
     return process;
 }

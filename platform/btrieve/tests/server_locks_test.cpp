@@ -60,7 +60,7 @@ protected:
     bool Hold(const std::string& file, const char* mode) {
         const std::string ready = Fifo("ready"), gate = Fifo("gate");
         const int readyFd = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        holder_ = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" hold \"" + Linux(file) + "\" " + mode +
+        holder_ = win::Process::Create("\"" + std::string(HORALIS_BTRIEVE_TEST_CHILD) + "\" hold \"" + Linux(file) + "\" " + mode +
                                        " \"" + ready + "\" \"" + gate + "\"");
         pollfd p{readyFd, POLLIN, 0};
         const bool opened = holder_ && ::poll(&p, 1, 20000) == 1;

@@ -37,7 +37,7 @@ int NumberOf(const std::string& record) {
 }
 
 int RunChild(const std::string& arguments) {
-    auto process = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" " + arguments);
+    auto process = win::Process::Create("\"" + std::string(HORALIS_BTRIEVE_TEST_CHILD) + "\" " + arguments);
     return process ? process->Wait() : -1;
 }
 
@@ -385,7 +385,7 @@ TEST_F(BtrieveSnapshotTest, ADroppedConnectionOrLostOpenEndsTheRowsReadAhead) {
     ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     const int readyFd = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    auto holder = win::Process::Create("\"" HORALIS_BTRIEVE_TEST_CHILD "\" hold \"" + Linux("A.BTR") +
+    auto holder = win::Process::Create("\"" + std::string(HORALIS_BTRIEVE_TEST_CHILD) + "\" hold \"" + Linux("A.BTR") +
                                        "\" exclusive \"" + ready + "\" \"" + gate + "\"");
     pollfd p{readyFd, POLLIN, 0};
     ASSERT_TRUE(holder && ::poll(&p, 1, 20000) == 1) << "the drop let go of this process's open";

@@ -88,7 +88,7 @@ TEST(TraceNotation, ControlCharactersByNameOtherBytesInHexadecimal) {
 }
 
 TEST(TraceNotation, TheFormatNoteNamesEveryControlCharacterAsTheTraceWritesIt) {
-    const std::string note = ReadText(HORALIS_COMM_DOCS "/serial-trace-format.md");
+    const std::string note = ReadText(std::string(HORALIS_COMM_DOCS) + "/serial-trace-format.md");
     ASSERT_FALSE(note.empty());
     for (int byte = 0; byte < 32; ++byte) {
         const std::string written = "`" + TTraceLog::Printable(std::string(1, static_cast<char>(byte))) + "`";

@@ -172,7 +172,7 @@ TEST_F(TransactionTest, EditInATransactionWaitsForAnotherProcessAndReadsTheCommi
 
     const std::string marker = root.File("child-has-read");
     win::ProcessError error;
-    auto child = win::Process::Create("\"" HORALIS_DB_TEST_CHILD "\" increment-after-read \"" + marker + "\"", &error);
+    auto child = win::Process::Create("\"" + std::string(HORALIS_DB_TEST_CHILD) + "\" increment-after-read \"" + marker + "\"", &error);
     ASSERT_TRUE(child) << error.text;
     while (!child->Finished() && !std::filesystem::exists(marker)) {
     }

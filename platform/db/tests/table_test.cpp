@@ -180,7 +180,6 @@ TEST_F(TableTest, NoIndexNameMeansIndexZeroAndOnlyATableWithoutIndexWalksPhysica
     EXPECT_EQ(Walk(*config, {"CompName"}), (std::vector<std::string>{"Beta", "Delta"}));
 }
 
-
 TEST_F(TableTest, PhysicalOrderWalksAnIndexedTableAsWrittenUntilAnIndexIsChosen) {
     AddEmployees({"3", "1", "2"});
     // Set before opening, and while open (where the table goes to its first row in the new order).

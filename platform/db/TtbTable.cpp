@@ -140,21 +140,36 @@ void TtbTable::SelectIndex(const std::string& name, const std::string& fieldName
     if (!Active()) {
         indexName_ = name;
         indexFieldNames_ = fieldNames;
+        physicalOrder_ = false;
         return;
     }
     CheckBrowseMode();
     std::string oldName = indexName_, oldFields = indexFieldNames_;
+    const bool oldPhysical = physicalOrder_;
     indexName_ = name;
     indexFieldNames_ = fieldNames;
+    physicalOrder_ = false;
     int rank;
     try {
         rank = ResolveIndex(def_);
     } catch (...) {
         indexName_ = oldName;
         indexFieldNames_ = oldFields;
+        physicalOrder_ = oldPhysical;
         throw;
     }
     ApplyIndex(rank);
+}
+
+void TtbTable::SetPhysicalOrder(bool value) {
+    if (!Active()) {
+        physicalOrder_ = value;
+        return;
+    }
+    if (value == physicalOrder_) return;
+    CheckBrowseMode();
+    physicalOrder_ = value;
+    ApplyIndex(ResolveIndex(def_));
 }
 
 TtbDatabase& TtbTable::ResolveDatabase() {
@@ -181,6 +196,7 @@ void TtbTable::ResolveTable(TtbDatabase& database, TableDef& def, std::string& p
 }
 
 int TtbTable::ResolveIndex(const TableDef& def) const {
+    if (physicalOrder_) return -1;
     if (!indexFieldNames_.empty()) {
         std::vector<std::string> names = SplitIndexFieldNames(indexFieldNames_);
         for (size_t rank = 0; rank < def.indexes.size() && !names.empty(); ++rank) {

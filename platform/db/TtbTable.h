@@ -2,8 +2,8 @@
 // the table's dictionary entry, key searches, ranges and editing.
 //
 // The table opens by logical name or by file path through its database (an alias or a database
-// component). With no index name it walks index 0, the first index; only a table without any index
-// walks in physical order. A dictionary index number selects the engine key of the same rank.
+// component). With no index name it walks index 0, the first index; a table without any index, or one
+// set to PhysicalOrder, walks in physical order. A dictionary index number selects the engine key of the same rank.
 // Every operation that moves or re-reads the cursor first ends a pending edit or insert (posting it
 // when a field was changed, else cancelling it) and raises when that post fails.
 //
@@ -80,6 +80,10 @@ public:
     void SetIndexName(const std::string& name);
     const std::string& IndexFieldNames() const { return indexFieldNames_; }
     void SetIndexFieldNames(const std::string& names);
+    // The rows in physical order (the order the file keeps them in) rather than an index's: a walk
+    // without key searches nor ranges, which reads no index. Choosing an index ends it.
+    bool PhysicalOrder() const { return physicalOrder_; }
+    void SetPhysicalOrder(bool value);
 
     void Open();
     void Close();
@@ -278,6 +282,7 @@ private:
     std::string tableName_;
     std::string indexName_;
     std::string indexFieldNames_;
+    bool physicalOrder_ = false;
     bool readOnly_ = false;
 
     TtbDatabase* database_ = nullptr;

@@ -73,6 +73,9 @@ std::string BandSequence::Text(const Item& item, const EvalContext& context, int
     if (item.type == Item::Type::Text) return item.text;
     if (item.type != Item::Type::Field) return {};
     try {
+        // A field prints from its record, not from a copy of its value.
+        if (item.expr->op == Expr::Op::Field)
+            if (const Value* value = item.expr->FieldValue(context)) return value->Format(item.format);
         return item.expr->Evaluate(context).Format(item.format);
     } catch (const ECrpeError&) {
         throw;

@@ -417,16 +417,8 @@ Value Expr::Evaluate(const EvalContext& c) const {
         case Op::Literal:
             return literal;
         case Op::Field: {
-            const Record* record = nullptr;
-            if (depth < 0) {
-                record = c.self;
-            } else {
-                const EvalContext* at = &c;
-                for (int d = 0; d < depth && at; ++d) at = at->parent;
-                if (at && at->row && table < static_cast<int>(at->row->size())) record = (*at->row)[table].get();
-            }
-            if (!record || slot >= static_cast<int>(record->values.size())) return Value();
-            return record->values[slot];
+            const Value* value = FieldValue(c);
+            return value ? *value : Value();
         }
         case Op::Parameter:
             return c.run ? c.run->parameters[slot] : Value();
@@ -477,6 +469,19 @@ Value Expr::Evaluate(const EvalContext& c) const {
             return EvaluateTotal(*this, c);
     }
     return Value();
+}
+
+const Value* Expr::FieldValue(const EvalContext& c) const {
+    const Record* record = nullptr;
+    if (depth < 0) {
+        record = c.self;
+    } else {
+        const EvalContext* at = &c;
+        for (int d = 0; d < depth && at; ++d) at = at->parent;
+        if (at && at->row && table < static_cast<int>(at->row->size())) record = (*at->row)[table].get();
+    }
+    if (!record || slot >= static_cast<int>(record->values.size())) return nullptr;
+    return &record->values[slot];
 }
 
 bool Expr::UsesPage() const {

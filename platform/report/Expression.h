@@ -96,6 +96,9 @@ public:
     std::vector<std::unique_ptr<Expr>> args;
 
     Value Evaluate(const EvalContext& context) const;
+    // A Field's value in its record, without a copy; null where it reads none (no record: a lookup
+    // without a match).
+    const Value* FieldValue(const EvalContext& context) const;
     // True when the value depends on the page number or count.
     bool UsesPage() const;
     // Adds the indexes of the parameters it reads.

@@ -10,19 +10,34 @@ GroupedRows GroupRows(std::vector<Row> rows, const ReportDefinition& def, const 
     const size_t groups = def.groups.size();
     const size_t n = rows.size();
     // Keys are evaluated once per row, into one array of `width` keys a row: group keys first, then
-    // the record sort.
-    const size_t width = groups + def.sorts.size();
+    // the record sort. Prepared once, as the sort compares each key many times. A key that is a field
+    // points at the field's value in its record (the records live as long as the rows); others at their
+    // value computed here, in an array that never grows past its first size.
+    std::vector<const Expr*> exprs;
+    for (const GroupSpec& g : def.groups) exprs.push_back(g.key.get());
+    for (const SortSpec& s : def.sorts) exprs.push_back(s.key.get());
+    const size_t width = exprs.size();
+    const size_t computed =
+        std::count_if(exprs.begin(), exprs.end(), [](const Expr* e) { return e->op != Expr::Op::Field; });
     std::vector<Value> keys;
-    keys.reserve(n * width);
+    keys.reserve(n * computed);
+    std::vector<OrderKey> orderKeys;
+    orderKeys.reserve(n * width);
     EvalContext context;
     context.run = &run;
+    const Value none;
     for (size_t i = 0; i < n; ++i) {
         context.row = &rows[i];
-        for (const GroupSpec& g : def.groups) keys.push_back(g.key->Evaluate(context));
-        for (const SortSpec& s : def.sorts) keys.push_back(s.key->Evaluate(context));
+        for (const Expr* e : exprs) {
+            if (e->op == Expr::Op::Field) {
+                const Value* value = e->FieldValue(context);
+                orderKeys.emplace_back(value ? *value : none);
+            } else {
+                keys.push_back(e->Evaluate(context));
+                orderKeys.emplace_back(keys.back());
+            }
+        }
     }
-    // Prepared once, as the sort compares each key many times.
-    const std::vector<OrderKey> orderKeys(keys.begin(), keys.end());
     auto key = [&](size_t row, size_t k) -> const OrderKey& { return orderKeys[row * width + k]; };
     std::vector<bool> down;
     for (size_t g = 0; g < groups; ++g)

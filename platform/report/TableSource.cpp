@@ -140,6 +140,7 @@ void TableSource::Open() {
                 linkIndex_ = true;
                 linkOrder_ = order;
                 rank_ = static_cast<int>(rank);
+                physicalCopy_ = index.segments.size() == n && constants_.empty();
             }
         }
         if (linkIndex_) table_.SetIndexName(def.IndexName(rank_));
@@ -195,8 +196,8 @@ void TableSource::PrepareRange(const std::vector<Value>& fixed) {
         }
         return count;
     };
-    int rank = rank_;
-    if (rank < 0 && !def.indexes.empty()) {
+    int rank = table_.PhysicalOrder() ? -1 : rank_;
+    if (rank < 0 && !def.indexes.empty() && !table_.PhysicalOrder()) {
         rank = 0;
         int best = fixedPrefix(0, nullptr);
         for (int r = 1; r < static_cast<int>(def.indexes.size()); ++r)
@@ -239,6 +240,14 @@ std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed
 void TableSource::MakeCopy() {
     if (copied_) return;
     copied_ = true;
+    if (physicalCopy_) {
+        // Reads the table's pages alone, not those of the index as well.
+        try {
+            table_.SetPhysicalOrder(true);
+        } catch (const db::EDatabaseError& error) {
+            Raise("Cannot read table", error);
+        }
+    }
     copyRows_ = SelectedRows();
     const int n = static_cast<int>(copyRows_.size());
     copyNext_.assign(n, -1);

@@ -70,13 +70,18 @@ private:
     std::vector<int> rangeSlots_;  // raw slots of the leading fields the range fixes
     bool linkIndex_ = false;       // lookups: an index leads with the link fields
     std::vector<int> linkOrder_;   // link positions in the index's segment order
+    // The copy may be read in physical order: the link index holds the link fields alone, so that the rows
+    // of one link key follow each other in the order they were written as in a physical walk, and the
+    // selection fixes none of the index's fields, so that the index walk would read every row as well.
+    bool physicalCopy_ = false;
     bool copied_ = false;
-    // The copy: the selected rows in the index's order, and per link key the first of its rows, each
-    // row leading to the next of the same key (-1 after the last).
+    // The copy: the selected rows in the index's order (or the physical order, which gives each link key
+    // its rows in the same order), and per link key the first of its rows, each row leading to the next of
+    // the same key (-1 after the last).
     std::vector<RecordPtr> copyRows_;
     std::vector<int> copyNext_;
     std::unordered_map<std::string, int> copyFirst_;
-    std::string key_;  // the link key being looked up (its buffer is reused)
+    std::string key_;   // the link key being looked up (its buffer is reused)
     RecordBlock kept_;  // the selected rows and the lookups' matches
 };
 

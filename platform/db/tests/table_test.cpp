@@ -180,6 +180,28 @@ TEST_F(TableTest, NoIndexNameMeansIndexZeroAndOnlyATableWithoutIndexWalksPhysica
     EXPECT_EQ(Walk(*config, {"CompName"}), (std::vector<std::string>{"Beta", "Delta"}));
 }
 
+TEST_F(TableTest, PhysicalOrderWalksAnIndexedTableAsWrittenUntilAnIndexIsChosen) {
+    AddEmployees({"3", "1", "2"});
+    // Set before opening, and while open (where the table goes to its first row in the new order).
+    auto emp = Open("EMP_MASTER");
+    emp->Close();
+    emp->SetPhysicalOrder(true);
+    emp->Open();
+    EXPECT_EQ(Walk(*emp, {"EmpNo"}), (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_EQ(WalkBack(*emp, {"EmpNo"}), (std::vector<std::string>{"2", "1", "3"}));
+    EXPECT_THROW(emp->FindKey({"2"}), EDatabaseError);
+    EXPECT_THROW(emp->SetRange({"1"}, {"2"}), EDatabaseError);
+
+    emp->SetIndexName("");
+    EXPECT_FALSE(emp->PhysicalOrder());
+    EXPECT_EQ(emp->FieldByName("EmpNo")->AsString(), "1");
+    EXPECT_EQ(Walk(*emp, {"EmpNo"}), (std::vector<std::string>{"1", "2", "3"}));
+    emp->Last();
+    emp->SetPhysicalOrder(true);
+    EXPECT_EQ(emp->FieldByName("EmpNo")->AsString(), "3");
+    emp->Next();
+    EXPECT_EQ(emp->FieldByName("EmpNo")->AsString(), "1");
+}
 TEST_F(TableTest, CursorMovesLikeTheClassLibrary) {
     AddEmployees({"1", "2", "3"});
     auto emp = Open("EMP_MASTER");

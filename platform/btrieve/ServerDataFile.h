@@ -66,11 +66,12 @@ public:
     // Rows read ahead are kept where no other client can write the table (inside a transaction that locked
     // it, or a bulk load: the counter is this process's count of writes), and inside the session's read
     // snapshot: another client's commit is not seen by any read until the snapshot ends (when this process
-    // writes, starts or ends a transaction, opens or closes a file, reads with a lock bias, ends its read
-    // hold, or the snapshot is ServerSession::SnapshotBound() old), so rows read ahead in it are what a read
-    // would answer. The counter is then the snapshot's number: its rows go with it. The view's or bulk load's
-    // own number stands above the count of writes, so that rows read in one are never served in another, nor
-    // in a snapshot (other clients may have written the table between them).
+    // writes, starts or ends a transaction, opens or closes a file, reads with a lock bias outside the files
+    // its transaction holds, ends its read hold, or the snapshot is ServerSession::SnapshotBound() old), so
+    // rows read ahead in it are what a read would answer. The counter is then the snapshot's number: its rows
+    // go with it. The view's or bulk load's own number stands above the count of writes, so that rows read in
+    // one are never served in another, nor in a snapshot (other clients may have written the table between
+    // them).
     uint64_t ChangeCounter() const override {
         return view_ || bulk_ ? (epoch_ << 32) + *shared_.writes : connection_->SnapshotNumber() << 32;
     }

@@ -97,6 +97,39 @@ void ServerConnection::Close() {
     givenUp_ = false;
     snapshot_ = false;
     prepared_.clear();
+    deferred_.clear();  // their transaction is rolled back with the connection
+}
+
+void ServerConnection::DeferDelete(const std::string& table, int64_t id, const std::string& what) {
+    auto it = std::find_if(deferred_.begin(), deferred_.end(),
+                           [&table](const DeferredDeletes& d) { return d.table == table; });
+    if (it == deferred_.end()) it = deferred_.insert(deferred_.end(), DeferredDeletes{table, what, {}});
+    it->ids.push_back(id);
+}
+
+int16_t ServerConnection::SendDeferred() {
+    std::vector<DeferredDeletes> deferred = std::move(deferred_);
+    deferred_.clear();
+    for (const DeferredDeletes& d : deferred) {
+        // The ids as an array's text form: digits and commas only.
+        std::string ids = "{";
+        for (int64_t id : d.ids) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+        ids += "}";
+        Result r;
+        const std::vector<Param> params{Param::String(ids)};
+        int16_t status = Once("WITH d AS (DELETE FROM " + d.table +
+                                  " WHERE id = ANY($1::text::bigint[]) RETURNING id) SELECT count(*) FROM d",
+                              &params, r, d.what);
+        if (status == kStatusSuccess && ReadInt64(r.get(), 0, 0) != static_cast<int64_t>(d.ids.size())) {
+            SetLastErrorText("Database server " + d.what + ": rows this transaction deleted were gone before");
+            status = kStatusTransactionError;
+        }
+        if (status != kStatusSuccess) {
+            givenUp_ = true;
+            return status;
+        }
+    }
+    return kStatusSuccess;
 }
 
 uint64_t ServerConnection::NextReadEpoch() {
@@ -111,6 +144,7 @@ int16_t ServerConnection::Ensure(const std::string& what) {
         conn_ = nullptr;
         snapshot_ = false;
         prepared_.clear();
+        deferred_.clear();
     }
     // A connection the server ended while it was idle (a restart, an idle cut) has its farewell or its end
     // waiting on the socket: read it now, so that the statement goes to a new connection instead.
@@ -258,6 +292,8 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
 int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>* params, Result& out,
                                const std::string& what) {
     out.reset();
+    if (!deferred_.empty())
+        if (int16_t status = SendDeferred()) return status;
     ++roundTrips;
     if (!params) {
         if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);

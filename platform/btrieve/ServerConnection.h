@@ -119,6 +119,13 @@ public:
     static uint64_t NextReadEpoch();
     std::chrono::steady_clock::time_point SnapshotStart() const { return snapshotStart_; }
 
+    // A delete whose answer is known before the server is asked: row `id` of `table` (quoted schema and
+    // table), which this connection's transaction holds locked against every other writer and has read unchanged
+    // since. It is sent before the connection's next statement, in one statement with the other deletes of its
+    // table made until then; that statement, when it fails or finds a row missing, answers for the statement
+    // that sent it, and the connection is given up (its transaction is lost, as when the connection drops).
+    void DeferDelete(const std::string& table, int64_t id, const std::string& what);
+
     // How many statements the process's connections sent to servers, each one round trip.
     static uint64_t RoundTrips();
 
@@ -139,6 +146,8 @@ private:
     // Whether the connection is ready for a statement (within the bound); false when the bound passed.
     bool Flush();
     int16_t GiveUp(const std::string& what);
+    // Sends the deferred deletes (DeferDelete); 0, or the status the statement that needed them answers.
+    int16_t SendDeferred();
     int16_t Connect(const std::string& what);
 
     std::string service_;
@@ -154,6 +163,11 @@ private:
     std::function<void(const std::string&)> onConnect_;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
     std::string notices_;                                    // the notices received during the current statement
+    struct DeferredDeletes {
+        std::string table, what;
+        std::vector<int64_t> ids;
+    };
+    std::vector<DeferredDeletes> deferred_;  // in the order of their tables' first deferred delete
 };
 
 }  // namespace btrieve

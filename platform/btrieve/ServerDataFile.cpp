@@ -586,9 +586,28 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
     return found && current == expected ? status : kStatusConflict;
 }
 
+bool ServerDataFile::KeptUnchanged(uint64_t counter, int64_t id, const std::string& record) const {
+    const KeyRange& r = range_;
+    if (!r.valid || r.counter != counter) return false;
+    const size_t length = spec_.RecordLength();
+    for (size_t i = 0; i < r.rows.Size(); ++i)
+        if (r.rows.ids[i] == id)
+            return record.size() == length && r.rows.data.compare(i * length, length, record) == 0;
+    return false;
+}
+
 int16_t ServerDataFile::Delete(int64_t id, const std::string& expected) {
     const uint64_t before = ChangeCounter();
     ++*shared_.writes;
+    // In a transaction's view no other client writes the table, and the rows kept follow the transaction's own
+    // writes: a row kept as the caller read it is there to delete, so the answer is known at once and the
+    // delete goes to the server with the connection's next statement (ServerConnection::DeferDelete).
+    ServerConnection& c = Connection();
+    if (view_ && !c.Broken() && !c.TransactionFailed() && KeptUnchanged(before, id, expected)) {
+        c.DeferDelete(table_, id, location_.Describe());
+        FollowWrite(before, kStatusSuccess, id, nullptr);
+        return kStatusSuccess;
+    }
     Result r;
     if (delete_.empty()) delete_ = "DELETE FROM " + table_ + " WHERE id = $1 AND data = $2 RETURNING id";
     int16_t status = Run(delete_, {Param::Int64(id), Param::Bytea(expected)}, r);

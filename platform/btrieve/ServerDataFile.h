@@ -141,6 +141,8 @@ private:
     // moved the change counter from `before`: where nobody else writes the table (a view, a bulk load) the
     // kept rows follow the write and stay valid; elsewhere, or after a failed write, they are dropped.
     void FollowWrite(uint64_t before, int16_t status, int64_t id, const std::string* record);
+    // Whether the rows kept at change counter `counter` hold row `id` as `record`.
+    bool KeptUnchanged(uint64_t counter, int64_t id, const std::string& record) const;
     KeyRange range_;
 };
 

@@ -1,11 +1,13 @@
-// Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, the
-// limit of eleven files, clients that keep their transactions and files apart, and the connection a committed
+// Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, deletes
+// of rows read in the transaction (on a server sent with the next statement), the limit of eleven files, clients that keep their transactions and files apart, and the connection a committed
 // transaction keeps for the next one.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 
 using namespace btrieve;
@@ -174,6 +176,63 @@ TEST_F(BtrieveTransactionTest, UndoToTheMarkKeepsTheEarlierWritesAndTheTransacti
         after.push_back(9);
         EXPECT_EQ(Numbers(*first), after);
     }
+}
+
+// Deletes of rows the transaction read: its own reads see them gone at once, a commit keeps them, an abort and an
+// undo to the mark take them back. On a server, where the transaction holds the table against every other
+// writer, such a delete's answer is known: the deletes go to the server with the connection's next statement,
+// so a walk that deletes the rows it reads sends none until then.
+TEST_F(BtrieveTransactionTest, DeletesOfRowsReadInTheTransaction) {
+    for (int n = 2; n <= 8; ++n) ASSERT_EQ(a.Insert(Row(n)), 0);
+    const ClientBytes none{};
+    const std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8};
+    struct Case {
+        const char* what;
+        std::function<int16_t()> end;
+        std::vector<int> left;
+    } cases[] = {
+        {"commit", [] { return ClientCall(kOpEndTransaction); }, {1, 2, 6, 7, 8}},
+        {"abort", [] { return ClientCall(kOpAbortTransaction); }, all},
+        {"undo to the mark",
+         [&none] {
+             const int16_t status = UndoToMark(none);
+             return status != 0 ? status : ClientCall(kOpEndTransaction);
+         },
+         all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(MarkTransaction(none), 0);
+        ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(3)), 0);  // A joins; rows from 3 on read in it
+        const uint64_t before = ServerConnection::RoundTrips();
+        for (int n = 3; n <= 5; ++n) {
+            ASSERT_EQ(a.Delete(), 0);
+            ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+            EXPECT_EQ(a.record, Row(n + 1));
+        }
+        if (OnServer()) EXPECT_EQ(ServerConnection::RoundTrips() - before, 0u) << "nothing sent yet";
+        EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2, 6, 7, 8}));
+        ASSERT_EQ(c.end(), 0);
+        EXPECT_EQ(Numbers(a), c.left);
+        for (int n = 3; n <= 5; ++n)
+            if (a.Get(kOpGetEqual, 0, Key(n)) == kStatusKeyNotFound) ASSERT_EQ(a.Insert(Row(n)), 0);
+    }
+}
+
+// A connection that drops while deletes wait to be sent takes its transaction with it: the commit answers that
+// the connection was lost, and the rows stay.
+TEST_F(BtrieveTransactionTest, DeletesWaitingToBeSentAreLostWithTheirConnection) {
+    if (!OnServer()) GTEST_SKIP() << "a server's connection";
+    for (int n = 2; n <= 4; ++n) ASSERT_EQ(a.Insert(Row(n)), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(2)), 0);
+    ASSERT_EQ(a.Delete(), 0);
+    ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+    ASSERT_EQ(a.Delete(), 0);
+    ASSERT_GE(DropServerConnections(true), 1);
+    EXPECT_EQ(ClientCall(kOpEndTransaction), kStatusRecordManagerInactive);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2, 3, 4}));
 }
 
 // A mark ends with its transaction, also with one that wrote nothing (on the connection a committed

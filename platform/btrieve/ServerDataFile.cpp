@@ -563,6 +563,13 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
             update_ += " AND NOT EXISTS (SELECT 1 FROM " + table_ + " o WHERE o.id <> $2 AND (" + unique + "))";
         update_ += " RETURNING id";
     }
+    // In a transaction's view (see Delete) a row kept as the caller read it, written back unchanged, is there
+    // with its keys, which no other row holds: the update's answer is known, and it would change nothing.
+    if (view_ && record == expected && !Connection().Broken() && !Connection().TransactionFailed() &&
+        KeptUnchanged(before, id, expected)) {
+        FollowWrite(before, kStatusSuccess, id, &record);
+        return kStatusSuccess;
+    }
     int16_t status = kStatusSuccess;
     if (ChangesFixedKey(expected, record)) status = kStatusKeyNotModifiable;
     if (status == kStatusSuccess) {

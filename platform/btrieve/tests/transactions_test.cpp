@@ -220,6 +220,25 @@ TEST_F(BtrieveTransactionTest, DeletesOfRowsReadInTheTransaction) {
     }
 }
 
+// An update that writes back the record as read changes nothing: inside a transaction on a server, which holds
+// the table against every other writer, it is answered without a statement.
+TEST_F(BtrieveTransactionTest, AnUpdateThatChangesNothingInATransaction) {
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(1)), 0);
+    for (const std::string& text : {"", "changed", "changed"}) {
+        SCOPED_TRACE(text);
+        const bool same = a.record == Row(1, text);
+        const uint64_t before = ServerConnection::RoundTrips();
+        ASSERT_EQ(a.Update(Row(1, text)), 0);
+        if (OnServer() && same) EXPECT_EQ(ServerConnection::RoundTrips() - before, 0u);
+        ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+        EXPECT_EQ(a.record, Row(1, text));
+    }
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+    EXPECT_EQ(a.record, Row(1, "changed"));
+}
+
 // A connection that drops while deletes wait to be sent takes its transaction with it: the commit answers that
 // the connection was lost, and the rows stay.
 TEST_F(BtrieveTransactionTest, DeletesWaitingToBeSentAreLostWithTheirConnection) {

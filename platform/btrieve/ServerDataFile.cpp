@@ -516,9 +516,34 @@ int16_t ServerDataFile::InsertRow(std::string& record, int64_t& id) {
     return kStatusSuccess;
 }
 
+bool ServerDataFile::InsertAnswerKnown() const {
+    if (!view_ || connection_->Broken() || connection_->TransactionFailed()) return false;
+    for (const KeySpec& key : spec_.Keys()) {
+        if (!key.Duplicates()) return false;
+        for (const SegmentSpec& s : key.segments)
+            if (s.type == kTypeAutoIncrement) return false;
+    }
+    return true;
+}
+
 int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
     const uint64_t before = ChangeCounter();
     ++*shared_.writes;
+    if (InsertAnswerKnown()) {
+        // No other client writes the table, and no key of it can be a duplicate: the insert cannot be refused.
+        // Its position comes from the table's sequence, as the server would give it, and the row goes to the
+        // server with the connection's next statement (ServerConnection::DeferInsert).
+        int16_t status = connection_->ReservePosition(table_, id, location_.Describe());
+        if (status == kStatusSuccess) {
+            std::vector<Param> values{Param::Int64(id), Param::Bytea(record)};
+            AddKeys(spec_, record, values);
+            std::string columns = "(id, data";
+            for (int k = 0; k < spec_.KeyCount(); ++k) columns += ", " + KeyColumn(k);
+            connection_->DeferInsert(table_, columns + ")", std::move(values), location_.Describe());
+        }
+        FollowWrite(before, status, id, &record);
+        return status;
+    }
     if (!HasAutoIncrementZero(spec_, record)) {
         const int16_t status = InsertRow(record, id);
         FollowWrite(before, status, id, &record);

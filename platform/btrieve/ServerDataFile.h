@@ -109,6 +109,9 @@ private:
     // The table's lock against other writers, taken for an insert that assigns autoincrement values.
     bool LockedAgainstWriters() const { return view_ || bulk_; }
     int16_t InsertRow(std::string& record, int64_t& id);
+    // In a transaction's view, whose table no other client writes: an insert into a table without a unique key
+    // or an autoincrement value cannot be refused, and is answered at once.
+    bool InsertAnswerKnown() const;
 
     StorageLocation location_;
     std::string table_;  // schema and table, quoted

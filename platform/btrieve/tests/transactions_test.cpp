@@ -3,6 +3,7 @@
 // transaction keeps for the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -237,6 +238,58 @@ TEST_F(BtrieveTransactionTest, AnUpdateThatChangesNothingInATransaction) {
     ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
     ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
     EXPECT_EQ(a.record, Row(1, "changed"));
+}
+
+// Inserts into a file whose keys all allow duplicates (no insert can be refused): each answers its position at
+// once, positions grow in the order of the inserts, the transaction's reads see the rows in key order (equal
+// keys in the order inserted) and in physical order, a commit keeps them and an abort takes them back. On a
+// server the rows go to the server with the connection's next statement, a run of them in one.
+TEST_F(BtrieveTransactionTest, InsertsIntoAFileWithoutAUniqueKey) {
+    ASSERT_EQ(Create("C:\\H.BTR", SpecBuffer(kLength, 1, {{1, 4, kKeyDuplicates, kTypeInteger}})), 0);
+    EngineFile h(kLength);
+    ASSERT_EQ(h.Open("C:\\H.BTR"), 0);
+    ASSERT_EQ(h.Insert(Row(4, "before")), 0);
+    std::vector<std::string> inserted{Row(5, "first"), Row(3), Row(5, "second"), Row(4, "after"), Row(1)};
+    for (int n = 0; n < 40; ++n) inserted.push_back(Row(n % 7, "row " + std::to_string(n)));
+    std::vector<std::string> inKeyOrder{Row(4, "before")};
+    inKeyOrder.insert(inKeyOrder.end(), inserted.begin(), inserted.end());
+    std::stable_sort(inKeyOrder.begin(), inKeyOrder.end(), [](const std::string& x, const std::string& y) {
+        int32_t a = 0, b = 0;
+        std::memcpy(&a, x.data(), 4);
+        std::memcpy(&b, y.data(), 4);
+        return a < b;
+    });
+    const auto texts = [](const std::vector<std::string>& records) {
+        std::vector<std::string> out;
+        for (const std::string& r : records) out.push_back(r.substr(0, 16));
+        return out;
+    };
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "abort");
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(h.Insert(Row(9)), 0);  // the file joins
+        ASSERT_EQ(h.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 9).bytes), 0);
+        ASSERT_EQ(h.Delete(), 0);
+        const uint64_t before = ServerConnection::RoundTrips();
+        uint32_t last = 0;
+        for (const std::string& row : inserted) {
+            ASSERT_EQ(h.Insert(row), 0);
+            uint8_t buffer[4] = {};
+            uint32_t length = sizeof buffer;
+            ASSERT_EQ(h.CallWith(kOpGetPosition, buffer, length, 0), 0);
+            uint32_t position = 0;
+            std::memcpy(&position, buffer, sizeof position);
+            EXPECT_GT(position, last) << "in the order of the inserts";
+            last = position;
+        }
+        if (OnServer()) EXPECT_LE(ServerConnection::RoundTrips() - before, 12u) << inserted.size() << " inserts";
+        EXPECT_EQ(texts(h.Walk(0, 0, kLength)), texts(inKeyOrder));
+        std::vector<std::string> physical{Row(4, "before")};
+        physical.insert(physical.end(), inserted.begin(), inserted.end());
+        EXPECT_EQ(texts(h.StepWalk(0, kLength)), texts(physical));
+        ASSERT_EQ(ClientCall(commit ? kOpEndTransaction : kOpAbortTransaction), 0);
+        EXPECT_EQ(texts(h.Walk(0, 0, kLength)), texts(commit ? inKeyOrder : std::vector<std::string>{Row(4, "before")}));
+    }
 }
 
 // A connection that drops while deletes wait to be sent takes its transaction with it: the commit answers that

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "accruals/app/AcrlCalcRun.h"
@@ -325,9 +326,12 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
                 "The accrual writer lock was lost (the connection to the database server dropped and another "
                 "instance took the accrual writer flag): the calculation stopped and nothing more was written.");
     });
-    employees.First();
     run_.stop = false;
     int done = 0;
+    // Each employee's reads share one read hold, from the move to its row, which refreshes the detail tables
+    // (hours, history, balances), to the end of its calculation (on a database server: one read snapshot).
+    auto reads = std::make_unique<db::ReadHold>();
+    employees.First();
     while (!employees.Eof() && !run_.stop) {
         const std::string empNo = Str(employees, "EmpNo");
         const std::string shortName = Str(employees, "ShtName");
@@ -342,8 +346,6 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
             const int errorsBefore = run_.errors;
             try {
                 host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
-                // The files the calculation only reads keep their shared lock until the employee is done.
-                db::ReadHold reads;
                 ProcessEmployee();
             } catch (...) {
                 group.FailEmployee();
@@ -355,16 +357,20 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
                 group.FailEmployee();
             else
                 group.EndEmployee();
+            reads.reset();
             run_.ProcessMessages();
         } else if (!hired) {
             host.AddLogEntry(
                 'W', 11100,
                 "#" + empNo + " " + "(" + shortName + ") " + " has no hire date. There is no calculation for him.");
         }
+        reads.reset();
+        reads = std::make_unique<db::ReadHold>();
         employees.Next();
         prbCalculation->SetPosition(++done);
         run_.Frame().ShowCalculationProgress(true, count > 0 ? done * 100 / count : 100);
     }
+    reads.reset();
     // The run's end or Cancel: the last group commits before the run reports.
     group.Commit();
 

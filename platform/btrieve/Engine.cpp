@@ -151,8 +151,9 @@ ReadHoldState& ReadHold() {
 
 // A server's reads in a hold share one snapshot per service (ServerSession::HoldSnapshot), which ends with
 // every release, also of one file, and whenever this process opens a file, begins a transaction, reads with a
-// lock bias or ends a bulk load: so no read of this process that follows one of its own writes, locks or
-// commits is answered from a snapshot taken before it.
+// lock bias (but a file its transaction holds already, which takes no lock) or ends a bulk load: so no read of
+// this process that follows one of its own writes, locks or commits is answered from a snapshot taken before
+// it.
 void ReleaseReads() {
     for (DataFile* d : ReadHold().held) d->ReleaseRead();
     ReadHold().held.clear();
@@ -195,6 +196,12 @@ bool InAnyTransaction(const OpenFile& f) {
     for (const auto& [client, transaction] : Transactions())
         if (transaction->Find(f.identity)) return true;
     return false;
+}
+
+// Whether the client's transaction holds the file (it joined it).
+bool HeldBy(const ClientId& client, const OpenFile& f) {
+    const Transaction* t = TransactionOf(client);
+    return t && t->Find(f.identity);
 }
 
 // The file as the client sees it: through its transaction once the file joined it, else its own connection.
@@ -540,7 +547,10 @@ int16_t Call(const ClientId& client, uint16_t operation, void* positionBlock, vo
             return kStatusInvalidOperation;
     }
     const bool locking = read && lockBias != 0;
-    if (locking) ServerSession::EndSnapshots();
+    // A lock-biased read sees every commit before it: a read snapshot ends first, unless the read goes to the
+    // client's transaction, which holds the file already (no lock is taken, and the snapshot serves no read of
+    // that file).
+    if (locking && !HeldBy(client, *f)) ServerSession::EndSnapshots();
     if (locking && !f->readOnly) {
         const int16_t status = Claim(client, *f, lockBias);
         if (status != kStatusSuccess) return status;

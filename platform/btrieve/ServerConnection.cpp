@@ -97,6 +97,91 @@ void ServerConnection::Close() {
     givenUp_ = false;
     snapshot_ = false;
     prepared_.clear();
+    deferred_.clear();  // their transaction is rolled back with the connection
+    positions_.clear();
+}
+
+void ServerConnection::DeferDelete(const std::string& table, int64_t id, const std::string& what) {
+    if (deferred_.empty() || deferred_.back().insert || deferred_.back().table != table)
+        deferred_.push_back(Deferred{false, table, "", what, {}, {}, 0});
+    deferred_.back().ids.push_back(id);
+    ++deferred_.back().rows;
+}
+
+void ServerConnection::DeferInsert(const std::string& table, const std::string& columns, std::vector<Param> values,
+                                   const std::string& what) {
+    // A statement's values are at most 65535: a long run goes out in several.
+    constexpr size_t kMostRows = 200;
+    if (deferred_.empty() || !deferred_.back().insert || deferred_.back().table != table ||
+        deferred_.back().rows == kMostRows)
+        deferred_.push_back(Deferred{true, table, columns, what, {}, {}, 0});
+    Deferred& d = deferred_.back();
+    for (Param& p : values) d.values.push_back(std::move(p));
+    ++d.rows;
+}
+
+int16_t ServerConnection::ReservePosition(const std::string& table, int64_t& id, const std::string& what) {
+    // One position at first, then twice as many each time up to 32: a transaction that inserts one row leaves
+    // no gap, one that inserts many draws its positions in few statements.
+    constexpr int64_t kMostReserved = 32;
+    Positions& p = positions_[table];
+    if (p.next == p.end) {
+        const int64_t count = std::min(kMostReserved, std::max<int64_t>(1, 2 * p.block));
+        Result r;
+        const std::vector<Param> params{Param::String(table), Param::Int32(static_cast<int32_t>(count))};
+        const int16_t status =
+            Once("SELECT nextval(pg_get_serial_sequence($1, 'id')) FROM generate_series(1, $2)", &params, r, what);
+        if (status != kStatusSuccess) return status;
+        const int n = PQntuples(r.get());
+        if (n < 1) return kStatusIoError;
+        p.next = ReadInt64(r.get(), 0, 0);
+        // The values follow one another (nobody else draws from the sequence while the table is locked); were
+        // they not, only the first is taken.
+        p.end = ReadInt64(r.get(), n - 1, 0) == p.next + n - 1 ? p.next + n : p.next + 1;
+        p.block = count;
+    }
+    id = p.next++;
+    return kStatusSuccess;
+}
+
+int16_t ServerConnection::SendDeferred() {
+    std::vector<Deferred> deferred = std::move(deferred_);
+    deferred_.clear();
+    for (const Deferred& d : deferred) {
+        Result r;
+        int16_t status;
+        int64_t done = -1;
+        if (d.insert) {
+            const size_t perRow = d.values.size() / d.rows;
+            std::string sql = "INSERT INTO " + d.table + " " + d.columns + " VALUES ";
+            for (size_t row = 0, n = 1; row < d.rows; ++row) {
+                sql += row ? ", (" : "(";
+                for (size_t c = 0; c < perRow; ++c, ++n) sql += (c ? ", $" : "$") + std::to_string(n);
+                sql += ")";
+            }
+            status = OnceUnprepared(sql, d.values, r, d.what);
+            if (status == kStatusSuccess) done = std::atoll(PQcmdTuples(r.get()));
+        } else {
+            // The ids as an array's text form: digits and commas only.
+            std::string ids = "{";
+            for (int64_t id : d.ids) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+            ids += "}";
+            const std::vector<Param> params{Param::String(ids)};
+            status = Once("WITH d AS (DELETE FROM " + d.table +
+                              " WHERE id = ANY($1::text::bigint[]) RETURNING id) SELECT count(*) FROM d",
+                          &params, r, d.what);
+            if (status == kStatusSuccess) done = ReadInt64(r.get(), 0, 0);
+        }
+        if (status == kStatusSuccess && done != static_cast<int64_t>(d.rows)) {
+            SetLastErrorText("Database server " + d.what + ": rows this transaction wrote could not be written");
+            status = kStatusTransactionError;
+        }
+        if (status != kStatusSuccess) {
+            givenUp_ = true;
+            return status;
+        }
+    }
+    return kStatusSuccess;
 }
 
 uint64_t ServerConnection::NextReadEpoch() {
@@ -111,6 +196,8 @@ int16_t ServerConnection::Ensure(const std::string& what) {
         conn_ = nullptr;
         snapshot_ = false;
         prepared_.clear();
+        deferred_.clear();
+        positions_.clear();
     }
     // A connection the server ended while it was idle (a restart, an idle cut) has its farewell or its end
     // waiting on the socket: read it now, so that the statement goes to a new connection instead.
@@ -258,6 +345,8 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
 int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>* params, Result& out,
                                const std::string& what) {
     out.reset();
+    if (!deferred_.empty())
+        if (int16_t status = SendDeferred()) return status;
     ++roundTrips;
     if (!params) {
         if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
@@ -285,6 +374,26 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
     }
     if (!PQsendQueryPrepared(conn_, it->second.c_str(), static_cast<int>(params->size()), values.data(),
                              lengths.data(), formats.data(), 1))
+        return Check(out, what);
+    if (!Flush() || !Await(out)) return GiveUp(what);
+    return Check(out, what);
+}
+
+int16_t ServerConnection::OnceUnprepared(const std::string& sql, const std::vector<Param>& params, Result& out,
+                                         const std::string& what) {
+    out.reset();
+    ++roundTrips;
+    std::vector<Oid> types;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    for (const Param& p : params) {
+        types.push_back(p.type);
+        values.push_back(p.null ? nullptr : p.value.data());
+        lengths.push_back(static_cast<int>(p.value.size()));
+        formats.push_back(1);
+    }
+    if (!PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+                           lengths.data(), formats.data(), 1))
         return Check(out, what);
     if (!Flush() || !Await(out)) return GiveUp(what);
     return Check(out, what);

@@ -119,6 +119,22 @@ public:
     static uint64_t NextReadEpoch();
     std::chrono::steady_clock::time_point SnapshotStart() const { return snapshotStart_; }
 
+    // Writes whose answer is known before the server is asked, in a table (quoted schema and table) that this
+    // connection's transaction holds locked against every other writer. They are sent before the connection's
+    // next statement, in the order made, each run of them of one kind and table in one statement; that
+    // statement, when it fails or finds a row missing, answers for the statement that sent it, and the
+    // connection is given up (its transaction is lost, as when the connection drops).
+    // DeferDelete: row `id`, read unchanged in the transaction since. DeferInsert: a row of a table without a
+    // unique key, `values` its columns (id from ReservePosition, data, key columns) as `columns` names them.
+    void DeferDelete(const std::string& table, int64_t id, const std::string& what);
+    void DeferInsert(const std::string& table, const std::string& columns, std::vector<Param> values,
+                     const std::string& what);
+    // The next position for a new row of `table`, from the table's sequence, drawn a few at a time for the
+    // transaction's deferred inserts. The transaction's end forgets the ones left (ForgetPositions): other
+    // clients' rows go on after them.
+    int16_t ReservePosition(const std::string& table, int64_t& id, const std::string& what);
+    void ForgetPositions() { positions_.clear(); }
+
     // How many statements the process's connections sent to servers, each one round trip.
     static uint64_t RoundTrips();
 
@@ -139,6 +155,12 @@ private:
     // Whether the connection is ready for a statement (within the bound); false when the bound passed.
     bool Flush();
     int16_t GiveUp(const std::string& what);
+    // Sends the deferred writes (DeferDelete, DeferInsert); 0, or the status the statement that needed them
+    // answers.
+    int16_t SendDeferred();
+    // Once for a statement sent with its values but not prepared (its text varies with the count of rows).
+    int16_t OnceUnprepared(const std::string& sql, const std::vector<Param>& params, Result& out,
+                           const std::string& what);
     int16_t Connect(const std::string& what);
 
     std::string service_;
@@ -154,6 +176,18 @@ private:
     std::function<void(const std::string&)> onConnect_;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
     std::string notices_;                                    // the notices received during the current statement
+    struct Deferred {
+        bool insert = false;
+        std::string table, columns, what;
+        std::vector<int64_t> ids;  // deletes
+        std::vector<Param> values;  // inserts: each row's columns in turn
+        size_t rows = 0;
+    };
+    std::vector<Deferred> deferred_;  // in the order made
+    struct Positions {
+        int64_t next = 0, end = 0, block = 0;
+    };
+    std::unordered_map<std::string, Positions> positions_;  // by table
 };
 
 }  // namespace btrieve

@@ -516,9 +516,34 @@ int16_t ServerDataFile::InsertRow(std::string& record, int64_t& id) {
     return kStatusSuccess;
 }
 
+bool ServerDataFile::InsertAnswerKnown() const {
+    if (!view_ || connection_->Broken() || connection_->TransactionFailed()) return false;
+    for (const KeySpec& key : spec_.Keys()) {
+        if (!key.Duplicates()) return false;
+        for (const SegmentSpec& s : key.segments)
+            if (s.type == kTypeAutoIncrement) return false;
+    }
+    return true;
+}
+
 int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
     const uint64_t before = ChangeCounter();
     ++*shared_.writes;
+    if (InsertAnswerKnown()) {
+        // No other client writes the table, and no key of it can be a duplicate: the insert cannot be refused.
+        // Its position comes from the table's sequence, as the server would give it, and the row goes to the
+        // server with the connection's next statement (ServerConnection::DeferInsert).
+        int16_t status = connection_->ReservePosition(table_, id, location_.Describe());
+        if (status == kStatusSuccess) {
+            std::vector<Param> values{Param::Int64(id), Param::Bytea(record)};
+            AddKeys(spec_, record, values);
+            std::string columns = "(id, data";
+            for (int k = 0; k < spec_.KeyCount(); ++k) columns += ", " + KeyColumn(k);
+            connection_->DeferInsert(table_, columns + ")", std::move(values), location_.Describe());
+        }
+        FollowWrite(before, status, id, &record);
+        return status;
+    }
     if (!HasAutoIncrementZero(spec_, record)) {
         const int16_t status = InsertRow(record, id);
         FollowWrite(before, status, id, &record);
@@ -563,6 +588,13 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
             update_ += " AND NOT EXISTS (SELECT 1 FROM " + table_ + " o WHERE o.id <> $2 AND (" + unique + "))";
         update_ += " RETURNING id";
     }
+    // In a transaction's view (see Delete) a row kept as the caller read it, written back unchanged, is there
+    // with its keys, which no other row holds: the update's answer is known, and it would change nothing.
+    if (view_ && record == expected && !Connection().Broken() && !Connection().TransactionFailed() &&
+        KeptUnchanged(before, id, expected)) {
+        FollowWrite(before, kStatusSuccess, id, &record);
+        return kStatusSuccess;
+    }
     int16_t status = kStatusSuccess;
     if (ChangesFixedKey(expected, record)) status = kStatusKeyNotModifiable;
     if (status == kStatusSuccess) {
@@ -586,9 +618,28 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
     return found && current == expected ? status : kStatusConflict;
 }
 
+bool ServerDataFile::KeptUnchanged(uint64_t counter, int64_t id, const std::string& record) const {
+    const KeyRange& r = range_;
+    if (!r.valid || r.counter != counter) return false;
+    const size_t length = spec_.RecordLength();
+    for (size_t i = 0; i < r.rows.Size(); ++i)
+        if (r.rows.ids[i] == id)
+            return record.size() == length && r.rows.data.compare(i * length, length, record) == 0;
+    return false;
+}
+
 int16_t ServerDataFile::Delete(int64_t id, const std::string& expected) {
     const uint64_t before = ChangeCounter();
     ++*shared_.writes;
+    // In a transaction's view no other client writes the table, and the rows kept follow the transaction's own
+    // writes: a row kept as the caller read it is there to delete, so the answer is known at once and the
+    // delete goes to the server with the connection's next statement (ServerConnection::DeferDelete).
+    ServerConnection& c = Connection();
+    if (view_ && !c.Broken() && !c.TransactionFailed() && KeptUnchanged(before, id, expected)) {
+        c.DeferDelete(table_, id, location_.Describe());
+        FollowWrite(before, kStatusSuccess, id, nullptr);
+        return kStatusSuccess;
+    }
     Result r;
     if (delete_.empty()) delete_ = "DELETE FROM " + table_ + " WHERE id = $1 AND data = $2 RETURNING id";
     int16_t status = Run(delete_, {Param::Int64(id), Param::Bytea(expected)}, r);

@@ -66,11 +66,12 @@ public:
     // Rows read ahead are kept where no other client can write the table (inside a transaction that locked
     // it, or a bulk load: the counter is this process's count of writes), and inside the session's read
     // snapshot: another client's commit is not seen by any read until the snapshot ends (when this process
-    // writes, starts or ends a transaction, opens or closes a file, reads with a lock bias, ends its read
-    // hold, or the snapshot is ServerSession::SnapshotBound() old), so rows read ahead in it are what a read
-    // would answer. The counter is then the snapshot's number: its rows go with it. The view's or bulk load's
-    // own number stands above the count of writes, so that rows read in one are never served in another, nor
-    // in a snapshot (other clients may have written the table between them).
+    // writes, starts or ends a transaction, opens or closes a file, reads with a lock bias outside the files
+    // its transaction holds, ends its read hold, or the snapshot is ServerSession::SnapshotBound() old), so
+    // rows read ahead in it are what a read would answer. The counter is then the snapshot's number: its rows
+    // go with it. The view's or bulk load's own number stands above the count of writes, so that rows read in
+    // one are never served in another, nor in a snapshot (other clients may have written the table between
+    // them).
     uint64_t ChangeCounter() const override {
         return view_ || bulk_ ? (epoch_ << 32) + *shared_.writes : connection_->SnapshotNumber() << 32;
     }
@@ -108,6 +109,9 @@ private:
     // The table's lock against other writers, taken for an insert that assigns autoincrement values.
     bool LockedAgainstWriters() const { return view_ || bulk_; }
     int16_t InsertRow(std::string& record, int64_t& id);
+    // In a transaction's view, whose table no other client writes: an insert into a table without a unique key
+    // or an autoincrement value cannot be refused, and is answered at once.
+    bool InsertAnswerKnown() const;
 
     StorageLocation location_;
     std::string table_;  // schema and table, quoted
@@ -140,6 +144,8 @@ private:
     // moved the change counter from `before`: where nobody else writes the table (a view, a bulk load) the
     // kept rows follow the write and stay valid; elsewhere, or after a failed write, they are dropped.
     void FollowWrite(uint64_t before, int16_t status, int64_t id, const std::string* record);
+    // Whether the rows kept at change counter `counter` hold row `id` as `record`.
+    bool KeptUnchanged(uint64_t counter, int64_t id, const std::string& record) const;
     KeyRange range_;
 };
 

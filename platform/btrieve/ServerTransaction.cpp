@@ -103,6 +103,8 @@ int16_t ServerTransaction::UndoToMark() {
         tables +=
             (tables.empty() ? "" : ", ") + QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
     }
+    // A table that leaves the transaction below is another client's to write: no position reserved stays.
+    connection_.ForgetPositions();
     const std::string what = "service \"" + Service() + "\"";
     std::string sql = "ROLLBACK TO SAVEPOINT m";
     if (!tables.empty())
@@ -123,6 +125,7 @@ void ServerTransaction::EndJoins() {
     }
     running_ = false;
     marked_ = false;
+    connection_.ForgetPositions();
     connection_.AllowReconnect(true);
 }
 

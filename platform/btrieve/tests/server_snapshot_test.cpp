@@ -147,6 +147,27 @@ TEST_F(BtrieveSnapshotTest, AnotherWorkstationsCommitIsSeenOnceTheSnapshotEnds) 
     }
 }
 
+// A lock-biased read of a file that the client's transaction holds already takes no lock and reads through the
+// transaction: the snapshot goes on (another workstation's commit stays unseen by the walk, and no statement
+// ends it), until the transaction ends.
+TEST_F(BtrieveSnapshotTest, ALockBiasedReadOfAFileTheTransactionHoldsKeepsTheSnapshot) {
+    EngineFile other(kLength, Client(7));
+    ASSERT_EQ(other.Open("C:\\B.BTR"), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction, Client(7)), 0);
+    ASSERT_EQ(other.Insert(Row(5)), 0);  // B joins the transaction
+    ASSERT_EQ(other.Get(kOpGetLast + kBiasSingleWait, 0), 0);  // its statement prepared
+    WalkToThirty();
+    OtherInserts(35);
+    const uint64_t before = ServerConnection::RoundTrips();
+    ASSERT_EQ(other.Get(kOpGetLast + kBiasSingleWait, 0), 0);
+    EXPECT_EQ(NumberOf(other.record), 5) << "read through the transaction";
+    EXPECT_EQ(ServerConnection::RoundTrips() - before, 1u) << "the read alone";
+    EXPECT_EQ(Next(), 40) << "still the snapshot";
+    OtherInserts(45);
+    ASSERT_EQ(ClientCall(kOpEndTransaction, Client(7)), 0);
+    EXPECT_EQ(Next(), 45) << "the transaction's end ended the snapshot";
+}
+
 // This process's own writes to the file it walks are seen by the walk's next read: through its own open,
 // another client's open, and another client's transaction once it commits (before, as committed rows).
 TEST_F(BtrieveSnapshotTest, AReadAfterThisProcesssOwnWriteSeesIt) {

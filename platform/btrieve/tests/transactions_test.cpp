@@ -1,11 +1,14 @@
-// Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, the
-// limit of eleven files, clients that keep their transactions and files apart, and the connection a committed
+// Transactions and clients inside one process: statuses, reads of the transaction's own writes, abort, deletes
+// of rows read in the transaction (on a server sent with the next statement), the limit of eleven files, clients that keep their transactions and files apart, and the connection a committed
 // transaction keeps for the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 
 using namespace btrieve;
@@ -174,6 +177,134 @@ TEST_F(BtrieveTransactionTest, UndoToTheMarkKeepsTheEarlierWritesAndTheTransacti
         after.push_back(9);
         EXPECT_EQ(Numbers(*first), after);
     }
+}
+
+// Deletes of rows the transaction read: its own reads see them gone at once, a commit keeps them, an abort and an
+// undo to the mark take them back. On a server, where the transaction holds the table against every other
+// writer, such a delete's answer is known: the deletes go to the server with the connection's next statement,
+// so a walk that deletes the rows it reads sends none until then.
+TEST_F(BtrieveTransactionTest, DeletesOfRowsReadInTheTransaction) {
+    for (int n = 2; n <= 8; ++n) ASSERT_EQ(a.Insert(Row(n)), 0);
+    const ClientBytes none{};
+    const std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8};
+    struct Case {
+        const char* what;
+        std::function<int16_t()> end;
+        std::vector<int> left;
+    } cases[] = {
+        {"commit", [] { return ClientCall(kOpEndTransaction); }, {1, 2, 6, 7, 8}},
+        {"abort", [] { return ClientCall(kOpAbortTransaction); }, all},
+        {"undo to the mark",
+         [&none] {
+             const int16_t status = UndoToMark(none);
+             return status != 0 ? status : ClientCall(kOpEndTransaction);
+         },
+         all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(MarkTransaction(none), 0);
+        ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(3)), 0);  // A joins; rows from 3 on read in it
+        const uint64_t before = ServerConnection::RoundTrips();
+        for (int n = 3; n <= 5; ++n) {
+            ASSERT_EQ(a.Delete(), 0);
+            ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+            EXPECT_EQ(a.record, Row(n + 1));
+        }
+        if (OnServer()) EXPECT_EQ(ServerConnection::RoundTrips() - before, 0u) << "nothing sent yet";
+        EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2, 6, 7, 8}));
+        ASSERT_EQ(c.end(), 0);
+        EXPECT_EQ(Numbers(a), c.left);
+        for (int n = 3; n <= 5; ++n)
+            if (a.Get(kOpGetEqual, 0, Key(n)) == kStatusKeyNotFound) ASSERT_EQ(a.Insert(Row(n)), 0);
+    }
+}
+
+// An update that writes back the record as read changes nothing: inside a transaction on a server, which holds
+// the table against every other writer, it is answered without a statement.
+TEST_F(BtrieveTransactionTest, AnUpdateThatChangesNothingInATransaction) {
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(1)), 0);
+    for (const std::string& text : {"", "changed", "changed"}) {
+        SCOPED_TRACE(text);
+        const bool same = a.record == Row(1, text);
+        const uint64_t before = ServerConnection::RoundTrips();
+        ASSERT_EQ(a.Update(Row(1, text)), 0);
+        if (OnServer() && same) EXPECT_EQ(ServerConnection::RoundTrips() - before, 0u);
+        ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+        EXPECT_EQ(a.record, Row(1, text));
+    }
+    ASSERT_EQ(ClientCall(kOpEndTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual, 0, Key(1)), 0);
+    EXPECT_EQ(a.record, Row(1, "changed"));
+}
+
+// Inserts into a file whose keys all allow duplicates (no insert can be refused): each answers its position at
+// once, positions grow in the order of the inserts, the transaction's reads see the rows in key order (equal
+// keys in the order inserted) and in physical order, a commit keeps them and an abort takes them back. On a
+// server the rows go to the server with the connection's next statement, a run of them in one.
+TEST_F(BtrieveTransactionTest, InsertsIntoAFileWithoutAUniqueKey) {
+    ASSERT_EQ(Create("C:\\H.BTR", SpecBuffer(kLength, 1, {{1, 4, kKeyDuplicates, kTypeInteger}})), 0);
+    EngineFile h(kLength);
+    ASSERT_EQ(h.Open("C:\\H.BTR"), 0);
+    ASSERT_EQ(h.Insert(Row(4, "before")), 0);
+    std::vector<std::string> inserted{Row(5, "first"), Row(3), Row(5, "second"), Row(4, "after"), Row(1)};
+    for (int n = 0; n < 40; ++n) inserted.push_back(Row(n % 7, "row " + std::to_string(n)));
+    std::vector<std::string> inKeyOrder{Row(4, "before")};
+    inKeyOrder.insert(inKeyOrder.end(), inserted.begin(), inserted.end());
+    std::stable_sort(inKeyOrder.begin(), inKeyOrder.end(), [](const std::string& x, const std::string& y) {
+        int32_t a = 0, b = 0;
+        std::memcpy(&a, x.data(), 4);
+        std::memcpy(&b, y.data(), 4);
+        return a < b;
+    });
+    const auto texts = [](const std::vector<std::string>& records) {
+        std::vector<std::string> out;
+        for (const std::string& r : records) out.push_back(r.substr(0, 16));
+        return out;
+    };
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "abort");
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(h.Insert(Row(9)), 0);  // the file joins
+        ASSERT_EQ(h.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 9).bytes), 0);
+        ASSERT_EQ(h.Delete(), 0);
+        const uint64_t before = ServerConnection::RoundTrips();
+        uint32_t last = 0;
+        for (const std::string& row : inserted) {
+            ASSERT_EQ(h.Insert(row), 0);
+            uint8_t buffer[4] = {};
+            uint32_t length = sizeof buffer;
+            ASSERT_EQ(h.CallWith(kOpGetPosition, buffer, length, 0), 0);
+            uint32_t position = 0;
+            std::memcpy(&position, buffer, sizeof position);
+            EXPECT_GT(position, last) << "in the order of the inserts";
+            last = position;
+        }
+        if (OnServer()) EXPECT_LE(ServerConnection::RoundTrips() - before, 12u) << inserted.size() << " inserts";
+        EXPECT_EQ(texts(h.Walk(0, 0, kLength)), texts(inKeyOrder));
+        std::vector<std::string> physical{Row(4, "before")};
+        physical.insert(physical.end(), inserted.begin(), inserted.end());
+        EXPECT_EQ(texts(h.StepWalk(0, kLength)), texts(physical));
+        ASSERT_EQ(ClientCall(commit ? kOpEndTransaction : kOpAbortTransaction), 0);
+        EXPECT_EQ(texts(h.Walk(0, 0, kLength)), texts(commit ? inKeyOrder : std::vector<std::string>{Row(4, "before")}));
+    }
+}
+
+// A connection that drops while deletes wait to be sent takes its transaction with it: the commit answers that
+// the connection was lost, and the rows stay.
+TEST_F(BtrieveTransactionTest, DeletesWaitingToBeSentAreLostWithTheirConnection) {
+    if (!OnServer()) GTEST_SKIP() << "a server's connection";
+    for (int n = 2; n <= 4; ++n) ASSERT_EQ(a.Insert(Row(n)), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetEqual + kBiasSingleWait, 0, Key(2)), 0);
+    ASSERT_EQ(a.Delete(), 0);
+    ASSERT_EQ(a.Call(kOpGetNext, 0), 0);
+    ASSERT_EQ(a.Delete(), 0);
+    ASSERT_GE(DropServerConnections(true), 1);
+    EXPECT_EQ(ClientCall(kOpEndTransaction), kStatusRecordManagerInactive);
+    EXPECT_EQ(Numbers(a), (std::vector<int>{1, 2, 3, 4}));
 }
 
 // A mark ends with its transaction, also with one that wrote nothing (on the connection a committed

@@ -342,6 +342,27 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
     return status;
 }
 
+namespace {
+
+// A statement's parameters as libpq takes them: every value in binary form, a null as no value.
+struct BinaryParams {
+    explicit BinaryParams(const std::vector<Param>& params) {
+        for (const Param& p : params) {
+            types.push_back(p.type);
+            values.push_back(p.null ? nullptr : p.value.data());
+            lengths.push_back(static_cast<int>(p.value.size()));
+            formats.push_back(1);
+        }
+    }
+    int Count() const { return static_cast<int>(types.size()); }
+
+    std::vector<Oid> types;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+};
+
+}  // namespace
+
 int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>* params, Result& out,
                                const std::string& what) {
     out.reset();
@@ -356,24 +377,17 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
         const std::string name = "h" + std::to_string(prepared_.size() + 1);
-        std::vector<Oid> types;
-        for (const Param& p : *params) types.push_back(p.type);
-        if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()))
+        const BinaryParams declared(*params);
+        if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), declared.Count(), declared.types.data()))
             return Check(out, what);
         ++roundTrips;
         if (!Flush() || !Await(out)) return GiveUp(what);
         if (int16_t status = Check(out, what)) return status;
         it = prepared_.emplace(sql, name).first;
     }
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    for (const Param& p : *params) {
-        values.push_back(p.null ? nullptr : p.value.data());
-        lengths.push_back(static_cast<int>(p.value.size()));
-        formats.push_back(1);
-    }
-    if (!PQsendQueryPrepared(conn_, it->second.c_str(), static_cast<int>(params->size()), values.data(),
-                             lengths.data(), formats.data(), 1))
+    const BinaryParams sent(*params);
+    if (!PQsendQueryPrepared(conn_, it->second.c_str(), sent.Count(), sent.values.data(), sent.lengths.data(),
+                             sent.formats.data(), 1))
         return Check(out, what);
     if (!Flush() || !Await(out)) return GiveUp(what);
     return Check(out, what);
@@ -383,17 +397,9 @@ int16_t ServerConnection::OnceUnprepared(const std::string& sql, const std::vect
                                          const std::string& what) {
     out.reset();
     ++roundTrips;
-    std::vector<Oid> types;
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    for (const Param& p : params) {
-        types.push_back(p.type);
-        values.push_back(p.null ? nullptr : p.value.data());
-        lengths.push_back(static_cast<int>(p.value.size()));
-        formats.push_back(1);
-    }
-    if (!PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
-                           lengths.data(), formats.data(), 1))
+    const BinaryParams sent(params);
+    if (!PQsendQueryParams(conn_, sql.c_str(), sent.Count(), sent.types.data(), sent.values.data(),
+                           sent.lengths.data(), sent.formats.data(), 1))
         return Check(out, what);
     if (!Flush() || !Await(out)) return GiveUp(what);
     return Check(out, what);

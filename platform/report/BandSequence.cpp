@@ -1,5 +1,6 @@
 #include "platform/report/BandSequence.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/report/DataPass.h"
@@ -33,6 +34,14 @@ const char* KindLabel(BandKind kind) {
 BandSequence::BandSequence(std::shared_ptr<const ReportDefinition> def, RunValues run)
     : def_(std::move(def)), run_(std::move(run)) {
     emptyRow_.resize(def_->main.tables.size());
+    noHeaders_.assign(def_->groups.size(), -1);
+    for (size_t scope = 0; scope <= def_->subreports.size(); ++scope) {
+        const ReportScope& report = scope == 0 ? def_->main : def_->subreports[scope - 1];
+        std::vector<bool>& bands = usesPage_.emplace_back();
+        for (const Band& band : report.bands)
+            bands.push_back(std::any_of(band.items.begin(), band.items.end(),
+                                        [](const Item& item) { return item.expr && item.expr->UsesPage(); }));
+    }
     noRows_.assign(def_->groups.size() + 1, {0, 0});
 }
 
@@ -107,10 +116,8 @@ std::optional<BandInstance> BandSequence::Evaluate(int scope, int bandIndex,
     instance.scope = scope;
     instance.band = bandIndex;
     instance.texts.reserve(band.items.size());
-    for (const Item& item : band.items) {
-        instance.texts.push_back(Text(item, evalContext, band.line));
-        if (item.expr && item.expr->UsesPage()) instance.usesPage = true;
-    }
+    for (const Item& item : band.items) instance.texts.push_back(Text(item, evalContext, band.line));
+    instance.usesPage = usesPage_[scope][bandIndex];
     instance.context = std::move(context);
     return instance;
 }
@@ -157,7 +164,7 @@ std::optional<BandInstance> BandSequence::PageBand(BandKind kind, const BandInst
             context = MainContext(-1, 0);
         }
         std::optional<BandInstance> instance = Evaluate(0, static_cast<int>(b), context, page, pages);
-        if (instance) instance->openHeaders.assign(def_->groups.size(), -1);
+        if (instance) instance->openHeaders = noHeaders_;
         return instance;
     }
     return std::nullopt;
@@ -189,13 +196,23 @@ std::shared_ptr<InstanceContext> BandSequence::MainContext(int row, int level) c
     return context;
 }
 
+void BandSequence::SetOpenHeader(int level, int index) {
+    if (openHeaders_[level] == index) return;
+    openHeaders_[level] = index;
+    headersChanged_ = true;
+}
+
 int BandSequence::Emit(int scope, int band, std::shared_ptr<const InstanceContext> context, int depth, DataPass& pass) {
     std::optional<BandInstance> instance = Evaluate(scope, band, context, 0, 0);
     if (!instance) return -1;
     instance->depth = depth;
     instance->newPageBefore = pendingNewPage_;
     pendingNewPage_ = false;
-    instance->openHeaders = openHeaders_;
+    if (headersChanged_) {
+        headerSets_.push_back(openHeaders_);
+        headersChanged_ = false;
+    }
+    instance->openHeaders = headerSets_.back();
     instance->subreportHeader = subreportHeader_;
     instances_.push_back(std::move(*instance));
     const int index = static_cast<int>(instances_.size()) - 1;
@@ -203,7 +220,7 @@ int BandSequence::Emit(int scope, int band, std::shared_ptr<const InstanceContex
     // The subreports printed in a group's header go on in that group: its header is open for them.
     const Band& emitted = report.bands[band];
     if (scope == 0 && emitted.kind == BandKind::GroupHeader && openHeaders_[emitted.group - 1] < 0)
-        openHeaders_[emitted.group - 1] = index;
+        SetOpenHeader(emitted.group - 1, index);
     EmitSubreports(emitted, context, depth, pass);
     return index;
 }
@@ -272,6 +289,7 @@ void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<boo
     const int groups = static_cast<int>(def_->groups.size());
     const int n = static_cast<int>(main_.rows.size());
     openHeaders_.assign(groups, -1);
+    headersChanged_ = true;
     const auto& bands = def_->main.bands;
     auto emitKind = [&](BandKind kind, int group, int row, int level, int depth) {
         int last = -1;
@@ -292,7 +310,7 @@ void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<boo
         if (i > 0)
             for (int level = groups; level >= breakLevel; --level) {
                 emitKind(BandKind::GroupFooter, level, i - 1, level, level - 1);
-                openHeaders_[level - 1] = -1;
+                SetOpenHeader(level - 1, -1);
             }
         for (int level = breakLevel; level <= groups; ++level) {
             const GroupSpec& group = def_->groups[level - 1];
@@ -307,14 +325,14 @@ void BandSequence::Build(GroupedRows rows, DataPass& pass, const std::vector<boo
                 }
                 if (newPage) pendingNewPage_ = true;
             }
-            openHeaders_[level - 1] = emitKind(BandKind::GroupHeader, level, i, level, level - 1);
+            SetOpenHeader(level - 1, emitKind(BandKind::GroupHeader, level, i, level, level - 1));
         }
         emitKind(BandKind::Detail, 0, i, groups, groups);
     }
     if (n > 0)
         for (int level = groups; level >= 1; --level) {
             emitKind(BandKind::GroupFooter, level, n - 1, level, level - 1);
-            openHeaders_[level - 1] = -1;
+            SetOpenHeader(level - 1, -1);
         }
     emitKind(BandKind::ReportFooter, 0, n > 0 ? n - 1 : -1, 0, 0);
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,8 +39,9 @@ struct BandInstance {
     int depth = 0;  // nesting: open groups of the main report, plus one inside a subreport
     bool newPageBefore = false;
     // Main report: the sequence index of the current header instance of each group level (from the
-    // outermost), -1 where it was not printed or the group is not open.
-    std::vector<int> openHeaders;
+    // outermost), -1 where it was not printed or the group is not open. Kept by the sequence, which
+    // shares one array among the instances between two changes.
+    std::span<const int> openHeaders;
     // Inside a subreport: the sequence index of its instance's report header, -1 where none printed.
     int subreportHeader = -1;
     std::vector<std::string> texts;  // per item of the band; "" for lines and boxes
@@ -101,8 +103,15 @@ private:
     static constexpr size_t kContextsPerBlock = 1024;
     std::vector<std::vector<InstanceContext>> contexts_;
     std::vector<bool> repeat_;
+    std::vector<std::vector<bool>> usesPage_;  // per scope and band: a text of the band depends on the page
     std::vector<BandInstance> instances_;
+    // Sets the header instance of group level `level` (0-based) open now.
+    void SetOpenHeader(int level, int index);
+
     std::vector<int> openHeaders_;
+    bool headersChanged_ = true;             // openHeaders_ differs from the last array kept
+    std::deque<std::vector<int>> headerSets_;  // the arrays the instances' openHeaders view
+    std::vector<int> noHeaders_;              // every level closed (page bands)
     int subreportHeader_ = -1;
     bool pendingNewPage_ = false;
 };

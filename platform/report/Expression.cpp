@@ -74,16 +74,18 @@ const SpecialInfo kSpecials[] = {{"pagenumber", Special::PageNumber},
                                  {"printtime", Special::PrintTime},
                                  {"reporttitle", Special::ReportTitle}};
 
-// Binary operators by code, so that evaluation switches instead of comparing names.
-enum class Bin { And, Or, Eq, Ne, Lt, Le, Gt, Ge, Arithmetic };
+// Operators by code, so that evaluation switches instead of comparing names.
+enum class Bin { And, Or, Eq, Ne, Lt, Le, Gt, Ge, Concat, Add, Subtract, Multiply, Divide, IntDiv, Mod };
+enum class Un { Negate, Not };
 
 Bin BinaryCode(const std::string& name) {
-    static const std::pair<const char*, Bin> kCodes[] = {{"and", Bin::And}, {"or", Bin::Or}, {"=", Bin::Eq},
-                                                         {"<>", Bin::Ne},   {"<", Bin::Lt},  {"<=", Bin::Le},
-                                                         {">", Bin::Gt},    {">=", Bin::Ge}};
+    static const std::pair<const char*, Bin> kCodes[] = {
+        {"and", Bin::And}, {"or", Bin::Or},       {"=", Bin::Eq},        {"<>", Bin::Ne},      {"<", Bin::Lt},
+        {"<=", Bin::Le},   {">", Bin::Gt},        {">=", Bin::Ge},       {"&", Bin::Concat},   {"+", Bin::Add},
+        {"-", Bin::Subtract}, {"*", Bin::Multiply}, {"/", Bin::Divide}, {"div", Bin::IntDiv}, {"mod", Bin::Mod}};
     for (const auto& [text, code] : kCodes)
         if (name == text) return code;
-    return Bin::Arithmetic;
+    throw std::logic_error("unknown operator " + name);
 }
 
 ExprPtr Node(Expr::Op op) {
@@ -124,6 +126,7 @@ private:
         if (t_.AcceptWord("not")) {
             ExprPtr node = Node(Expr::Op::Unary);
             node->name = "not";
+            node->slot = static_cast<int>(Un::Not);
             node->args.push_back(Not());
             return node;
         }
@@ -171,6 +174,7 @@ private:
         if (t_.AcceptSymbol("-")) {
             ExprPtr node = Node(Expr::Op::Unary);
             node->name = "-";
+            node->slot = static_cast<int>(Un::Negate);
             node->args.push_back(Unary());
             return node;
         }
@@ -287,28 +291,71 @@ private:
 
 int64_t Whole(const Value& v) { return static_cast<int64_t>(std::trunc(v.AsNumber())); }
 
-Value Arithmetic(const std::string& op, const Value& a, const Value& b) {
+// The value of `e` without a copy where it is a field or a literal; else computed into `scratch`.
+const Value& ValueOf(const Expr& e, const EvalContext& c, Value& scratch) {
+    static const Value kNone;
+    if (e.op == Expr::Op::Field) {
+        const Value* value = e.FieldValue(c);
+        return value ? *value : kNone;
+    }
+    if (e.op == Expr::Op::Literal) return e.literal;
+    scratch = e.Evaluate(c);
+    return scratch;
+}
+
+void AppendText(std::string& out, const Value& v) {
+    if (v.kind() == Value::Kind::Text)
+        out += v.TextRef();
+    else
+        out += v.AsText();
+}
+
+Value Concatenation(const Value& a, const Value& b) {
+    std::string text;
+    if (a.kind() == Value::Kind::Text && b.kind() == Value::Kind::Text)
+        text.reserve(a.TextRef().size() + b.TextRef().size());
+    AppendText(text, a);
+    AppendText(text, b);
+    return Value::Text(std::move(text));
+}
+
+Value Arithmetic(Bin op, const Value& a, const Value& b) {
     using K = Value::Kind;
-    if (op == "&") return Value::Text(a.AsText() + b.AsText());
-    if (op == "+") {
-        if (a.kind() == K::Text || b.kind() == K::Text) return Value::Text(a.AsText() + b.AsText());
-        if (a.kind() == K::Date && b.kind() != K::Date) return Value::Date(a.AsNumber() + b.AsNumber());
-        if (b.kind() == K::Date && a.kind() != K::Date) return Value::Date(a.AsNumber() + b.AsNumber());
-        return Value::Number(a.AsNumber() + b.AsNumber());
+    switch (op) {
+        case Bin::Concat:
+            return Concatenation(a, b);
+        case Bin::Add:
+            if (a.kind() == K::Text || b.kind() == K::Text) return Concatenation(a, b);
+            if (a.kind() == K::Date && b.kind() != K::Date) return Value::Date(a.AsNumber() + b.AsNumber());
+            if (b.kind() == K::Date && a.kind() != K::Date) return Value::Date(a.AsNumber() + b.AsNumber());
+            return Value::Number(a.AsNumber() + b.AsNumber());
+        case Bin::Subtract:
+            if (a.kind() == K::Date && b.kind() != K::Date && b.kind() != K::Time)
+                return Value::Date(a.AsNumber() - b.AsNumber());
+            return Value::Number(a.AsNumber() - b.AsNumber());
+        case Bin::Multiply:
+            return Value::Number(a.AsNumber() * b.AsNumber());
+        case Bin::Divide:
+            if (b.AsNumber() == 0) throw std::domain_error("division by zero");
+            return Value::Number(a.AsNumber() / b.AsNumber());
+        default: {
+            const int64_t x = Whole(a), y = Whole(b);
+            if (y == 0) throw std::domain_error("division by zero");
+            return Value::Number(static_cast<double>(op == Bin::IntDiv ? x / y : x % y));
+        }
     }
-    if (op == "-") {
-        if (a.kind() == K::Date && b.kind() != K::Date && b.kind() != K::Time)
-            return Value::Date(a.AsNumber() - b.AsNumber());
-        return Value::Number(a.AsNumber() - b.AsNumber());
-    }
-    if (op == "*") return Value::Number(a.AsNumber() * b.AsNumber());
-    if (op == "/") {
-        if (b.AsNumber() == 0) throw std::domain_error("division by zero");
-        return Value::Number(a.AsNumber() / b.AsNumber());
-    }
-    const int64_t x = Whole(a), y = Whole(b);
-    if (y == 0) throw std::domain_error("division by zero");
-    return Value::Number(static_cast<double>(op == "div" ? x / y : x % y));
+}
+
+// A text without its leading and/or trailing blanks (as the run-time layer's trims), copied once.
+Value Trimmed(const Value& v, bool left, bool right) {
+    std::string own;
+    const std::string& text = v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText());
+    size_t begin = 0, end = text.size();
+    if (left)
+        while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    if (right)
+        while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return Value::Text(text.substr(begin, end - begin));
 }
 
 int MonthsBetween(double from, double to) {
@@ -332,11 +379,11 @@ Value Call(Fn fn, const Expr& e, const EvalContext& c) {
             return arg(static_cast<int>(n));
         }
         case Fn::Trim:
-            return Value::Text(rtl::Trim(arg(0).AsText()));
         case Fn::TrimLeft:
-            return Value::Text(rtl::TrimLeft(arg(0).AsText()));
-        case Fn::TrimRight:
-            return Value::Text(rtl::TrimRight(arg(0).AsText()));
+        case Fn::TrimRight: {
+            Value scratch;
+            return Trimmed(ValueOf(*e.args[0], c, scratch), fn != Fn::TrimRight, fn != Fn::TrimLeft);
+        }
         case Fn::Upper:
             return Value::Text(rtl::UpperCase(arg(0).AsText()));
         case Fn::Lower:
@@ -437,15 +484,18 @@ Value Expr::Evaluate(const EvalContext& c) const {
             }
             return Value();
         case Op::Unary: {
-            Value v = args[0]->Evaluate(c);
-            if (name == "not") return Value::Bool(!v.AsBool());
+            Value scratch;
+            const Value& v = ValueOf(*args[0], c, scratch);
+            if (static_cast<Un>(slot) == Un::Not) return Value::Bool(!v.AsBool());
             return Value::Number(-v.AsNumber());
         }
         case Op::Binary: {
             const auto code = static_cast<Bin>(slot);
             if (code == Bin::And) return Value::Bool(args[0]->Evaluate(c).AsBool() && args[1]->Evaluate(c).AsBool());
             if (code == Bin::Or) return Value::Bool(args[0]->Evaluate(c).AsBool() || args[1]->Evaluate(c).AsBool());
-            Value a = args[0]->Evaluate(c), b = args[1]->Evaluate(c);
+            Value scratchA, scratchB;
+            const Value& a = ValueOf(*args[0], c, scratchA);
+            const Value& b = ValueOf(*args[1], c, scratchB);
             switch (code) {
                 case Bin::Eq:
                     return Value::Bool(Compare(a, b) == 0);
@@ -460,7 +510,7 @@ Value Expr::Evaluate(const EvalContext& c) const {
                 case Bin::Ge:
                     return Value::Bool(Compare(a, b) >= 0);
                 default:
-                    return Arithmetic(name, a, b);
+                    return Arithmetic(code, a, b);
             }
         }
         case Op::Call:

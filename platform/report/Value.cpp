@@ -79,7 +79,12 @@ std::string FormatNumber(const std::string& mask, double number) {
     return rtl::FormatFloat(mask, number, rtl::TFloatDigits::AsWritten);
 }
 
-std::string Value::Format(const std::string& mask) const {
+std::string Value::Format(const std::string& mask) && {
+    if (kind_ == Kind::Text) return std::move(text_);
+    return static_cast<const Value&>(*this).Format(mask);
+}
+
+std::string Value::Format(const std::string& mask) const& {
     if (mask.empty()) return AsText();
     switch (kind_) {
         case Kind::Number:

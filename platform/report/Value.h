@@ -32,7 +32,9 @@ public:
     // The text of a Text value without a copy ("" for other kinds).
     const std::string& TextRef() const { return text_; }
     // Through a number mask (numbers) or a date format (dates and times); other kinds as AsText.
-    std::string Format(const std::string& mask) const;
+    std::string Format(const std::string& mask) const&;
+    // The same from a value about to go: a text is handed over rather than copied.
+    std::string Format(const std::string& mask) &&;
 
 private:
     Value(Kind kind, double number, std::string text) : kind_(kind), number_(number), text_(std::move(text)) {}

@@ -64,6 +64,7 @@ TEST(Expressions, OperatorsFunctionsAndDates) {
         {"choose(0, \"a\") & \"|\"", "|"},
         {"\"[\" & trim(?T) & \"][\" & trimleft(?T) & \"][\" & trimright(?T) & \"]\"", "[Ab][Ab  ][  Ab]"},
         {"upper(?T) & lower(\"XY\")", "  AB  xy"},
+        {"trim(7 * 2) & trimright(-1)", "14-1"},
         {"formatfloat(\"#,##0.00\", 1234.5)", "1,234.50"},
         // Dates: days, months and years between, a date plus days.
         {"formatdatetime(\"yyyy-mm-dd\", ?D + 1)", "2024-02-01"},

@@ -123,6 +123,8 @@ OrderKey::OrderKey(const Value& value) : value_(&value) {
     } else if (value.kind() == Value::Kind::Text) {
         class_ = Class::Text;
         text_ = TrimmedView(value.TextRef());
+        for (size_t i = 0; i < sizeof prefix_; ++i)
+            prefix_ = prefix_ << 8 | (i < text_.size() ? static_cast<unsigned char>(text_[i]) : 0);
     } else {
         class_ = Class::Numeric;
         number_ = value.AsNumber();
@@ -137,6 +139,11 @@ int Compare(const OrderKey& a, const OrderKey& b) {
         case OrderKey::Class::Numeric:
             return a.number_ < b.number_ ? -1 : (a.number_ > b.number_ ? 1 : 0);
         case OrderKey::Class::Text: {
+            if (a.prefix_ != b.prefix_) return a.prefix_ < b.prefix_ ? -1 : 1;
+            // Equal prefixes: texts of at most eight bytes are equal up to the shorter one's end.
+            constexpr size_t kPrefix = sizeof a.prefix_;
+            if (a.text_.size() <= kPrefix && b.text_.size() <= kPrefix)
+                return a.text_.size() < b.text_.size() ? -1 : (a.text_.size() > b.text_.size() ? 1 : 0);
             const int c = a.text_.compare(b.text_);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         }

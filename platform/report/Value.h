@@ -3,6 +3,7 @@
 // them; items print them with a format or in their default text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,9 @@ private:
     Class class_;
     double number_ = 0;
     std::string_view text_;
+    // The text's first eight bytes, the first the highest, zeros after its end: keys whose prefixes
+    // differ compare without reading their texts, which lie scattered in the rows' records.
+    uint64_t prefix_ = 0;
 };
 
 }  // namespace report

@@ -116,7 +116,11 @@ TEST(Expressions, SortKeysCompareAsTheirValues) {
         Value(),           Value::Number(-1.5),  Value::Number(0),    Value::Number(2),       Value::Number(10),
         Value::Bool(true), Value::Date(45000),   Value::Time(0.5),    Value::Text(""),        Value::Text("  "),
         Value::Text("2"),  Value::Text(" 10 "),  Value::Text("abc"),  Value::Text("  abc  "), Value::Text("abd"),
-        Value::Text("Ab"), Value::Text("x\ty"), Value::Text("2.0"), Value::Text("-1.5")};
+        Value::Text("Ab"), Value::Text("x\ty"), Value::Text("2.0"), Value::Text("-1.5"),
+        // Around the eight bytes a key keeps of its text: longer texts, equal starts, bytes over 127, a zero byte.
+        Value::Text("abcdefgh"), Value::Text("abcdefgh1"), Value::Text("abcdefgh2 "), Value::Text("abcdefghij"),
+        Value::Text("\xe9t\xe9"), Value::Text("\xe9"), Value::Text(std::string("ab\0", 3)),
+        Value::Text(std::string("ab\0c", 4)), Value::Text("ab\x01")};
     for (const Value& a : values)
         for (const Value& b : values)
             EXPECT_EQ(Compare(OrderKey(a), OrderKey(b)), Compare(a, b))

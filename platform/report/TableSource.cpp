@@ -80,14 +80,18 @@ void EqualityTerms(const Expr* e, std::vector<std::pair<int, const Expr*>>& term
     if (a->op == Expr::Op::Field && a->depth < 0 && Constant(*b)) terms.emplace_back(a->slot, b);
 }
 
+// Appends one value's part of a link key: its text without blanks at either end, and a separator.
+void AppendLinkValue(std::string& key, const Value& v) {
+    std::string own;
+    key += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()));
+    key += '\x1f';
+}
+
 }  // namespace
 
 void SetLinkKey(std::string& key, const std::vector<Value>& values) {
     key.clear();
-    for (const Value& v : values) {
-        key += rtl::Trim(v.kind() == Value::Kind::Text ? v.TextRef() : v.AsText());
-        key += '\x1f';
-    }
+    for (const Value& v : values) AppendLinkValue(key, v);
 }
 
 TableSource::TableSource(const TableSpec& spec, std::string folder, const RunValues& run, std::function<void()> poll)
@@ -253,11 +257,9 @@ void TableSource::MakeCopy() {
     copyNext_.assign(n, -1);
     copyFirst_.reserve(n);
     std::vector<int> last(n, -1);  // per first row of a key: the last row so far
-    std::vector<Value> key;
     for (int i = 0; i < n; ++i) {
-        key.clear();
-        for (const LinkTerm& link : spec_.links) key.push_back(copyRows_[i]->values[link.slot]);
-        SetLinkKey(key_, key);
+        key_.clear();
+        for (const LinkTerm& link : spec_.links) AppendLinkValue(key_, copyRows_[i]->values[link.slot]);
         auto [it, added] = copyFirst_.try_emplace(key_, i);
         const int first = it->second;
         if (!added) copyNext_[last[first]] = i;

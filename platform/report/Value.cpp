@@ -22,19 +22,19 @@ bool ReadNumber(const std::string& text, double& number) {
 
 bool Numeric(Value::Kind kind) { return kind != Value::Kind::Text && kind != Value::Kind::Null; }
 
-std::string_view TrimmedView(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-    return std::string_view(text).substr(begin, end - begin);
-}
-
 int CompareTexts(const std::string& a, const std::string& b) {
     const int c = TrimmedView(a).compare(TrimmedView(b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 }  // namespace
+
+std::string_view TrimmedView(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return std::string_view(text).substr(begin, end - begin);
+}
 
 double Value::AsNumber() const {
     if (kind_ == Kind::Text) {

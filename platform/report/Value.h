@@ -45,6 +45,9 @@ private:
     std::string text_;
 };
 
+// The text without its blanks at either end (bytes up to the space, as rtl::Trim), without a copy.
+std::string_view TrimmedView(const std::string& text);
+
 // A number through a mask of the run-time layer, rounded half away from zero from the number as
 // written (1234.725 at two decimals is 1234.73), as a reader of the amounts rounds them.
 std::string FormatNumber(const std::string& mask, double number);

@@ -255,14 +255,13 @@ void TableSource::MakeCopy() {
     copyRows_ = SelectedRows();
     const int n = static_cast<int>(copyRows_.size());
     copyNext_.assign(n, -1);
-    copyFirst_.reserve(n);
+    copyFirst_.Reserve(n);
     std::vector<int> last(n, -1);  // per first row of a key: the last row so far
     for (int i = 0; i < n; ++i) {
         key_.clear();
         for (const LinkTerm& link : spec_.links) AppendLinkValue(key_, copyRows_[i]->values[link.slot]);
-        auto [it, added] = copyFirst_.try_emplace(key_, i);
-        const int first = it->second;
-        if (!added) copyNext_[last[first]] = i;
+        const int first = copyFirst_.Insert(key_, i);
+        if (first != i) copyNext_[last[first]] = i;
         last[first] = i;
     }
 }
@@ -270,8 +269,7 @@ void TableSource::MakeCopy() {
 int TableSource::CopyFirst(const std::vector<Value>& values) {
     MakeCopy();
     SetLinkKey(key_, values);
-    auto it = copyFirst_.find(key_);
-    return it == copyFirst_.end() ? -1 : it->second;
+    return copyFirst_.Find(key_);
 }
 
 RecordPtr TableSource::FirstMatch(const std::vector<Value>& values) {

@@ -10,10 +10,10 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/db/TtbTable.h"
+#include "platform/report/LinkKeyTable.h"
 #include "platform/report/RecordBlock.h"
 #include "platform/report/ReportDefinition.h"
 
@@ -80,7 +80,7 @@ private:
     // the same key (-1 after the last).
     std::vector<RecordPtr> copyRows_;
     std::vector<int> copyNext_;
-    std::unordered_map<std::string, int> copyFirst_;
+    LinkKeyTable copyFirst_;
     std::string key_;   // the link key being looked up (its buffer is reused)
     RecordBlock kept_;  // the selected rows and the lookups' matches
 };

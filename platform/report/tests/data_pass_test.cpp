@@ -12,6 +12,7 @@
 #include "platform/db/Dictionary.h"
 #include "platform/report/BandSequence.h"
 #include "platform/report/ECrpeError.h"
+#include "platform/report/LinkKeyTable.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/ReportFixture.h"
@@ -57,6 +58,21 @@ band detail height 12
 band reportfooter
     field count() at 0 0 width 100
 )";
+
+TEST(LinkKeyTableTest, KeepsTheFirstRowOfEachKeyWhileItGrows) {
+    LinkKeyTable table;
+    EXPECT_EQ(table.Find("E1\x1f"), -1);
+    // No room reserved: the table grows many times over; every key is kept by its first row.
+    for (int row = 0; row < 3000; ++row) {
+        const std::string key = "E" + std::to_string(row % 1000) + "\x1f";
+        EXPECT_EQ(table.Insert(key, row), row % 1000) << key;
+    }
+    for (int k = 0; k < 1000; ++k) EXPECT_EQ(table.Find("E" + std::to_string(k) + "\x1f"), k);
+    EXPECT_EQ(table.Find("E1000\x1f"), -1);
+    EXPECT_EQ(table.Find("E1"), -1);  // a key is its whole text
+    EXPECT_EQ(table.Insert("", 3000), 3000);
+    EXPECT_EQ(table.Find(""), 3000);
+}
 
 TEST_F(ReportRun, SelectsTheRowsOfOneRunThroughLookupsWithAndWithoutIndex) {
     TCrpe crpe;

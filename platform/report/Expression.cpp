@@ -350,12 +350,7 @@ Value Arithmetic(Bin op, const Value& a, const Value& b) {
 Value Trimmed(const Value& v, bool left, bool right) {
     std::string own;
     const std::string& text = v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText());
-    size_t begin = 0, end = text.size();
-    if (left)
-        while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-    if (right)
-        while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-    return Value::Text(text.substr(begin, end - begin));
+    return Value::Text(std::string(TrimmedView(text, left, right)));
 }
 
 int MonthsBetween(double from, double to) {

@@ -20,8 +20,6 @@ void LinkKeyTable::Reserve(size_t keys) {
             slots_[Place(std::string_view(text_).substr(slot.offset, slot.length), slot.hash)] = slot;
 }
 
-void LinkKeyTable::Grow() { Reserve(slots_.size()); }
-
 size_t LinkKeyTable::Place(std::string_view key, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -32,7 +30,7 @@ size_t LinkKeyTable::Place(std::string_view key, uint32_t hash) const {
 }
 
 int LinkKeyTable::Insert(std::string_view key, int row) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
+    if (2 * (used_ + 1) > slots_.size()) Reserve(slots_.size());  // twice the slots
     const uint32_t hash = HashOf(key);
     Slot& slot = slots_[Place(key, hash)];
     if (slot.row >= 0) return slot.row;

@@ -28,7 +28,6 @@ private:
     };
     // The slot holding `key`, or the empty one where it would go.
     size_t Place(std::string_view key, uint32_t hash) const;
-    void Grow();
 
     std::vector<Slot> slots_;  // a power of two of them, at most half used
     size_t used_ = 0;

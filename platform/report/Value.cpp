@@ -29,10 +29,12 @@ int CompareTexts(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string_view TrimmedView(const std::string& text) {
+std::string_view TrimmedView(const std::string& text, bool left, bool right) {
     size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    if (left)
+        while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    if (right)
+        while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
     return std::string_view(text).substr(begin, end - begin);
 }
 

@@ -45,8 +45,9 @@ private:
     std::string text_;
 };
 
-// The text without its blanks at either end (bytes up to the space, as rtl::Trim), without a copy.
-std::string_view TrimmedView(const std::string& text);
+// The text without its blanks (bytes up to the space, as rtl::Trim) at the start and/or the end, without
+// a copy.
+std::string_view TrimmedView(const std::string& text, bool left = true, bool right = true);
 
 // A number through a mask of the run-time layer, rounded half away from zero from the number as
 // written (1234.725 at two decimals is 1234.73), as a reader of the amounts rounds them.

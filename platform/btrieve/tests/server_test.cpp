@@ -218,6 +218,14 @@ TEST_F(BtrieveServerTest, DeferredWritesThatFailAreAnsweredWithTheServersWordsAn
             EXPECT_EQ(Count(d), 1u);
             EXPECT_EQ(Count(u), 0u);
         }
+        if (c.refusal.empty()) continue;
+        // Outside a transaction the insert itself answers, with the same words.
+        EngineFile d(kLength);
+        ASSERT_EQ(d.Open("C:\\D.BTR"), 0);
+        EXPECT_EQ(d.Insert(Row(501)), c.status);
+        EXPECT_NE(LastErrorText().find(c.words), std::string::npos) << LastErrorText();
+        EXPECT_NE(LastErrorText().find("\"d.btr\""), std::string::npos) << LastErrorText();
+        EXPECT_EQ(LastErrorText().find("ERROR"), std::string::npos) << LastErrorText();
     }
 }
 

@@ -85,7 +85,7 @@ int16_t LeaveWalMode(sqlite3* db, const std::string& path) {
         std::string value;
         rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (const unsigned char* text = sqlite3_column_text(stmt, 0)) value = reinterpret_cast<const char*>(text);
         sqlite3_finalize(stmt);
         return value;
     };

@@ -174,20 +174,7 @@ protected:
             if (entry.path().filename().string().rfind("vmpoll.", 0) == 0) std::filesystem::remove(entry.path());
     }
 
-    // Polls every terminal; answers the log's lines.
-    std::vector<std::string> Poll() {
-        TLocationList& list = Locations();
-        for (int i = 0; i < list.Count(); ++i) {
-            list.Items(i)->LoadTerminals();
-            list.Items(i)->SelectAllTerminals();
-        }
-        memo.clear();
-        form.reset();
-        form = ui::Create<TfrmCom>(host);
-        form->Setup(1, &list, &memo);
-        form->ShowModal();
-        return MemoLines();
-    }
+    std::vector<std::string> Poll() { return PollEveryTerminal(form); }
 
     // A poll in a child killed right after its killAt-th step (never when killAt is 0); the answer is the
     // child's exit code, or 128 + the signal that ended it.
@@ -238,12 +225,6 @@ protected:
     std::unique_ptr<termsim::TEngine> engine_;
     ui::FormPtr<TfrmCom> form;
 };
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
 
 class KillAtEveryStepTest : public InterruptedPollTest, public ::testing::WithParamInterface<TFamily> {};
 

@@ -13,8 +13,9 @@
 // both files' sizes, the terminal and what the driver keeps with it) before the first record that no
 // terminal has been told of, and the next writer's creation cuts both files back to a marker that is still
 // there. That also brings the two files back in step when the process died between a record's two appends.
-// A driver opens a batch for what one acknowledgement covers and ends it just before the acknowledgement;
-// records written outside a batch are covered up to the next SyncRecords.
+// A driver opens a batch for what one acknowledgement covers and ends it just before the acknowledgement.
+// Records written outside a batch are covered up to the next SyncRecords too, but they stay: the backup is
+// only brought in step with the punch file.
 #pragma once
 
 #include <array>
@@ -107,7 +108,7 @@ public:
 private:
     void Put(size_t position, const std::string& text);
     void RepairInterruptedBatch();
-    void WriteMarker(const std::string& terminal, const std::string& kept);
+    void WriteMarker(bool batch, const std::string& terminal, const std::string& kept);
     // Cuts both files back to the kept sizes; the answer is whether both cuts succeeded.
     bool TakeBack();
     // Taking back a batch that did not end: cut back to its marker, then the marker goes.

@@ -426,10 +426,12 @@ TEST_F(PunchFileTest, AFailedSyncTakesBackEveryRecordSinceTheLastSync) {
 
 // A writer that dies takes nothing back itself: the next writer's creation does. Killed right after each
 // step of two batches and a record outside any batch, the files then hold exactly the batches whose end
-// (the marker renamed to the kept file) was reached, and both files the same records.
+// (the marker renamed to the kept file) was reached, the record outside a batch once it reached the punch
+// file, and both files the same records.
 TEST_F(PunchFileTest, TheNextWriterCutsBothFilesBackToABatchThatDidNotEnd) {
     const std::string old = NumberedRecords(90, 2);
     int repairs = 0;
+    int completions = 0;
     for (int step = 1;; ++step) {
         SCOPED_TRACE("killed after step " + std::to_string(step));
         for (const char* name : {"vmpoll.dat", "vmpoll.bak", "vmpoll.pnd", "vmpoll.one", "vmpoll.two"})
@@ -462,18 +464,20 @@ TEST_F(PunchFileTest, TheNextWriterCutsBothFilesBackToABatchThatDidNotEnd) {
         if (std::filesystem::exists("vmpoll.one")) ended += NumberedRecords(1, 2);
         if (std::filesystem::exists("vmpoll.two")) ended += NumberedRecord(3);
         const std::string before = testing::ReadFileBytes(Dat());
+        const std::string bakBefore = testing::ReadFileBytes(Bak());
         std::string note;
         {
             TVmpoll next;
             note = next.RepairNote();
         }
         repairs += !note.empty();
+        completions += note.find("vmpoll.bak BROUGHT IN STEP WITH vmpoll.dat") != std::string::npos;
         const std::string dat = testing::ReadFileBytes(Dat());
-        // The record outside a batch stays once its sync removed the marker.
+        // The record outside a batch stays once it reached the punch file.
         if (dat == old + ended + NumberedRecord(4)) ended += NumberedRecord(4);
         EXPECT_EQ(dat, old + ended);
         EXPECT_EQ(testing::ReadFileBytes(Bak()), old + old + ended);
-        EXPECT_EQ(note.empty(), before == dat) << note;
+        EXPECT_EQ(note.empty(), before == dat && bakBefore == testing::ReadFileBytes(Bak())) << note;
         EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
         if (std::filesystem::exists("vmpoll.one")) EXPECT_EQ(TVmpoll::KeptText("vmpoll.one"), "first");
         if (std::filesystem::exists("vmpoll.two"))
@@ -484,6 +488,7 @@ TEST_F(PunchFileTest, TheNextWriterCutsBothFilesBackToABatchThatDidNotEnd) {
         }
     }
     EXPECT_GT(repairs, 0);
+    EXPECT_EQ(completions, 1) << "the kill between the punch file's and the backup's append of record 4";
 }
 
 TEST_F(PunchFileTest, ABatchThatDoesNotEndIsTakenBackWhenTheWriterGoes) {

@@ -245,19 +245,29 @@ bool TCmi::CmiCommand(const std::string& command) {
 bool TCmi::CollectStatus() {
     TComHost& host = dialog_.Host();
     status_.clear();
-    for (;;) {
+    for (int messages = 0;; ++messages) {
+        if (messages >= kMaxPollMessages) {
+            Log(": STOPPED AFTER " + rtl::IntToStr(messages) + " MESSAGES, THE TERMINAL DID NOT END ITS STATUS");
+            return false;
+        }
         std::string message;
         bool noMore = false;
+        std::optional<std::string> refusal;
         // A punch queued before the status must reach the punch files before its acknowledgement or it is
         // lost. Whether it could be taken does not change the status.
         const auto take = [&](const std::string& received) {
             if (Repeats(received)) return true;
             if (host.DebugLogOn()) AppendLine(received, host.GetDebugLogFile());
-            if (received.size() > 1 && received[1] == 'P' && !RefusedPunch(received)) ProcessTransaction(received);
+            refusal = RefusedPunch(received);
+            if (refusal) return false;  // left on the terminal, as a poll leaves it
+            if (received.size() > 1 && received[1] == 'P') ProcessTransaction(received);
             return true;
         };
         if (!ReceiveMessage(message, noMore, take)) {
-            if (!dialog_.Cancelled()) Log(": COMMUNICATIONS TIMEOUT");
+            if (refusal)
+                Log(": REFUSED TRANSACTION (" + cmi::VisibleText(message) + "), " + *refusal);
+            else if (!dialog_.Cancelled())
+                Log(": COMMUNICATIONS TIMEOUT");
             return false;
         }
         if (noMore) return true;

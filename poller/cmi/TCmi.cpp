@@ -177,9 +177,7 @@ bool TCmi::SendCommand(const std::string& command) {
     return false;
 }
 
-std::string TCmi::KeptName() const {
-    return "vmpoll.cmi" + std::to_string(location_.LocId()) + "-" + termText_;
-}
+std::string TCmi::KeptName() const { return "vmpoll.cmi" + std::to_string(location_.LocId()) + "-" + termText_; }
 
 bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::function<bool(const std::string&)>& take) {
     TComLine& line = dialog_.Line();

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 

@@ -109,8 +109,8 @@ bool ParseMarker(const std::string& marker, long long& dat, long long& bak, std:
     if (std::sscanf(marker.substr(0, sizesEnd).c_str(), "%lld %lld %15s", &dat, &bak, kindText) != 3) return false;
     kind = kindText;
     const size_t terminalEnd = marker.find('\n', sizesEnd + 1);
-    terminal = marker.substr(sizesEnd + 1, terminalEnd == std::string::npos ? std::string::npos
-                                                                           : terminalEnd - sizesEnd - 1);
+    terminal =
+        marker.substr(sizesEnd + 1, terminalEnd == std::string::npos ? std::string::npos : terminalEnd - sizesEnd - 1);
     kept = terminalEnd == std::string::npos ? std::string() : marker.substr(terminalEnd + 1);
     return true;
 }
@@ -170,11 +170,10 @@ void TVmpoll::RepairInterruptedBatch() {
             bakCut = CutBackToMarker(kPunchBackupName, bak);
         }
         if (datCut > 0 || bakCut > 0)
-            repairNote_ = "PUNCH FILES CUT BACK AFTER AN INTERRUPTED " +
-                          std::string(kind == kRecordsKind ? "WRITE" : "BATCH") +
-                          (terminal.empty() ? std::string() : " OF " + terminal) + ": " +
-                          std::to_string(datCut) + " BYTES OF " + kPunchFileName + ", " + std::to_string(bakCut) +
-                          " BYTES OF " + kPunchBackupName;
+            repairNote_ =
+                "PUNCH FILES CUT BACK AFTER AN INTERRUPTED " + std::string(kind == kRecordsKind ? "WRITE" : "BATCH") +
+                (terminal.empty() ? std::string() : " OF " + terminal) + ": " + std::to_string(datCut) + " BYTES OF " +
+                kPunchFileName + ", " + std::to_string(bakCut) + " BYTES OF " + kPunchBackupName;
         else if (bakAdded > 0)
             repairNote_ = std::string(kPunchBackupName) + " BROUGHT IN STEP WITH " + kPunchFileName +
                           " AFTER AN INTERRUPTED WRITE: " + std::to_string(bakAdded) + " BYTES ADDED";

@@ -283,8 +283,7 @@ void TKronosEngine::RunCommand(KronosClock& clock, const std::string& command) {
         if (clock.lines.empty() && clock.faults.emptyEnd) return;
         const std::string report = Report(clock);
         const size_t size = clock.faults.oversizeBlock ? report.size() : static_cast<size_t>(blockSize);
-        for (size_t at = 0; at < report.size(); at += size)
-            clock.blocks.push_back(report.substr(at, size));
+        for (size_t at = 0; at < report.size(); at += size) clock.blocks.push_back(report.substr(at, size));
     } else if (command == "110#") {
         if (clock.faults.failClear)
             clock.mute = true;

@@ -3,10 +3,9 @@
 // waits for its reply; the golden application files arriving as the records they hold.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <algorithm>
 #include <functional>
-
-#include <QPushButton>
 
 #include "platform/comm/LinePeer.h"
 #include "platform/comm/TraceLog.h"

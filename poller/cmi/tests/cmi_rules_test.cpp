@@ -282,14 +282,15 @@ TEST(CmiMessages, PunchesWhoseBadgeOrDateTimeIsNotDigitsAreRefused) {
     const std::string dateTime = "DATE-TIME IS NOT DIGITS";
     const Case cases[] = {
         {Punch("050", "000101", "2603051407"), std::nullopt},
-        {Punch("004", "000101", "2603", {"1", "x"}), std::nullopt},  // a short date-time is digits; values are not looked at
-        {"1P0500012" + rs + "F17", std::nullopt},                     // no date-time field
-        {"AS05" + rs + "OK", std::nullopt},                           // no punch message
+        // A short date-time is digits; values are not looked at.
+        {Punch("004", "000101", "2603", {"1", "x"}), std::nullopt},
+        {"1P0500012" + rs + "F17", std::nullopt},  // no date-time field
+        {"AS05" + rs + "OK", std::nullopt},        // no punch message
         {"1P05000", badge},
         {Punch("050", "", "2603051407"), badge},
         {Punch("050", std::string("000\x01   ", 7), "2026121409"), badge},
         {Punch("050", "00A101", "2603051407"), badge},
-        {Punch("050", "000101", "26\x02""3051407"), dateTime},
+        {Punch("050", "000101", std::string("26\x02") + "3051407"), dateTime},
         {Punch("050", "000101", "26030514 7"), dateTime},
         {Punch("050", "000101", ""), dateTime},
     };

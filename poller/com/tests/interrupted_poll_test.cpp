@@ -288,7 +288,8 @@ TEST_F(InterruptedPollTest, AClockThatFailsToClearHasItsStoredPunchesSkippedAtTh
 
     // The clock still holds its report, and punched once more since.
     auto& engine = static_cast<termsim::TKronosEngine&>(*engine_);
-    engine.FindClock(1)->lines.push_back("A " + std::to_string(840 + kPunches) + " 000" + std::to_string(100 + kPunches));
+    engine.FindClock(1)->lines.push_back("A " + std::to_string(840 + kPunches) + " 000" +
+                                         std::to_string(100 + kPunches));
     engine.FindClock(1)->faults.failClear = false;
     const std::vector<std::string> second = Poll();
     EXPECT_TRUE(HasLine(second, "TERMINAL 01: " + std::to_string(kPunches) +
@@ -308,9 +309,9 @@ TEST_F(InterruptedPollTest, AClockThatFailsToClearHasItsStoredPunchesSkippedAtTh
 struct EndlessCase {
     const char* name;
     const char* faults;
-    int stored;                // punch records in the punch file after the poll
-    const char* line;          // the one line that tells what happened
-    bool failed;               // the location failed (exit status 5 of an unattended run)
+    int stored;        // punch records in the punch file after the poll
+    const char* line;  // the one line that tells what happened
+    bool failed;       // the location failed (exit status 5 of an unattended run)
 };
 
 void PrintTo(const EndlessCase& c, std::ostream* out) { *out << c.name; }

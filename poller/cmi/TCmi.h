@@ -57,9 +57,12 @@ public:
     // for the next poll. A message take answers false for is refused: answered NAK, kept by the terminal,
     // and ReceiveMessage answers false.
     bool ReceiveMessage(std::string& message, bool& noMore, const std::function<bool(const std::string&)>& take = {});
-    // Whether the message is the one taken last from the terminal (in this run, or kept from an earlier
-    // one): offered again right after its acknowledgement, it is the same punch.
-    bool Repeats(const std::string& message) const { return !message.empty() && message == lastTaken_; }
+    // Whether the message is a punch and the message taken last from the terminal (in this run, or kept from
+    // an earlier one): offered again right after its acknowledgement, it is the same punch. Other messages
+    // store nothing and may well come twice (a status after each "S05").
+    bool Repeats(const std::string& message) const {
+        return message.size() > 1 && message[1] == 'P' && message == lastTaken_;
+    }
     // The file that keeps the last message stored from the terminal.
     std::string KeptName() const;
 

@@ -40,9 +40,9 @@ public:
     // characters: a clock that keeps sending a bad end frame, or never ends its report, cannot hold the run.
     bool CollectResponse(std::vector<std::string>& lines);
     bool Transact(TTerminal& terminal, const std::string& command, std::vector<std::string>& lines);
-    // Checks every line of the report, then writes the punch records in one batch of the punch files. The
-    // lines a clock that was told to clear is remembered to have stored already (KeptName) are skipped when
-    // the report begins with them: the clear did not happen.
+    // Checks every line of the report, then writes the punch records in one batch of the punch files. When
+    // the report begins with the lines stored before the clock was last told to clear (kept in KeptName), the
+    // clear did not happen: their records are not written again.
     bool ProcessTransactions(const std::vector<std::string>& response, bool accessControl);
 
     // The file that keeps what was stored from the clock's report until the clock has cleared it.

@@ -13,9 +13,9 @@
 // both files' sizes, the terminal and what the driver keeps with it) before the first record that no
 // terminal has been told of, and the next writer's creation cuts both files back to a marker that is still
 // there. That also brings the two files back in step when the process died between a record's two appends.
-// A driver opens a batch for what one acknowledgement covers and ends it just before the acknowledgement.
-// Records written outside a batch are covered up to the next SyncRecords too, but they stay: the backup is
-// only brought in step with the punch file.
+// A driver opens a batch for what one acknowledgement covers and ends it just before the acknowledgement; a
+// batch that never ends is taken back when the writer goes. Records written outside a batch are covered up to
+// the next SyncRecords too, but they stay: the backup is only brought in step with the punch file.
 #pragma once
 
 #include <array>

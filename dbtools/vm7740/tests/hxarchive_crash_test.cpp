@@ -42,8 +42,8 @@ TEST_F(HXArchiveCrashTest, AKilledCopyLeavesEveryRowInTheLiveTableOrTheCopy) {
     employees.Close();
     hours.Close();
 
-    auto child = win::Process::Create("\"" + std::string(HORALIS_VM7740_ARCHIVE_CHILD) + "\" C:\\ARCHIVE " +
-                                      std::to_string(d) + " " + std::to_string(d + 1000) + " 1100");
+    auto child = win::Process::Create("\"" + std::string(HORALIS_VM7740_ARCHIVE_CHILD) + "\" C:\\ARCHIVE " + std::to_string(d) + " " +
+                                      std::to_string(d + 1000) + " 1100");
     ASSERT_TRUE(child);
     ASSERT_EQ(child->Wait(), 128 + 9) << "the child was to be killed part-way";
 

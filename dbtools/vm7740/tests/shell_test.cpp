@@ -73,6 +73,18 @@ protected:
         return names;
     }
     static TCommandState All(bool on) { return {on, on, on, on, on}; }
+    // Archives the day d into C:\\ARCHIVE\\Arch.zip and restores that archive into C:\\RESTORED.
+    void ArchiveAndRestore() {
+        ops.SetArchiveRange(d, d);
+        ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
+        ops.Run();
+        ASSERT_TRUE(ops.Succeeded());
+        fs::create_directories(win::MapPath("C:\\RESTORED"));
+        ops.SetRestoreFolder("C:\\RESTORED");
+        ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
+        ops.Run();
+        ASSERT_TRUE(ops.Succeeded());
+    }
 };
 
 TEST_F(ShellTest, StartStateFollowsRestoredDataAndAnInvalidDataDirectoryOffersEverything) {
@@ -130,15 +142,7 @@ TEST_F(ShellTest, UnarchiveUndoesARestoredArchive) {
     const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
     auto main = ui::Create<TfrmMain>();
     ops.MainButtons = main.get();
-    ops.SetArchiveRange(d, d);
-    ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
-    ops.Run();
-    ASSERT_TRUE(ops.Succeeded());
-    fs::create_directories(win::MapPath("C:\\RESTORED"));
-    ops.SetRestoreFolder("C:\\RESTORED");
-    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
-    ops.Run();
-    ASSERT_TRUE(ops.Succeeded());
+    ASSERT_NO_FATAL_FAILURE(ArchiveAndRestore());
     // In the running program Merge stays and Unarchive waits for the next start.
     EXPECT_EQ(main->CommandState(), (TCommandState{false, false, false, true, false}));
     EXPECT_FALSE(main->Backup1->Enabled());
@@ -326,15 +330,7 @@ TEST_F(ShellTest, TheUnattendedRunEndsWithTwoWhenTheBackupFails) {
 // a question that names the folder.
 TEST_F(ShellTest, UnarchiveTakesAwayOnlyTheFilesTheRestoreBrought) {
     Add("EMP_MASTER", {{"EmpNo", "E1"}});
-    ops.SetArchiveRange(d, d);
-    ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
-    ops.Run();
-    ASSERT_TRUE(ops.Succeeded());
-    fs::create_directories(win::MapPath("C:\\RESTORED"));
-    ops.SetRestoreFolder("C:\\RESTORED");
-    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
-    ops.Run();
-    ASSERT_TRUE(ops.Succeeded());
+    ASSERT_NO_FATAL_FAILURE(ArchiveAndRestore());
     Names brought = Entries("C:\\ARCHIVE\\Arch.zip");
     std::sort(brought.begin(), brought.end());
     // Files that no archive brought, put there while the suite worked on the copy.

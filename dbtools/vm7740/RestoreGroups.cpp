@@ -141,7 +141,8 @@ std::vector<std::string> BuildRestoreList(const std::vector<bool>& groupChecked,
 std::vector<std::string> TablesOutsideGroups(const std::vector<std::string>& entries) {
     std::vector<std::string> outside;
     for (const std::string& entry : entries) {
-        if (!win::MatchesMask(entry, "*.btr")) continue;
+        // A name with a mask character would extract more than itself.
+        if (!win::MatchesMask(entry, "*.btr") || entry.find_first_of("*?") != std::string::npos) continue;
         const std::string base = entry.substr(0, entry.rfind('.'));
         bool inGroup = false;
         for (const TRestoreGroup& group : RestoreGroups())

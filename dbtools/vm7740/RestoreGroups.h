@@ -39,7 +39,8 @@ std::vector<std::string> BuildRestoreList(const std::vector<bool>& groupChecked,
                                           const std::vector<std::vector<bool>>& rowChecked);
 
 // The tables among a zip's entries (bare names) that no group's row restores: each "*.btr" entry whose base
-// name no row names (without regard to case), in entry order.
+// name no row names (without regard to case), in entry order; a name holding "*" or "?" is none (it would be
+// taken as a mask).
 std::vector<std::string> TablesOutsideGroups(const std::vector<std::string>& entries);
 
 // A path split at its last "\" or "/" into the folder (without the separator) and the file name; a path

@@ -106,7 +106,7 @@ TEST(RestoreGroups, MatchTheListWrittenOutByHand) {
 
 TEST(RestoreGroups, TablesOfAZipThatNoGroupRestoresAreTheOtherTableFiles) {
     EXPECT_EQ(vm7740::TablesOutsideGroups({"FILE.DDF", "f_empmst.btr", "F_ACRHIS.BTR", "EMPVALID.BTR", "vmpoll.bak",
-                                           "commmsg.log", "schbckup.btr", "f_dhour.btr", "rttcard.btr"}),
+                                           "commmsg.log", "schbckup.btr", "f_dhour.btr", "rttcard.btr", "f_*.btr"}),
               (Names{"F_ACRHIS.BTR", "schbckup.btr", "rttcard.btr"}));
     EXPECT_EQ(vm7740::TablesOutsideGroups({}), Names{});
 }

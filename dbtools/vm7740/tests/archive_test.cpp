@@ -435,6 +435,14 @@ TEST_F(ArchiveTest, AnArchiveIsRestoredOnlyIntoAnEmptyFolderOrOverACopyThisProgr
     ui::TGTestResponder responder;
     EXPECT_TRUE(RestoreArchive());
     EXPECT_TRUE(vm7740::ReadArchiveSwitch().OnRestoredCopy());
+    // While the suite works on it, no other archive is restored: the copy's folder would be saved as the live one.
+    fs::create_directories(win::MapPath("C:\\OTHER"));
+    const std::string onCopy = Inis();
+    responder.ExpectBox(ui::mrOk).WithText(
+        "The suite works on the restored archive in C:\\RESTORED. Unarchive it before another archive is restored.");
+    EXPECT_FALSE(RestoreArchive("C:\\OTHER"));
+    EXPECT_EQ(Inis(), onCopy);
+    EXPECT_EQ(List("C:\\OTHER"), Names{});
     responder.ExpectBox(ui::mrYes).WithCaption("Confirm Multiple File Delete");
     trash.emplace(root.File("xdg"));
     ASSERT_TRUE(vm7740::Unarchive());

@@ -441,6 +441,7 @@ TEST_F(ArchiveTest, AnArchiveIsRestoredOnlyIntoAnEmptyFolderOrOverACopyThisProgr
     responder.ExpectBox(ui::mrOk).WithText(
         "The suite works on the restored archive in C:\\RESTORED. Unarchive it before another archive is restored.");
     EXPECT_FALSE(RestoreArchive("C:\\OTHER"));
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_restore_archive_while_on_a_copy");
     EXPECT_EQ(Inis(), onCopy);
     EXPECT_EQ(List("C:\\OTHER"), Names{});
     responder.ExpectBox(ui::mrYes).WithCaption("Confirm Multiple File Delete");

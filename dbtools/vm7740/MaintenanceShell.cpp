@@ -9,7 +9,6 @@
 #include "dbtools/vm7740/ArchiveSwitch.h"
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/DBOperations.h"
-#include "dbtools/vm7740/LiveFiles.h"
 #include "dbtools/vm7740/RestoredCopy.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"

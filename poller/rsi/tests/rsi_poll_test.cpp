@@ -200,16 +200,76 @@ TEST_F(RsiPunchTest, DataRecordSequences) {
     // Another first sub-code: written after its third record, with a blank transaction code.
     Sim({"event", "com", "1", a, "15", "50", "0", "0", "2001-03-05", "10:05"});
     Sim({"event", "com", "1", a, "15", "1", "0", "1234", "2001-03-05", "10:06"});
-    Sim({"event", "com", "1", a, "15", "2", "0", "9999", "2001-03-05", "10:07"});
-    // A sequence cut off by the end of the log is abandoned.
-    Sim({"event", "com", "1", a, "15", "21", "0", "0", "2001-03-05", "10:08"});
-    Run(1, {address});
+    Sim({"event", "com", "1", a, "15", "2", "0", "1234", "2001-03-05", "10:07"});
+    // A sequence cut off by the end of the log is reported, not stored.
+    Sim({"event", "com", "1", a, "15", "21", "0", "1234", "2001-03-05", "10:08"});
+    const std::vector<std::string> lines = Run(1, {address});
+    EXPECT_TRUE(Has(lines,
+                    "TERMINAL 04: INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 21, BADGE 1234, "
+                    "2001-03-05 10:08:00)"))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Gate"});
     const std::vector<std::string> written = PunchLines();
     ASSERT_EQ(written.size(), 4u);
     EXPECT_EQ(written[0].substr(0, 36), "04000000123420010305100208     00375");
     EXPECT_EQ(CodeOf(written[1]), "04");
     EXPECT_EQ(CodeOf(written[2]), "03");
     EXPECT_EQ(written[3], std::string("040000001234200103051005").append(40, ' '));
+}
+
+// Elements that do not make a record, between two punches: each poll refuses them with a line and a failed
+// location and stores the two punches only.
+TEST_F(RsiPunchTest, ElementsThatMakeNoRecordAreRefused) {
+    const int address = Address(1, true);
+    const std::string a = std::to_string(address);
+    const std::string tn = "TERMINAL 0" + a + ": ";
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> events;  // rsisim "event" arguments after the address
+        std::vector<std::string> reported;
+    } cases[] = {
+        {"the end of an all transfer alone",
+         {{"7", "37", "333", "1105", "2001-03-05", "09:05"}},
+         {"RECORD ELEMENT REFUSED: (TYPE 7, SUB-CODE 37, BADGE 1105, 2001-03-05 09:05:00)"}},
+        {"an all transfer without its middle",
+         {{"7", "35", "11", "1105", "2001-03-05", "09:05"}, {"7", "37", "333", "1105", "2001-03-05", "09:05"}},
+         {"INCOMPLETE RECORD NOT STORED: (TYPE 7, SUB-CODE 35, BADGE 1105, 2001-03-05 09:05:00)",
+          "RECORD ELEMENT REFUSED: (TYPE 7, SUB-CODE 37, BADGE 1105, 2001-03-05 09:05:00)"}},
+        {"hours without their entry code",
+         {{"15", "8", "0", "1105", "2001-03-05", "09:05"}, {"15", "0", "0", "1105", "2001-03-05", "09:05"}},
+         {"RECORD ELEMENT REFUSED: (TYPE 15, SUB-CODE 8, BADGE 1105, 2001-03-05 09:05:00)",
+          "RECORD ELEMENT REFUSED: (TYPE 15, SUB-CODE 0, BADGE 1105, 2001-03-05 09:05:00)"}},
+        {"an hours entry of two badges",
+         {{"15", "21", "0", "1105", "2001-03-05", "09:05"}, {"15", "8", "0", "1106", "2001-03-05", "09:05"}},
+         {"INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 21, BADGE 1105, 2001-03-05 09:05:00)",
+          "RECORD ELEMENT REFUSED: (TYPE 15, SUB-CODE 8, BADGE 1106, 2001-03-05 09:05:00)"}},
+        {"a second punch cut by a punch",
+         {{"15", "255", "0", "1105", "2001-03-05", "09:05"}},
+         {"INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 255, BADGE 1105, 2001-03-05 09:05:00)"}},
+    };
+    size_t stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim({"punch", "com", "1", a, "101", "2001-03-05", "08:04"});
+        for (const std::vector<std::string>& e : c.events) {
+            std::vector<std::string> args = {"event", "com", "1", a};
+            args.insert(args.end(), e.begin(), e.end());
+            Sim(args);
+        }
+        Sim({"punch", "com", "1", a, "102", "2001-03-05", "10:00"});
+        const std::vector<std::string> lines = Run(1, {address});
+        std::vector<std::string> reported;
+        for (const std::string& line : lines)
+            if (line.find("REFUSED") != std::string::npos || line.find("INCOMPLETE") != std::string::npos)
+                reported.push_back(line.substr(tn.size()));
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Gate"});
+        const std::vector<std::string> written = PunchLines();
+        ASSERT_EQ(written.size(), stored + 2);
+        EXPECT_EQ(written[stored].substr(0, 26), "04000000010120010305080400");
+        EXPECT_EQ(written[stored + 1].substr(0, 26), "04000000010220010305100000");
+        stored = written.size();
+    }
 }
 
 TEST_F(RsiDriverTest, TemplatesMetInThePollAreReadBackAndStored) {

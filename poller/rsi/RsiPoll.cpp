@@ -21,13 +21,6 @@ namespace poller {
 
 namespace {
 
-// Record types of the data log.
-constexpr uint32_t kLogEnd = 0;
-constexpr uint32_t kLogTemplate = 1;
-constexpr uint32_t kLogTemplate2 = 49;
-constexpr uint32_t kLogClock = 7;
-constexpr uint32_t kLogMessageShown = 21;
-
 // Transaction code indexes of the punch record.
 constexpr int kCodePunch = 0;
 constexpr int kCodeAllTransfer = 1;
@@ -45,10 +38,6 @@ TDateTimeBytes TimeOf(const TRsiDataLogRecord& record) {
     std::copy_n(record.begin() + kRsiLogTime, time.size(), time.begin());
     return time;
 }
-
-uint32_t TypeOf(const TRsiDataLogRecord& record) { return RsiGet32(record.data(), kRsiLogType); }
-uint32_t SubCodeOf(const TRsiDataLogRecord& record) { return RsiGet32(record.data(), kRsiLogSubCode); }
-uint32_t ValueOf(const TRsiDataLogRecord& record) { return RsiGet32(record.data(), kRsiLogValue); }
 
 // Whether the file holds the record at that offset (-1: the file was missing, the record is at its start).
 bool FileHolds(const std::string& fileName, long long offset, const std::string& record) {
@@ -115,11 +104,11 @@ void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCoun
             owner_.MarkFailed();
             return;
         }
-        const uint32_t type = TypeOf(record_);
+        const uint32_t type = RsiLogTypeOf(record_);
         if (repeat) {
             repeat = false;
             // The lost answer was the end of the log: the events queued since follow.
-            if (type == kLogEnd) continue;
+            if (type == kRsiLogEnd) continue;
             // The repeated answer was taken in hand before the failure: it is not taken twice.
             if (memory_.last == record_) continue;
         }
@@ -133,7 +122,7 @@ void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCoun
         SaveMemory();
         ShowCounter(owner_, ++recordCount);
         ProcessMessages();
-        if (type == kLogEnd || owner_.Cancelled()) {
+        if (type == kRsiLogEnd || owner_.Cancelled()) {
             // Nothing is owed once the reader's last answer is in hand and no further read follows.
             memory_.owed = false;
             SaveMemory();
@@ -157,7 +146,7 @@ void TRsi::HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAss
         case TRsiRecordAssembly::TStep::Complete: {
             const std::vector<TRsiDataLogRecord> elements = assembly.Elements();
             assembly.Clear();
-            if (TypeOf(record_) == kLogClock)
+            if (RsiLogTypeOf(record_) == kRsiLogClock)
                 StoreAllTransfer(location, terminal, elements);
             else
                 StoreDataRecord(location, terminal, elements);
@@ -166,15 +155,15 @@ void TRsi::HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAss
         case TRsiRecordAssembly::TStep::Alone:
             break;
     }
-    switch (TypeOf(record_)) {
-        case kLogTemplate:
-        case kLogTemplate2:
+    switch (RsiLogTypeOf(record_)) {
+        case kRsiLogTemplate:
+        case kRsiLogTemplate2:
             QueueTemplateUpload(terminal);
             break;
-        case kLogClock:
+        case kRsiLogClock:
             HandleClockRecord(location, terminal);
             break;
-        case kLogMessageShown:
+        case kRsiLogMessageShown:
             HandleMessageShown();
             break;
         default:
@@ -193,8 +182,8 @@ void TRsi::ReportElements(const TTerminal& terminal, const std::string& what,
         char when[40];
         std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", t[5] >= 95 ? 1900 + t[5] : 2000 + t[5], t[4],
                       t[3], t[2], t[1], t[0]);
-        text += " (TYPE " + std::to_string(TypeOf(element)) + ", SUB-CODE " + std::to_string(SubCodeOf(element)) +
-                ", BADGE " + badge + ", " + when + ")";
+        text += " (TYPE " + std::to_string(RsiLogTypeOf(element)) + ", SUB-CODE " +
+                std::to_string(RsiLogSubCodeOf(element)) + ", BADGE " + badge + ", " + when + ")";
     }
     TermLog(terminal, text);
     owner_.MarkFailed();
@@ -232,7 +221,7 @@ void TRsi::QueueTemplateUpload(TTerminal& terminal) {
 }
 
 void TRsi::HandleClockRecord(TLocation& location, TTerminal& terminal) {
-    if (owner_.Host().RefreshBioTemplates() && SubCodeOf(record_) == 255) QueueTemplateUpload(terminal);
+    if (owner_.Host().RefreshBioTemplates() && RsiLogSubCodeOf(record_) == 255) QueueTemplateUpload(terminal);
     StorePunch(location, terminal);
 }
 
@@ -243,9 +232,9 @@ void TRsi::StoreAllTransfer(TLocation& location, TTerminal& terminal, const std:
     vmpoll_->SetBadge(BadgeOf(elements[0]));
     vmpoll_->SetDateTime(TimeOf(elements[0]));
     vmpoll_->SetTransactionCode(kCodeAllTransfer);
-    vmpoll_->SetTransfer1(ValueOf(elements[0]));
-    vmpoll_->SetTransfer2(ValueOf(elements[1]));
-    vmpoll_->SetTransfer3(ValueOf(elements[2]));
+    vmpoll_->SetTransfer1(RsiLogValueOf(elements[0]));
+    vmpoll_->SetTransfer2(RsiLogValueOf(elements[1]));
+    vmpoll_->SetTransfer3(RsiLogValueOf(elements[2]));
     if (terminal.TermUsage() == 0) vmpoll_->MarkAccessControl();
     if (!terminal.HasApp()) {
         Log("WARNING: All transfer received, no successful menu download.");
@@ -256,7 +245,7 @@ void TRsi::StoreAllTransfer(TLocation& location, TTerminal& terminal, const std:
 }
 
 void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
-    const uint32_t subCode = SubCodeOf(record_);
+    const uint32_t subCode = RsiLogSubCodeOf(record_);
     vmpoll_->Clear();
     vmpoll_->SetRecordType(location.TermType());
     vmpoll_->SetBadge(BadgeOf(record_));
@@ -270,7 +259,7 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
     auto transfer = [&](int code) {
         bool nonZero = false;
         vmpoll_->SetTransactionCode(code);
-        vmpoll_->SetTransfer(ValueOf(record_), nonZero);
+        vmpoll_->SetTransfer(RsiLogValueOf(record_), nonZero);
         return nonZero;
     };
     const bool hasApp = terminal.HasApp();
@@ -325,20 +314,20 @@ void TRsi::StoreDataRecord(TLocation& location, TTerminal& terminal, const std::
     vmpoll_->Clear();
     vmpoll_->SetRecordType(location.TermType());
     vmpoll_->SetDateTime(TimeOf(first));
-    if (SubCodeOf(first) == 21) vmpoll_->SetPayCode(ValueOf(first));
+    if (RsiLogSubCodeOf(first) == 21) vmpoll_->SetPayCode(RsiLogValueOf(first));
     vmpoll_->SetBadge(BadgeOf(second));
     bool negative = false;
-    if (SubCodeOf(first) == 21) {
-        if (SubCodeOf(second) == 8) {
+    if (RsiLogSubCodeOf(first) == 21) {
+        if (RsiLogSubCodeOf(second) == 8) {
             vmpoll_->SetTransactionCode(kCodeHours);
             vmpoll_->SetEntryDate(TimeOf(second));
-            vmpoll_->SetHours(ValueOf(second), negative);
+            vmpoll_->SetHours(RsiLogValueOf(second), negative);
         } else {
             vmpoll_->SetTransactionCode(kCodeAmount);
             vmpoll_->ClearPayCode();
-            vmpoll_->SetAmount(ValueOf(second), negative);
+            vmpoll_->SetAmount(RsiLogValueOf(second), negative);
         }
-    } else if (SubCodeOf(first) == 255) {
+    } else if (RsiLogSubCodeOf(first) == 255) {
         vmpoll_->SetTransactionCode(kCodeSecondPunch);
         vmpoll_->SetSecondDateTime(TimeOf(second));
     }

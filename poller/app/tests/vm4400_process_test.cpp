@@ -196,18 +196,26 @@ TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
     EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Employees", "unwritten"), "unwritten");
 }
 
-TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
-    // A hand reader at address 1 on Com1 of the stand-in library's simulated lines, with one punch waiting.
-    const std::string sim = root.File("rsisim");
-    std::filesystem::create_directories(sim + "/com1/reader-1");
-    root.WriteFile("rsisim/config", "sleep skip\n");
-    root.WriteFile("rsisim/com1/reader-1/events", "7 0 0 123 2001-03-05 08:01:00\n");
-    AddLocation(3, "Gate", 0);
-    AddTerminal(7, 3, "1", "Reader 1");
-    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
-    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
-    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
-    Commit();
+// Location 3 "Gate" with hand reader 1 on Com1 of the stand-in library's simulated lines, holding these
+// events, and the poll-only schedule "Nightly" of that reader.
+class Vm4400ReaderPollTest : public Vm4400ProcessTest {
+protected:
+    void PrepareReader(const std::string& events) {
+        std::filesystem::create_directories(root.File("rsisim/com1/reader-1"));
+        root.WriteFile("rsisim/config", "sleep skip\n");
+        root.WriteFile("rsisim/com1/reader-1/events", events);
+        AddLocation(3, "Gate", 0);
+        AddTerminal(7, 3, "1", "Reader 1");
+        Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
+        Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
+        Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
+        Commit();
+    }
+};
+
+TEST_F(Vm4400ReaderPollTest, AnUnattendedPollReadsAHandReader) {
+    // One punch waiting.
+    PrepareReader("7 0 0 123 2001-03-05 08:01:00\n");
 
     auto poller = Start({"A", "Nightly"}, Display::None);
     const Ended ended = Wait(*poller);
@@ -221,20 +229,13 @@ TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
         << log;
 }
 
-TEST_F(Vm4400ProcessTest, AnUnattendedPollThatRefusesHandReaderElementsEndsWithTheTerminalsStatus) {
+TEST_F(Vm4400ReaderPollTest, AnUnattendedPollThatRefusesHandReaderElementsEndsWithTheTerminalsStatus) {
     // Between two punches, an all transfer whose middle element is missing.
-    root.WriteFile("rsisim/config", "sleep skip\n");
-    root.WriteFile("rsisim/com1/reader-1/events",
-                   "7 0 0 123 2001-03-05 08:01:00\n"
-                   "7 35 17 1105 2001-03-05 09:05:00\n"
-                   "7 37 4660 1105 2001-03-05 09:05:00\n"
-                   "7 0 0 124 2001-03-05 10:00:00\n");
-    AddLocation(3, "Gate", 0);
-    AddTerminal(7, 3, "1", "Reader 1");
-    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
-    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
-    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
-    Commit();
+    PrepareReader(
+        "7 0 0 123 2001-03-05 08:01:00\n"
+        "7 35 17 1105 2001-03-05 09:05:00\n"
+        "7 37 4660 1105 2001-03-05 09:05:00\n"
+        "7 0 0 124 2001-03-05 10:00:00\n");
 
     auto poller = Start({"A", "Nightly"}, Display::None);
     const Ended ended = Wait(*poller);

@@ -389,7 +389,6 @@ TEST_F(RsiDriverTest, ConnectionsAndTheirDisconnects) {
          "rsiCloseWsock rsiCleanupWsock",
          true},
     };
-    Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
     AddReaderTerminal(1, 1, 3, 1, true);
     bool first = true;
     for (const Case& c : cases) {
@@ -408,14 +407,7 @@ TEST_F(RsiDriverTest, ConnectionsAndTheirDisconnects) {
             Sim(args);
         }
         if (first) {
-            Table("BIO_SYS_CONFIG")
-                .Integer("LOC_ID", 1)
-                .Text("LOCATION", "Far")
-                .Text("TIMEZONE", "0:00")
-                .Text("COMPORT", "Com 1")
-                .Text("BAUDRATE", "9600")
-                .Integer("TERM_TYPE", 0)
-                .Post();
+            AddFarLocation(c.connectType);
             Open();
             first = false;
         }
@@ -516,17 +508,7 @@ class RsiLostReadTest : public RsiDriverTest, public ::testing::WithParamInterfa
 
 TEST_P(RsiLostReadTest, TheNextPollReadsTheLostEventAgainAndStoresEveryPunchOnce) {
     const LostRead& c = GetParam();
-    Table("BIO_SYS_CONFIG")
-        .Integer("LOC_ID", 1)
-        .Text("LOCATION", "Far")
-        .Text("TIMEZONE", "0:00")
-        .Text("COMPORT", "Com 1")
-        .Text("BAUDRATE", "9600")
-        .Integer("CONNECTTYPE", c.connectType)
-        .Text("PHONE", c.phone)
-        .Integer("TERM_TYPE", 0)
-        .Post();
-    Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
+    AddFarLocation(c.connectType, c.phone);
     AddReaderTerminal(1, 1, 3, 1, true);
     std::vector<std::string> args = {"line"};
     args.insert(args.end(), c.line.begin(), c.line.end());

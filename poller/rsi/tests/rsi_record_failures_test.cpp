@@ -70,16 +70,7 @@ protected:
     // Location 1 on a serial line or the network, its reader 3 a time clock with a menu, and the log: the
     // punch of badge 101 at 08:04, the record, the punch of badge 102 at 10:00.
     void Prepare(const FailureCase& c) {
-        Table("BIO_SYS_CONFIG")
-            .Integer("LOC_ID", 1)
-            .Text("LOCATION", "Far")
-            .Text("TIMEZONE", "0:00")
-            .Text("COMPORT", "Com 1")
-            .Text("BAUDRATE", "9600")
-            .Integer("CONNECTTYPE", c.network ? 3 : 0)
-            .Integer("TERM_TYPE", 0)
-            .Post();
-        Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
+        AddFarLocation(c.network ? 3 : 0);
         AddReaderTerminal(1, 1, 3, 1, true);
         line_ = c.network ? std::vector<std::string>{"net", "10.1.2.3", "3001"} : std::vector<std::string>{"com", "1"};
         lineFolder_ = c.network ? "net-10.1.2.3-3001" : "com1";

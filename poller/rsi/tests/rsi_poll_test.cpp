@@ -9,6 +9,7 @@
 
 #include "platform/handreader/ReaderId.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/win/IniFile.h"
 #include "poller/punch/FileHelpers.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/rsi/tests/RsiDriverFixture.h"
@@ -488,6 +489,36 @@ TEST_F(RsiDriverTest, LostDataLogRecordIsWrittenOnceAndAFailedReadIsLogged) {
     EXPECT_EQ(times, (std::vector<std::string>{"0800", "0801", "0802"}));
     EXPECT_TRUE(Has(lines, "TERMINAL 04: FAILED TO RECEIVE ALL TRANSACTION DATA"));
     EXPECT_TRUE(Has(lines, "TERMINAL 04: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=0), (VMPOLL TXNS=3)"));
+}
+
+// A poller that died after marking the reader owed and before its first read: the reader repeats the last
+// event of the poll before, which was stored, and is not stored again.
+TEST_F(RsiDriverTest, ARepeatedEventThatWasStoredIsNotStoredAgain) {
+    AddLocation(1, "North", 0);
+    AddReaderTerminal(1, 1, 3, 1, true);
+    DirectReaders({3});
+    for (const char* time : {"08:00", "08:01"}) Sim({"punch", "com", "1", "3", "11", "2001-03-05", time});
+    // The first poll is cancelled after the first punch.
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, [&] {
+        if (memo.toPlainText().contains("Reader3") && !form->Cancelled())
+            QMetaObject::invokeMethod(form->btnCancel, "click", Qt::QueuedConnection);
+    });
+    Run(1);
+    ASSERT_EQ(PunchLines().size(), 1u);
+    memo.disconnect();
+    // What the next poll saves before its first read.
+    win::TIniFile(host.GetProgramDir() + kRsiRepeatFile).WriteBool("Owed Events", "Location 1 Reader 3", true);
+    const size_t reads = Calls("rsiGetDataLogElement").size();
+
+    const std::vector<std::string> lines = Run(1);
+    EXPECT_TRUE(Has(lines, "TERMINAL 03: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=1)"))
+        << ::testing::PrintToString(lines);
+    std::vector<std::string> times;
+    for (const std::string& line : PunchLines()) times.push_back(line.substr(20, 4));
+    EXPECT_EQ(times, (std::vector<std::string>{"0800", "0801"}));
+    // The poll began with the repeat flag.
+    ASSERT_GT(Calls("rsiGetDataLogElement").size(), reads);
+    EXPECT_NE(Calls("rsiGetDataLogElement")[reads].find("repeat=1"), std::string::npos);
 }
 
 // A data-log read that fails after taking an event off the reader, and the next poll: the driver starts that

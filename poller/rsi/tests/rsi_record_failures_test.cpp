@@ -1,6 +1,7 @@
 // Every HandPunch record kind (a single punch, an all transfer, an hours entry, a second punch) between two
 // punches, cut by each failure a poll meets: a failed or dropped read of each of its elements, a full disk, the
-// poller killed right after the flag-0 read of each element, and the poller killed once the record is synced.
+// poller killed right after the flag-0 read of each element, killed between writing the record to the punch
+// file and to the backup, and killed once the record is synced.
 // After a second poll every punch is stored exactly once, whole, and nothing else is. Elements that do not
 // make a record are refused with a line and a failed location, and nothing is stored from them.
 #include <gtest/gtest.h>
@@ -47,10 +48,11 @@ const char* const kBefore = "04000000010120010305080400                         
 const char* const kAfter = "04000000010220010305100000                                      ";
 
 enum class TFailure {
-    FailedRead,  // every try of the flag-0 read of element `at` fails (serial) or drops the line (network)
-    FullDisk,    // the punch file has room for the punch before the record only
-    KilledRead,  // the poller is killed right after the flag-0 read of element `at`
-    KilledSync,  // the poller is killed right after the record reached the disk in both punch files
+    FailedRead,   // every try of the flag-0 read of element `at` fails (serial) or drops the line (network)
+    FullDisk,     // the punch file has room for the punch before the record only
+    KilledRead,   // the poller is killed right after the flag-0 read of element `at`
+    KilledWrite,  // the poller is killed right after the record was written to the punch file, before the backup
+    KilledSync,   // the poller is killed right after the record reached the disk in both punch files
 };
 
 struct FailureCase {
@@ -137,6 +139,20 @@ TEST_P(RsiRecordFailureTest, TheNextPollStoresEveryPunchOnce) {
             Script("after " + std::to_string(c.at - 1) + " kill");
             ASSERT_EQ(PollInChild(RLIM_INFINITY), 128 + SIGKILL);
             break;
+        case TFailure::KilledWrite:
+            ASSERT_EQ(PollInChild(RLIM_INFINITY,
+                                  [&] {
+                                      // The record is the second one written.
+                                      poller::testing::SetOpenFault([](const std::string& name) {
+                                          if (name == kPunchBackupName &&
+                                              FileSize(kPunchFileName) == 2 * kPunchRecordLength &&
+                                              FileSize(kPunchBackupName) == kPunchRecordLength)
+                                              ::kill(::getpid(), SIGKILL);
+                                          return false;
+                                      });
+                                  }),
+                      128 + SIGKILL);
+            break;
         case TFailure::KilledSync:
             ASSERT_EQ(PollInChild(RLIM_INFINITY,
                                   [&] {
@@ -162,7 +178,14 @@ TEST_P(RsiRecordFailureTest, TheNextPollStoresEveryPunchOnce) {
     for (const char* file : {kPunchFileName, kPunchBackupName}) {
         const std::string text = ReadFileText(file);
         ASSERT_EQ(text.substr(0, filler.size()), filler) << file;
-        EXPECT_EQ(SplitLines(text.substr(filler.size())), expected) << file;
+        const std::vector<std::string> records = SplitLines(text.substr(filler.size()));
+        // A kill between the two files leaves the record out of the backup until the files are brought back
+        // in step; the backup never holds a record twice or one that is not in the punch file.
+        if (c.failure == TFailure::KilledWrite && std::string(file) == kPunchBackupName)
+            EXPECT_TRUE(records == expected || records == (std::vector<std::string>{kBefore, kAfter}))
+                << ::testing::PrintToString(records);
+        else
+            EXPECT_EQ(records, expected) << file;
     }
     // A third poll owes nothing and stores nothing.
     Run(1);
@@ -180,6 +203,7 @@ std::vector<FailureCase> Cases() {
                 cases.push_back({prefix + "KilledRead" + std::to_string(at), kind, network, TFailure::KilledRead, at});
             }
             cases.push_back({prefix + "FullDisk", kind, network, TFailure::FullDisk, 0});
+            cases.push_back({prefix + "KilledWrite", kind, network, TFailure::KilledWrite, 0});
             cases.push_back({prefix + "KilledSync", kind, network, TFailure::KilledSync, 0});
         }
     return cases;

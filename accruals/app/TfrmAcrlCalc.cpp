@@ -581,9 +581,9 @@ void TfrmAcrlCalc::UpdateEmpPrevCalcDate(const std::string& empNo, rtl::TDateTim
     } catch (const std::exception& error) {
         if (previous.Active() && previous.State() != db::TDataSetState::dsBrowse) previous.Cancel();
         ++run_.errors;
-        run_.Host().AddLogEntry('E', 12001,
-                                "Error updating previous calc date for employee #" + empNo + " " + DateText(end) +
-                                    ": " + error.what());
+        run_.Host().AddLogEntry(
+            'E', 12001,
+            "Error updating previous calc date for employee #" + empNo + " " + DateText(end) + ": " + error.what());
     }
 }
 

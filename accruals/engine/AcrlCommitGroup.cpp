@@ -120,9 +120,11 @@ void AcrlCommitGroup::Rollback(const std::string& why) {
 
 void AcrlCommitGroup::LogNotSaved(const std::vector<std::string>& employees, const std::string& why) {
     if (!log_) return;
+    // An error's text may end its sentence already.
+    const std::string reason = !why.empty() && why.back() == '.' ? why.substr(0, why.size() - 1) : why;
     for (const std::string& empNo : employees)
         log_->AddEntry('E', 12203,
-                       "#" + empNo + " was not saved: " + why + ". The employee is left as before the run.");
+                       "#" + empNo + " was not saved: " + reason + ". The employee is left as before the run.");
 }
 
 }  // namespace accruals

@@ -87,7 +87,7 @@ private:
     AcrlLogWriter* log_;
     Clock clock_;
     std::function<void()> check_;
-    bool open_ = false;  // a group transaction of ours is running
+    bool open_ = false;                   // a group transaction of ours is running
     std::vector<std::string> employees_;  // the open group's, in order
     AcrlGroupBound bound_{kMaxEmployees, kMaxMilliseconds};
 };

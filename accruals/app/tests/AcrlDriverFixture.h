@@ -119,7 +119,8 @@ inline void InstallDriverFixture(const std::vector<DriverEmployee>& employees, c
             .Post();
     }
     inst.Table("ACCRUAL_OPTIONS").Text("OPTName", "SETTINGS_READY").Integer("OPTValue", 1).Post();
-    if (setup.payNonUsedHours) inst.Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", 0).Post();
+    if (setup.payNonUsedHours)
+        inst.Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", 0).Post();
     for (const DriverEmployee& e : employees) {
         inst.Table("EMP_MASTER")
             .Text("EmpNo", e.empNo)

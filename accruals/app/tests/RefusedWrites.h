@@ -43,11 +43,11 @@ inline void RefuseWritesHolding(const std::string& table, const std::string& tex
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << path;
         char* error = nullptr;
-        const std::string sql = "CREATE TRIGGER refuse_insert BEFORE INSERT ON records WHEN instr(NEW.data, X'" + hex +
-                                "') > 0 BEGIN SELECT RAISE(ABORT, '" + kRefusal +
-                                "'); END; CREATE TRIGGER refuse_update BEFORE UPDATE ON records WHEN instr(NEW.data, "
-                                "X'" +
-                                hex + "') > 0 BEGIN SELECT RAISE(ABORT, '" + kRefusal + "'); END;";
+        std::string sql;
+        for (const char* write : {"INSERT", "UPDATE"})
+            sql += std::string("CREATE TRIGGER refuse_") + write + " BEFORE " + write +
+                   " ON records WHEN instr(NEW.data, X'" + hex + "') > 0 BEGIN SELECT RAISE(ABORT, '" + kRefusal +
+                   "'); END;";
         const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
         const std::string message = error ? error : "";
         sqlite3_free(error);
@@ -57,8 +57,9 @@ inline void RefuseWritesHolding(const std::string& table, const std::string& tex
     }
     const std::string schema = "\"" + location.schema + "\"";
     const std::string sql = "CREATE FUNCTION " + schema + ".refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN " +
-                            "RAISE EXCEPTION '" + kRefusal + "'; END$$; CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " +
-                            schema + ".\"" + location.table + "\" FOR EACH ROW WHEN (position('\\x" + hex +
+                            "RAISE EXCEPTION '" + kRefusal +
+                            "'; END$$; CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + schema + ".\"" +
+                            location.table + "\" FOR EACH ROW WHEN (position('\\x" + hex +
                             "'::bytea in NEW.data) > 0) EXECUTE FUNCTION " + schema + ".refuse()";
     const char* keywords[] = {"service", nullptr};
     const char* values[] = {location.service.c_str(), nullptr};

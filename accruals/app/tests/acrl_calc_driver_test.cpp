@@ -254,9 +254,9 @@ TEST_F(DriverTest, AnEngineErrorKeepsTheEmployeesBeforeItInItsGroup) {
 // employee and the engine's reason, and the employee is not logged finished.
 struct RefusedWriteCase {
     const char* name;
-    const char* table;     // whose data file refuses the rows of E002
-    bool unattended;       // E12202 is a box in an interactive run
-    const char* errorLine; // the one error line, up to the engine's reason
+    const char* table;      // whose data file refuses the rows of E002
+    bool unattended;        // E12202 is a box in an interactive run
+    const char* errorLine;  // the one error line, up to the engine's reason
 };
 
 void PrintTo(const RefusedWriteCase& c, std::ostream* out) { *out << c.name; }
@@ -268,8 +268,8 @@ TEST_P(DriverRefusedWriteTest, TheEmployeeIsUndoneWholeItsPaidHoursIncludedAndLo
     DriverSetup setup;
     setup.today = kToday;
     setup.payNonUsedHours = true;
-    InstallDriverFixture(
-        {{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10)}, {"E003", Serial(2025, 1, 10)}}, setup);
+    InstallDriverFixture({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10)}, {"E003", Serial(2025, 1, 10)}},
+                         setup);
     RefuseWritesHolding(c.table, "E002");
     OpenProgram();
     frame->SetUnattendedRun(c.unattended);
@@ -307,7 +307,9 @@ TEST_P(DriverRefusedWriteTest, TheEmployeeIsUndoneWholeItsPaidHoursIncludedAndLo
     EXPECT_EQ(CountContaining(entries, "I12200 #E002"), 0);
     EXPECT_EQ(CountContaining(entries, "I12200 #E001 Finished accrual calculations."), 1);
     EXPECT_EQ(CountContaining(entries, "I12200 #E003 Finished accrual calculations."), 1);
-    if (c.unattended) EXPECT_EQ(CountContaining(entries, "I12300 There were 1 errors."), 1);
+    if (c.unattended) {
+        EXPECT_EQ(CountContaining(entries, "I12300 There were 1 errors."), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,6 +320,19 @@ INSTANTIATE_TEST_SUITE_P(
                                        "E12202 #E002 Unexpected error updating accrual fields in employee master "
                                        "table. "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A policy name that no policy carries: the error line names the employee, which is left as before the run.
+TEST_F(DriverTest, AnUnknownPolicyIsAnErrorOfTheEmployee) {
+    Start({{"E001", Serial(2025, 1, 10), false, "GONE"}, {"E002", Serial(2025, 1, 10)}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
+    EXPECT_EQ(program->CalcRun().errors, 1);
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "E17500 #E001 Unable to find policy named <GONE>"), 1);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E001"), 0);
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E002 6/15/2026"});
+}
 
 // The undo of a failed employee fails (its transaction was lost, here ended under it): the group's rows are all
 // rolled back, the employees before it in the group included. None of them is logged finished; each is logged
@@ -336,7 +351,9 @@ TEST_F(DriverTest, AnUndoThatFailsLogsEachEmployeeOfItsGroupAsNotSaved) {
     TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
 
     const auto entries = LogEntries(root);
-    EXPECT_EQ(CountContaining(entries, "E12001 Error updating previous calc date for employee #E003 06/15/2026: the transaction was lost"),
+    EXPECT_EQ(CountContaining(
+                  entries,
+                  "E12001 Error updating previous calc date for employee #E003 06/15/2026: the transaction was lost"),
               1);
     const std::string notSaved = " was not saved: the undo of employee #E003 failed (";
     EXPECT_EQ(CountContaining(entries, "E12203 #E003" + notSaved), 1);
@@ -347,7 +364,9 @@ TEST_F(DriverTest, AnUndoThatFailsLogsEachEmployeeOfItsGroupAsNotSaved) {
         const bool saved = std::count(previous.begin(), previous.end(), empNo + " 6/15/2026") == 1;
         EXPECT_EQ(CountContaining(entries, "I12200 #" + empNo + " Finished accrual calculations."), saved ? 1 : 0);
         EXPECT_EQ(CountContaining(entries, "E12203 #" + empNo + notSaved), saved ? 0 : 1) << empNo;
-        if (!saved) EXPECT_EQ(HistoryRows(empNo), 0) << empNo;
+        if (!saved) {
+            EXPECT_EQ(HistoryRows(empNo), 0) << empNo;
+        }
         lost += !saved;
     }
     EXPECT_EQ(CountContaining(entries, "I12200 #E003"), 0);

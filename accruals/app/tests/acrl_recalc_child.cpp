@@ -5,24 +5,20 @@
 // SIGKILL when its <commit>-th group is about to commit: the group's rows are all written, none is committed.
 // <commit> 0 never kills. A run that ends prints the number of commits it made and exits 0 (2 when an
 // employee's calculation logged an error).
+#include <QApplication>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
-#include <QApplication>
-
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/AcrlCalcRun.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/app/TfrmAcrlCalc.h"
-#include "accruals/app/TfrmAcrlLogs.h"
-#include "accruals/engine/AcrlLib.h"
-#include "accruals/engine/AcrlLogWriter.h"
+#include "accruals/app/tests/UnattendedSetup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PlatformStart.h"
-#include "tools/fixture/Installation.h"
 
 namespace {
 
@@ -52,12 +48,7 @@ int main(int argc, char** argv) {
     try {
         accruals::AccrualProgram program;
         KilledAtCommit frame(program, killAt);
-        frame.SetUnattendedRun(true);
-        frame.SetAccrualDataFolder(fixture::kDataDirectory);
-        program.Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
-        program.Logs().SetLogPrefix("ACRL");
-        program.Lib().EnsureAccrualEmpTable();
-        program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
+        accruals::testing::SetUpAsUnattended(program, frame);
         accruals::TfrmAcrlCalc::UpdateAccrualsToToday(program.CalcRun());
         std::printf("%d\n", frame.commits);
         return program.CalcRun().errors == 0 ? 0 : 2;

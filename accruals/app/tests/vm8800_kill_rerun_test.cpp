@@ -105,8 +105,8 @@ TEST(Vm8800KillTest, ARunKilledPartWayAndARunAfterItLeaveWhatOneRunLeaves) {
 // hours without interval, daily additions (the non-used hours paid) and the employee master (benefit pay codes).
 std::map<std::string, std::vector<std::string>> RowsByEmployee() {
     std::map<std::string, std::vector<std::string>> rows;
-    for (const char* table : {"ACCRUAL_DETAIL", "ACCRUAL_HISTORY", "ACCRUAL_PREVIOUS", "ACCRUAL_NO_INTERVAL", "DLY_ADD",
-                              "EMP_MASTER"}) {
+    for (const char* table :
+         {"ACCRUAL_DETAIL", "ACCRUAL_HISTORY", "ACCRUAL_PREVIOUS", "ACCRUAL_NO_INTERVAL", "DLY_ADD", "EMP_MASTER"}) {
         db::TtbTable t;
         t.SetDatabaseName("Time & Attendance");
         t.SetTableName(table);
@@ -155,8 +155,7 @@ TEST(Vm8800KillTest, ARunWithPaidHoursKilledAtEachCommitLeavesEveryEmployeeWholl
         after = RowsByEmployee();
     }
     int paidEmployees = 0;
-    for (const auto& [empNo, rows] : after)
-        paidEmployees += CountContaining(rows, "ACCRUAL: Pay non-used hours.") > 0;
+    for (const auto& [empNo, rows] : after) paidEmployees += CountContaining(rows, "ACCRUAL: Pay non-used hours.") > 0;
     ASSERT_EQ(paidEmployees, AcrlCommitGroup::kMaxEmployees + 5) << "every employee has hours paid";
 
     int killed = 0;

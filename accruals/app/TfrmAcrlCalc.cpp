@@ -347,6 +347,12 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
             try {
                 host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
                 ProcessEmployee();
+            } catch (const std::exception& error) {
+                // The error ends the run; the log names the employee it took back.
+                host.AddLogEntry('E', AcrlCommitGroup::kNotSavedCode,
+                                 AcrlCommitGroup::NotSavedText(empNo, error.what()));
+                group.FailEmployee();
+                throw;
             } catch (...) {
                 group.FailEmployee();
                 throw;

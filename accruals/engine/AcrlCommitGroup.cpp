@@ -118,13 +118,15 @@ void AcrlCommitGroup::Rollback(const std::string& why) {
     LogNotSaved(employees_, why);
 }
 
-void AcrlCommitGroup::LogNotSaved(const std::vector<std::string>& employees, const std::string& why) {
-    if (!log_) return;
+std::string AcrlCommitGroup::NotSavedText(const std::string& empNo, const std::string& why) {
     // An error's text may end its sentence already.
     const std::string reason = !why.empty() && why.back() == '.' ? why.substr(0, why.size() - 1) : why;
-    for (const std::string& empNo : employees)
-        log_->AddEntry('E', 12203,
-                       "#" + empNo + " was not saved: " + reason + ". The employee is left as before the run.");
+    return "#" + empNo + " was not saved: " + reason + ". The employee is left as before the run.";
+}
+
+void AcrlCommitGroup::LogNotSaved(const std::vector<std::string>& employees, const std::string& why) {
+    if (!log_) return;
+    for (const std::string& empNo : employees) log_->AddEntry('E', kNotSavedCode, NotSavedText(empNo, why));
 }
 
 }  // namespace accruals

@@ -69,6 +69,10 @@ public:
     // Runs before each commit; when it raises, the group is rolled back and its error goes on.
     void CheckBeforeCommit(std::function<void()> check) { check_ = std::move(check); }
 
+    // The line (code 12203) of an employee whose rows of the run were not saved, and why.
+    static constexpr int kNotSavedCode = 12203;
+    static std::string NotSavedText(const std::string& empNo, const std::string& why);
+
     bool Open() const { return open_; }
     // Employees in the open group.
     int Employees() const { return open_ ? bound_.Employees() : 0; }

@@ -222,6 +222,11 @@ TEST_F(DriverTest, AnEngineErrorRollsTheEmployeeBackAndLeavesTheRun) {
     EXPECT_TRUE(Previous().empty());
     const auto entries = LogEntries(root);
     EXPECT_EQ(CountContaining(entries, "I21000 #E001 Current paycode is <VAC>"), 1);
+    EXPECT_EQ(CountContaining(entries,
+                              "E12203 #E001 was not saved: #E001 VAC Award period is 0 days: calculation "
+                              "stopped. The employee is left as before the run."),
+              1);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E001"), 0);
     EXPECT_EQ(CountContaining(entries, "#E002"), 0);
 }
 

@@ -12,8 +12,8 @@ namespace vm7740 {
 // How a run of the program ends (its exit status).
 enum TExitStatus : int {
     kExitOk = 0,           // a complete unattended backup, and every interactive end
-    kExitRefused = 1,      // the suite's main program runs, the "Auto Process" question was answered No, or a
-                           // command line it does not take
+    kExitRefused = 1,      // the suite's main program runs, the "Auto Process" question was answered No, a
+                           // command line it does not take, or a scheduled backup while on a restored archive
     kExitNotBackedUp = 2,  // the unattended backup did not complete
 };
 

@@ -169,4 +169,12 @@ std::string RuntimeDirectory() {
     return path;
 }
 
+bool SameFolderName(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    if (SameName(a, b)) return true;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(MapPath(a), MapPath(b), ec);
+    return !ec && same;
+}
+
 }  // namespace win

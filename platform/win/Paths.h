@@ -49,4 +49,9 @@ std::string RuntimeDirectory();
 // Case-insensitive ASCII comparison used for file names, sections and keys.
 bool SameName(std::string_view a, std::string_view b);
 
+// Whether two folder names (Windows form or Linux paths) name one folder: the same text without regard to case
+// ("C:\APPS\HORALIS" and "c:\apps\horalis"), or one existing folder on disk (a trailing separator, a
+// Linux path and its Windows form). An empty name names none.
+bool SameFolderName(std::string_view a, std::string_view b);
+
 }  // namespace win

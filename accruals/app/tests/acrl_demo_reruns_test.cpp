@@ -238,5 +238,60 @@ TEST_F(DemoRerunTest, PersonalDaysTakenFitThePersonalDaysAwarded) {
     for (const auto& [empNo, hours] : personal) EXPECT_GE(hours, 0.0) << empNo;
 }
 
+// After one run on the demo of 60 employees every history holds the changes of its balance in calendar order:
+// each row's old balance is the new balance of the row before it, per employee and pay code (only the demo's
+// own opening rows, "Balance carried in *.", start a history anew), each carry-over cuts to the limit of 80
+// hours the balance of its day, and the stored balance is the last row's.
+TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {60, 365});
+    }
+    accruals::testing::Run();
+    db::TtbTable history;
+    history.SetDatabaseName("Time & Attendance");
+    history.SetTableName("ACCRUAL_HISTORY");
+    history.SetIndexName(" 2 - EmpNo+HISTDate+HISTPayCode");
+    history.Open();
+    std::map<std::string, std::string> last;  // employee and pay code: the last row's new balance
+    std::vector<std::string> breaks, cuts;
+    int rows = 0, carryOvers = 0;
+    for (history.First(); !history.Eof(); history.Next(), ++rows) {
+        const auto f = [&](const char* name) { return history.FieldByName(name)->AsString(); };
+        const std::string key = f("EmpNo") + " " + f("HISTPayCode");
+        const std::string row = key + " " + rtl::DateToStr(history.FieldByName("HISTDate")->AsDateTime()) + " " +
+                                f("HISTComments") + " " + f("HISTOldHoursAwarded") + ">" + f("HISTNewHoursAwarded");
+        const double oldHours = std::stod(f("HISTOldHoursAwarded")), newHours = std::stod(f("HISTNewHoursAwarded"));
+        const auto previous = last.find(key);
+        if (f("HISTComments") != "Manual edit : Balance carried in *." && previous != last.end() &&
+            std::stod(previous->second) != oldHours)
+            breaks.push_back(row + " after " + previous->second);
+        if (f("HISTComments") == kGlobalCarryOverComment) {
+            ++carryOvers;
+            if (newHours != 80 || !(oldHours > 80)) cuts.push_back(row);
+        }
+        last[key] = f("HISTNewHoursAwarded");
+    }
+    EXPECT_GT(rows, 1000);
+    EXPECT_GT(carryOvers, 5);
+    EXPECT_EQ(breaks, std::vector<std::string>{});
+    EXPECT_EQ(cuts, std::vector<std::string>{});
+
+    db::TtbTable balances;
+    balances.SetDatabaseName("Time & Attendance");
+    balances.SetTableName("ACCRUAL_DETAIL");
+    balances.Open();
+    std::vector<std::string> differing;
+    for (balances.First(); !balances.Eof(); balances.Next()) {
+        const std::string key =
+            balances.FieldByName("EmpNo")->AsString() + " " + balances.FieldByName("ADETPaycode")->AsString();
+        const auto found = last.find(key);
+        if (found != last.end() && std::stod(found->second) != std::stod(balances.FieldByName("ADETHours")->AsString()))
+            differing.push_back(key + " " + balances.FieldByName("ADETHours")->AsString() + " " + found->second);
+    }
+    EXPECT_EQ(differing, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace accruals::testing

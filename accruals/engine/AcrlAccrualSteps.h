@@ -6,17 +6,16 @@
 //   step                  with intervals                          without interval
 //   history row           no second row of a comment on the       every call inserts a row
 //                         current date (deduct rows excepted)
-//   global carry-over     date inside the period: the month and    only on the day that equals the date in
-//                         day in the year of the period's end,     that day's year; non-used hours paid from
-//                         or of its start when it crosses the
-//                         year end (not on its first day); one
-//                         row per date; rows
-//                         of the date deducted before the cut;     the balance after the cut; the old balance
-//                         non-used hours paid from the balance     is not moved before the row
-//                         before the cut
+//   global carry-over     one row per carry-over day; non-used    non-used hours paid from the balance
+//                         hours paid from the balance before       after the cut
+//                         the cut
 //   deduct                days [from, to) of the period            days [from, to]; rows before the
-//                                                                  effective date passed over; the old
-//                                                                  balance is not moved before a deduction
+//                                                                  effective date passed over
+//
+// Both walk in calendar order (StartCalendar, AdvanceTo): each change takes effect on its own day, and on one
+// day a hand edit that sets the balance comes first, then the carry-over cut, the award, the hours taken and
+// the hand edits that change the balance. Every history row's old balance is the new balance of the row
+// before it: the balance moves only through rows.
 //
 // A "&From" run walks as the full run does, from the same start (see WriteFrom), so that it reaches its first
 // day in the full run's state whatever happened before it in the period or the year.

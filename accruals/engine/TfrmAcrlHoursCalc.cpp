@@ -190,6 +190,11 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     // The period's days up to its award: its hours taken (not in a period refused for want of hours), hand
     // edits and carry-over day, each on its own day.
     const bool refused = worked < required && s.requirements == "MINHOURS";
+    // A period that reaches the award date's anniversary ("DATE") pays on that day: what the period holds
+    // after it takes effect after the award, in the next period's days.
+    const TDateTime periodEnd = s.currentDate;
+    if (!refused && strategy_ == "DATE" && anniversaryDate_ >= s.periodStart && anniversaryDate_ < s.currentDate)
+        s.currentDate = anniversaryDate_;
     steps_.AdvanceTo(s.currentDate, DayStage::CarryOver, PeriodEvents(!refused, monthDay));
     steps_.CutToMaxCarryOver(s.currentDate);
 
@@ -240,6 +245,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     if (s.unawarded != 0)
         steps_.Log('I', 13200,
                    "New Unaward Balance is " + AcrlAccrualSteps::Num(s.unawarded) + " hours " + "on  " + date + ".");
+    s.currentDate = periodEnd;
     return true;
 }
 

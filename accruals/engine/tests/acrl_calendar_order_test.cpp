@@ -51,6 +51,7 @@ protected:
     void AddPayCodeOf(const Case& c, const std::string& payCode, const RuleSetup& ruleSetup) {
         PayCodeSetup p;
         p.strategy = c.strategy;
+        p.awardDate = Day(2020, 3, 10);  // "DATE": paid on 10 March
         if (!c.carryOverMMDD.empty()) {
             p.globCarryOverMMDD = c.carryOverMMDD;
             p.globCarryOverHrs = 40;
@@ -90,7 +91,9 @@ const std::string kTaken = " SYSSUB System deducted hours taken by employee. ";
 const std::string kSet = " USEREDIT Manual edit by userid *. ";
 const std::string kChange = " USEREDIT Manual edit by userid. ";
 
-// Monthly awards of 8 hours from 1 January ("START": on the first of each month), no hours worked needed.
+// Monthly awards of 8 hours from 1 January ("START": on the first of each month), no hours worked needed;
+// "DATE" collects them (and the balance held aside in the first period, a bonus period) as unawarded hours
+// until 10 March.
 TEST_F(CalendarOrderTest, TheEngineWithIntervalsTakesAPeriodsRowsInCalendarOrder) {
     const int mar = Day(2024, 3, 1);
     const std::vector<Case> cases{
@@ -157,6 +160,16 @@ TEST_F(CalendarOrderTest, TheEngineWithIntervalsTakesAPeriodsRowsInCalendarOrder
           "1/31/2024" + kBonus + "46.00>51.00", "1/31/2024" + kBonusAward + "51.00>59.00",
           "3/1/2024" + kAward + "59.00>67.00", "3/31/2024" + kAward + "67.00>75.00"},
          "75.00"},
+        {"the award on the anniversary of the award date (\"DATE\") comes before the rest of its period",
+         "C7",
+         "DATE",
+         "",
+         0,
+         {{mar + 14, 8}},
+         {},
+         {"1/1/2024" + kBonusAward + "56.00>0", "2/1/2024" + kAward + "0>0", "3/1/2024" + kAward + "0>0",
+          "3/10/2024" + kAward + "0>88.00", "3/15/2024" + kTaken + "88.00>80.00"},
+         "80.00"},
     };
     Base();
     for (const Case& c : cases) {

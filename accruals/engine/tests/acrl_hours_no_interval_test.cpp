@@ -110,7 +110,8 @@ TEST_F(NoIntervalTest, EveryTakenHoursRowIsDeductedOnceAlsoOnReruns) {
     HoursRow("E1", "PER", Day(2024, 1, 9), 1.5);
     Commit();
     SetToday(Day(2024, 1, 11));
-    const Rows expected{"1/5/2024 SYSADD One Time Bonus added by the system. 0>2.00", "1/5/2024 SYSADD Accrued hours added by system.* 2.00>10.00",
+    const Rows expected{"1/5/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                        "1/5/2024 SYSADD Accrued hours added by system.* 2.00>10.00",
                         "1/8/2024 SYSSUB System deducted hours taken by employee. 10.00>6.00",
                         "1/8/2024 SYSSUB System deducted hours taken by employee. 6.00>3.00",
                         "1/9/2024 SYSSUB System Deduct [ PER ] paycode in [ VAC ]. 3.00>1.50"};

@@ -69,7 +69,9 @@ bool TfrmAcrlHoursCalc::InitDates() {
 AcrlAccrualSteps::DayEvents TfrmAcrlHoursCalc::PeriodEvents(bool deduct, const std::string& monthDay) {
     AcrlAccrualSteps::DayEvents events;
     events.deduct = deduct;
-    if (rtl::Trim(monthDay).empty()) return events;
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    if (rtl::Trim(monthDay).empty() || rules.IsEmpty()) return events;
     // The carry-over of the rule in effect in the period.
     const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
     events.carryOverMonthDay = steps_.CarryOverMonthDay(ruleIdentifier);

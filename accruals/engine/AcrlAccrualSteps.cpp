@@ -64,6 +64,9 @@ void AccrualState::Reset() {
     deductPayCodes.clear();
     hours.clear();
     editDays.clear();
+    takenDays.clear();
+    doneDay = 0;
+    doneStage = DayStage::None;
     lastSystemAdd = 0;
     carryOvers.clear();
     walkStart = firstWritten = 0;
@@ -111,6 +114,13 @@ void AcrlAccrualSteps::LoadCalculation() {
         if (user != kHistUserEdit && s_.firstWritten > 0 && day >= s_.walkStart) continue;  // not the walk's
         if (user == kHistUserEdit) s_.editDays.push_back(day);
         if (user == kHistSysAdd && day > s_.lastSystemAdd) s_.lastSystemAdd = day;
+    }
+    for (const AccrualState::HoursRow& row : s_.hours)
+        if (std::find(s_.deductPayCodes.begin(), s_.deductPayCodes.end(), row.payCode) != s_.deductPayCodes.end())
+            s_.takenDays.push_back(row.day);
+    for (std::vector<double>* days : {&s_.editDays, &s_.takenDays}) {
+        std::sort(days->begin(), days->end());
+        days->erase(std::unique(days->begin(), days->end()), days->end());
     }
     s_.loaded = true;
 }
@@ -357,34 +367,16 @@ const AccrualState::CarryOverSetting& AcrlAccrualSteps::CarryOverFor(const std::
     return s_.carryOvers.emplace(ruleIdentifier, setting).first->second;
 }
 
-void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
-    AcrlLib& lib = ctx_.lib;
+void AcrlAccrualSteps::CutCarryOverOn(TDateTime day, const std::string& ruleIdentifier) {
     const AccrualState::CarryOverSetting& setting = CarryOverFor(ruleIdentifier);
     const std::string& monthDay = setting.monthDay;
     const double limit = setting.limit;
     if (monthDay.empty()) return;
-
-    const bool intervals = kind_ == AccrualEngineKind::WithIntervals;
-    TDateTime date;
-    if (intervals) {
-        // As the time-employed engine: the month and day in the year of the period's end, or of its start when
-        // the period crosses the year end, but not on its first day (that day's carry-over belongs to the
-        // period that ended there, before that period's award). A yearly period that begins on the carry-over
-        // day so cuts the balance carried over that day, before the day's award, and a later run never adds a
-        // cut dated a year back.
-        const TDateTime periodStart = WholeDay(s_.periodStart), periodEnd = WholeDay(s_.currentDate);
-        date = CarryOverDate(monthDay, rtl::YearOf(periodEnd));
-        if (date > periodEnd && rtl::YearOf(periodStart) != rtl::YearOf(periodEnd)) {
-            const TDateTime earlier = CarryOverDate(monthDay, rtl::YearOf(periodStart));
-            if (earlier > periodStart) date = earlier;
-        }
-        if (date < periodStart || date > periodEnd) return;
-    } else {
-        date = CarryOverDate(monthDay, rtl::YearOf(s_.currentDate));
-        if (date != WholeDay(s_.currentDate)) return;
-    }
+    day = WholeDay(day);
+    if (CarryOverDate(monthDay, rtl::YearOf(day)) != day) return;
     if (!(s_.awarded > limit)) return;
-    if (intervals && HistoryEntryExists(kGlobalCarryOverComment, date)) return;
+    const bool intervals = kind_ == AccrualEngineKind::WithIntervals;
+    if (intervals && HistoryEntryExists(kGlobalCarryOverComment, day)) return;
 
     Log('I', 34000, Who() + " GLOBAL maximum carry over exceeded.");
     Log('I', 34000, Who() + " " + "Awarded hours reduced to " + Num(limit) + " hours.");
@@ -392,31 +384,98 @@ void AcrlAccrualSteps::ApplyGlobalCarryOver(const std::string& ruleIdentifier) {
     Warn();
 
     const double before = s_.awarded;
-    if (intervals) s_.oldAwarded = before;
+    s_.oldAwarded = before;
     s_.awarded = limit;
-    SaveBalance(date);
-
-    if (intervals) {
-        // The rows dated on the carry-over date, when it is the period's last day, are deducted now; the
-        // next period meets them again and passes them over.
-        const TDateTime periodStart = s_.periodStart, currentDate = s_.currentDate;
-        s_.periodStart = currentDate;
-        s_.currentDate = date;
-        ApplyDeductions(s_.periodStart, s_.currentDate);
-        s_.periodStart = periodStart;
-        s_.currentDate = currentDate;
-    }
-
-    if (lib.IsNonUsedHoursOn()) {
-        const double paid = PayNonUsedHours(date, intervals ? before : s_.awarded);
+    SaveBalance(day);
+    if (ctx_.lib.IsNonUsedHoursOn()) {
+        const double paid = PayNonUsedHours(day, intervals ? before : s_.awarded);
         if (paid != kNoPaymentRow) s_.awarded = paid;
         Log('I', 12301, Who() + " GLOBAL CARRY OVER applied but system add " + Num(s_.awarded) + " remaining hours.");
     }
-
-    WriteHistory(kGlobalCarryOverComment, kHistSysAdd, date);
+    // One row per carry-over day, whatever date the walk has reached.
+    InsertHistory(kGlobalCarryOverComment, kHistSysAdd, day, "0", "0");
     s_.oldAwarded = s_.awarded;
     Log('I', 13000, Who() + " updated to " + Num(s_.awarded) + " awarded hours.");
     Log('I', 14000, "#" + s_.empNo + " " + "history was updated for globalcarryover.");
+}
+
+// ---- The walk in calendar order.
+
+namespace {
+
+bool Before(double day, DayStage stage, double otherDay, DayStage otherStage) {
+    return day < otherDay || (day == otherDay && stage < otherStage);
+}
+
+bool Holds(const std::vector<double>& sortedDays, double day) {
+    return std::binary_search(sortedDays.begin(), sortedDays.end(), day);
+}
+
+}  // namespace
+
+void AcrlAccrualSteps::StartCalendar(TDateTime day) {
+    s_.doneDay = WholeDay(day) - 1;
+    s_.doneStage = DayStage::ChangeEdits;
+}
+
+void AcrlAccrualSteps::AdvanceTo(TDateTime day, DayStage stage, const DayEvents& events) {
+    day = WholeDay(day);
+    if (!Before(s_.doneDay, s_.doneStage, day, stage)) return;
+    // The days on which something may take effect, from the walk's place on.
+    std::vector<double> days, carryOverDays;
+    const auto inRange = [&](double d) { return d >= s_.doneDay && d <= day; };
+    for (double d : s_.editDays)
+        if (inRange(d)) days.push_back(d);
+    if (events.deduct)
+        for (double d : s_.takenDays)
+            if (inRange(d)) days.push_back(d);
+    if (events.carryOver && !events.carryOverMonthDay.empty()) {
+        for (int year = rtl::YearOf(std::max(s_.doneDay, 1.0)); year <= rtl::YearOf(day); ++year) {
+            const double d = CarryOverDate(events.carryOverMonthDay, year);
+            if (inRange(d)) carryOverDays.push_back(d);
+        }
+        days.insert(days.end(), carryOverDays.begin(), carryOverDays.end());
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+
+    AcrlLib& lib = ctx_.lib;
+    for (double d : days) {
+        for (DayStage step : {DayStage::SetEdits, DayStage::CarryOver, DayStage::Deductions, DayStage::ChangeEdits}) {
+            if (!Before(s_.doneDay, s_.doneStage, d, step)) continue;
+            if (Before(day, stage, d, step)) break;
+            switch (step) {
+                case DayStage::SetEdits:
+                case DayStage::ChangeEdits:
+                    if (!Holds(s_.editDays, d)) break;
+                    s_.awarded = lib.ReplayDayEdits(s_.payCode, s_.awarded, d,
+                                                    step == DayStage::SetEdits ? HandEditKind::SetBalance
+                                                                               : HandEditKind::ChangeBalance,
+                                                    s_.firstWritten);
+                    s_.oldAwarded = s_.awarded;
+                    break;
+                case DayStage::CarryOver:
+                    if (Holds(carryOverDays, d)) events.carryOver(d);
+                    break;
+                case DayStage::Deductions:
+                    if (events.deduct && Holds(s_.takenDays, d)) ApplyDeductions(d, d);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    s_.doneDay = day;
+    s_.doneStage = stage;
+}
+
+void AcrlAccrualSteps::GrantOneTimeBonusRow(double required, double worked) {
+    const double before = s_.awarded;
+    GrantOneTimeBonus(required, worked);
+    if (s_.awarded == before) return;
+    s_.oldAwarded = before;
+    WriteHistory(kOneTimeBonusComment, kHistSysAdd, s_.currentDate);
+    s_.oldAwarded = s_.awarded;
 }
 
 // ---- System deduct.
@@ -460,7 +519,7 @@ void AcrlAccrualSteps::DeductTakenHours() {
         Log('I', 20000,
             Who() + " deaccrual of " + Num(taken_hours) + " hours. " + Num(s_.awarded) + "--> " +
                 Num(s_.awarded - taken_hours));
-        if (kind_ == AccrualEngineKind::WithIntervals) s_.oldAwarded = s_.awarded;
+        s_.oldAwarded = s_.awarded;
         s_.awarded -= taken_hours;
         WriteHistory(comment, kHistSysSub, day, true);
         s_.oldAwarded = s_.awarded;

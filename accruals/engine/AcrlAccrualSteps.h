@@ -6,17 +6,16 @@
 //   step                  with intervals                          without interval
 //   history row           no second row of a comment on the       every call inserts a row
 //                         current date (deduct rows excepted)
-//   global carry-over     date inside the period: the month and    only on the day that equals the date in
-//                         day in the year of the period's end,     that day's year; non-used hours paid from
-//                         or of its start when it crosses the
-//                         year end (not on its first day); one
-//                         row per date; rows
-//                         of the date deducted before the cut;     the balance after the cut; the old balance
-//                         non-used hours paid from the balance     is not moved before the row
-//                         before the cut
+//   global carry-over     one row per carry-over day; non-used    non-used hours paid from the balance
+//                         hours paid from the balance before       after the cut
+//                         the cut
 //   deduct                days [from, to) of the period            days [from, to]; rows before the
-//                                                                  effective date passed over; the old
-//                                                                  balance is not moved before a deduction
+//                                                                  effective date passed over
+//
+// Both walk in calendar order (StartCalendar, AdvanceTo): each change takes effect on its own day, and on one
+// day a hand edit that sets the balance comes first, then the carry-over cut, the award, the hours taken and
+// the hand edits that change the balance. Every history row's old balance is the new balance of the row
+// before it: the balance moves only through rows.
 //
 // A "&From" run walks as the full run does, from the same start (see WriteFrom), so that it reaches its first
 // day in the full run's state whatever happened before it in the period or the year.
@@ -47,6 +46,10 @@ class AcrlCalcWindow;
 
 enum class AccrualEngineKind { WithIntervals, NoInterval };
 
+// What takes effect on one day, in this order: hand edits that set the balance, the global carry-over cut,
+// the award, the hours taken, hand edits that change the balance by an amount.
+enum class DayStage { None, SetEdits, CarryOver, Award, Deductions, ChangeEdits };
+
 // An engine error that ends the run as a table error does (a walk that cannot move forward).
 class EAccrualEngineError : public rtl::Exception {
 public:
@@ -58,6 +61,7 @@ inline constexpr const char* kAccruedComment = "Accrued hours added by system.";
 inline constexpr const char* kMaxCarryOverComment = "Maximum carry over exceeded, reduction.";
 inline constexpr const char* kMaxBalanceComment = "Maximum balance exceeded, reduction.";
 inline constexpr const char* kDeductedComment = "System deducted hours taken by employee.";
+inline constexpr const char* kOneTimeBonusComment = "One Time Bonus added by the system.";
 // "System Deduct [ " + taken pay code + " ] paycode in [ " + pay code + " ]."
 std::string DeductingPayCodeComment(const std::string& takenPayCode, const std::string& payCode);
 
@@ -99,7 +103,8 @@ struct AccrualState {
         int minutes;
     };
     std::vector<HoursRow> hours;
-    std::vector<double> editDays;
+    std::vector<double> editDays;   // sorted, each day once
+    std::vector<double> takenDays;  // days with rows of the pay code or its deducting pay codes; sorted, once
     TDateTime lastSystemAdd = 0;
     // The global carry-over's month/day and limit by rule identifier, read once per calculation.
     struct CarryOverSetting {
@@ -116,6 +121,10 @@ struct AccrualState {
         double day;
     };
     std::vector<HeldRow> heldRows;
+
+    // The walk's place in the calendar: everything up to this day and stage has taken effect.
+    TDateTime doneDay = 0;
+    DayStage doneStage = DayStage::None;
 
     void Reset();
 };
@@ -185,14 +194,34 @@ public:
     void CutToMaxCarryOver(TDateTime date);
     void CutToMaxBalance(TDateTime date);
 
-    // The global carry-over of the period or day, for a pay code whose carry-over month/day is not empty.
-    void ApplyGlobalCarryOver(const std::string& ruleIdentifier);
+    // The global carry-over cut of the rule's setting when `day` is its carry-over day.
+    void CutCarryOverOn(TDateTime day, const std::string& ruleIdentifier);
+    // The carry-over month/day of the rule's setting (empty: none).
+    const std::string& CarryOverMonthDay(const std::string& ruleIdentifier) {
+        return CarryOverFor(ruleIdentifier).monthDay;
+    }
     // The carry-over date of `monthDay` (month/day text) in `year`; 29 February of a common year gives
     // 1 March. A text that is no month and day raises the conversion error.
     static TDateTime CarryOverDate(const std::string& monthDay, int year);
 
     // Deducts the hours taken of the pay code and its deducting pay codes in the window from..to.
     void ApplyDeductions(TDateTime fromDate, TDateTime toDate);
+
+    // The walk in calendar order. StartCalendar: nothing dated from `day` on has taken effect yet. AdvanceTo
+    // lets every event after the walk's place up to `stage` of `day` take effect in calendar order: per
+    // day the hand edits that set the balance, the carry-over cut (`carryOver`, on the days of
+    // `carryOverMonthDay`), the hours taken (when `deduct`), and the hand edits that change the balance. The
+    // award is the engine's; AdvanceTo to DayStage::CarryOver of the award's day stops just before it.
+    struct DayEvents {
+        bool deduct = true;
+        std::string carryOverMonthDay;
+        std::function<void(TDateTime)> carryOver;
+    };
+    void StartCalendar(TDateTime day);
+    void AdvanceTo(TDateTime day, DayStage stage, const DayEvents& events);
+
+    // The one-time bonus with a history row of its own on the current date when it adds hours.
+    void GrantOneTimeBonusRow(double required, double worked);
     // Called with a taken-hours row's day just before that row is deducted (an engine that re-bases its hand
     // edits of the days up to the row, or meets its global carry-over there, does so first).
     void SetBeforeDeduct(std::function<void(TDateTime)> beforeDeduct) { beforeDeduct_ = std::move(beforeDeduct); }

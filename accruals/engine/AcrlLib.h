@@ -33,6 +33,8 @@ inline constexpr const char* kHistUserEdit = "USEREDIT";
 inline constexpr const char* kGlobalCarryOverComment = "Global carryover update by system.";
 inline constexpr const char* kManualSetComment = "Manual edit by userid *.";
 inline constexpr const char* kManualChangeComment = "Manual edit by userid.";
+// Hand edits that set the balance to a value, and those that change it by an amount.
+enum class HandEditKind { SetBalance, ChangeBalance };
 
 // The reason of the daily additions written for non-used hours.
 inline constexpr const char* kNonUsedHoursReason = "ACCRUAL: Pay non-used hours.";
@@ -91,6 +93,14 @@ public:
     // rows dated before keepBefore count as they stand but are not rewritten.
     double ReplayUserEdits(const std::string& payCode, double balance, TDateTime fromDate, TDateTime toDate,
                            TDateTime keepBefore = 0);
+    // The hand edits of one day of one kind, in the order they were entered. Those that set the balance (a
+    // comment holding "*.") give it their new balance, their old one being the balance they replaced; those
+    // that change it by an amount
+    // are re-based on the running balance and written again after the day's other rows, so that the history
+    // lists each where it takes effect, after the day's system rows. Rows dated before keepBefore count but
+    // are not rewritten. Answers the running balance.
+    double ReplayDayEdits(const std::string& payCode, double balance, TDateTime day, HandEditKind kind,
+                          TDateTime keepBefore = 0);
     // Deletes the employee's ACCRUAL_PREVIOUS row (when there is one) and every history row the table shows.
     void DeletePrevCalcAndHistory();
     // Hours as the history and balance fields hold them: FormatFloat with the options' hours mask.

@@ -1,5 +1,6 @@
 // Reading, re-basing and deleting the current employee's ACCRUAL_HISTORY rows.
 #include <string>
+#include <vector>
 
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLibSupport.h"
@@ -92,6 +93,58 @@ double AcrlLib::ReplayUserEdits(const std::string& payCode, double balance, TDat
         history.FieldByName("HISTOldHoursAwarded")->SetAsString(FormatHours(running));
         running += change;
         history.FieldByName("HISTNewHoursAwarded")->SetAsString(FormatHours(running));
+        history.Post();
+    }
+    return running;
+}
+
+double AcrlLib::ReplayDayEdits(const std::string& payCode, double balance, TDateTime day, HandEditKind kind,
+                               TDateTime keepBefore) {
+    db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
+    FilterOn(history, "HISTPayCode = " + Q(payCode) + " AND " + "HISTUser = " + Q(kHistUserEdit) + " AND " +
+                          "HISTDate = " + QD(day));
+    const bool rewrite = WholeDay(day) >= WholeDay(keepBefore);
+    struct Change {
+        std::string empNo, comment, oldUnawarded, newUnawarded;
+        double change;
+    };
+    std::vector<Change> changes;
+    double running = balance;
+    while (!history.Eof() && !history.IsEmpty()) {
+        const std::string comment = Str(history, "HISTComments");
+        const bool sets = comment.find("*.") != std::string::npos;
+        if (sets != (kind == HandEditKind::SetBalance)) {
+            history.Next();
+        } else if (sets) {
+            // Its old balance is the balance it replaced on its day.
+            if (rewrite && Str(history, "HISTOldHoursAwarded") != FormatHours(running)) {
+                history.Edit();
+                history.FieldByName("HISTOldHoursAwarded")->SetAsString(FormatHours(running));
+                history.Post();
+            }
+            running = HoursFromText(Str(history, "HISTNewHoursAwarded"));
+            history.Next();
+        } else if (!rewrite) {
+            running += HistoryRowChange();
+            history.Next();
+        } else {
+            changes.push_back({Str(history, "EmpNo"), comment, Str(history, "HISTOldHoursUnawarde"),
+                               Str(history, "HISTNewHoursUnawarde"), HistoryRowChange()});
+            history.Delete();
+        }
+    }
+    for (const Change& row : changes) {
+        history.Insert();
+        history.FieldByName("EmpNo")->SetAsString(row.empNo);
+        history.FieldByName("HISTDate")->SetAsDateTime(WholeDay(day));
+        history.FieldByName("HISTPayCode")->SetAsString(payCode);
+        history.FieldByName("HISTUser")->SetAsString(kHistUserEdit);
+        history.FieldByName("HISTComments")->SetAsString(row.comment);
+        history.FieldByName("HISTOldHoursAwarded")->SetAsString(FormatHours(running));
+        running += row.change;
+        history.FieldByName("HISTNewHoursAwarded")->SetAsString(FormatHours(running));
+        history.FieldByName("HISTOldHoursUnawarde")->SetAsString(row.oldUnawarded);
+        history.FieldByName("HISTNewHoursUnawarde")->SetAsString(row.newUnawarded);
         history.Post();
     }
     return running;

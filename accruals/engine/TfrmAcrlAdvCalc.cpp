@@ -19,7 +19,7 @@ using namespace detail;
 
 namespace {
 
-constexpr const char* kBonusComment = "One Time Bonus added by the system.";
+constexpr const char* kBonusComment = kOneTimeBonusComment;
 
 // An award row of a period: the accrued comment, with or without the bonus mark.
 bool IsAwardRow(const std::string& comment) {
@@ -42,11 +42,9 @@ TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
 
 TfrmAcrlAdvCalc::TfrmAcrlAdvCalc(const AcrlEngineContext& context)
     : ctx_(context), steps_(ctx_, AccrualEngineKind::WithIntervals, state_) {
-    // Before a taken-hours row: the hand edits up to its day count first, then a carry-over date it passes.
-    steps_.SetBeforeDeduct([this](TDateTime day) {
-        ReplayEditsThrough(day);
-        ApplyDayGlobalCarryOver(day);
-    });
+    // Before a taken-hours row: what comes before it in the calendar takes effect first (the hand edits up to
+    // its day, those of its day that set the balance, a carry-over day up to its day).
+    steps_.SetBeforeDeduct([this](TDateTime day) { ReplayEditsThrough(day); });
 }
 
 void TfrmAcrlAdvCalc::SetParams(const std::string& empNo, const std::string& policy, const std::string& payCode) {
@@ -459,6 +457,7 @@ void TfrmAcrlAdvCalc::Calculate() {
     else
         s.awarded = steps_.ReplayUserEdits(0, 0, replayedThrough_);
     s.oldAwarded = s.awarded;
+    steps_.StartCalendar(s.currentDate);
 
     std::string monthDay;
     while (today_ > s.currentDate) {
@@ -488,7 +487,7 @@ void TfrmAcrlAdvCalc::Calculate() {
     }
     if (today_ > s.periodStart) {
         steps_.ApplyDeductions(s.periodStart, today_);
-        ReplayEditsThrough(today_);
+        ReplayEditsThrough(today_, DayStage::ChangeEdits);
         monthDay = CarryOverMonthDay();
         // The end of the walk grants no one-time bonus through the carry-over.
         s.bonusDue = false;
@@ -496,7 +495,7 @@ void TfrmAcrlAdvCalc::Calculate() {
     }
     if (s.currentDate > today_) s.currentDate = today_;
     if (s.periodStart > today_) s.periodStart = today_;
-    ReplayEditsThrough(s.currentDate);
+    ReplayEditsThrough(s.currentDate, DayStage::ChangeEdits);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();
@@ -504,12 +503,22 @@ void TfrmAcrlAdvCalc::Calculate() {
 
 // ---- Award of a period.
 
-void TfrmAcrlAdvCalc::ReplayEditsThrough(TDateTime day) {
+void TfrmAcrlAdvCalc::ReplayEditsThrough(TDateTime day, DayStage stage) {
     day = WholeDay(day);
-    if (!(day > replayedThrough_)) return;
-    if (steps_.AnyHandEdits(replayedThrough_, day))
-        state_.awarded = steps_.ReplayUserEdits(state_.awarded, replayedThrough_, day);
-    replayedThrough_ = day;
+    // The walk's own deductions take the hours taken; the calendar brings the hand edits and the carry-over
+    // days in between, each on its day.
+    AcrlAccrualSteps::DayEvents events;
+    events.deduct = false;
+    std::string monthDay;
+    double limit = 0;
+    if (CarryOverSetting(monthDay, limit)) {
+        events.carryOverMonthDay = monthDay;
+        events.carryOver = [this](TDateTime carryOverDay) {
+            if (!(carryOverDay > today_)) ApplyDayGlobalCarryOver(carryOverDay);
+        };
+    }
+    steps_.AdvanceTo(day, stage, events);
+    replayedThrough_ = std::max(replayedThrough_, day);
 }
 
 bool TfrmAcrlAdvCalc::AwardPeriod(const std::string& monthDay) {
@@ -591,7 +600,7 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         return;
     }
     if (bonusOption_ != 1) {
-        steps_.GrantOneTimeBonus(required, worked);
+        steps_.GrantOneTimeBonusRow(required, worked);
         return;
     }
     // Option 1: the bonus is dated on the day the employee reached the rule.
@@ -676,6 +685,8 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
     if (!(WholeDay(s.currentDate) >= date || carryOverPending_) || today_ < date || s.awarded < limit ||
         WholeDay(s.periodStart) > date)
         return;
+    // A carry-over day the walk has passed took effect on its day (see ReplayEditsThrough).
+    if (!(date > state_.doneDay)) return;
     carryOverPending_ = false;
     if (steps_.HistoryEntryExists(kGlobalCarryOverComment, date)) return;
 

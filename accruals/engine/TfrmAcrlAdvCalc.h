@@ -53,9 +53,9 @@ private:
     void StepForward();
     void NextPeriod();
     void RestartForRule();
-    // Re-bases the pay code's hand edits after the last day replayed up to `day` on the running balance, so
-    // that each edit counts once whatever the periods around it.
-    void ReplayEditsThrough(TDateTime day);
+    // Lets the hand edits and carry-over days after the walk's place up to `stage` of `day` take effect in
+    // calendar order (AcrlAccrualSteps::AdvanceTo), each once whatever the periods around it.
+    void ReplayEditsThrough(TDateTime day, DayStage stage = DayStage::CarryOver);
 
     bool AwardUserDateRule(const std::string& monthDay);
     bool AwardDateRule(const std::string& monthDay);

@@ -66,10 +66,17 @@ bool TfrmAcrlHoursCalc::InitDates() {
     return true;
 }
 
-void TfrmAcrlHoursCalc::ReplayEdits(TDateTime fromDate, TDateTime toDate) {
-    fromDate = std::max(WholeDay(fromDate), firstDay_);  // those up to the first day are in the balance already
-    if (WholeDay(toDate) <= WholeDay(fromDate) || !steps_.AnyHandEdits(WholeDay(fromDate), WholeDay(toDate))) return;
-    state_.awarded = steps_.ReplayUserEdits(state_.awarded, fromDate, toDate);
+AcrlAccrualSteps::DayEvents TfrmAcrlHoursCalc::PeriodEvents(bool deduct, const std::string& monthDay) {
+    AcrlAccrualSteps::DayEvents events;
+    events.deduct = deduct;
+    db::TtbTable& rules = ctx_.host.Component(AcrlComponent::tblAcrlRules);
+    OpenIfClosed(rules);
+    if (rtl::Trim(monthDay).empty() || rules.IsEmpty()) return events;
+    // The carry-over of the rule in effect in the period.
+    const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
+    events.carryOverMonthDay = steps_.CarryOverMonthDay(ruleIdentifier);
+    events.carryOver = [this, ruleIdentifier](TDateTime day) { steps_.CutCarryOverOn(day, ruleIdentifier); };
+    return events;
 }
 
 int TfrmAcrlHoursCalc::PeriodDays() {
@@ -110,9 +117,11 @@ void TfrmAcrlHoursCalc::Calculate() {
     if (strategy_ == "DATE") lookAheadDate_ = s.currentDate;
     lib.DeleteSystemHistoryFrom(s.payCode, deleteFrom);
 
-    // The balance at the start: the hand edits up to it.
-    s.awarded = steps_.ReplayUserEdits(0, 0, firstDay_);
+    // The balance at the start: the hand edits before it. From its first day on everything takes effect on
+    // its own day, in calendar order.
+    s.awarded = steps_.ReplayUserEdits(0, 0, firstDay_ - 1);
     s.oldAwarded = s.awarded;
+    steps_.StartCalendar(firstDay_);
 
     if (strategy_ == "DATE") anniversaryDate_ = WholeDay(NextAnniversary(s.periodStart, s.periodStart, awardDate_));
     std::string monthDay;
@@ -121,8 +130,6 @@ void TfrmAcrlHoursCalc::Calculate() {
 
     while (today > s.currentDate) {
         ctx_.window.RefreshElapsedTime();
-        ReplayEdits(s.periodStart, s.currentDate);
-        s.oldAwarded = s.awarded;
         ctx_.window.UpdateCurrentCalcDateDisplay(rtl::FormatDateTime("mm/dd/yyyy", s.currentDate));
         AwardPeriod(monthDay);
         s.periodStart = s.currentDate;
@@ -136,10 +143,17 @@ void TfrmAcrlHoursCalc::Calculate() {
         lookAheadDate_ = NextBoundary(kind, days, s.currentDate);
         ctx_.window.ProcessMessages();
     }
-    if (!(today < s.periodStart)) steps_.ApplyDeductions(s.periodStart, s.currentDate);  // the unfinished period
+    // The unfinished period: what has happened up to today takes effect (a carry-over day it has passed cuts
+    // now), and so do the hours taken in the rest of it.
+    const TDateTime periodEnd = s.currentDate;
+    if (!(today < s.periodStart)) {
+        steps_.AdvanceTo(today, DayStage::ChangeEdits, PeriodEvents(true, monthDay));
+        if (periodEnd - 1 > today) steps_.ApplyDeductions(today + 1, periodEnd);
+    } else {
+        steps_.AdvanceTo(today, DayStage::ChangeEdits, PeriodEvents(false, ""));
+    }
     if (today < s.currentDate) s.currentDate = lookAheadDate_ = today;
     if (today < s.periodStart) s.periodStart = today;
-    ReplayEdits(s.periodStart, s.currentDate);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();
@@ -147,7 +161,12 @@ void TfrmAcrlHoursCalc::Calculate() {
 
 bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     AccrualState& s = state_;
-    if (s.appliedPayCodes.empty() || s.currentDate < s.effectiveDate) return false;
+    // A period without award deducts nothing (its hand edits still count on their days).
+    const AcrlAccrualSteps::DayEvents withoutAward = PeriodEvents(false, "");
+    if (s.appliedPayCodes.empty() || s.currentDate < s.effectiveDate) {
+        steps_.AdvanceTo(s.currentDate, DayStage::CarryOver, withoutAward);
+        return false;
+    }
     const double hoursToDate = HoursWorkedToDate();
     const std::string date = rtl::DateToStr(s.currentDate);
     if (!SelectRule(hoursToDate)) {
@@ -158,6 +177,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
                        "hours of " + AcrlAccrualSteps::Num(firstHours) + " " + "required hours.  No award is made on " +
                        date + ".");
         steps_.Warn();
+        steps_.AdvanceTo(s.currentDate, DayStage::CarryOver, withoutAward);
         return false;
     }
 
@@ -169,13 +189,21 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     const double unawardedBefore = s.unawarded;
     const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
 
-    if (!rtl::Trim(monthDay).empty()) steps_.ApplyGlobalCarryOver(ruleIdentifier);
+    // The period's days up to its award: its hours taken (not in a period refused for want of hours), hand
+    // edits and carry-over day, each on its own day.
+    const bool refused = worked < required && s.requirements == "MINHOURS";
+    // A period that reaches the award date's anniversary ("DATE") pays on that day: what the period holds
+    // after it takes effect after the award, in the next period's days.
+    const TDateTime periodEnd = s.currentDate;
+    if (!refused && strategy_ == "DATE" && anniversaryDate_ >= s.periodStart && anniversaryDate_ < s.currentDate)
+        s.currentDate = anniversaryDate_;
+    steps_.AdvanceTo(s.currentDate, DayStage::CarryOver, PeriodEvents(!refused, monthDay));
     steps_.CutToMaxCarryOver(s.currentDate);
 
     std::string mark;
-    if (worked < required && s.requirements == "MINHOURS") {
+    if (refused) {
         if (s.bonusDue && !s.forfeitBonus) {
-            steps_.GrantOneTimeBonus(required, worked);
+            steps_.GrantOneTimeBonusRow(required, worked);
             mark = "*";
         }
         steps_.WriteHistory(kAccruedComment + mark, kHistSysAdd, s.currentDate);
@@ -187,14 +215,14 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
         return false;
     }
 
+    // The balance of a bonus period, the bonus included, is held aside at the award.
     double held = 0;
     if (s.bonusDue) {
-        steps_.GrantOneTimeBonus(required, worked);
+        steps_.GrantOneTimeBonusRow(required, worked);
         held = s.awarded;
         s.awarded = 0;
         mark = "*";
     }
-    steps_.ApplyDeductions(s.periodStart, s.currentDate);
 
     s.hoursToAwardType = steps_.HoursToAwardType();
     const double rate = RuleValue("RULEHoursAwarded");
@@ -219,6 +247,7 @@ bool TfrmAcrlHoursCalc::AwardPeriod(const std::string& monthDay) {
     if (s.unawarded != 0)
         steps_.Log('I', 13200,
                    "New Unaward Balance is " + AcrlAccrualSteps::Num(s.unawarded) + " hours " + "on  " + date + ".");
+    s.currentDate = periodEnd;
     return true;
 }
 

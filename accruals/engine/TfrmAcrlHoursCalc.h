@@ -40,8 +40,9 @@ private:
     bool SelectRule(double hours);
     void PositionRule(double hours);
     double HoursWorkedToDate();
-    // Hand edits of the days after fromDate up to toDate.
-    void ReplayEdits(TDateTime fromDate, TDateTime toDate);
+    // What takes effect on the days of a period besides its award: hours taken when `deduct`, the carry-over
+    // of the rule in effect when the pay code has one (monthDay), the hand edits.
+    AcrlAccrualSteps::DayEvents PeriodEvents(bool deduct, const std::string& monthDay);
     int PeriodDays();
     // The next period boundary of the kind ("START" or "END") after date.
     TDateTime NextBoundary(const std::string& kind, int days, TDateTime date) const;

@@ -74,26 +74,27 @@ void TfrmHoursCalcNoInt::Calculate() {
     s.oldAwarded = s.awarded;
 
     const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");
+    // Each day in calendar order: hand edits that set the balance, the carry-over cut ("For Each Rule" takes
+    // its date from the rule's row, not the pay code's), the limits and the award, the hours taken, hand
+    // edits that change the balance.
+    AcrlAccrualSteps::DayEvents events;
+    events.carryOverMonthDay = steps_.CarryOverMonthDay(ruleIdentifier);
+    events.carryOver = [this, &ruleIdentifier](TDateTime day) { steps_.CutCarryOverOn(day, ruleIdentifier); };
+    steps_.StartCalendar(start);
 
     while (today > s.currentDate) {
         const TDateTime day = s.currentDate;
         ctx_.window.UpdateCurrentCalcDateDisplay(DateToText(day));
-        // Each taken-hours row is met once, on its own day.
-        steps_.ApplyDeductions(day, day);
-        if (steps_.AnyHandEdits(day - 1, day)) {  // the hand edits of the day, in the next row's old balance
-            s.awarded = steps_.ReplayUserEdits(s.awarded, day - 1, day);
-            s.oldAwarded = s.awarded;
-        }
-        // Every day: the carry-over "For Each Rule" takes its date from the rule's row, not the pay code's.
-        steps_.ApplyGlobalCarryOver(ruleIdentifier);
+        steps_.AdvanceTo(day, DayStage::CarryOver, events);
         steps_.CutToMaxCarryOver(day);
         AwardDay();
+        steps_.AdvanceTo(day, DayStage::ChangeEdits, events);
         ctx_.window.RefreshElapsedTime();
         s.currentDate = day + 1;
         ctx_.window.ProcessMessages();
     }
-    if (steps_.AnyHandEdits(s.currentDate - 1, s.currentDate))
-        s.awarded = steps_.ReplayUserEdits(s.awarded, s.currentDate - 1, s.currentDate);
+    // Today's hand edits count; its hours taken and carry-over wait for the run that passes the day.
+    steps_.AdvanceTo(s.currentDate, DayStage::ChangeEdits, AcrlAccrualSteps::DayEvents{false, "", nullptr});
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();
@@ -107,7 +108,7 @@ void TfrmHoursCalcNoInt::AwardDay() {
     if (hours >= RuleValue("RULEHoursWorked")) {
         std::string mark;
         if (NoAwardYet()) {
-            steps_.GrantOneTimeBonus(RuleValue("RULEHoursToQualify"), hours);
+            steps_.GrantOneTimeBonusRow(RuleValue("RULEHoursToQualify"), hours);
             mark = "*";
         }
         s.hoursToAwardType = steps_.HoursToAwardType();

@@ -43,6 +43,16 @@ struct Snapshot {
 
 Snapshot Take() { return {SortedRows("ACCRUAL_DETAIL"), SortedRows("ACCRUAL_HISTORY")}; }
 
+// A table of the installation, open on `index` (its first when empty).
+std::unique_ptr<db::TtbTable> OpenTable(const char* name, const char* index = "") {
+    auto table = std::make_unique<db::TtbTable>();
+    table->SetDatabaseName("Time & Attendance");
+    table->SetTableName(name);
+    if (*index) table->SetIndexName(index);
+    table->Open();
+    return table;
+}
+
 // A fresh program, set up as the unattended run sets it up, whose calculation run `calculate` starts.
 template <class Calculate>
 void WithProgram(Calculate calculate) {
@@ -168,19 +178,12 @@ TEST_F(DemoRerunTest, SalariedStaffGetPersonalDaysEveryNewYearAndVacationEveryMo
         fixture::WriteDemoData(installation, {12, 365});
     }
     accruals::testing::Run();
-    const auto open = [](const char* name) {
-        auto t = std::make_unique<db::TtbTable>();
-        t->SetDatabaseName("Time & Attendance");
-        t->SetTableName(name);
-        t->Open();
-        return t;
-    };
     std::map<std::string, std::map<std::string, std::vector<int>>> awards;  // by employee and pay code
-    auto assigned = open("ACCRUAL_EMP_POLICY");
+    auto assigned = OpenTable("ACCRUAL_EMP_POLICY");
     for (assigned->First(); !assigned->Eof(); assigned->Next())
         if (assigned->FieldByName("POLPolicyName")->AsString() == fixture::kPolicySalaried)
             awards[assigned->FieldByName("EmpNo")->AsString()];
-    auto history = open("ACCRUAL_HISTORY");
+    auto history = OpenTable("ACCRUAL_HISTORY");
     for (history->First(); !history->Eof(); history->Next()) {
         const auto found = awards.find(history->FieldByName("EmpNo")->AsString());
         if (found == awards.end() || history->FieldByName("HISTComments")->AsString().rfind(kAccruedComment, 0) != 0)
@@ -221,17 +224,63 @@ TEST_F(DemoRerunTest, PersonalDaysTakenFitThePersonalDaysAwarded) {
         fixture::WriteDemoData(installation, {16, 365});
     }
     accruals::testing::Run();
-    db::TtbTable balances;
-    balances.SetDatabaseName("Time & Attendance");
-    balances.SetTableName("ACCRUAL_DETAIL");
-    balances.Open();
+    auto balances = OpenTable("ACCRUAL_DETAIL");
     std::map<std::string, double> personal;
-    for (balances.First(); !balances.Eof(); balances.Next())
-        if (balances.FieldByName("ADETPaycode")->AsString() == "PER")
-            personal[balances.FieldByName("EmpNo")->AsString()] =
-                std::stod(balances.FieldByName("ADETHours")->AsString());
+    for (balances->First(); !balances->Eof(); balances->Next())
+        if (balances->FieldByName("ADETPaycode")->AsString() == "PER")
+            personal[balances->FieldByName("EmpNo")->AsString()] =
+                std::stod(balances->FieldByName("ADETHours")->AsString());
     ASSERT_TRUE(personal.count("0000001014"));
     for (const auto& [empNo, hours] : personal) EXPECT_GE(hours, 0.0) << empNo;
+}
+
+// After one run on the demo of 60 employees every history holds the changes of its balance in calendar order:
+// each row's old balance is the new balance of the row before it, per employee and pay code (only the demo's
+// own opening rows, "Balance carried in *.", start a history anew), each carry-over cuts to the limit of 80
+// hours the balance of its day, and the stored balance is the last row's.
+TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {60, 365});
+    }
+    accruals::testing::Run();
+    auto table = OpenTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
+    db::TtbTable& history = *table;
+    std::map<std::string, std::string> last;  // employee and pay code: the last row's new balance
+    std::vector<std::string> breaks, cuts;
+    int rows = 0, carryOvers = 0;
+    for (history.First(); !history.Eof(); history.Next(), ++rows) {
+        const auto f = [&](const char* name) { return history.FieldByName(name)->AsString(); };
+        const std::string key = f("EmpNo") + " " + f("HISTPayCode");
+        const std::string row = key + " " + rtl::DateToStr(history.FieldByName("HISTDate")->AsDateTime()) + " " +
+                                f("HISTComments") + " " + f("HISTOldHoursAwarded") + ">" + f("HISTNewHoursAwarded");
+        const double oldHours = std::stod(f("HISTOldHoursAwarded")), newHours = std::stod(f("HISTNewHoursAwarded"));
+        const auto previous = last.find(key);
+        if (f("HISTComments") != "Manual edit : Balance carried in *." && previous != last.end() &&
+            std::stod(previous->second) != oldHours)
+            breaks.push_back(row + " after " + previous->second);
+        if (f("HISTComments") == kGlobalCarryOverComment) {
+            ++carryOvers;
+            if (newHours != 80 || !(oldHours > 80)) cuts.push_back(row);
+        }
+        last[key] = f("HISTNewHoursAwarded");
+    }
+    EXPECT_GT(rows, 1000);
+    EXPECT_GT(carryOvers, 5);
+    EXPECT_EQ(breaks, std::vector<std::string>{});
+    EXPECT_EQ(cuts, std::vector<std::string>{});
+
+    auto balances = OpenTable("ACCRUAL_DETAIL");
+    std::vector<std::string> differing;
+    for (balances->First(); !balances->Eof(); balances->Next()) {
+        const auto f = [&](const char* name) { return balances->FieldByName(name)->AsString(); };
+        const std::string key = f("EmpNo") + " " + f("ADETPaycode");
+        const auto found = last.find(key);
+        if (found != last.end() && std::stod(found->second) != std::stod(f("ADETHours")))
+            differing.push_back(key + " " + f("ADETHours") + " " + found->second);
+    }
+    EXPECT_EQ(differing, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -86,9 +86,11 @@ TEST_F(IntervalTest, ATierChangeGrantsItsBonusOnceAndTheBalanceIsCutToItsMaximum
     Commit();
     SetToday(Day(2024, 4, 2));
     RunInt("E1", "VAC");
-    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/1/2024 SYSADD Accrued hours added by system.* 0>5.00",
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/1/2024 SYSADD One Time Bonus added by the system. 0>1.00",
+                                          "1/1/2024 SYSADD Accrued hours added by system.* 1.00>5.00",
                                           "2/1/2024 SYSADD Accrued hours added by system. 5.00>9.00",
-                                          "3/1/2024 SYSADD Accrued hours added by system.* 9.00>22.00",
+                                          "3/1/2024 SYSADD One Time Bonus added by the system. 9.00>14.00",
+                                          "3/1/2024 SYSADD Accrued hours added by system.* 14.00>22.00",
                                           "3/1/2024 SYSADD Maximum balance exceeded, reduction. 22.00>20.00",
                                           "4/1/2024 SYSADD Accrued hours added by system. 20.00>28.00",
                                           "4/1/2024 SYSADD Maximum balance exceeded, reduction. 28.00>20.00"}));

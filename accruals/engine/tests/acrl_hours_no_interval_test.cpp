@@ -38,7 +38,8 @@ TEST_F(NoIntervalTest, AwardsWhenTheHoursSinceTheLastAdditionReachTheRuleCountin
 
     // The fifth day reaches 40 hours (with the bonus, marked); the count starts again on that day, so the
     // next award comes four days later.
-    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD Accrued hours added by system.* 0>10.00",
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                                          "1/5/2024 SYSADD Accrued hours added by system.* 2.00>10.00",
                                           "1/9/2024 SYSADD Accrued hours added by system. 10.00>18.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "18.00");
     EXPECT_EQ(Logged("New Award Balance"), (Rows{"I13200 New Award Balance is 10 hours on  1/5/2024.",
@@ -56,7 +57,8 @@ TEST_F(NoIntervalTest, PercentTypeAwardsAShareOfTheHoursCounted) {
     SetToday(Day(2024, 1, 2));
     RunNoInt("E1", "VAC");
     // 20% of 45 hours, and the bonus of the first award.
-    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/1/2024 SYSADD Accrued hours added by system.* 0>11.00"}));
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/1/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                                          "1/1/2024 SYSADD Accrued hours added by system.* 2.00>11.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "11.00");
 }
 
@@ -75,7 +77,8 @@ TEST_F(NoIntervalTest, TheOneTimeBonusGoesToTheFirstPayCodeThatAwardsAndNeverTwi
     for (int run = 1; run <= 3; ++run) {  // the driver's runs: pay codes in ascending order
         RunNoInt("E1", "SIC");
         RunNoInt("E1", "VAC", true);
-        EXPECT_EQ(History("E1", "SIC").front(), "1/5/2024 SYSADD Accrued hours added by system.* 0>7.00") << run;
+        EXPECT_EQ(History("E1", "SIC").front(), "1/5/2024 SYSADD One Time Bonus added by the system. 0>3.00") << run;
+        EXPECT_EQ(History("E1", "SIC")[1], "1/5/2024 SYSADD Accrued hours added by system.* 3.00>7.00") << run;
         EXPECT_EQ(History("E1", "VAC").front(), "1/5/2024 SYSADD Accrued hours added by system. 0>8.00") << run;
         EXPECT_EQ(Balance("E1", "SIC"), "11.00") << run;
         EXPECT_EQ(Balance("E1", "VAC"), "16.00") << run;
@@ -91,7 +94,8 @@ TEST_F(NoIntervalTest, AHandEditCountsOnceOnItsDay) {
     RunNoInt("E1", "VAC");
     // The award row's old column holds the edit.
     EXPECT_EQ(History("E1", "VAC"), (Rows{"1/2/2024 USEREDIT Manual edit by userid. 0>20.00",
-                                          "1/5/2024 SYSADD Accrued hours added by system.* 20.00>30.00"}));
+                                          "1/5/2024 SYSADD One Time Bonus added by the system. 20.00>22.00",
+                                          "1/5/2024 SYSADD Accrued hours added by system.* 22.00>30.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "30.00");
     RunNoInt("E1", "VAC");  // and again the same day
     EXPECT_EQ(Balance("E1", "VAC"), "30.00");
@@ -106,7 +110,8 @@ TEST_F(NoIntervalTest, EveryTakenHoursRowIsDeductedOnceAlsoOnReruns) {
     HoursRow("E1", "PER", Day(2024, 1, 9), 1.5);
     Commit();
     SetToday(Day(2024, 1, 11));
-    const Rows expected{"1/5/2024 SYSADD Accrued hours added by system.* 0>10.00",
+    const Rows expected{"1/5/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                        "1/5/2024 SYSADD Accrued hours added by system.* 2.00>10.00",
                         "1/8/2024 SYSSUB System deducted hours taken by employee. 10.00>6.00",
                         "1/8/2024 SYSSUB System deducted hours taken by employee. 6.00>3.00",
                         "1/9/2024 SYSSUB System Deduct [ PER ] paycode in [ VAC ]. 3.00>1.50"};
@@ -150,7 +155,8 @@ TEST_F(NoIntervalTest, AHandEditCountsInTheNextRowsOldBalance) {
     Commit();
     SetToday(Day(2024, 1, 12));
     RunNoInt("E1", "VAC");
-    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD Accrued hours added by system.* 0>10.00",
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/5/2024 SYSADD One Time Bonus added by the system. 0>2.00",
+                                          "1/5/2024 SYSADD Accrued hours added by system.* 2.00>10.00",
                                           "1/7/2024 USEREDIT Manual edit by userid. 10.00>15.00",
                                           "1/9/2024 SYSADD Accrued hours added by system. 15.00>23.00"}));
     EXPECT_EQ(Balance("E1", "VAC"), "23.00");

@@ -64,7 +64,7 @@ TEST_F(HoursRulesTest, StrategyCellsOfBothAwardTypesGiveTheHeldBalanceBack) {
         const std::string last = History("E1", c.payCode, true).back();
         EXPECT_EQ(last.substr(last.rfind('>') + 1), c.unawarded) << c.payCode;
     }
-    EXPECT_EQ(History("E1", "HD", true).back(), "3/1/2024 SYSADD Accrued hours added by system.* 20.00>49.00 u0>0");
+    EXPECT_EQ(History("E1", "HD", true).back(), "3/1/2024 SYSADD Accrued hours added by system.* 23.00>49.00 u0>0");
     EXPECT_EQ(Logged("New Unaward Balance is 49"), (Rows{"I13200 New Unaward Balance is 49 hours on  3/1/2024."}));
 }
 

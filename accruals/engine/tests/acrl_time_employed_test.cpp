@@ -849,9 +849,9 @@ TEST_F(TimeEmployedTest, ADeductAfterTheCarryOverDateIsTakenFromTheCutBalance) {
     }
 }
 
-// The one-time bonus with options 0 and 2: added to the balance in the period's award, "*" marking the
-// award rows of the periods where the bonus step ran with option 0; PAYForfeitBonus holds it back until a
-// period has the hours to qualify.
+// The one-time bonus with options 0 and 2: added to the balance in the period's award, on a row of its own
+// before the award's, "*" marking the award rows of the periods where the bonus step ran with option 0;
+// PAYForfeitBonus holds it back until a period has the hours to qualify.
 struct BonusCase {
     const char* name;
     int option;
@@ -888,7 +888,8 @@ INSTANTIATE_TEST_SUITE_P(Options, TimeEmployedBonusTest,
                          ::testing::Values(BonusCase{"Option0",
                                                      0,
                                                      false,
-                                                     {"1/15/2024 SYSADD Accrued hours added by system.* 5.00>5.00",
+                                                     {"1/15/2024 SYSADD One Time Bonus added by the system. 0>5.00",
+                                                      "1/15/2024 SYSADD Accrued hours added by system.* 5.00>5.00",
                                                       "2/15/2024 SYSADD Accrued hours added by system. 5.00>5.00",
                                                       "3/15/2024 SYSADD Accrued hours added by system. 5.00>11.00",
                                                       "4/15/2024 SYSADD Accrued hours added by system. 11.00>19.00"}},
@@ -898,6 +899,7 @@ INSTANTIATE_TEST_SUITE_P(Options, TimeEmployedBonusTest,
                                                      {"1/15/2024 SYSADD Accrued hours added by system.* 0>0",
                                                       "2/15/2024 SYSADD Accrued hours added by system.* 0>0",
                                                       "3/15/2024 SYSADD Accrued hours added by system.* 0>6.00",
+                                                      "4/15/2024 SYSADD One Time Bonus added by the system. 6.00>11.00",
                                                       "4/15/2024 SYSADD Accrued hours added by system.* 11.00>19.00"}},
                                            BonusCase{"Option2Forfeit",
                                                      2,
@@ -905,6 +907,7 @@ INSTANTIATE_TEST_SUITE_P(Options, TimeEmployedBonusTest,
                                                      {"1/15/2024 SYSADD Accrued hours added by system. 0>0",
                                                       "2/15/2024 SYSADD Accrued hours added by system. 0>0",
                                                       "3/15/2024 SYSADD Accrued hours added by system. 0>6.00",
+                                                      "4/15/2024 SYSADD One Time Bonus added by the system. 6.00>11.00",
                                                       "4/15/2024 SYSADD Accrued hours added by system. 11.00>19.00"}}),
                          [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
 
@@ -1319,6 +1322,93 @@ TEST_F(TimeEmployedTest, AForfeitedOptionOneBonusWaitsForAPeriodWithTheHoursToQu
             EXPECT_EQ(Logged("Award 3 hours"),
                       (Rows{"I13400 #E2 VAC Employee worked (Interval hours) 180 of 120 hours to qualify.Award 3 "
                             "hours of One time bonus on 5/14/2021."}));
+    }
+}
+
+}  // namespace
+}  // namespace accruals::testing
+
+namespace accruals::testing {
+namespace {
+
+// Hand edits, hours taken and the carry-over each take effect on their own day, in calendar order (on one day:
+// a balance set by hand, the cut, the award, the hours taken, a change by hand). 56 hours carried in before
+// the hire date (15 January 2024), 8 hours a month on the 15th, carry-over on 1 March to 40 hours. Every row's
+// old balance is the new balance of the row before it.
+TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarOrder) {
+    struct Case {
+        const char* empNo;
+        const char* name;
+        std::vector<std::pair<int, double>> taken;
+        std::vector<std::pair<int, double>> changes;  // day, hours by hand
+        int setDay;                                   // a balance of 30 set by hand; 0 none
+        Rows history;                                 // from 2/15
+        const char* balance;
+    };
+    const std::string award = " SYSADD Accrued hours added by system. ";
+    const std::string cut = " SYSADD Global carryover update by system. ";
+    const std::string taken = " SYSSUB System deducted hours taken by employee. ";
+    const std::string change = " USEREDIT Manual edit by userid. ";
+    const std::string set = " USEREDIT Manual edit by userid *. ";
+    const std::vector<Case> cases{
+        {"T1",
+         "a hand edit after the carry-over day counts after the cut",
+         {},
+         {{Day(2024, 3, 5), 20}},
+         0,
+         {"2/15/2024" + award + "64.00>72.00", "3/1/2024" + cut + "72.00>40.00", "3/5/2024" + change + "40.00>60.00",
+          "3/15/2024" + award + "60.00>68.00", "4/15/2024" + award + "68.00>76.00"},
+         "76.00"},
+        {"T2",
+         "the same with hours taken in the period",
+         {{Day(2024, 3, 10), 8}},
+         {{Day(2024, 3, 5), 20}},
+         0,
+         {"2/15/2024" + award + "64.00>72.00", "3/1/2024" + cut + "72.00>40.00", "3/5/2024" + change + "40.00>60.00",
+          "3/10/2024" + taken + "60.00>52.00", "3/15/2024" + award + "52.00>60.00",
+          "4/15/2024" + award + "60.00>68.00"},
+         "68.00"},
+        {"T3",
+         "hours taken before the carry-over day come off the balance it cuts",
+         {{Day(2024, 2, 20), 24}},
+         {},
+         0,
+         {"2/15/2024" + award + "64.00>72.00", "2/20/2024" + taken + "72.00>48.00", "3/1/2024" + cut + "48.00>40.00",
+          "3/15/2024" + award + "40.00>48.00", "4/15/2024" + award + "48.00>56.00"},
+         "56.00"},
+        {"T4",
+         "a balance set by hand, then hours taken the same day",
+         {{Day(2024, 3, 5), 8}},
+         {},
+         Day(2024, 3, 5),
+         {"2/15/2024" + award + "64.00>72.00", "3/1/2024" + cut + "72.00>40.00", "3/5/2024" + set + "40.00>30.00",
+          "3/5/2024" + taken + "30.00>22.00", "3/15/2024" + award + "22.00>30.00", "4/15/2024" + award + "30.00>38.00"},
+         "38.00"},
+    };
+    PayCodeSetup payCode;
+    payCode.globCarryOverMMDD = "03/01";
+    payCode.globCarryOverHrs = 40;
+    Setup(payCode);
+    AddTimeRule(TimeRule{});
+    for (const Case& c : cases) {
+        AddEmployee(c.empNo, Day(2024, 1, 15));
+        HandEdit(c.empNo, Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 56);
+        for (const auto& [day, hours] : c.taken) HoursRow(c.empNo, "VAC", day, hours);
+        for (const auto& [day, hours] : c.changes) HandEdit(c.empNo, day, "VAC", kManualChangeComment, 0, hours);
+        if (c.setDay != 0) HandEdit(c.empNo, c.setDay, "VAC", kManualSetComment, 0, 30);
+    }
+    Commit();
+    SetToday(Day(2024, 4, 20));
+    for (const Case& c : cases) {
+        Rows expected{"12/31/2023 USEREDIT Manual edit : Balance carried in *. 0.00>56.00",
+                      "1/15/2024 SYSADD One Time Bonus added by the system. 56.00>56.00",
+                      "1/15/2024" + award + "56.00>64.00"};
+        expected.insert(expected.end(), c.history.begin(), c.history.end());
+        for (int run = 1; run <= 2; ++run) {
+            Run(advCalc, c.empNo, "VAC");
+            EXPECT_EQ(History(c.empNo, "VAC"), expected) << c.name << " run " << run;
+            EXPECT_EQ(Balance(c.empNo, "VAC"), c.balance) << c.name << " run " << run;
+        }
     }
 }
 

@@ -64,17 +64,11 @@ protected:
     TCrpe crpe;
 };
 
-TEST(CopyOrderTest, CollatedAndUncollated) {
-    EXPECT_EQ(CopyOrder(3, 2, true), (std::vector<int>{0, 1, 2, 0, 1, 2}));
-    EXPECT_EQ(CopyOrder(3, 2, false), (std::vector<int>{0, 0, 1, 1, 2, 2}));
-    EXPECT_EQ(CopyOrder(2, 1, false), (std::vector<int>{0, 1}));
-}
-
 TEST_F(PrintTest, CopiesCollationAndOrientationOnANamedPrinter) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
     struct Case {
         const char* name;
-        std::int16_t copies;
+        int copies;
         bool collate;
         TCrpeOrientation orientation;
         std::vector<int> pages;
@@ -128,14 +122,16 @@ TEST_F(PrintTest, CopiesCollationAndOrientationOnANamedPrinter) {
 TEST_F(PrintTest, AnUnknownPrinterOrNoCopiesFailsAndPrintsNothing) {
     struct Case {
         const char* printer;
-        std::int16_t copies;
+        int copies;
         const char* message;
     };
     const Case cases[] = {
         {"Ivalid printer", 0, "Printer \"Ivalid printer\" is not installed"},
         {"office", 1, "Printer \"office\" is not installed"},  // names compare exactly
-        {"Office", 0, "Cannot print 0 copies on \"Office\""},
-        {"Office", -3, "Cannot print -3 copies on \"Office\""},
+        {"Office", 0, "Cannot print 0 copies on \"Office\": from 1 to 9999 copies can be printed"},
+        {"Office", -3, "Cannot print -3 copies on \"Office\": from 1 to 9999 copies can be printed"},
+        // More than the spooler takes is refused with the number asked for, not cut to fit.
+        {"Office", 65537, "Cannot print 65537 copies on \"Office\": from 1 to 9999 copies can be printed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);

@@ -14,6 +14,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/PreviewFixture.h"
+#include "platform/testing/PdfPages.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
@@ -44,20 +45,7 @@ protected:
         return text.str();
     }
     // The report page number printed on each page of the PDF, read back page by page.
-    std::vector<int> PrintedPages() const {
-        const std::string info = RunTool("pdfinfo '" + Pdf() + "'");
-        const size_t at = info.find("Pages:");
-        if (at == std::string::npos) return {};
-        const int count = std::stoi(info.substr(at + 6));
-        std::vector<int> pages;
-        for (int p = 1; p <= count; ++p) {
-            const std::string text =
-                RunTool("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + Pdf() + "' -");
-            const size_t page = text.find("Page ");
-            pages.push_back(page == std::string::npos ? 0 : std::stoi(text.substr(page + 5)));
-        }
-        return pages;
-    }
+    std::vector<int> PrintedPages() const { return testsupport::PdfPageNumbers(Pdf()); }
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files); }
 
     QTemporaryDir folder;

@@ -15,6 +15,7 @@
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/PreviewFixture.h"
 #include "platform/testing/PdfPages.h"
+#include "platform/ui/tests/PrintDialogHand.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
@@ -196,6 +197,27 @@ TEST_F(PrintTest, PreviewPrintToTheFileChosenInThePrintDialog) {
     EXPECT_EQ(ui::Printer().OutputFile(), chosen);
     EXPECT_EQ(Files(), QStringList{"week 12.pdf"});
     EXPECT_NE(RunTool("pdfinfo '" + chosen + "'").find("Pages:           3"), std::string::npos);
+}
+
+TEST_F(PrintTest, PreviewPrintToFileTakesThePagesAndCopiesTypedInTheDialog) {
+    if (!testsupport::PdfToolsInstalled()) GTEST_SKIP() << "pdftotext is not installed";
+    // The printouts folder cannot be made: a file the user chose does not go through it.
+    ui::Printer().SetPdfFolder("/proc/nope");
+    ui::TGTestResponder responder;
+    const std::string chosen = folder.path().toStdString() + "/pages 2 to 3.pdf";
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+        testsupport::AnswerPrintDialog({.file = QString::fromStdString(chosen),
+                                        .fromPage = 2,
+                                        .toPage = 3,
+                                        .copies = 2,
+                                        .screenshot = "report_print_dialog_range_copies"});
+        return dialog.RunSystemDialog();
+    });
+    crpe.Execute();
+    crpe.Preview()->btnPrint->click();
+    EXPECT_EQ(ui::Printer().OutputFile(), chosen);
+    EXPECT_EQ(testsupport::PdfPageNumbers(chosen), (std::vector<int>{2, 3, 2, 3}));
+    EXPECT_EQ(Files(), QStringList{"pages 2 to 3.pdf"});
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ std::vector<int> PdfPageNumbers(const std::string& pdf) {
     const int pages = PdfPageCount(pdf);
     for (int p = 1; p <= pages; ++p) {
         const QString page = QString::number(p);
-        const std::string text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
-                                                                   QString::fromStdString(pdf), QStringLiteral("-")});
+        const std::string text = Run(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), page, QStringLiteral("-l"), page, QString::fromStdString(pdf), QStringLiteral("-")});
         const size_t at = text.find("Page ");
         numbers.push_back(at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 5));
     }

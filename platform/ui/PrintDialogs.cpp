@@ -52,9 +52,7 @@ bool RunSystemPrintDialog(QWidget* parent, const std::string& title, TPrintDialo
 
 void TPrintDialog::SetScriptedValue(const std::string& value) { Printer().SelectPrinter(value); }
 
-TModalResult TPrintDialog::RunDialog() {
-    return RunSystemPrintDialog(DialogParent(), Title, this) ? mrOk : mrCancel;
-}
+TModalResult TPrintDialog::RunDialog() { return RunSystemPrintDialog(DialogParent(), Title, this) ? mrOk : mrCancel; }
 
 TPrintJob TPrintDialog::Job() const {
     TPrintJob job;

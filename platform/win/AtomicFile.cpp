@@ -53,8 +53,7 @@ void CheckWritable(const std::string& path, bool existed) {
 
 // Gives the written temporary file (open as `fd`, closed here) the permission bits of the file it replaces
 // or those of a new file, flushes it and renames it over `path`; removes it on failure.
-void Commit(int fd, const std::string& temp, const std::string& path, bool existed, const struct stat& st,
-            int error) {
+void Commit(int fd, const std::string& temp, const std::string& path, bool existed, const struct stat& st, int error) {
     if (!error && existed && ::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
     if (!error && !existed) {
         if (::fchmod(fd, NewFileMode()) != 0) error = errno;

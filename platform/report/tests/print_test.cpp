@@ -15,11 +15,11 @@
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/PreviewFixture.h"
 #include "platform/testing/PdfPages.h"
-#include "platform/ui/tests/PrintDialogHand.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/controls/ToolBar.h"
+#include "platform/ui/tests/PrintDialogHand.h"
 
 namespace report {
 namespace {

@@ -30,7 +30,7 @@ struct TPrintDialogAnswer {
     int fromPage = 0, toPage = 0;  // 0: "All" pages
     int copies = 0;                // 0: left as shown
     bool uncollate = false;
-    std::string screenshot;        // name of the picture saved before Print is clicked ("" for none)
+    std::string screenshot;  // name of the picture saved before Print is clicked ("" for none)
 };
 
 inline void TypeInto(QSpinBox* box, int value) {
@@ -85,7 +85,8 @@ inline void AnswerPrintDialog(const TPrintDialogAnswer& answer) {
         if (answer.copies > 0) TypeInto(copies, answer.copies);
         if (answer.uncollate && collate->isChecked()) QTest::mouseClick(collate, Qt::LeftButton, {}, QPoint(4, 4));
         // The system's dialog, whose captions are not ours to check: saved as it stands.
-        if (const char* pictures = std::getenv("HORALIS_SCREENSHOTS"); pictures && *pictures && !answer.screenshot.empty())
+        if (const char* pictures = std::getenv("HORALIS_SCREENSHOTS");
+            pictures && *pictures && !answer.screenshot.empty())
             ui::SaveWidgetPng(*dialog, std::string(pictures) + "/" + answer.screenshot + ".png");
         QTest::mouseClick(print, Qt::LeftButton);
         if (dialog->isVisible()) {

@@ -1,27 +1,28 @@
 // Common dialogs through the modal seam, the printer's PDF output, and screenshots of sample forms.
-#include <filesystem>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QTest>
-#include <QGuiApplication>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <filesystem>
 
+#include "platform/testing/PdfPages.h"
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FileDialogs.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/testing/PdfPages.h"
 #include "platform/ui/tests/PrintDialogHand.h"
 #include "platform/ui/tests/SampleForms.h"
 #include "platform/ui/tests/UiFixture.h"
@@ -274,19 +274,24 @@ TEST_F(DialogTest, PrinterWritesPagesToAPdfFile) {
     EXPECT_THROW(Printer().WriteLine("late"), rtl::Exception);
 }
 
+// Executes the print dialog through the system's dialog, worked as `answer` says.
+bool ExecuteAnswered(TPrintDialog& print, const testsupport::TPrintDialogAnswer& answer) {
+    TGTestResponder responder;
+    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
+        testsupport::AnswerPrintDialog(answer);
+        return dialog.RunSystemDialog();
+    });
+    return print.Execute();
+}
+
 TEST_F(DialogTest, PrintToFileInThePrintDialogWritesTheFileTyped) {
     QTemporaryDir folder;
     const std::string printouts = folder.filePath("printouts").toStdString();
     Printer().SetPdfFolder(printouts);
     ASSERT_TRUE(QDir().mkpath(folder.filePath("mine")));
     const QString chosen = folder.filePath("mine/week 12.pdf");
-    TGTestResponder responder;
-    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
-        testsupport::AnswerPrintDialog({.file = chosen});
-        return dialog.RunSystemDialog();
-    });
     TPrintDialog print;
-    ASSERT_TRUE(print.Execute());
+    ASSERT_TRUE(ExecuteAnswered(print, {.file = chosen}));
     EXPECT_EQ(Printer().PrintFile(), chosen.toStdString());
     Printer().Title = "Hours";
     Printer().BeginDoc();
@@ -348,13 +353,8 @@ TEST_F(DialogTest, ThePagesAndCopiesTypedInThePrintDialogArePrintedToTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TGTestResponder responder;
-        responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
-            testsupport::AnswerPrintDialog(c.answer);
-            return dialog.RunSystemDialog();
-        });
         TPrintDialog print;
-        ASSERT_TRUE(print.Execute());
+        ASSERT_TRUE(ExecuteAnswered(print, c.answer));
         PrintFourPages("Log", print.Job());
         EXPECT_EQ(Printer().OutputFile(), c.answer.file.toStdString());
         EXPECT_EQ(testsupport::PdfPageNumbers(c.answer.file.toStdString()), c.pages);
@@ -374,7 +374,8 @@ TEST_F(DialogTest, APageRangeOutsideTheDocumentOrCopiesThePrinterCannotTakeWrite
         {"pages after the last", {.FromPage = 5, .ToPage = 7}, "Cannot print pages 5 to 7: the document has 4 pages"},
         {"a range turned round", {.FromPage = 3, .ToPage = 2}, "Cannot print pages 3 to 2: the document has 4 pages"},
         {"no copy", {.Copies = 0}, "Cannot print 0 copies: from 1 to 9999 copies can be printed"},
-        {"more than the spooler takes", {.Copies = 65537},
+        {"more than the spooler takes",
+         {.Copies = 65537},
          "Cannot print 65537 copies: from 1 to 9999 copies can be printed"},
     };
     for (const Case& c : cases) {
@@ -396,13 +397,8 @@ TEST_F(DialogTest, PrintToFileWritesBesideTheFileChosenWhenThePrintoutsFolderIsU
     const char* saved = std::getenv("HORALIS_PRINTOUTS");
     const std::string before = saved ? saved : "";
     ::setenv("HORALIS_PRINTOUTS", "/proc/nope", 1);
-    TGTestResponder responder;
-    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
-        testsupport::AnswerPrintDialog({.file = chosen});
-        return dialog.RunSystemDialog();
-    });
     TPrintDialog print;
-    ASSERT_TRUE(print.Execute());
+    ASSERT_TRUE(ExecuteAnswered(print, {.file = chosen}));
     try {
         PrintFourPages("Hours", print.Job());
     } catch (const rtl::Exception& e) {
@@ -424,8 +420,8 @@ TEST_F(DialogTest, PrintToFileWritesBesideTheFileChosenWhenThePrintoutsFolderIsU
         PrintFourPages("Hours", {});
         ADD_FAILURE() << "printed";
     } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), "Cannot write " + folder.filePath("gone/week 12.pdf").toStdString() +
-                                   ": No such file or directory");
+        EXPECT_EQ(e.Message(),
+                  "Cannot write " + folder.filePath("gone/week 12.pdf").toStdString() + ": No such file or directory");
     }
     if (saved)
         ::setenv("HORALIS_PRINTOUTS", before.c_str(), 1);

@@ -30,8 +30,8 @@ TEST(PageOrderTest, ThePagesOfTheRangeOncePerCopy) {
         {4, 0, 0, 0, true, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pages << " pages, " << c.fromPage << " to " << c.toPage << ", "
-                                        << c.copies << (c.collate ? " collated" : " uncollated"));
+        SCOPED_TRACE(testing::Message() << c.pages << " pages, " << c.fromPage << " to " << c.toPage << ", " << c.copies
+                                        << (c.collate ? " collated" : " uncollated"));
         EXPECT_EQ(ui::PageOrder(c.pages, c.fromPage, c.toPage, c.copies, c.collate), c.order);
     }
 }

@@ -11,9 +11,9 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/PdfPages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
-#include "platform/testing/PdfPages.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/controls/Timer.h"

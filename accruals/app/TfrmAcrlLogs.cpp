@@ -166,7 +166,7 @@ void TfrmAcrlLogs::Print1Click() {
     if (!dialog.Execute()) return;
     ui::TPrinter& printer = ui::Printer();
     printer.Title = fileName;
-    printer.BeginDoc();
+    printer.BeginDoc(dialog.Job());
     for (int i = 0; i < lstLog->Count(); ++i) {
         printer.WriteLine(lstLog->Items(i).toStdString());
         ui::Application().ProcessMessages();

@@ -3,21 +3,17 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace report {
 
 class TReportDocument;
 struct TCrpePrinter;
 
-// The order in which the pages of `copies` copies of a `pages`-page document are painted by hand:
-// collated 0..n-1, 0..n-1; uncollated 0, 0, 1, 1, ...
-std::vector<int> CopyOrder(int pages, int copies, bool collate);
-
-// Prints every page of `document` under the document name `title`. An empty printer name prints on
-// the default printer (a PDF file when none is installed). Raises ECrpeError naming the printer when
-// it is not installed, when fewer than one copy is asked for, or when the device fails; nothing is
-// printed then.
+// Prints the pages of `document` that the printer settings' range holds, under the document name `title`.
+// An empty printer name prints on the default printer (a PDF file when none is installed). Raises
+// ECrpeError naming the printer when it is not installed, when the copies asked for are fewer than one or
+// more than the printer layer takes, when the range holds none of the pages, or when the device fails;
+// nothing is printed then.
 void PrintReport(const TReportDocument& document, const TCrpePrinter& printer, const std::string& title);
 
 }  // namespace report

@@ -108,7 +108,9 @@ struct TCrpePrinter {
     std::string Name;                                            // empty: the default printer
     TCrpeOrientation Orientation = TCrpeOrientation::orDefault;  // orDefault: the definition's
     bool Collation = true;
-    std::int16_t Copies = 1;
+    int Copies = 1;
+    // The pages to print, 1-based and inclusive; both 0 print every page.
+    int FromPage = 0, ToPage = 0;
 };
 
 struct TCrpeExportOptions {
@@ -211,7 +213,8 @@ public:
     // Prints the last run with the given settings: the printer found by its exact name among the
     // installed printers (empty: the default one), the copies made by the device or, when it cannot,
     // painted again (collated 1..n, 1..n; else 1, 1, 2, 2), an orientation other than the layout's laid
-    // out again. Raises ECrpeError naming the printer for one that is not installed or 0 copies.
+    // out again; only the pages of its range. Raises ECrpeError naming the printer for one that is not
+    // installed, a number of copies the printer layer cannot take, or a range without a page of the report.
     void PrintDocument(const TCrpePrinter& printer);
     // Exports the last run with the given settings (format, destination). Raises ECrpeError for a format
     // or destination that is not supported, a mail without a recipient or with a line break in a header
@@ -221,7 +224,7 @@ public:
     // the save dialog. False when the dialog was cancelled.
     bool ExportFromWindow();
     // The preview's Print: the engine's printer settings when they name a printer, else the print
-    // dialog's printer and copies. False when the dialog was cancelled.
+    // dialog's printer, copies, collation and pages. False when the dialog was cancelled.
     bool PrintFromWindow();
 
     // The events (only with WindowEvents on): execution begins and ends around the run (the report

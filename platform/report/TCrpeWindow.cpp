@@ -3,7 +3,6 @@
 // installs it into every engine object.
 #include <QPointer>
 #include <QWidget>
-#include <algorithm>
 
 #include "platform/report/ECrpeError.h"
 #include "platform/report/Export.h"
@@ -132,10 +131,15 @@ bool TCrpe::PrintFromWindow() {
     ui::TPrintDialog dialog;
     dialog.MinPage = 1;
     dialog.MaxPage = document_ ? static_cast<int>(document_->Pages().size()) : 1;
+    dialog.Collate = Printer.Collation;
     if (!dialog.Execute()) return false;
     TCrpePrinter chosen = Printer;
     chosen.Name = ui::Printer().ChosenPrinter();
-    chosen.Copies = static_cast<std::int16_t>(std::clamp(dialog.Copies, 0, 0x7fff));
+    // Copies the printer layer cannot take are refused there, with the number asked for.
+    chosen.Copies = dialog.Copies;
+    chosen.Collation = dialog.Collate;
+    chosen.FromPage = dialog.FromPage;
+    chosen.ToPage = dialog.ToPage;
     PrintDocument(chosen);
     return true;
 }

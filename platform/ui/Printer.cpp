@@ -13,11 +13,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
 #include <utility>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/PageOrder.h"
 #include "platform/ui/PrintoutFiles.h"
 #include "platform/win/AtomicFile.h"
 
@@ -108,18 +109,38 @@ QPrinter& TPrinter::QtPrinter() {
     return *printer_;
 }
 
-void TPrinter::OpenDevice(QPrinter& printer) {
+void TPrinter::StartJob(const TPrintJob& job) {
     if (Printing()) throw rtl::Exception("Printing in progress");
+    if (!job.PrinterName.empty() && !SelectPrinter(job.PrinterName))
+        throw rtl::Exception("Printer \"" + job.PrinterName + "\" is not installed");
+    CheckCopies(job.Copies);
+    job_ = job;
+    job_.PrinterName = ChosenPrinter();
+    textPages_.clear();
+    sheets_ = 0;
+}
+
+void TPrinter::OpenDevice(QPrinter& printer) {
     device_ = &printer;
     printer.setDocName(QString::fromStdString(Title));
     outputFile_.clear();
     if (PrintsToPdf()) {
-        const std::string folder = PdfFolder();
-        PreparePrintoutFolder(folder, folder == DefaultPrintoutFolder());
-        const std::string name = SafeFileName(Title) + ".pdf";
-        targetFile_ = printFile_.empty() ? folder + "/" + name : printFile_;
-        // The printer writes into a file of ours made new in the private folder, never through a name
-        // someone else prepared.
+        // The printer writes into a file of ours made new beside the final file, never through a name
+        // someone else prepared: in the private folder, or in the folder of the file the user chose.
+        std::string folder, name;
+        if (printFile_.empty()) {
+            folder = PdfFolder();
+            PreparePrintoutFolder(folder, folder == DefaultPrintoutFolder());
+            name = SafeFileName(Title) + ".pdf";
+            targetFile_ = folder + "/" + name;
+        } else {
+            const size_t slash = printFile_.rfind('/');
+            folder = slash == 0 ? "/" : printFile_.substr(0, slash);
+            name = printFile_.substr(slash + 1);
+            targetFile_ = printFile_;
+            if (::access(folder.c_str(), W_OK | X_OK) != 0)
+                throw rtl::Exception("Cannot write " + printFile_ + ": " + std::strerror(errno));
+        }
         ::close(CreatePartFile(folder, name, partFile_));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(partFile_));
@@ -129,11 +150,13 @@ void TPrinter::OpenDevice(QPrinter& printer) {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(QString::fromStdString(PrinterName()));
     }
+    // A device that cannot make copies (a PDF file) gets each copy painted.
+    printer.setCopyCount(printer.supportsMultipleCopies() ? job_.Copies : 1);
+    printer.setCollateCopies(job_.Collate);
 }
 
-void TPrinter::BeginDoc() {
-    job_ = TPrintJob();
-    job_.PrinterName = ChosenPrinter();
+void TPrinter::BeginDoc(const TPrintJob& job) {
+    StartJob(job);
     painted_ = false;
     QPrinter& printer = QtPrinter();
     OpenDevice(printer);
@@ -151,17 +174,13 @@ void TPrinter::BeginDoc() {
     const int height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
     // Two lines at the foot of each page hold the page number.
     linesPerPage_ = std::max(1, height / lineHeight_ - 2);
+    textPages_.emplace_back();
     page_ = 1;
     line_ = 0;
 }
 
 void TPrinter::BeginPaintedDoc(const TPrintJob& job) {
-    if (Printing()) throw rtl::Exception("Printing in progress");
-    if (!job.PrinterName.empty() && !SelectPrinter(job.PrinterName))
-        throw rtl::Exception("Printer \"" + job.PrinterName + "\" is not installed");
-    if (job.Copies < 1) throw rtl::Exception("Number of copies must be at least 1");
-    job_ = job;
-    job_.PrinterName = ChosenPrinter();
+    StartJob(job);
     painted_ = true;
     // A printer object of its own, so that the job's page, orientation and copies stay out of the text
     // documents and the dialogs.
@@ -178,9 +197,6 @@ void TPrinter::BeginPaintedDoc(const TPrintJob& job) {
     } else {
         printer.setPageOrientation(orientation);
     }
-    const bool copies = printer.supportsMultipleCopies();
-    printer.setCopyCount(copies ? job.Copies : 1);
-    printer.setCollateCopies(job.Collate);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer)) {
         painter_.reset();
@@ -204,7 +220,7 @@ std::string TPrinter::WriteJobRecordPart(const std::string& path) const {
     const std::string record = "Printer=" + job_.PrinterName + "\n" + "Copies=" + std::to_string(job_.Copies) + "\n" +
                                "Collation=" + (job_.Collate ? "1" : "0") + "\n" +
                                "Orientation=" + (job_.Landscape ? "Landscape" : "Portrait") + "\n" +
-                               "Pages=" + std::to_string(page_) + "\n";
+                               "Pages=" + std::to_string(sheets_) + "\n";
     const size_t slash = path.rfind('/');
     std::string part;
     const int fd = CreatePartFile(path.substr(0, slash), path.substr(slash + 1), part);
@@ -228,15 +244,7 @@ void TPrinter::PutPdfInPlace() {
     if (!printFile_.empty()) {
         // The user's file is replaced whole, with the permissions of a file saved there; it gets no job
         // record, which only the printouts folder keeps.
-        try {
-            const std::optional<std::string> pdf = win::ReadFileContents(part);
-            if (!pdf) throw rtl::Exception("Cannot read " + part);
-            win::WriteFileAtomic(targetFile_, *pdf);
-        } catch (...) {
-            std::remove(part.c_str());
-            throw;
-        }
-        std::remove(part.c_str());
+        win::ReplaceFileWith(part, targetFile_);
         return;
     }
     // The PDF goes into place first and its job record after it: a record never stands without its PDF,
@@ -263,35 +271,59 @@ void TPrinter::PutPdfInPlace() {
 
 void TPrinter::WriteLine(const std::string& text) {
     if (!Printing()) throw rtl::Exception("Printer is not currently printing");
+    if (painted_) throw rtl::Exception("A painted document takes no lines");
     QString all = QString::fromStdString(text);
     all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     for (const QString& piece : all.split(QLatin1Char('\n'))) {
         if (line_ >= linesPerPage_) NewPage();
-        painter_->drawText(0, line_ * lineHeight_ + painter_->fontMetrics().ascent(), piece);
+        textPages_.back().push_back(piece.toStdString());
         ++line_;
     }
 }
 
-void TPrinter::FinishPage() {
-    const int width = QtPrinter().pageLayout().paintRectPixels(QtPrinter().resolution()).width();
-    const QString footer = QStringLiteral("Page %1").arg(page_);
-    const int y = (linesPerPage_ + 1) * lineHeight_ + painter_->fontMetrics().ascent();
-    painter_->drawText((width - painter_->fontMetrics().horizontalAdvance(footer)) / 2, y, footer);
+void TPrinter::PaintTextPages() {
+    const int pages = static_cast<int>(textPages_.size());
+    const std::vector<int> order =
+        PageOrder(pages, job_.FromPage, job_.ToPage, MakesCopies() ? 1 : job_.Copies, job_.Collate);
+    if (order.empty()) CheckPageRange(pages, job_.FromPage, job_.ToPage);
+    const int width = device_->pageLayout().paintRectPixels(device_->resolution()).width();
+    const int ascent = painter_->fontMetrics().ascent();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) device_->newPage();
+        const std::vector<std::string>& lines = textPages_[static_cast<size_t>(order[i])];
+        for (size_t l = 0; l < lines.size(); ++l)
+            painter_->drawText(0, static_cast<int>(l) * lineHeight_ + ascent, QString::fromStdString(lines[l]));
+        const QString footer = QStringLiteral("Page %1").arg(order[i] + 1);
+        painter_->drawText((width - painter_->fontMetrics().horizontalAdvance(footer)) / 2,
+                           (linesPerPage_ + 1) * lineHeight_ + ascent, footer);
+    }
+    sheets_ = static_cast<int>(order.size());
 }
 
 void TPrinter::NewPage() {
     if (!Printing()) throw rtl::Exception("Printer is not currently printing");
-    if (!painted_) FinishPage();
-    device_->newPage();
+    if (painted_)
+        device_->newPage();
+    else
+        textPages_.emplace_back();
     ++page_;
     line_ = 0;
 }
 
 void TPrinter::EndDoc() {
     if (!Printing()) throw rtl::Exception("Printer is not currently printing");
-    if (!painted_) FinishPage();
+    try {
+        if (painted_)
+            sheets_ = page_;
+        else
+            PaintTextPages();
+    } catch (...) {
+        Abort();
+        throw;
+    }
     painter_->end();
     painter_.reset();
+    textPages_.clear();
     if (!partFile_.empty()) {
         PutPdfInPlace();
         outputFile_ = targetFile_;
@@ -304,6 +336,8 @@ void TPrinter::Abort() {
     painter_->end();
     painter_.reset();
     if (!partFile_.empty()) std::remove(partFile_.c_str());
+    partFile_.clear();
+    textPages_.clear();
     painted_ = false;
 }
 

@@ -6,7 +6,8 @@
 // by its owner only, with a job record beside it ("<file>.job": the chosen printer, copies, collation,
 // orientation and page count, which the PDF itself cannot tell), which goes into place after the PDF, so
 // that a record never stands without its file. A file chosen in a print dialog ("Print to File") takes
-// the documents instead, replaced whole, without a job record.
+// the documents instead, replaced whole, without a job record: they are written beside it, never through the
+// PDF folder.
 #pragma once
 
 #include <memory>
@@ -18,11 +19,14 @@ class QPrinter;
 
 namespace ui {
 
-// A painted document's settings.
+// A document's settings.
 struct TPrintJob {
-    std::string PrinterName;  // one of Printers(); "" keeps the printer chosen before
-    int Copies = 1;
+    std::string PrinterName;  // one of Printers(); "" keeps the printer (or the file) chosen before
+    int Copies = 1;           // 1 to kMaxCopies (PageOrder.h)
     bool Collate = true;
+    // The pages to print, 1-based and inclusive; both 0 print every page.
+    int FromPage = 0, ToPage = 0;
+    // Painted documents only:
     bool Landscape = false;
     // The page in points as it is painted (already turned when landscape); 0 leaves the printer's paper.
     double PageWidth = 0, PageHeight = 0;
@@ -64,20 +68,27 @@ public:
     // Title of the next document (also the PDF file's name).
     std::string Title;
 
-    void BeginDoc();
+    // Begins a text document on the job's printer with its copies and page range (its page settings are
+    // the painted documents'). The pages are kept until EndDoc, which prints those of the range, again
+    // for each copy the device does not make itself. Raises rtl::Exception for a printer that is not
+    // installed, a number of copies the printer layer cannot take, or a device that cannot be opened.
+    void BeginDoc(const TPrintJob& job = TPrintJob());
     // One line; a line that no longer fits starts a new page. "\r\n" and "\n" inside split it.
     void WriteLine(const std::string& text);
     void NewPage();
     // Begins a painted document on the job's printer with its orientation, copies and collation; the
     // caller paints each page with Canvas() in device pixels (Resolution() dots per inch, origin at the
     // paper's corner) and calls NewPage between pages. Raises rtl::Exception for a printer that is not
-    // installed or a device that cannot be opened.
+    // installed, a number of copies the printer layer cannot take, or a device that cannot be opened. The
+    // caller paints the pages of the job's range itself (PageOrder).
     void BeginPaintedDoc(const TPrintJob& job);
     QPainter& Canvas();
     int Resolution();
     // Whether the device makes the job's copies itself; when not (a PDF file), the caller paints the
     // pages once per copy.
     bool MakesCopies();
+    // Ends the document. Raises rtl::Exception, with nothing written, when the page range of a text
+    // document holds none of its pages or the file cannot be written.
     void EndDoc();
     // Drops the document being printed (no PDF file is left).
     void Abort();
@@ -92,7 +103,8 @@ public:
     void Reset();
 
 private:
-    void FinishPage();
+    void StartJob(const TPrintJob& job);
+    void PaintTextPages();
     void OpenDevice(QPrinter& printer);
     std::string WriteJobRecordPart(const std::string& path) const;
     void PutPdfInPlace();
@@ -109,6 +121,8 @@ private:
     std::string partFile_;
     std::string targetFile_;
     std::string outputFile_;
+    std::vector<std::vector<std::string>> textPages_;  // the lines of a text document's pages
+    int sheets_ = 0;                                   // pages that went to the device
     int page_ = 0;
     int line_ = 0;
     int linesPerPage_ = 0;

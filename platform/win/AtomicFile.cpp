@@ -45,21 +45,15 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-void WriteFileAtomic(const std::string& path, std::string_view contents) {
-    struct stat st;
-    const bool existed = ::stat(path.c_str(), &st) == 0;
-    // The rename needs rights on the folder only: a file the user protected against writing would be
-    // replaced without a word. Refused as a write into it would be.
+// The rename needs rights on the folder only: a file the user protected against writing would be
+// replaced without a word. Refused as a write into it would be.
+void CheckWritable(const std::string& path, bool existed) {
     if (existed && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot write", path, errno);
+}
 
-    // A unique name in the same folder, so that the rename stays on one file system.
-    std::string temp = path + ".tmp.XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) Fail("Cannot create a temporary file for", path, errno);
-    int error = 0;
-    if (!WriteAll(fd, contents)) error = errno;
+// Gives the written temporary file (open as `fd`, closed here) the permission bits of the file it replaces
+// or those of a new file, flushes it and renames it over `path`; removes it on failure.
+void Commit(int fd, const std::string& temp, const std::string& path, bool existed, const struct stat& st, int error) {
     if (!error && existed && ::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
     if (!error && !existed) {
         if (::fchmod(fd, NewFileMode()) != 0) error = errno;
@@ -72,6 +66,37 @@ void WriteFileAtomic(const std::string& path, std::string_view contents) {
         Fail("Cannot write", path, error);
     }
     SyncFolder(FolderOf(path));
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& path, std::string_view contents) {
+    struct stat st;
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    CheckWritable(path, existed);
+    // A unique name in the same folder, so that the rename stays on one file system.
+    std::string temp = path + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) Fail("Cannot create a temporary file for", path, errno);
+    Commit(fd, temp, path, existed, st, WriteAll(fd, contents) ? 0 : errno);
+}
+
+void ReplaceFileWith(const std::string& temp, const std::string& path) {
+    struct stat st;
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    try {
+        CheckWritable(path, existed);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("Cannot write", path, error);
+    }
+    Commit(fd, temp, path, existed, st, 0);
 }
 
 std::optional<std::string> ReadFileContents(const std::string& path) {

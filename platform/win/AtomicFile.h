@@ -24,6 +24,11 @@ public:
 // Throws EFileError; the old file is then untouched and no temporary file remains.
 void WriteFileAtomic(const std::string& path, std::string_view contents);
 
+// Puts the finished file `temp`, which lies in the folder of `path`, in place of `path` as WriteFileAtomic
+// does (the permission bits of the file it replaces or of a new file, flushed, renamed). Throws
+// EFileError; `temp` is removed then and `path` is untouched.
+void ReplaceFileWith(const std::string& temp, const std::string& path);
+
 // The whole file, or nullopt when it does not exist. Throws EFileError when it exists but cannot be read.
 std::optional<std::string> ReadFileContents(const std::string& path);
 

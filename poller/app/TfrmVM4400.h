@@ -129,7 +129,7 @@ public:
     std::string GetCompanyName() const override;
     TDownloadBoxes DownloadBoxes() const override;
     bool Editable() const override { return editable_; }
-    std::string ChosenPrinter() const override { return chosenPrinter_; }
+    ui::TPrintJob PrintJob() const override { return printJob_; }
 
     // --- the shell ---
     // The command-line parameters, first to last.
@@ -387,7 +387,7 @@ private:
     std::unique_ptr<TClip> clip_;
     std::string programDir_;
     std::string programNo_;
-    std::string chosenPrinter_;
+    ui::TPrintJob printJob_;
     bool editable_ = false;
     bool unattended_ = false;
     bool autoRunPosted_ = false;

@@ -298,7 +298,8 @@ void TfrmVM4400::btnMapClearClick() {
 void TfrmVM4400::btnPrintClick() {
     ui::TPrintDialog dialog;
     if (!dialog.Execute()) return;
-    chosenPrinter_ = ui::Printer().ChosenPrinter();
+    printJob_ = dialog.Job();
+    printJob_.PrinterName = ui::Printer().ChosenPrinter();
     int total = 0;
     bool commitError = false;
     if (!RunCom(7, nullptr, total, commitError))

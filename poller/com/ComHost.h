@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/ui/Printer.h"
+
 namespace poller {
 
 // The eleven download boxes.
@@ -49,8 +51,9 @@ public:
 
     virtual TDownloadBoxes DownloadBoxes() const = 0;
     virtual bool Editable() const = 0;
-    // The printer chosen in the print dialog ("" for the default printer).
-    virtual std::string ChosenPrinter() const = 0;
+    // The printer chosen in the print dialog ("" for the default printer or the file chosen there), with
+    // the copies and pages asked for.
+    virtual ui::TPrintJob PrintJob() const = 0;
 };
 
 }  // namespace poller

@@ -235,10 +235,8 @@ void TfrmCom::ProcessLocations() {
 void TfrmCom::PrintLog() {
     if (!memo_ || memo_->toPlainText().isEmpty()) return;
     ui::TPrinter& printer = ui::Printer();
-    const std::string chosen = host_.ChosenPrinter();
-    if (!chosen.empty()) printer.SelectPrinter(chosen);
     printer.Title = "Log";
-    printer.BeginDoc();
+    printer.BeginDoc(host_.PrintJob());
     const QStringList lines = memo_->toPlainText().split('\n');
     for (const QString& line : lines) {
         printer.WriteLine(line.toStdString());

@@ -28,7 +28,7 @@ void TOutputPrinter::Load() {
         return;
     }
     printerName_ = value;
-    copies_ = Property(prop::kCopies, value) ? static_cast<std::int16_t>(rtl::StrToInt(value)) : 1;
+    copies_ = Property(prop::kCopies, value) ? rtl::StrToInt(value) : 1;
     if (copies_ > 1 && Property(prop::kCollated, value)) collate_ = value == "1";
     landscape_ = Property(prop::kPortrait, value) && value != "1";
 }

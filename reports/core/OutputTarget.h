@@ -51,13 +51,14 @@ public:
     void Apply(report::TCrpe& crpe) const override;
 
     const std::string& PrinterName() const { return printerName_; }
-    std::int16_t Copies() const { return copies_; }
+    int Copies() const { return copies_; }
     bool Collate() const { return collate_; }
     bool Landscape() const { return landscape_; }
 
 private:
     std::string printerName_;
-    std::int16_t copies_ = 0;
+    // As stored: a number the printer layer cannot take is refused when printing, not cut to 16 bits.
+    int copies_ = 0;
     bool collate_ = false;
     bool landscape_ = false;
 };

@@ -1,5 +1,6 @@
 // The accrual log window: entries written through it (switched by the "LOG" option), today's file shown on
-// activation, searches by kind and text, the status bar, the messages of Find and Print; a screenshot.
+// activation, searches by kind and text, the status bar, the messages of Find and Print, the copies and
+// pages printed; a screenshot.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,9 +10,12 @@
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
+#include "platform/testing/PdfPages.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/FindDialog.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/ListBox.h"
 #include "tools/fixture/Catalogue.h"
@@ -116,6 +120,50 @@ TEST_F(LogWindowTest, FindWithoutAFileAndPrintingAVanishedFileAreReported) {
     std::filesystem::remove(root.File("drive_c/APPS/HORALIS/LOGS/ACRL03071999.LOG"));
     responder.ExpectBox(ui::mrOk).WithText("File does not Exist").WithType(ui::mtInformation);
     form->Print1Click();
+}
+
+TEST_F(LogWindowTest, PrintGivesTheCopiesAndPagesAskedFor) {
+    if (!testsupport::PdfToolsInstalled()) GTEST_SKIP() << "pdftotext is not installed";
+    ui::Printer().Reset();
+    for (int i = 0; i < 40; ++i) WriteDay();  // 240 lines: several pages
+    form->DoActivate();
+    const std::string pdf = root.File("log.pdf");
+    struct Case {
+        const char* name;
+        int copies;
+        bool collate;
+        int fromPage, toPage;
+        std::vector<int> printed;  // empty: every page, twice collated
+    };
+    const Case cases[] = {
+        {"two copies", 2, true, 0, 0, {}},
+        {"page 2 twice, uncollated", 2, false, 2, 2, {2, 2}},
+        {"pages 2 to 3", 1, true, 2, 3, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+            ui::Printer().SetPrintFile(pdf);
+            dialog.Copies = c.copies;
+            dialog.Collate = c.collate;
+            dialog.FromPage = c.fromPage;
+            dialog.ToPage = c.toPage;
+            return ui::mrOk;
+        });
+        form->Print1Click();
+        const std::vector<int> printed = testsupport::PdfPageNumbers(pdf);
+        if (c.printed.empty()) {
+            const int pages = static_cast<int>(printed.size()) / 2;
+            ASSERT_GE(pages, 3);
+            std::vector<int> expected;
+            for (int copy = 0; copy < 2; ++copy)
+                for (int page = 1; page <= pages; ++page) expected.push_back(page);
+            EXPECT_EQ(printed, expected);
+        } else {
+            EXPECT_EQ(printed, c.printed);
+        }
+    }
+    ui::Printer().Reset();
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/TCrpe.h"
 #include "platform/report/tests/PreviewFixture.h"
+#include "platform/testing/PdfPages.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/controls/ToolBar.h"
+#include "platform/ui/tests/PrintDialogHand.h"
 
 namespace report {
 namespace {
@@ -44,37 +46,18 @@ protected:
         return text.str();
     }
     // The report page number printed on each page of the PDF, read back page by page.
-    std::vector<int> PrintedPages() const {
-        const std::string info = RunTool("pdfinfo '" + Pdf() + "'");
-        const size_t at = info.find("Pages:");
-        if (at == std::string::npos) return {};
-        const int count = std::stoi(info.substr(at + 6));
-        std::vector<int> pages;
-        for (int p = 1; p <= count; ++p) {
-            const std::string text =
-                RunTool("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + Pdf() + "' -");
-            const size_t page = text.find("Page ");
-            pages.push_back(page == std::string::npos ? 0 : std::stoi(text.substr(page + 5)));
-        }
-        return pages;
-    }
+    std::vector<int> PrintedPages() const { return testsupport::PdfPageNumbers(Pdf()); }
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files); }
 
     QTemporaryDir folder;
     TCrpe crpe;
 };
 
-TEST(CopyOrderTest, CollatedAndUncollated) {
-    EXPECT_EQ(CopyOrder(3, 2, true), (std::vector<int>{0, 1, 2, 0, 1, 2}));
-    EXPECT_EQ(CopyOrder(3, 2, false), (std::vector<int>{0, 0, 1, 1, 2, 2}));
-    EXPECT_EQ(CopyOrder(2, 1, false), (std::vector<int>{0, 1}));
-}
-
 TEST_F(PrintTest, CopiesCollationAndOrientationOnANamedPrinter) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
     struct Case {
         const char* name;
-        std::int16_t copies;
+        int copies;
         bool collate;
         TCrpeOrientation orientation;
         std::vector<int> pages;
@@ -128,14 +111,16 @@ TEST_F(PrintTest, CopiesCollationAndOrientationOnANamedPrinter) {
 TEST_F(PrintTest, AnUnknownPrinterOrNoCopiesFailsAndPrintsNothing) {
     struct Case {
         const char* printer;
-        std::int16_t copies;
+        int copies;
         const char* message;
     };
     const Case cases[] = {
         {"Ivalid printer", 0, "Printer \"Ivalid printer\" is not installed"},
         {"office", 1, "Printer \"office\" is not installed"},  // names compare exactly
-        {"Office", 0, "Cannot print 0 copies on \"Office\""},
-        {"Office", -3, "Cannot print -3 copies on \"Office\""},
+        {"Office", 0, "Cannot print 0 copies on \"Office\": from 1 to 9999 copies can be printed"},
+        {"Office", -3, "Cannot print -3 copies on \"Office\": from 1 to 9999 copies can be printed"},
+        // More than the spooler takes is refused with the number asked for, not cut to fit.
+        {"Office", 65537, "Cannot print 65537 copies on \"Office\": from 1 to 9999 copies can be printed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
@@ -212,6 +197,27 @@ TEST_F(PrintTest, PreviewPrintToTheFileChosenInThePrintDialog) {
     EXPECT_EQ(ui::Printer().OutputFile(), chosen);
     EXPECT_EQ(Files(), QStringList{"week 12.pdf"});
     EXPECT_NE(RunTool("pdfinfo '" + chosen + "'").find("Pages:           3"), std::string::npos);
+}
+
+TEST_F(PrintTest, PreviewPrintToFileTakesThePagesAndCopiesTypedInTheDialog) {
+    if (!testsupport::PdfToolsInstalled()) GTEST_SKIP() << "pdftotext is not installed";
+    // The printouts folder cannot be made: a file the user chose does not go through it.
+    ui::Printer().SetPdfFolder("/proc/nope");
+    ui::TGTestResponder responder;
+    const std::string chosen = folder.path().toStdString() + "/pages 2 to 3.pdf";
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+        testsupport::AnswerPrintDialog({.file = QString::fromStdString(chosen),
+                                        .fromPage = 2,
+                                        .toPage = 3,
+                                        .copies = 2,
+                                        .screenshot = "report_print_dialog_range_copies"});
+        return dialog.RunSystemDialog();
+    });
+    crpe.Execute();
+    crpe.Preview()->btnPrint->click();
+    EXPECT_EQ(ui::Printer().OutputFile(), chosen);
+    EXPECT_EQ(testsupport::PdfPageNumbers(chosen), (std::vector<int>{2, 3, 2, 3}));
+    EXPECT_EQ(Files(), QStringList{"pages 2 to 3.pdf"});
 }
 
 }  // namespace

@@ -1,27 +1,28 @@
 // Common dialogs through the modal seam, the printer's PDF output, and screenshots of sample forms.
-#include <filesystem>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QTest>
-#include <QGuiApplication>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <filesystem>
 
+#include "platform/testing/PdfPages.h"
 #include "platform/ui/AboutBox.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FileDialogs.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/tests/PrintDialogHand.h"
 #include "platform/ui/tests/SampleForms.h"
 #include "platform/ui/tests/UiFixture.h"
 
@@ -272,38 +274,14 @@ TEST_F(DialogTest, PrinterWritesPagesToAPdfFile) {
     EXPECT_THROW(Printer().WriteLine("late"), rtl::Exception);
 }
 
-// Works the print dialog standing as a person would: chooses "Print to File", types the path into the
-// file field key by key and clicks Print. A dialog that is not what the test expects is closed unanswered.
-void PrintToFileTyping(const QString& path) {
-    QTimer::singleShot(0, [path] {
-        QPrintDialog* dialog = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<QPrintDialog*>(widget); shown && shown->isVisible()) dialog = shown;
-        if (!dialog) {
-            ADD_FAILURE() << "no print dialog is shown";
-            return;
-        }
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        QPushButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
-        const int toFile = printers ? printers->findText(QStringLiteral("Print to File (PDF)")) : -1;
-        if (toFile < 0 || !field || !print) {
-            ADD_FAILURE() << "the print dialog has no file field";
-            dialog->reject();
-            return;
-        }
-        printers->setCurrentIndex(toFile);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, path);
-        QTest::mouseClick(print, Qt::LeftButton);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "Print did not close the dialog";
-            dialog->reject();
-        }
+// Executes the print dialog through the system's dialog, worked as `answer` says.
+bool ExecuteAnswered(TPrintDialog& print, const testsupport::TPrintDialogAnswer& answer) {
+    TGTestResponder responder;
+    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
+        testsupport::AnswerPrintDialog(answer);
+        return dialog.RunSystemDialog();
     });
+    return print.Execute();
 }
 
 TEST_F(DialogTest, PrintToFileInThePrintDialogWritesTheFileTyped) {
@@ -312,13 +290,8 @@ TEST_F(DialogTest, PrintToFileInThePrintDialogWritesTheFileTyped) {
     Printer().SetPdfFolder(printouts);
     ASSERT_TRUE(QDir().mkpath(folder.filePath("mine")));
     const QString chosen = folder.filePath("mine/week 12.pdf");
-    TGTestResponder responder;
-    responder.AnswerModalAs<TPrintDialog>("TPrintDialog", [&](TPrintDialog& dialog) {
-        PrintToFileTyping(chosen);
-        return dialog.RunSystemDialog();
-    });
     TPrintDialog print;
-    ASSERT_TRUE(print.Execute());
+    ASSERT_TRUE(ExecuteAnswered(print, {.file = chosen}));
     EXPECT_EQ(Printer().PrintFile(), chosen.toStdString());
     Printer().Title = "Hours";
     Printer().BeginDoc();
@@ -340,6 +313,120 @@ TEST_F(DialogTest, PrintToFileInThePrintDialogWritesTheFileTyped) {
     Printer().WriteLine("Hours 8:00");
     Printer().EndDoc();
     EXPECT_EQ(Printer().OutputFile(), printouts + "/Hours.pdf");
+}
+
+// A text document of four pages, each page's first line naming it.
+void PrintFourPages(const std::string& title, const TPrintJob& job) {
+    Printer().Title = title;
+    Printer().BeginDoc(job);
+    for (int page = 1; page <= 4; ++page) {
+        if (page > 1) Printer().NewPage();
+        Printer().WriteLine("Text of page " + std::to_string(page));
+    }
+    Printer().EndDoc();
+}
+
+TEST_F(DialogTest, ThePagesAndCopiesTypedInThePrintDialogArePrintedToTheFile) {
+    if (!testsupport::PdfToolsInstalled()) GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir folder;
+    Printer().SetPdfFolder(folder.filePath("printouts").toStdString());
+    // A file name per case: the dialog asks before it overwrites a file.
+    struct Case {
+        const char* name;
+        testsupport::TPrintDialogAnswer answer;
+        std::vector<int> pages;  // the page numbers printed, sheet by sheet
+    };
+    const Case cases[] = {
+        {"pages 2 to 3, two copies",
+         {.file = folder.filePath("range.pdf"),
+          .fromPage = 2,
+          .toPage = 3,
+          .copies = 2,
+          .screenshot = "ui_print_dialog_range_copies"},
+         {2, 3, 2, 3}},
+        {"all pages, two uncollated copies",
+         {.file = folder.filePath("uncollated.pdf"), .copies = 2, .uncollate = true},
+         {1, 1, 2, 2, 3, 3, 4, 4}},
+        {"a range past the end stops at the last page",
+         {.file = folder.filePath("past.pdf"), .fromPage = 3, .toPage = 9},
+         {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrintDialog print;
+        ASSERT_TRUE(ExecuteAnswered(print, c.answer));
+        PrintFourPages("Log", print.Job());
+        EXPECT_EQ(Printer().OutputFile(), c.answer.file.toStdString());
+        EXPECT_EQ(testsupport::PdfPageNumbers(c.answer.file.toStdString()), c.pages);
+    }
+    EXPECT_FALSE(QDir(folder.filePath("printouts")).exists());
+}
+
+TEST_F(DialogTest, APageRangeOutsideTheDocumentOrCopiesThePrinterCannotTakeWriteNothing) {
+    QTemporaryDir folder;
+    Printer().SetPdfFolder(folder.path().toStdString());
+    struct Case {
+        const char* name;
+        TPrintJob job;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pages after the last", {.FromPage = 5, .ToPage = 7}, "Cannot print pages 5 to 7: the document has 4 pages"},
+        {"a range turned round", {.FromPage = 3, .ToPage = 2}, "Cannot print pages 3 to 2: the document has 4 pages"},
+        {"no copy", {.Copies = 0}, "Cannot print 0 copies: from 1 to 9999 copies can be printed"},
+        {"more than the spooler takes",
+         {.Copies = 65537},
+         "Cannot print 65537 copies: from 1 to 9999 copies can be printed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            PrintFourPages("Log", c.job);
+            ADD_FAILURE() << "printed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST_F(DialogTest, PrintToFileWritesBesideTheFileChosenWhenThePrintoutsFolderIsUnusable) {
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath("week 12.pdf");
+    const char* saved = std::getenv("HORALIS_PRINTOUTS");
+    const std::string before = saved ? saved : "";
+    ::setenv("HORALIS_PRINTOUTS", "/proc/nope", 1);
+    TPrintDialog print;
+    ASSERT_TRUE(ExecuteAnswered(print, {.file = chosen}));
+    try {
+        PrintFourPages("Hours", print.Job());
+    } catch (const rtl::Exception& e) {
+        ADD_FAILURE() << e.Message();
+    }
+    EXPECT_EQ(Printer().OutputFile(), chosen.toStdString());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week 12.pdf"});
+    // Printing to the printouts folder itself still names it.
+    Printer().SetPrintFile("");
+    try {
+        PrintFourPages("Hours", {});
+        ADD_FAILURE() << "printed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Cannot create the folder /proc/nope");
+    }
+    // A folder of the file chosen that is not there is the file's error.
+    Printer().SetPrintFile(folder.filePath("gone/week 12.pdf").toStdString());
+    try {
+        PrintFourPages("Hours", {});
+        ADD_FAILURE() << "printed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "Cannot write " + folder.filePath("gone/week 12.pdf").toStdString() + ": No such file or directory");
+    }
+    if (saved)
+        ::setenv("HORALIS_PRINTOUTS", before.c_str(), 1);
+    else
+        ::unsetenv("HORALIS_PRINTOUTS");
 }
 
 TEST_F(DialogTest, ProgressWindowCancelSetsTheFlag) {

@@ -123,6 +123,30 @@ TEST_F(PrintoutFilesTest, AFolderOrLinkPlantedByAnotherUserIsRefused) {
     }
 }
 
+TEST_F(PrintoutFilesTest, PrintToFileWritesBesideTheFileChosenWhateverStandsAtThePrintoutFolder) {
+    if (::getuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+    // Another user's link where the printout folder would be: printing there is refused, and the file the
+    // user chose is written beside itself, without going near it.
+    const std::string elsewhere = root.File("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    OrdinaryUser::GiveFolder(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, Folder());
+    const std::string mine = root.File("mine");
+    std::filesystem::create_directories(mine);
+    OrdinaryUser::GiveFolder(mine);
+    ui::Printer().SetPrintFile(mine + "/Hours week 12.pdf");
+    EXPECT_EQ(PrintAsUser("Hours"), std::nullopt);
+    const struct stat file = Lstat(mine + "/Hours week 12.pdf");
+    EXPECT_TRUE(S_ISREG(file.st_mode));
+    EXPECT_EQ(file.st_uid, OrdinaryUser::Uid());
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(mine)) ++entries;
+    EXPECT_EQ(entries, 1u);  // no part file is left
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    ui::Printer().SetPrintFile("");
+    EXPECT_EQ(PrintAsUser("Hours"), "The folder " + Folder() + " is not the user's own");
+}
+
 TEST_F(PrintoutFilesTest, LinksInTheFolderAreNeverWrittenThrough) {
     // The user's own folder, with links at the names a printout of "Hours" used to write: the files they
     // point to stay as they were, and the printout takes the final names.

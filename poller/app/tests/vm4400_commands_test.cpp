@@ -11,6 +11,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/PdfPages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/PrintDialogs.h"
@@ -238,6 +239,20 @@ TEST_F(Vm4400CommandsTest, PrintAsksForThePrinterAndPrintsTheLog) {
     form->btnPrint->click();
     EXPECT_TRUE(std::filesystem::exists(root.File("mine/poll log.pdf")));
     EXPECT_FALSE(std::filesystem::exists(root.File("printouts/Log.pdf")));
+    // Two copies asked for: the log twice.
+    if (testsupport::PdfToolsInstalled()) {
+        responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog& dialog) {
+            ui::Printer().SetPrintFile(root.File("mine/two.pdf"));
+            dialog.Copies = 2;
+            return ui::mrOk;
+        });
+        form->btnPrint->click();
+        const std::vector<int> once = testsupport::PdfPageNumbers(root.File("mine/poll log.pdf"));
+        ASSERT_FALSE(once.empty());
+        std::vector<int> twice = once;
+        twice.insert(twice.end(), once.begin(), once.end());
+        EXPECT_EQ(testsupport::PdfPageNumbers(root.File("mine/two.pdf")), twice);
+    }
     ui::Printer().Reset();
 }
 

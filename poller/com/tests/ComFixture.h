@@ -39,7 +39,7 @@ public:
     std::string GetCompanyName() const override { return "Horalis Test"; }
     TDownloadBoxes DownloadBoxes() const override { return boxes; }
     bool Editable() const override { return true; }
-    std::string ChosenPrinter() const override { return ""; }
+    ui::TPrintJob PrintJob() const override { return {}; }
 
     std::string programDir = "C:\\APPS\\HORALIS\\PROGRAMS\\";
     std::string punchStoragePath;

@@ -198,6 +198,22 @@ TEST_F(Vm6600ProcessTest, OneUnattendedRunPerDestination) {
     EXPECT_EQ(Existing(files), 0);
 }
 
+// Copies beyond what the printer layer takes stop the run with the number stored, instead of printing one.
+TEST_F(Vm6600ProcessTest, CopiesThePrinterCannotTakeStopTheRunWithTheNumber) {
+    Scheduled(600,
+              {{prop::kDestination, {"0"}},
+               {prop::kPrinterName, {"Office"}},
+               {prop::kCopies, {"65537"}},
+               {prop::kCollated, {"1"}}},
+              "Printed Cards");
+    const Ended ended = Run({"P", "A", "3", "600"});
+    EXPECT_EQ(ended.exitCode, kExitFailed);
+    EXPECT_NE(ended.errors.find("Cannot print 65537 copies on \"Office\": from 1 to 9999 copies can be printed"),
+              std::string::npos)
+        << ended.errors;
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
 TEST_F(Vm6600ProcessTest, RunsWithNothingToPrintOrAFailureEndWithOneLineAndTheirStatus) {
     Request(601, 999);  // a profile deleted since
     Scheduled(602, {{prop::kSections, {"9"}}, {prop::kDestination, {"1"}}, {prop::kFileName, {"bad.csv"}}}, "Broken");

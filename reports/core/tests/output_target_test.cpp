@@ -77,6 +77,9 @@ TEST_F(OutputTargetTest, PrinterTargetsWriteNameCopiesCollationAndOrientation) {
         {{{prop::kPrinterName, {"Office"}}, {prop::kCopies, {"2"}}, {prop::kCollated, {"0"}}, {prop::kPortrait, {"0"}}},
          "Office copies 2 landscape"},
         {{{prop::kPrinterName, {"Office"}}, {prop::kPortrait, {"1"}}}, "Office copies 1 portrait"},
+        // As stored, not cut to 16 bits: printing refuses what the printer layer cannot take.
+        {{{prop::kPrinterName, {"Office"}}, {prop::kCopies, {"65537"}}, {prop::kCollated, {"0"}}},
+         "Office copies 65537 portrait"},
         // Not installed (names compare exactly): nothing else is read.
         {{{prop::kPrinterName, {"office"}}, {prop::kCopies, {"4"}}, {prop::kCollated, {"1"}}, {prop::kPortrait, {"0"}}},
          "Ivalid printer copies 0 portrait"},

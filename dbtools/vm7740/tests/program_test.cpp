@@ -151,7 +151,7 @@ TEST_F(ProgramTest, WithoutADisplayAnInteractiveStartSaysWhyItEnds) {
 // and in the backup log: a keyword in the wrong letter case is named, another word with the command lines
 // the program takes. With a display too: no window opens.
 TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
-    const std::string keywords = " not recognised (keywords are case-sensitive: RUNBACKUP, P); nothing was run";
+    const std::string keywords = " not recognised (keywords are case-sensitive: P, RUNBACKUP); nothing was run";
     const std::string usage = " not recognised (the command line is empty, P or RUNBACKUP); nothing was run";
     const struct {
         const char* arguments;

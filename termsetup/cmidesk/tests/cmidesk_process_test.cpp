@@ -63,12 +63,15 @@ TEST_F(CmiDeskProcessTest, WithoutADisplayTheStartEndsWithOneLine) {
     } cases[] = {
         {{}, noDisplay},
         {{"L", file}, noDisplay},
-        {{"l", file}, "CmiDesk: keyword \"l\" not recognised (keywords are case-sensitive: L, P); nothing was run\n"},
+        {{"l", file}, "CmiDesk: keyword \"l\" not recognised (keywords are case-sensitive: P, L); nothing was run\n"},
         {{"L", file, "extra"},
          "CmiDesk: parameter \"extra\" not recognised (the command line is empty, P or L <file>); nothing was "
          "run\n"},
         {{"X"},
          "CmiDesk: parameter \"X\" not recognised (the command line is empty, P or L <file>); nothing was run\n"},
+        {{"L"},
+         "CmiDesk: parameter <file> missing after \"L\" (the command line is empty, P or L <file>); nothing was "
+         "run\n"},
     };
     for (const auto& c : cases) {
         auto editor = testsupport::StartProgram(root, "CmiDesk", c.arguments, testsupport::Display::None);

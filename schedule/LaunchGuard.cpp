@@ -42,4 +42,9 @@ bool PreviousInstanceExists() {
     return false;
 }
 
+const ui::CommandLineForms& CommandLines() {
+    static const ui::CommandLineForms forms("VM3370", {"", "P"});
+    return forms;
+}
+
 }  // namespace schedule

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/ui/CommandLine.h"
+
 namespace schedule {
 
 // VM1000.ini [Menu] "title", default "Horalis".
@@ -19,5 +21,9 @@ std::string EncryptedLoggedInUserId();
 // Creates the semaphore "NqGpYyh" unless this process holds it: true when another instance holds it.
 // The first instance keeps the semaphore until the process ends.
 bool PreviousInstanceExists();
+
+// The command lines the schedule editor takes: nothing, or the suite menu's "P" (the guard looks at the menu's
+// window, not at the command line).
+const ui::CommandLineForms& CommandLines();
 
 }  // namespace schedule

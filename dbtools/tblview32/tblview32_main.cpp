@@ -7,14 +7,14 @@
 
 #include "dbtools/tblview32/TfrmMain.h"
 #include "dbtools/tblview32/TfrmSplash.h"
+#include "dbtools/tblview32/ViewerRules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 
 int main(int argc, char** argv) {
     // Nothing, or the suite menu's "P"; any other command line is refused before anything runs.
-    const ui::CommandLineForms forms("tblview32", {"", "P"});
-    const std::string refusal = forms.LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string refusal = tblview32::CommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("tblview32", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("tblview32", refusal);

@@ -12,14 +12,14 @@
 #include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 #include "schedule/Holidays.h"
+#include "schedule/LaunchGuard.h"
 #include "schedule/ProgramEnd.h"
 #include "schedule/app/TfrmMain.h"
 #include "schedule/dmSchedule.h"
 
 int main(int argc, char** argv) {
     // Nothing, or the suite menu's "P"; any other command line is refused before anything runs.
-    const ui::CommandLineForms forms("VM3370", {"", "P"});
-    const std::string refusal = forms.LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string refusal = schedule::CommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("VM3370", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("VM3370", refusal);

@@ -49,6 +49,8 @@
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/DemoModel.h"
 #include "tools/fixture/Installation.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "schedule/LaunchGuard.h"
 
 namespace schedule {
 namespace {
@@ -627,6 +629,11 @@ TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
             EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
             EXPECT_EQ(ended.errors, c.errors);
         }
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm3370CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM3370", schedule::CommandLines().Forms(), "vm3370.md");
 }
 
 }  // namespace

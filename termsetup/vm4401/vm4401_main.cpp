@@ -13,14 +13,14 @@
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
+#include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TfrmHandTemp.h"
 
 int main(int argc, char** argv) {
     constexpr const char* kTitle = "Employee Terminal Info";
     // "P" alone; a first parameter other than "P" meets the launch guard below when someone starts the program
     // by hand on a display. Any other command line is refused before anything runs, which needs no display.
-    const ui::CommandLineForms forms("VM4401", {"P"}, true);
-    const std::string refusal = forms.LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string refusal = termsetup::HandTempCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("VM4401", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("VM4401", refusal);

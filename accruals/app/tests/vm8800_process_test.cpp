@@ -24,6 +24,7 @@
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
 #include "tools/standins/SuiteMenu.h"
+#include "platform/testing/CommandLineDocs.h"
 
 namespace accruals::testing {
 namespace {
@@ -428,6 +429,11 @@ TEST_F(Vm8800Test, TheSuiteMenuStartsItWithPAndClosesItAsAnyWindow) {
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     EXPECT_EQ(process->Wait(), kExitOk);
     EXPECT_EQ(CountContaining(LogEntries(root), "I99999 Closing program."), 1);
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm8800CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM8800", accruals::CommandLines().Forms(), "vm8800.md");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/BackupLog.h"
 #include "platform/win/TopLevelWindows.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "dbtools/vm7740/MaintenanceProgram.h"
 
 namespace vm7740test {
 namespace {
@@ -230,6 +232,11 @@ TEST_F(ProgramTest, TheAutoProcessQuestionEndsOrClosesAutoProcess) {
         std::string record((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
         EXPECT_NE(record.find("Auto Process module is currently running"), std::string::npos) << record;
     }
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm7740CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM7740", vm7740::CommandLines().Forms(), "vm7740.md");
 }
 
 }  // namespace

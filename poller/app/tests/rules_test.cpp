@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "poller/app/PollerRules.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "poller/app/PollerCommandLine.h"
 
 namespace poller {
 namespace {
@@ -202,6 +204,11 @@ TEST(IdleMenus, BrowseCommandsPrintAndSchedule) {
     // The Assignments page sets its own record commands.
     in.page = pgAssignments;
     EXPECT_FALSE(MenuEnabling(in).applyRecord);
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm4400CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM4400", poller::CommandLines().Forms(), "vm4400.md");
 }
 
 }  // namespace

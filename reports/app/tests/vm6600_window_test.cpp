@@ -46,6 +46,8 @@
 #include "reports/core/tests/DemoMonth.h"
 #include "reports/wizard/DlgEditProp.h"
 #include "tools/fixture/DemoReports.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "reports/app/ReportProgram.h"
 
 namespace reports {
 namespace {
@@ -661,6 +663,11 @@ TEST(Vm6600DemoTest, TwoReportWindowsCascadedOverTheDemo) {
     QApplication::processEvents();
     ui::SaveScreenshot(*main, "TFormMain two report windows");
     app.Reset();
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm6600CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM6600", reports::CommandLines().Forms(), "vm6600.md");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/win/TopLevelWindows.h"
 #include "shared/cmi/tests/CmiGoldenFiles.h"
 #include "termsetup/cmidesk/tests/CmiDeskFixture.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "termsetup/cmidesk/CmiDeskDefaults.h"
 
 namespace termsetup::testing {
 namespace {
@@ -108,6 +110,11 @@ TEST_F(CmiDeskProcessTest, ASecondInstanceEndsAndLeavesTheFirstRunning) {
 
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     EXPECT_EQ(Wait(*first).exitCode, 0);
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(CmiDeskCommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("CmiDesk", termsetup::CmiDeskCommandLines().Forms(), "cmidesk.md");
 }
 
 }  // namespace

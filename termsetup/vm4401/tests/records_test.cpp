@@ -15,6 +15,8 @@
 #include "termsetup/vm4401/TLocation.h"
 #include "termsetup/vm4401/TTerminal.h"
 #include "termsetup/vm4401/tests/Vm4401Fixture.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "termsetup/vm4401/HandTempRules.h"
 
 namespace termsetup::testing {
 namespace {
@@ -245,6 +247,11 @@ TEST_F(SettingsRecordsTest, EmployeeTerminalAndLocationLookups) {
     EXPECT_EQ(location.LOCATION, "PLANT");
     EXPECT_FALSE(location.FindByLocId(5, loc.get()));
     EXPECT_EQ(location.LOCATION, "");
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm4401CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM4401", termsetup::HandTempCommandLines().Forms(), "vm4401.md");
 }
 
 }  // namespace

@@ -56,9 +56,8 @@ void ExpectCommandLinesDocumented(const std::string& program, const std::vector<
 
     std::vector<std::string> documented;
     const std::vector<std::string> lines = Lines("docs/" + page);
-    const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("| Command line |", 0) == 0;
-    });
+    const auto header = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.rfind("| Command line |", 0) == 0; });
     ASSERT_NE(header, lines.end()) << page << " has no command-line table";
     for (auto row = header + 2; row != lines.end() && !row->empty() && row->front() == '|'; ++row)
         for (const std::string& span : Spans(Cells(*row).at(0), program)) documented.push_back(span);

@@ -21,6 +21,7 @@
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
@@ -35,6 +36,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "schedule/Holidays.h"
+#include "schedule/LaunchGuard.h"
 #include "schedule/SortCriteriaDialog.h"
 #include "schedule/SortEngine.h"
 #include "schedule/app/TfrmAbout.h"
@@ -49,8 +51,6 @@
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/DemoModel.h"
 #include "tools/fixture/Installation.h"
-#include "platform/testing/CommandLineDocs.h"
-#include "schedule/LaunchGuard.h"
 
 namespace schedule {
 namespace {

@@ -18,7 +18,8 @@
 int main(int argc, char** argv) {
     // Nothing, the suite menu's "P", or "L" and a file; any other command line is refused before anything
     // runs, which needs no display.
-    const std::string refusal = termsetup::CmiDeskCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string refusal =
+        termsetup::CmiDeskCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("CmiDesk", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("CmiDesk", refusal);

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     constexpr const char* kTitle = "Employee Terminal Info";
     // "P" alone; a first parameter other than "P" meets the launch guard below when someone starts the program
     // by hand on a display. Any other command line is refused before anything runs, which needs no display.
-    const std::string refusal = termsetup::HandTempCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string refusal =
+        termsetup::HandTempCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("VM4401", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("VM4401", refusal);

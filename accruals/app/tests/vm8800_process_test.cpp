@@ -20,11 +20,11 @@
 #include "accruals/engine/AcrlOptions.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
 #include "tools/standins/SuiteMenu.h"
-#include "platform/testing/CommandLineDocs.h"
 
 namespace accruals::testing {
 namespace {
@@ -391,7 +391,8 @@ TEST_F(Vm8800Test, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
         {{"P", "RECALC", "FROMDATE", "1/1/2026"}, false, "parameters \"FROMDATE\", \"1/1/2026\"" + usage},
         // "FROMDATE=" only with "RECALC", and once.
         {{"P", "FROMDATE=1/1/2026"}, true, "parameter \"FROMDATE=1/1/2026\"" + usage},
-        {{"P", "RECALC", "FROMDATE=1/1/2026", "FROMDATE=2/2/2026"}, false,
+        {{"P", "RECALC", "FROMDATE=1/1/2026", "FROMDATE=2/2/2026"},
+         false,
          "parameter \"FROMDATE=2/2/2026\" repeats FROMDATE=" + line},
         // Without "P" first, unattended or without a display: nobody would see the launch guard's box.
         {{"RECALC"}, true, "Access Denied: the first parameter is \"RECALC\", not P" + denied},

@@ -7,14 +7,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "dbtools/tblview32/ViewerRules.h"
 #include "dbtools/tblview32/tests/ViewerFixture.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/DataAliases.h"
 #include "platform/win/Registry.h"
 #include "platform/win/TopLevelWindows.h"
 #include "shared/password/PasswordSetting.h"
-#include "platform/testing/CommandLineDocs.h"
-#include "dbtools/tblview32/ViewerRules.h"
 
 namespace tblview32::testing {
 namespace {

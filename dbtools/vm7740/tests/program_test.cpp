@@ -6,9 +6,9 @@
 #include "OperationsFixture.h"
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/BackupLog.h"
-#include "platform/win/TopLevelWindows.h"
-#include "platform/testing/CommandLineDocs.h"
 #include "dbtools/vm7740/MaintenanceProgram.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "platform/win/TopLevelWindows.h"
 
 namespace vm7740test {
 namespace {

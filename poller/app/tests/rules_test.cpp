@@ -2,9 +2,9 @@
 // and Download enabling and the idle update's menus.
 #include <gtest/gtest.h>
 
-#include "poller/app/PollerRules.h"
 #include "platform/testing/CommandLineDocs.h"
 #include "poller/app/PollerCommandLine.h"
+#include "poller/app/PollerRules.h"
 
 namespace poller {
 namespace {

@@ -105,8 +105,10 @@ TEST_F(Vm4400ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
         QStringList arguments;
         std::string refusal;
     } cases[] = {
-        {{"a", "Empty"}, "keyword \"a\"" + keywords},    {{"p"}, "keyword \"p\"" + keywords},
-        {{"X", "a"}, "keyword \"a\"" + keywords},        {{"A", "Empty", "extra"}, "parameter \"extra\"" + usage},
+        {{"a", "Empty"}, "keyword \"a\"" + keywords},
+        {{"p"}, "keyword \"p\"" + keywords},
+        {{"X", "a"}, "keyword \"a\"" + keywords},
+        {{"A", "Empty", "extra"}, "parameter \"extra\"" + usage},
         {{"P", "extra"}, "parameter \"extra\"" + usage},
         {{"A"}, "parameter <schedule name> missing after \"A\"" + line},
         {{"A", " "}, "parameter <schedule name> missing after \"A\"" + line},

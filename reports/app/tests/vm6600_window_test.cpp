@@ -23,6 +23,7 @@
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/DayNumbers.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
@@ -41,13 +42,12 @@
 #include "reports/app/Main.h"
 #include "reports/app/RepUserDlg.h"
 #include "reports/app/ReportDialog.h"
+#include "reports/app/ReportProgram.h"
 #include "reports/app/tests/Vm6600Fixture.h"
 #include "reports/core/IProperties.h"
 #include "reports/core/tests/DemoMonth.h"
 #include "reports/wizard/DlgEditProp.h"
 #include "tools/fixture/DemoReports.h"
-#include "platform/testing/CommandLineDocs.h"
-#include "reports/app/ReportProgram.h"
 
 namespace reports {
 namespace {

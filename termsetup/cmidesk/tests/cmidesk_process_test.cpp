@@ -6,13 +6,13 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/TopLevelWindows.h"
 #include "shared/cmi/tests/CmiGoldenFiles.h"
-#include "termsetup/cmidesk/tests/CmiDeskFixture.h"
-#include "platform/testing/CommandLineDocs.h"
 #include "termsetup/cmidesk/CmiDeskDefaults.h"
+#include "termsetup/cmidesk/tests/CmiDeskFixture.h"
 
 namespace termsetup::testing {
 namespace {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TEmpTermAssignmentList.h"
 #include "termsetup/vm4401/TEmployee.h"
 #include "termsetup/vm4401/TEmployeeMessage.h"
@@ -15,8 +17,6 @@
 #include "termsetup/vm4401/TLocation.h"
 #include "termsetup/vm4401/TTerminal.h"
 #include "termsetup/vm4401/tests/Vm4401Fixture.h"
-#include "platform/testing/CommandLineDocs.h"
-#include "termsetup/vm4401/HandTempRules.h"
 
 namespace termsetup::testing {
 namespace {

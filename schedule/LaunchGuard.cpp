@@ -42,9 +42,4 @@ bool PreviousInstanceExists() {
     return false;
 }
 
-const ui::CommandLineForms& CommandLines() {
-    static const ui::CommandLineForms forms("VM3370", {"", "P"});
-    return forms;
-}
-
 }  // namespace schedule

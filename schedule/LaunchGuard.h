@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/ui/CommandLine.h"
-
 namespace schedule {
 
 // VM1000.ini [Menu] "title", default "Horalis".
@@ -21,9 +19,5 @@ std::string EncryptedLoggedInUserId();
 // Creates the semaphore "NqGpYyh" unless this process holds it: true when another instance holds it.
 // The first instance keeps the semaphore until the process ends.
 bool PreviousInstanceExists();
-
-// The command lines the schedule editor takes: nothing, or the suite menu's "P" (the guard looks at the menu's
-// window, not at the command line).
-const ui::CommandLineForms& CommandLines();
 
 }  // namespace schedule

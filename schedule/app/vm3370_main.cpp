@@ -12,8 +12,8 @@
 #include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 #include "schedule/Holidays.h"
-#include "schedule/LaunchGuard.h"
 #include "schedule/ProgramEnd.h"
+#include "schedule/app/CommandLines.h"
 #include "schedule/app/TfrmMain.h"
 #include "schedule/dmSchedule.h"
 

@@ -36,7 +36,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "schedule/Holidays.h"
-#include "schedule/LaunchGuard.h"
+#include "schedule/app/CommandLines.h"
 #include "schedule/SortCriteriaDialog.h"
 #include "schedule/SortEngine.h"
 #include "schedule/app/TfrmAbout.h"

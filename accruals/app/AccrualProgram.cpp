@@ -1,32 +1,18 @@
 #include "accruals/app/AccrualProgram.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "accruals/app/AcrlCalcRun.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlModuleHost.h"
-#include "platform/ui/CommandLine.h"
 #include "platform/win/Registry.h"
 
 namespace accruals {
 
-bool IsUnattendedCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "RECALC") == 0) return true;
-    return false;
-}
-
-std::string CommandLineRefusal(const std::vector<std::string>& parameters) {
-    ui::CommandLineWords words;
-    words.keywords = {"P", "RECALC", "FROMDATE="};
-    words.usage = "P [RECALC] [FROMDATE=<m/d/yyyy>]";
-    words.takes = [](const std::vector<std::string>& p, size_t i) {
-        return i == 0 ? p[i] == "P" : p[i] == "RECALC" || p[i].find("FROMDATE=") != std::string::npos;
-    };
-    words.launchGuard = true;
-    return ui::CommandLineRefusal(parameters, words);
+const ui::CommandLineForms& CommandLines() {
+    static const ui::CommandLineForms forms(kProgramName, {"P", "P RECALC [FROMDATE=<m/d/yyyy>]"}, true, "RECALC");
+    return forms;
 }
 
 void AccrualProgram::ReportUnattendedFailure(int code, const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlOptions.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/Form.h"
 
 namespace accruals {
@@ -37,13 +38,9 @@ enum AcrlExitStatus : int {
 // The program's name on the lines an unattended run writes to standard error.
 inline constexpr const char* kProgramName = "VM8800";
 
-// Whether the command line asks for the unattended run ("RECALC" among the parameters, case as written).
-bool IsUnattendedCommandLine(int argc, char** argv);
-
-// The refusal of a command line the program does not take ("" when it takes it): after "P" first, each
-// parameter is "RECALC" or holds "FROMDATE="; a keyword in the wrong letter case is named wherever it
-// stands. A first parameter other than "P" is the launch guard's to refuse ("Access Denied").
-std::string CommandLineRefusal(const std::vector<std::string>& parameters);
+// The command lines the program takes: "P" first (the launch guard refuses any other first word), then for
+// the unattended run "RECALC" and at most one parameter holding "FROMDATE=", in any order.
+const ui::CommandLineForms& CommandLines();
 
 // Ends the program at once from its creation (the registry check): the exit status it ends with.
 class EAccrualsEnd : public std::exception {

@@ -1,6 +1,7 @@
 // VM8800, the accrual manager: one instance per workstation ("AccrualsMutex"), started by the suite menu
 // with "P" first; "RECALC" runs the unattended recalculation and ends. A command line it does not take is
-// refused with one line on standard error and one in the log. The exit status says how a run ended
+// refused with one line on standard error and one in the log (a wrong first word with the launch guard's box
+// where someone starts it by hand on a display). The exit status says how a run ended
 // (AcrlExitStatus).
 #include <QApplication>
 #include <exception>
@@ -20,9 +21,10 @@
 
 int main(int argc, char** argv) {
     // A command line the program does not take is refused before anything runs; saying so needs no display.
-    const std::string refusal = accruals::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    const std::string refusal = accruals::CommandLines().LineRefusal(parameters);
     // An unattended run needs no display; an interactive start without one ends here.
-    const bool unattended = accruals::IsUnattendedCommandLine(argc, argv);
+    const bool unattended = accruals::CommandLines().Unattended(parameters);
     if (!ui::PreparePlatform(accruals::kProgramName, unattended || !refusal.empty())) return accruals::kExitRefused;
     QApplication qapp(argc, argv);
     if (!refusal.empty()) {

@@ -84,4 +84,9 @@ void WriteFindHistory(win::TIniFile& settings, const std::vector<std::string>& h
                              i < static_cast<int>(history.size()) ? history[i] : std::string());
 }
 
+const ui::CommandLineForms& CommandLines() {
+    static const ui::CommandLineForms forms("tblview32", {"", "P"});
+    return forms;
+}
+
 }  // namespace tblview32

@@ -1,9 +1,11 @@
 // The table viewer's rules that need no window: its settings file, the path of a file the engine did not
-// find, the search through a table's rows and the search history.
+// find, the search through a table's rows, the search history, and the command lines the program takes.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/ui/CommandLine.h"
 
 namespace db {
 class TtbTable;
@@ -55,5 +57,8 @@ std::vector<std::string> ReadFindHistory(const win::TIniFile& settings);
 void AddToFindHistory(std::vector<std::string>& history, const std::string& text);
 // Writes the first twenty entries under the twenty keys, empty texts for missing entries.
 void WriteFindHistory(win::TIniFile& settings, const std::vector<std::string>& history);
+
+// The command lines the viewer takes: nothing, or the suite menu's "P".
+const ui::CommandLineForms& CommandLines();
 
 }  // namespace tblview32

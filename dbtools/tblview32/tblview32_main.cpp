@@ -7,17 +7,14 @@
 
 #include "dbtools/tblview32/TfrmMain.h"
 #include "dbtools/tblview32/TfrmSplash.h"
+#include "dbtools/tblview32/ViewerRules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandLine.h"
 #include "platform/ui/PlatformStart.h"
 
 int main(int argc, char** argv) {
     // Nothing, or the suite menu's "P"; any other command line is refused before anything runs.
-    ui::CommandLineWords words;
-    words.keywords = {"P"};
-    words.usage = "empty or P";
-    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
-    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    const std::string refusal = tblview32::CommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("tblview32", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("tblview32", refusal);

@@ -20,14 +20,9 @@
 
 namespace vm7740 {
 
-std::string CommandLineRefusal(const std::vector<std::string>& parameters) {
-    ui::CommandLineWords words;
-    words.keywords = {"RUNBACKUP", "P"};
-    words.usage = "empty, P or RUNBACKUP";
-    words.takes = [](const std::vector<std::string>& p, size_t i) {
-        return i == 0 && (p[0] == "RUNBACKUP" || p[0] == "P");
-    };
-    return ui::CommandLineRefusal(parameters, words);
+const ui::CommandLineForms& CommandLines() {
+    static const ui::CommandLineForms forms("VM7740", {"", "P", "RUNBACKUP"}, false, "RUNBACKUP");
+    return forms;
 }
 
 void ReportRefusal(const std::string& text) {

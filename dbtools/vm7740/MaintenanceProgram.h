@@ -4,15 +4,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "platform/ui/CommandLine.h"
 
 namespace vm7740 {
 
 int RunMaintenanceProgram(bool unattended);
 
-// The refusal of a command line the program does not take ("" when it takes it): nothing, "P" (the suite
-// menu's start) or "RUNBACKUP", alone; a keyword in the wrong letter case is named as not recognised.
-std::string CommandLineRefusal(const std::vector<std::string>& parameters);
+// The command lines the program takes: nothing, "P" (the suite menu's start) or "RUNBACKUP", alone.
+const ui::CommandLineForms& CommandLines();
 // Writes "VM7740: <text>" on standard error and appends the separator and the text to the backup log.
 void ReportRefusal(const std::string& text);
 

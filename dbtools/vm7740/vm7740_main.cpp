@@ -2,7 +2,6 @@
 // into HORALIS.INI [Scheduled Backup] BackupLocation and ends; the exit status says how (TExitStatus). Without
 // parameters, or with the suite menu's "P", it shows its window; any other command line is refused.
 #include <QApplication>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,9 @@
 
 int main(int argc, char** argv) {
     // A command line the program does not take is refused before anything runs; saying so needs no display.
-    const std::string refusal = vm7740::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc));
-    const bool unattended = argc > 1 && std::strcmp(argv[1], "RUNBACKUP") == 0;
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    const std::string refusal = vm7740::CommandLines().LineRefusal(parameters);
+    const bool unattended = vm7740::CommandLines().Unattended(parameters);
     // A scheduled run needs no display; an interactive start without one says so and ends.
     if (!ui::PreparePlatform("VM7740", unattended || !refusal.empty())) return vm7740::kExitRefused;
     if (!refusal.empty()) {

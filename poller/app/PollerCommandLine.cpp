@@ -3,22 +3,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/ui/CommandLine.h"
 #include "platform/win/Paths.h"
 #include "poller/app/PollerSettings.h"
 
 namespace poller {
 
-std::string CommandLineRefusal(const std::vector<std::string>& parameters) {
-    ui::CommandLineWords words;
-    words.keywords = {"P", "A"};
-    words.usage = "P, or A <schedule name>";
-    words.takes = [](const std::vector<std::string>& p, size_t i) {
-        if (i == 0) return p[0] == "P" || p[0] == "A";
-        return i == 1 && p[0] == "A";  // the schedule name, any text
-    };
-    words.launchGuard = true;
-    return ui::CommandLineRefusal(parameters, words);
+const ui::CommandLineForms& CommandLines() {
+    static const ui::CommandLineForms forms("VM4400", {"P", "A <schedule name>"}, true, "A");
+    return forms;
 }
 
 void ReportRefusal(const std::string& text) {

@@ -1,6 +1,7 @@
 // VM4400, the terminal poller: one instance per workstation ("vm4400Mutex"), started by the suite menu with
 // "P", or by a scheduler with "A" and the name of a polling/download schedule, which it runs unattended and
-// ends. A command line it does not take is refused with one line on standard error and in commmsg.log. The
+// ends. A command line it does not take is refused with one line on standard error and in commmsg.log (a
+// wrong first word with the launch guard's box where someone starts it by hand on a display). The
 // exit status says how the run ended (TPollerExitStatus).
 #include <QApplication>
 #include <cstdio>
@@ -23,8 +24,9 @@
 
 int main(int argc, char** argv) {
     // A command line the program does not take is refused before anything runs; saying so needs no display.
-    const std::string refusal = poller::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc));
-    const bool unattended = argc > 1 && std::string(argv[1]) == "A";
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    const std::string refusal = poller::CommandLines().LineRefusal(parameters);
+    const bool unattended = poller::CommandLines().Unattended(parameters);
     if (!ui::PreparePlatform("VM4400", unattended || !refusal.empty())) return poller::kExitRefused;
     if (!refusal.empty()) {
         poller::ReportRefusal(refusal);
@@ -79,9 +81,9 @@ int main(int argc, char** argv) {
             app.Reset();
             return poller::kExitFailed;
         }
-        std::vector<std::string> parameters;
-        for (int i = 1; i <= ui::ParamCount(); ++i) parameters.push_back(ui::ParamStr(i));
-        frmVM4400->SetParameters(std::move(parameters));
+        std::vector<std::string> arguments;
+        for (int i = 1; i <= ui::ParamCount(); ++i) arguments.push_back(ui::ParamStr(i));
+        frmVM4400->SetParameters(std::move(arguments));
         app.Run();
         status = poller::TfrmVM4400::LastExitStatus();
     } catch (const std::exception& error) {

@@ -5,7 +5,6 @@
 
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/ui/CommandLine.h"
 #include "reports/core/Report.h"
 
 namespace reports {
@@ -18,19 +17,21 @@ bool IsInteractiveStart(const std::vector<std::string>& parameters) {
     return parameters.size() == 1 && parameters[0] == "P";
 }
 
+const ui::CommandLineForms& CommandLines() {
+    static const ui::CommandLineForms forms(kProgramName, {"P", "P A <start week> <start time>"}, false, "A");
+    return forms;
+}
+
 std::string MistakenRunReason(const std::vector<std::string>& parameters) {
-    if (parameters.empty() || IsInteractiveStart(parameters) || IsUnattendedRun(parameters)) return {};
-    ui::CommandLineWords words;
-    words.keywords = {"P", "A"};
-    words.usage = "P, or P A <start week> <start time>";
-    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
-    const std::vector<std::string> miscased = ui::MiscasedKeywords(parameters, words.keywords);
-    if (miscased.empty() && parameters[0] == "P") {
+    const std::string refusal = CommandLines().Check(parameters).refusal;
+    if (refusal.empty()) return {};
+    if (!parameters.empty() && parameters[0] == "P" &&
+        ui::MiscasedKeywords(parameters, CommandLines().Keywords()).empty()) {
         std::string line;
         for (const std::string& parameter : parameters) line += (line.empty() ? "" : " ") + parameter;
         return "\"" + line + "\" is not an unattended run (P A <start week> <start time>); nothing was run";
     }
-    return ui::CommandLineRefusal(parameters, words);
+    return refusal;
 }
 
 TReportProgram::TReportProgram(TDM& dm, std::vector<std::string> parameters)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CommandLine.h"
 #include "reports/app/CommandEnabling.h"
 #include "reports/app/ReportList.h"
 
@@ -46,9 +47,11 @@ enum TVm6600ExitStatus : int {
 bool IsUnattendedRun(const std::vector<std::string>& parameters);
 // Whether it is the interactive start: "P" alone.
 bool IsInteractiveStart(const std::vector<std::string>& parameters);
-// What is wrong with a command line that is neither the interactive start nor the unattended run: a keyword
-// in the wrong letter case, "P" followed by other parameters than "A", a start week and a start time, or a
-// first parameter other than "P"; "" for those two and for a start without parameters.
+// The command lines the program takes: "P" (the interactive start) or "P A <start week> <start time>".
+const ui::CommandLineForms& CommandLines();
+// What is wrong with a command line that is neither the interactive start nor the unattended run: none, a
+// keyword in the wrong letter case, "P" followed by other parameters than "A", a start week and a start time,
+// or a first parameter other than "P"; "" for those two.
 std::string MistakenRunReason(const std::vector<std::string>& parameters);
 
 class TReportProgram {

@@ -20,8 +20,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> parameters(argv + 1, argv + argc);
-    // A command line that is neither the interactive start nor the unattended run would do nothing and end 0:
-    // it is refused before anything starts.
+    // A command line that is neither the interactive start nor the unattended run (none included) would do
+    // nothing and end 0: it is refused before anything starts.
     if (const std::string reason = reports::MistakenRunReason(parameters); !reason.empty()) {
         reports::TReportProgram::ReportFailure(reason);
         return reports::kExitNotARun;

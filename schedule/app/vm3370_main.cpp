@@ -13,16 +13,13 @@
 #include "platform/ui/PlatformStart.h"
 #include "schedule/Holidays.h"
 #include "schedule/ProgramEnd.h"
+#include "schedule/app/CommandLines.h"
 #include "schedule/app/TfrmMain.h"
 #include "schedule/dmSchedule.h"
 
 int main(int argc, char** argv) {
     // Nothing, or the suite menu's "P"; any other command line is refused before anything runs.
-    ui::CommandLineWords words;
-    words.keywords = {"P"};
-    words.usage = "empty or P";
-    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
-    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    const std::string refusal = schedule::CommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("VM3370", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("VM3370", refusal);

@@ -21,6 +21,7 @@
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
@@ -35,6 +36,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "schedule/Holidays.h"
+#include "schedule/app/CommandLines.h"
 #include "schedule/SortCriteriaDialog.h"
 #include "schedule/SortEngine.h"
 #include "schedule/app/TfrmAbout.h"
@@ -627,6 +629,11 @@ TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
             EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
             EXPECT_EQ(ended.errors, c.errors);
         }
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm3370CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM3370", schedule::CommandLines().Forms(), "vm3370.md");
 }
 
 }  // namespace

@@ -59,4 +59,9 @@ std::string StartFile(const std::vector<std::string>& parameters) {
     return {};
 }
 
+const ui::CommandLineForms& CmiDeskCommandLines() {
+    static const ui::CommandLineForms forms("CmiDesk", {"", "P", "L <file>"});
+    return forms;
+}
+
 }  // namespace termsetup

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CommandLine.h"
+
 namespace termsetup {
 
 // CompName of the first SYS_CONFIG row, without leading and trailing blanks, whole; empty when the table has
@@ -25,5 +27,8 @@ int SupervisorRows();
 // The application file named on the command line: the second parameter when there are at least two and
 // the first is exactly "L"; empty otherwise. parameters holds the parameters without the program path.
 std::string StartFile(const std::vector<std::string>& parameters);
+
+// The command lines the editor takes: nothing, the suite menu's "P", or "L" and an application file.
+const ui::CommandLineForms& CmiDeskCommandLines();
 
 }  // namespace termsetup

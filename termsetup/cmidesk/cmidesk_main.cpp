@@ -18,13 +18,8 @@
 int main(int argc, char** argv) {
     // Nothing, the suite menu's "P", or "L" and a file; any other command line is refused before anything
     // runs, which needs no display.
-    ui::CommandLineWords words;
-    words.keywords = {"L", "P"};
-    words.usage = "empty, P or L <file>";
-    words.takes = [](const std::vector<std::string>& p, size_t i) {
-        return i == 0 ? p[0] == "L" || (p[0] == "P" && p.size() == 1) : i == 1 && p[0] == "L";
-    };
-    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    const std::string refusal =
+        termsetup::CmiDeskCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("CmiDesk", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("CmiDesk", refusal);

@@ -124,4 +124,9 @@ std::string SaveRefusedText(const std::string& error, const std::vector<std::str
            "). Save stores your changes; Cancel keeps the stored settings.";
 }
 
+const ui::CommandLineForms& HandTempCommandLines() {
+    static const ui::CommandLineForms forms("VM4401", {"P"}, true);
+    return forms;
+}
+
 }  // namespace termsetup

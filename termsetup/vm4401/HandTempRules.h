@@ -1,10 +1,12 @@
 // The settings window's rules in plain code: the two choice lists and how a stored value maps to a list
 // position and back, the line of one terminal assignment, the caption mark of a read-only user, the
-// enabling of the commands, and the check of the edits before a save.
+// enabling of the commands, the check of the edits before a save, and the command lines the program takes.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/ui/CommandLine.h"
 
 namespace termsetup {
 
@@ -68,5 +70,8 @@ std::vector<std::string> ChangedSettings(const TSettingsEdits& shown, const TSet
 // shows: the stored rows with the user's `changed` settings on top, or, when the employee's template row
 // is gone, another employee.
 std::string SaveRefusedText(const std::string& error, const std::vector<std::string>& changed, bool templateKept);
+
+// The command lines the editor takes: "P" alone; another first word meets the launch guard.
+const ui::CommandLineForms& HandTempCommandLines();
 
 }  // namespace termsetup

@@ -13,18 +13,15 @@
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
+#include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TfrmHandTemp.h"
 
 int main(int argc, char** argv) {
     constexpr const char* kTitle = "Employee Terminal Info";
-    // "P" alone; a first parameter other than "P" meets the launch guard below. Any other command line is
-    // refused before anything runs, which needs no display.
-    ui::CommandLineWords words;
-    words.keywords = {"P"};
-    words.usage = "P";
-    words.takes = [](const std::vector<std::string>& p, size_t i) { return i == 0 && p[0] == "P"; };
-    words.launchGuard = true;
-    const std::string refusal = ui::CommandLineRefusal(std::vector<std::string>(argv + 1, argv + argc), words);
+    // "P" alone; a first parameter other than "P" meets the launch guard below when someone starts the program
+    // by hand on a display. Any other command line is refused before anything runs, which needs no display.
+    const std::string refusal =
+        termsetup::HandTempCommandLines().LineRefusal(std::vector<std::string>(argv + 1, argv + argc));
     if (!ui::PreparePlatform("VM4401", !refusal.empty())) return 1;
     if (!refusal.empty()) {
         ui::WriteRefusal("VM4401", refusal);

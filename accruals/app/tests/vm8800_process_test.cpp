@@ -20,6 +20,7 @@
 #include "accruals/engine/AcrlOptions.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
@@ -344,7 +345,8 @@ TEST_F(Vm8800Test, AnIncompleteSetupEndsTheRunWithTheFlagReleased) {
 
 TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
     Install();
-    for (const QStringList& arguments : {QStringList{}, QStringList{"RECALC", "P"}, QStringList{"X", "RECALC"}}) {
+    // Started by hand with a display: the launch guard's box.
+    for (const QStringList& arguments : {QStringList{}, QStringList{"X"}}) {
         const Ended ended = Run(arguments);
         EXPECT_EQ(ended.exitCode, kExitRefused) << arguments.join(' ').toStdString();
         EXPECT_NE(ended.errors.find("Access Denied.\nYou must execute this program\nunder the Horalis Menu."),
@@ -370,7 +372,9 @@ TEST_F(Vm8800Test, WithoutPFirstTheProgramRefusesToStart) {
 TEST_F(Vm8800Test, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
     Install();
     const std::string keywords = " not recognised (keywords are case-sensitive: P, RECALC, FROMDATE=); nothing was run";
-    const std::string usage = " not recognised (the command line is P [RECALC] [FROMDATE=<m/d/yyyy>]); nothing was run";
+    const std::string line = " (the command line is P, or P RECALC [FROMDATE=<m/d/yyyy>]); nothing was run";
+    const std::string usage = " not recognised" + line;
+    const std::string denied = " (you must execute this program under the Horalis Menu); nothing was run";
     const struct {
         QStringList arguments;
         bool display;
@@ -385,6 +389,17 @@ TEST_F(Vm8800Test, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
         {{"P", "RECALC", "extra"}, false, "parameter \"extra\"" + usage},
         {{"P", "extra"}, true, "parameter \"extra\"" + usage},
         {{"P", "RECALC", "FROMDATE", "1/1/2026"}, false, "parameters \"FROMDATE\", \"1/1/2026\"" + usage},
+        // "FROMDATE=" only with "RECALC", and once.
+        {{"P", "FROMDATE=1/1/2026"}, true, "parameter \"FROMDATE=1/1/2026\"" + usage},
+        {{"P", "RECALC", "FROMDATE=1/1/2026", "FROMDATE=2/2/2026"},
+         false,
+         "parameter \"FROMDATE=2/2/2026\" repeats FROMDATE=" + line},
+        // Without "P" first, unattended or without a display: nobody would see the launch guard's box.
+        {{"RECALC"}, true, "Access Denied: the first parameter is \"RECALC\", not P" + denied},
+        {{"X", "RECALC"}, true, "Access Denied: the first parameter is \"X\", not P" + denied},
+        {{"RECALC", "P"}, false, "Access Denied: the first parameter is \"RECALC\", not P" + denied},
+        {{"X"}, false, "Access Denied: the first parameter is \"X\", not P" + denied},
+        {{}, false, "Access Denied: no parameter, not P" + denied},
     };
     int logged = 0;
     for (const auto& c : cases) {
@@ -415,6 +430,11 @@ TEST_F(Vm8800Test, TheSuiteMenuStartsItWithPAndClosesItAsAnyWindow) {
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     EXPECT_EQ(process->Wait(), kExitOk);
     EXPECT_EQ(CountContaining(LogEntries(root), "I99999 Closing program."), 1);
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm8800CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM8800", accruals::CommandLines().Forms(), "vm8800.md");
 }
 
 }  // namespace

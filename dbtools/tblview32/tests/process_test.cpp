@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "dbtools/tblview32/ViewerRules.h"
 #include "dbtools/tblview32/tests/ViewerFixture.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/DataAliases.h"
 #include "platform/win/Registry.h"
@@ -114,6 +116,11 @@ TEST_F(ProcessTest, SetPasswordStoresANewPasswordForEitherProgram) {
     const testsupport::Ended empty = run({"tblview32"}, "\n");
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(shared::IsStoredPassword(shared::kTableViewerPassword, "Wide Open 7")) << "nothing changed";
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Tblview32CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("tblview32", tblview32::CommandLines().Forms(), "tblview32.md");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "OperationsFixture.h"
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/BackupLog.h"
+#include "dbtools/vm7740/MaintenanceProgram.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace vm7740test {
@@ -151,7 +153,7 @@ TEST_F(ProgramTest, WithoutADisplayAnInteractiveStartSaysWhyItEnds) {
 // and in the backup log: a keyword in the wrong letter case is named, another word with the command lines
 // the program takes. With a display too: no window opens.
 TEST_F(ProgramTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
-    const std::string keywords = " not recognised (keywords are case-sensitive: RUNBACKUP, P); nothing was run";
+    const std::string keywords = " not recognised (keywords are case-sensitive: P, RUNBACKUP); nothing was run";
     const std::string usage = " not recognised (the command line is empty, P or RUNBACKUP); nothing was run";
     const struct {
         const char* arguments;
@@ -230,6 +232,11 @@ TEST_F(ProgramTest, TheAutoProcessQuestionEndsOrClosesAutoProcess) {
         std::string record((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
         EXPECT_NE(record.find("Auto Process module is currently running"), std::string::npos) << record;
     }
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm7740CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM7740", vm7740::CommandLines().Forms(), "vm7740.md");
 }
 
 }  // namespace

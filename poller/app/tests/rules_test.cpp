@@ -2,6 +2,8 @@
 // and Download enabling and the idle update's menus.
 #include <gtest/gtest.h>
 
+#include "platform/testing/CommandLineDocs.h"
+#include "poller/app/PollerCommandLine.h"
 #include "poller/app/PollerRules.h"
 
 namespace poller {
@@ -202,6 +204,11 @@ TEST(IdleMenus, BrowseCommandsPrintAndSchedule) {
     // The Assignments page sets its own record commands.
     in.page = pgAssignments;
     EXPECT_FALSE(MenuEnabling(in).applyRecord);
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm4400CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM4400", poller::CommandLines().Forms(), "vm4400.md");
 }
 
 }  // namespace

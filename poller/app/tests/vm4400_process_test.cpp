@@ -82,7 +82,8 @@ protected:
 };
 
 TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"X"}, QStringList{"X", "A"}}) {
+    // Started by hand with a display: the launch guard's box (unattended or headless, ACommandLineItDoesNotTake).
+    for (const QStringList& arguments : {QStringList{}, QStringList{"X"}}) {
         auto poller = Start(arguments, Display::Offscreen);
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, 1) << arguments.join(' ').toStdString();
@@ -94,17 +95,27 @@ TEST_F(Vm4400ProcessTest, AnythingButPOrAFirstIsRefused) {
 
 // A command line the program does not take is refused before anything runs, with a display or without: a
 // keyword in the wrong letter case is named wherever it stands, a word after "P" or after the schedule name
-// with the command lines the program takes.
+// with the command lines the program takes, "A" without a name as such, a wrong first word as the launch
+// guard's refusal.
 TEST_F(Vm4400ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
     const std::string keywords = " not recognised (keywords are case-sensitive: P, A); nothing was run";
-    const std::string usage = " not recognised (the command line is P, or A <schedule name>); nothing was run";
+    const std::string line = " (the command line is P, or A <schedule name>); nothing was run";
+    const std::string usage = " not recognised" + line;
+    const std::string denied = ", not P or A (you must execute this program under the Horalis Menu); nothing was run";
     const struct {
         QStringList arguments;
         std::string refusal;
     } cases[] = {
-        {{"a", "Empty"}, "keyword \"a\"" + keywords},    {{"p"}, "keyword \"p\"" + keywords},
-        {{"X", "a"}, "keyword \"a\"" + keywords},        {{"A", "Empty", "extra"}, "parameter \"extra\"" + usage},
+        {{"a", "Empty"}, "keyword \"a\"" + keywords},
+        {{"p"}, "keyword \"p\"" + keywords},
+        {{"X", "a"}, "keyword \"a\"" + keywords},
+        {{"A", "Empty", "extra"}, "parameter \"extra\"" + usage},
         {{"P", "extra"}, "parameter \"extra\"" + usage},
+        {{"A"}, "parameter <schedule name> missing after \"A\"" + line},
+        {{"A", " "}, "parameter <schedule name> missing after \"A\"" + line},
+        {{"X", "A"}, "Access Denied: the first parameter is \"X\"" + denied},
+        {{"X"}, "Access Denied: the first parameter is \"X\"" + denied},
+        {{}, "Access Denied: no parameter" + denied},
     };
     for (const auto& c : cases) ExpectUnattendedEnd(c.arguments, 1, c.refusal);
     // With a display the same line, and no box.
@@ -112,11 +123,6 @@ TEST_F(Vm4400ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
     const Ended ended = Wait(*poller);
     EXPECT_EQ(ended.exitCode, 1);
     EXPECT_EQ(ended.errors, "VM4400: " + cases[0].refusal + "\n");
-}
-
-TEST_F(Vm4400ProcessTest, AWithoutANameIsRefusedOnStandardErrorAndInTheLog) {
-    for (const QStringList& arguments : {QStringList{"A"}, QStringList{"A", " "}})
-        ExpectUnattendedEnd(arguments, 1, "NO SCHEDULE NAME: A NEEDS THE NAME OF A POLLING/DOWNLOAD SCHEDULE");
 }
 
 TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {

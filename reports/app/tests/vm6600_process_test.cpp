@@ -91,10 +91,9 @@ protected:
 };
 
 TEST_F(Vm6600ProcessTest, StartsWithoutPEndByThemselvesAndMistakenRunsSaySo) {
-    // Without parameters the data module alone: no message, the work files gone. "P" with other parameters
-    // than the unattended run's (a parameter missing or too many, a letter other than "A") is a scheduler's
-    // command line gone wrong, a keyword in the wrong letter case or a first word other than "P" is not
-    // recognised: one line, nothing done.
+    // "P" with other parameters than the unattended run's (a parameter missing or too many, a letter other
+    // than "A") is a scheduler's command line gone wrong, a keyword in the wrong letter case or a first word
+    // other than "P" is not recognised, and no parameter at all would do nothing: one line, nothing done.
     const std::vector<std::string> files = WorkFiles();
     const auto notARun = [](const char* line) {
         return "VM6600: \"" + std::string(line) +
@@ -105,7 +104,9 @@ TEST_F(Vm6600ProcessTest, StartsWithoutPEndByThemselvesAndMistakenRunsSaySo) {
         int status;
         std::string errors;
     } cases[] = {
-        {{}, kExitOk, ""},
+        {{},
+         kExitNotARun,
+         "VM6600: no parameter (the command line is P, or P A <start week> <start time>); nothing was run\n"},
         {{"X"},
          kExitNotARun,
          "VM6600: parameter \"X\" not recognised (the command line is P, or P A <start week> <start time>); "

@@ -23,6 +23,7 @@
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/DayNumbers.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
@@ -41,6 +42,7 @@
 #include "reports/app/Main.h"
 #include "reports/app/RepUserDlg.h"
 #include "reports/app/ReportDialog.h"
+#include "reports/app/ReportProgram.h"
 #include "reports/app/tests/Vm6600Fixture.h"
 #include "reports/core/IProperties.h"
 #include "reports/core/tests/DemoMonth.h"
@@ -661,6 +663,11 @@ TEST(Vm6600DemoTest, TwoReportWindowsCascadedOverTheDemo) {
     QApplication::processEvents();
     ui::SaveScreenshot(*main, "TFormMain two report windows");
     app.Reset();
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm6600CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM6600", reports::CommandLines().Forms(), "vm6600.md");
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/TopLevelWindows.h"
 #include "shared/cmi/tests/CmiGoldenFiles.h"
+#include "termsetup/cmidesk/CmiDeskDefaults.h"
 #include "termsetup/cmidesk/tests/CmiDeskFixture.h"
 
 namespace termsetup::testing {
@@ -63,12 +65,15 @@ TEST_F(CmiDeskProcessTest, WithoutADisplayTheStartEndsWithOneLine) {
     } cases[] = {
         {{}, noDisplay},
         {{"L", file}, noDisplay},
-        {{"l", file}, "CmiDesk: keyword \"l\" not recognised (keywords are case-sensitive: L, P); nothing was run\n"},
+        {{"l", file}, "CmiDesk: keyword \"l\" not recognised (keywords are case-sensitive: P, L); nothing was run\n"},
         {{"L", file, "extra"},
          "CmiDesk: parameter \"extra\" not recognised (the command line is empty, P or L <file>); nothing was "
          "run\n"},
         {{"X"},
          "CmiDesk: parameter \"X\" not recognised (the command line is empty, P or L <file>); nothing was run\n"},
+        {{"L"},
+         "CmiDesk: parameter <file> missing after \"L\" (the command line is empty, P or L <file>); nothing was "
+         "run\n"},
     };
     for (const auto& c : cases) {
         auto editor = testsupport::StartProgram(root, "CmiDesk", c.arguments, testsupport::Display::None);
@@ -105,6 +110,11 @@ TEST_F(CmiDeskProcessTest, ASecondInstanceEndsAndLeavesTheFirstRunning) {
 
     ASSERT_TRUE(win::PostMessage(window, win::WM_CLOSE, 0, 0));
     EXPECT_EQ(Wait(*first).exitCode, 0);
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(CmiDeskCommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("CmiDesk", termsetup::CmiDeskCommandLines().Forms(), "cmidesk.md");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/testing/CommandLineDocs.h"
+#include "termsetup/vm4401/HandTempRules.h"
 #include "termsetup/vm4401/TEmpTermAssignmentList.h"
 #include "termsetup/vm4401/TEmployee.h"
 #include "termsetup/vm4401/TEmployeeMessage.h"
@@ -245,6 +247,11 @@ TEST_F(SettingsRecordsTest, EmployeeTerminalAndLocationLookups) {
     EXPECT_EQ(location.LOCATION, "PLANT");
     EXPECT_FALSE(location.FindByLocId(5, loc.get()));
     EXPECT_EQ(location.LOCATION, "");
+}
+
+// The program's page and the README show the command lines the program takes, as it takes them.
+TEST(Vm4401CommandLinesTest, TheDocsShowEachCommandLineItTakes) {
+    testsupport::ExpectCommandLinesDocumented("VM4401", termsetup::HandTempCommandLines().Forms(), "vm4401.md");
 }
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST_F(Vm4401ProcessTest, ACommandLineItDoesNotTakeIsRefusedWithItsLine) {
             EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
             EXPECT_EQ(ended.errors, c.errors);
         }
+    // Without "P" first and without a display nobody would see the launch guard's box: one line instead.
+    const std::string denied = ", not P (you must execute this program under the Horalis Menu); nothing was run\n";
+    const struct {
+        QStringList arguments;
+        std::string errors;
+    } headless[] = {
+        {{"X"}, "VM4401: Access Denied: the first parameter is \"X\"" + denied},
+        {{}, "VM4401: Access Denied: no parameter" + denied},
+    };
+    for (const auto& c : headless) {
+        auto editor = testsupport::StartProgram(root, "VM4401", c.arguments, testsupport::Display::None);
+        const Ended ended = Wait(*editor);
+        EXPECT_EQ(ended.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ended.errors, c.errors);
+    }
     EXPECT_EQ(win::FindWindow("TfrmHandTemp", kTitle), 0u);
 }
 

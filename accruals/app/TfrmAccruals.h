@@ -90,9 +90,10 @@ public:
     void CheckBox3Click() override;
     void ShowCalculationProgress(bool visible, int position) override;
     std::string GetEmployeeFilter() const override { return ""; }
-    // The holder asks the writer flag's lock (AcrlOptions::CheckWriterLock); once lost the window is read-only,
-    // says why and logs it. Also asked every kWriterLockCheckMs by a timer of an interactive start.
-    bool WriterLockHeld() override;
+    // The holder asks the writer flag's lock (AcrlOptions::CheckWriterLock); once lost, or while the server is
+    // out of reach, the window is read-only, says why and logs each change. Also asked every
+    // kWriterLockCheckMs by a timer of an interactive start.
+    bool WriterLockHeld(std::string& why) override;
     static constexpr int kWriterLockCheckMs = 30000;
 
     // What the pages use of the program around them (neither is owned; start-up sets both): the accrual

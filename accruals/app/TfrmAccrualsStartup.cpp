@@ -97,8 +97,12 @@ void TfrmAccruals::FormCreate() {
     if (!unattendedRun_ && program_->options.WriterHolder()) {
         writerLockTimer_ = new ui::Timer(this);
         writerLockTimer_->SetInterval(kWriterLockCheckMs);
+        // One box when the lock's state changes (lost, or the server out of reach), none at every tick.
         writerLockTimer_->OnTimer = [this] {
-            if (!WriterLockHeld()) ui::MessageDlg(toolTip().toStdString(), ui::mtWarning, {ui::mbOK});
+            const AcrlOptions::ReadOnlyCause before = program_->options.Cause();
+            std::string why;
+            if (!WriterLockHeld(why) && program_->options.Cause() != before)
+                ui::MessageDlg(why, ui::mtWarning, {ui::mbOK});
         };
         writerLockTimer_->SetEnabled(true);
     }
@@ -283,11 +287,23 @@ void TfrmAccruals::EndUnattendedRun(int exitStatus, int code, const std::string&
     ui::Application().Terminate();
 }
 
-bool TfrmAccruals::WriterLockHeld() {
-    if (!program_ || program_->options.CheckWriterLock([this](bool writable) { SetWritable(writable); })) return true;
-    if (writerLockTimer_) writerLockTimer_->SetEnabled(false);
-    ShowReadOnlyReason();
-    program_->Host().AddLogEntry('W', 12407, toolTip().toStdString());
+bool TfrmAccruals::WriterLockHeld(std::string& why) {
+    why.clear();
+    if (!program_) return true;
+    AcrlOptions& options = program_->options;
+    const AcrlOptions::ReadOnlyCause before = options.Cause();
+    const bool held = options.CheckWriterLock([this](bool writable) { SetWritable(writable); });
+    if (options.Cause() != before) {
+        ShowReadOnlyReason();
+        program_->Host().AddLogEntry(held ? 'I' : 'W', 12407,
+                                     held ? "The connection to the database server is back: this instance holds "
+                                            "the accrual writer flag again."
+                                          : toolTip().toStdString());
+    }
+    if (held) return true;
+    why = toolTip().toStdString();
+    // A lock another instance took is not taken back; one out of reach is asked for again at the next tick.
+    if (!options.WriterHolder() && writerLockTimer_) writerLockTimer_->SetEnabled(false);
     return false;
 }
 
@@ -299,6 +315,11 @@ void TfrmAccruals::ShowReadOnlyReason() {
                  : program_->options.Cause() == AcrlOptions::ReadOnlyCause::LockLost
                      ? "Read only: the accrual writer lock was lost when the connection to the database server "
                        "dropped, and another instance took the accrual writer flag."
+                 : program_->options.Cause() == AcrlOptions::ReadOnlyCause::ConnectionLost
+                     ? "Read only: the connection to the database server was lost (" +
+                           program_->options.ConnectionProblem() +
+                           "); this instance keeps the accrual writer flag and writes again once the server "
+                           "answers."
                      : "Read only: your access rights allow viewing the accrual data only.";
     setToolTip(QString::fromStdString(reason));
 }

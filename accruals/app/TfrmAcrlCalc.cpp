@@ -318,13 +318,13 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     db::TtbTable& history = run_.Module().tblAcrlHist;
     OpenIfClosed(history);
     AcrlCommitGroup group(*history.Database(), run_.Module().Log());
-    // Nothing is committed by an instance that lost the writer flag's lock (its connection to a database
-    // server dropped and another instance took the flag): the group rolls back and the run stops.
+    // Nothing is committed by an instance that cannot confirm the writer flag's lock (its connection to a
+    // database server is lost, or dropped and another instance took the flag): the group rolls back and the
+    // run stops.
     group.CheckBeforeCommit([this] {
-        if (!run_.Frame().WriterLockHeld())
-            throw rtl::Exception(
-                "The accrual writer lock was lost (the connection to the database server dropped and another "
-                "instance took the accrual writer flag): the calculation stopped and nothing more was written.");
+        std::string why;
+        if (!run_.Frame().WriterLockHeld(why))
+            throw rtl::Exception(why + " The calculation stopped and nothing more was written.");
     });
     run_.stop = false;
     int done = 0;

@@ -103,6 +103,9 @@ public:
     void AllowReconnect(bool allow) { allowReconnect_ = allow; }
     // Drops the connection (a server transaction in it rolls back).
     void Close();
+    // Whether the connection can take a statement without connecting anew: a drop that happened while it was
+    // idle is noticed here, and a connection to a server that left another statement unanswered is given up.
+    bool Usable();
 
     // A read snapshot: a READ ONLY REPEATABLE READ server transaction, so that every Read until its end answers
     // as of one moment (its first read), whatever other clients commit meanwhile. Rows a walk read ahead in
@@ -148,6 +151,8 @@ private:
     static void Notice(void* self, const char* message);
     // Sends one statement (prepared or not) and waits for its answer within the bound.
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
+    // The bound of the statement about to be sent (WaitSeconds from now), for every wait of it.
+    void StartWait();
     // Waits for the last statement's results (the last one, or the first error); false when the bound passed.
     bool Await(Result& out);
     // Waits until a result can be read without blocking; false when the bound passed.
@@ -167,6 +172,7 @@ private:
     PGconn* conn_ = nullptr;
     pid_t pid_ = 0;  // the process that connected
     bool givenUp_ = false;  // the server gave no answer within the bound: the connection is not used again
+    std::chrono::steady_clock::time_point deadline_;  // of the statement being sent
     bool allowReconnect_ = true;
     bool connecting_ = false;  // inside OnConnect's hook
     bool snapshot_ = false;    // a read snapshot runs

@@ -329,7 +329,9 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     run_.stop = false;
     int done = 0;
     // Each employee's reads share one read hold, from the move to its row, which refreshes the detail tables
-    // (hours, history, balances), to the end of its calculation (on a database server: one read snapshot).
+    // (hours, history, balances), to the end of its calculation. On a database server its reads run in read
+    // snapshots of at most 500 ms each (a new one begins when one is that old), and none stays open while a
+    // box of the calculation waits for the user.
     auto reads = std::make_unique<db::ReadHold>();
     employees.First();
     while (!employees.Eof() && !run_.stop) {

@@ -51,7 +51,8 @@ std::chrono::milliseconds ServerSession::SnapshotBound() { return snapshotBound;
 void ServerSession::SetSnapshotBound(std::chrono::milliseconds bound) { snapshotBound = bound; }
 
 bool ServerSession::SnapshotTooOld() const {
-    return connection_.InSnapshot() && std::chrono::steady_clock::now() - connection_.SnapshotStart() >= SnapshotBound();
+    return connection_.InSnapshot() &&
+           std::chrono::steady_clock::now() - connection_.SnapshotStart() >= SnapshotBound();
 }
 
 void ServerSession::EndSnapshots() {

@@ -382,6 +382,10 @@ public:
     void CheckRegistry();
     // The application's activation: the read-only check while "SEMAPHORE" reads 0.
     void ApplicationActivate();
+    // An interactive run whose database server cannot be reached (status 20) at an activation: one box says
+    // so with the error (the service and the reason), and the window closes; later activations do nothing.
+    // False for any other error, which goes its usual way.
+    bool ClosesForLostServer(const std::exception& error);
     // The program's row of sch_rptsel: the next unattended run.
     void RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate);
     // The unattended recalculation of the first activation; ends the application.
@@ -408,6 +412,7 @@ public:
 
 private:
     ui::Timer* writerLockTimer_ = nullptr;
+    bool serverLost_ = false;  // closing after the database server could not be reached
     void BuildMenu();
     QWidget* BuildEmployeePage();
     QWidget* BuildPolicyPage();

@@ -257,19 +257,24 @@ int16_t ServerConnection::Connect(const std::string& what) {
     const char* keywords[] = {"service",         "application_name",    "connect_timeout",  "options",
                               "keepalives",      "keepalives_idle",     "keepalives_interval",
                               "keepalives_count", "tcp_user_timeout",   nullptr};
-    // A server that gave no answer is tried with libpq's shortest connect timeout.
-    const char* connectTimeout = unanswered != UnansweredServices().end() ? "2" : "10";
-    const char* values[] = {service_.c_str(), application.c_str(), connectTimeout, options.c_str(), "1", "20", "5", "4",
-                            "30000",          nullptr};
+    // A connection waits no longer than a statement would; one to a server that gave no answer is tried with
+    // libpq's shortest connect timeout.
+    const std::string connectTimeout =
+        unanswered != UnansweredServices().end() ? "2" : std::to_string(std::min(10, WaitSeconds()));
+    const char* values[] = {service_.c_str(), application.c_str(), connectTimeout.c_str(), options.c_str(), "1", "20",
+                            "5",              "4",                 "30000",               nullptr};
     conn_ = PQconnectdbParams(keywords, values, 0);
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         SetLastErrorText("Database server " + what +
                          ": cannot connect: " + FirstLine(conn_ ? PQerrorMessage(conn_) : "out of memory"));
         Close();
-        if (unanswered != UnansweredServices().end())
-            unanswered->second.quietUntil =
-                std::chrono::steady_clock::now() + std::chrono::seconds(std::min(kQuietSeconds, WaitSeconds()));
+        // A server that refuses at once (it is restarting, or not running) is tried again at the next call; one
+        // that let the try wait (it gives no answer) is not tried again for a pause.
+        const auto failed = std::chrono::steady_clock::now();
+        if (unanswered != UnansweredServices().end() || failed - now >= std::chrono::seconds(1))
+            UnansweredServices()[service_].quietUntil =
+                failed + std::chrono::seconds(std::min(kQuietSeconds, WaitSeconds()));
         return kStatusRecordManagerInactive;
     }
     if (unanswered != UnansweredServices().end()) UnansweredServices().erase(unanswered);

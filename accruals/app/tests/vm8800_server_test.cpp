@@ -258,5 +258,37 @@ TEST_F(Vm8800ServerTest, WithItsServerOutOfReachTheWindowSaysSoOnceAndCloses) {
     EXPECT_NE(refused.errors.find("\"horalis_test\""), std::string::npos) << refused.errors;
 }
 
+// A server that stops answering in the middle of an unattended run (here with a bound of 4 s): the run ends
+// with its error status and one line naming the service within the bound and a few seconds, nothing of the
+// employee it was calculating stored; the same run on the answering server then gives one run's results.
+TEST_F(Vm8800ServerTest, ARecalcWhoseServerStopsAnsweringEndsWithinTheBound) {
+    testsupport::TempRoot root;
+    InstallDemoOn(fixture::TestServerSetting(root.Path()));
+    const Ended clean = Recalc(root);
+    ASSERT_EQ(clean.exitCode, kExitOk) << clean.errors;
+    const Snapshot once = Take();
+
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    ::setenv("HORALIS_SERVER_TIMEOUT", "2", 1);  // the bound: 2 s and 2 s for the network
+    auto process = StartRecalc(root);
+    ::unsetenv("HORALIS_SERVER_TIMEOUT");
+    ASSERT_TRUE(WaitForLogLine(root, "I11000 Starting accrual calculations."));
+    server.Freeze();
+    const auto stopped = std::chrono::steady_clock::now();
+    const Ended ended = testsupport::WaitForEnd(*process, 120000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    server.Thaw();
+    EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+    EXPECT_LT(seconds, 4 + 5) << ended.errors;
+    EXPECT_EQ(SplitLines(ended.errors).size(), 1u) << ended.errors;
+    EXPECT_NE(ended.errors.find("\"horalis_test\""), std::string::npos) << ended.errors;
+    EXPECT_EQ(ended.errors.find("another instance"), std::string::npos) << ended.errors;
+
+    const Ended rerun = Recalc(root);
+    ASSERT_EQ(rerun.exitCode, kExitOk) << rerun.errors;
+    EXPECT_EQ(Take(), once);
+}
+
 }  // namespace
 }  // namespace accruals::testing

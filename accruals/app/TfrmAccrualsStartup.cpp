@@ -105,7 +105,7 @@ void TfrmAccruals::FormCreate() {
             const AcrlOptions::ReadOnlyCause before = program_->options.Cause();
             std::string why;
             if (!WriterLockHeld(why) && program_->options.Cause() != before)
-                ui::MessageDlg(why, ui::mtWarning, {ui::mbOK});
+                ui::MessageDlg(toolTip().toStdString(), ui::mtWarning, {ui::mbOK});
         };
         writerLockTimer_->SetEnabled(true);
     }
@@ -301,15 +301,19 @@ bool TfrmAccruals::WriterLockHeld(std::string& why) {
     AcrlOptions& options = program_->options;
     const AcrlOptions::ReadOnlyCause before = options.Cause();
     const bool held = options.CheckWriterLock([this](bool writable) { SetWritable(writable); });
+    if (!held)
+        why = options.WriterHolder()
+                  ? "The connection to the database server was lost (" + options.ConnectionProblem() + ")."
+                  : "The accrual writer lock was lost when the connection to the database server dropped, and another "
+                    "instance took the accrual writer flag.";
     if (options.Cause() != before) {
         ShowReadOnlyReason();
         program_->Host().AddLogEntry(held ? 'I' : 'W', 12407,
                                      held ? "The connection to the database server is back: this instance holds "
                                             "the accrual writer flag again."
-                                          : toolTip().toStdString());
+                                          : why);
     }
     if (held) return true;
-    why = toolTip().toStdString();
     // A lock another instance took is not taken back; one out of reach is asked for again at the next tick.
     if (!options.WriterHolder() && writerLockTimer_) writerLockTimer_->SetEnabled(false);
     return false;

@@ -246,7 +246,7 @@ TEST_F(Vm8800ServerTest, WithItsServerOutOfReachTheWindowSaysSoOnceAndCloses) {
     EXPECT_EQ(CountContaining(SplitLines(ended.errors), "Btrieve Status 20"), 1) << ended.errors;
     EXPECT_NE(ended.errors.find("The connection to the database server was lost"), std::string::npos);
     EXPECT_NE(ended.errors.find("\"horalis_test\""), std::string::npos) << ended.errors;
-    EXPECT_NE(ended.errors.find("No such file or directory"), std::string::npos) << "the reason";
+    EXPECT_NE(ended.errors.find("cannot connect: connection to server on socket"), std::string::npos) << "the reason";
     EXPECT_EQ(ended.errors.find("another instance"), std::string::npos) << ended.errors;
     EXPECT_EQ(CountContaining(LogLines(root), "I99999 Closing program."), 1);
 

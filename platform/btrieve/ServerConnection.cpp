@@ -113,6 +113,7 @@ void ServerConnection::Close() {
     givenUp_ = false;
     snapshot_ = false;
     prepared_.clear();
+    notices_.clear();   // the farewell of a connection that is gone is no later statement's
     deferred_.clear();  // their transaction is rolled back with the connection
     positions_.clear();
 }
@@ -521,11 +522,14 @@ int16_t ServerConnection::Read(const std::string& sql, const std::vector<Param>&
     }
 }
 
-int16_t ServerConnection::BeginSnapshot(const std::string& what) {
+int16_t ServerConnection::BeginSnapshot(const std::string& what, std::chrono::milliseconds idleLimit) {
     if (int16_t status = Ensure(what)) return status;
     if (InTransaction()) return snapshot_ ? kStatusSuccess : kStatusTransactionActive;
     Result r;
-    const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", nullptr, r, what);
+    const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL "
+                                "idle_in_transaction_session_timeout = " +
+                                    std::to_string(idleLimit.count()),
+                                nullptr, r, what);
     if (status != kStatusSuccess) return status;
     snapshot_ = true;
     snapshotNumber_ = NextReadEpoch();

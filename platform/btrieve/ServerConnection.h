@@ -112,7 +112,9 @@ public:
     // it are exactly what later reads in it would answer. Any statement other than a Read ends it first, so a
     // write, a lock or the start of a transaction never runs inside it; so does a failed read (the server
     // transaction cannot go on) and a new connection. Begin answers 0 or the status of the failure.
-    int16_t BeginSnapshot(const std::string& what);
+    // The server ends the connection when it stays idle in the snapshot for `idleLimit` (a process stopped,
+    // or busy without reads): the snapshot keeps no other client's lock waiting longer.
+    int16_t BeginSnapshot(const std::string& what, std::chrono::milliseconds idleLimit);
     void EndSnapshot();
     bool InSnapshot() const { return snapshot_ && !Broken() && InTransaction(); }
     // Tells one snapshot from every other of the process (0 when none runs).

@@ -39,7 +39,10 @@ ServerSession& ServerSession::For(const std::string& service) {
 int16_t ServerSession::HoldSnapshot(const std::string& what) {
     if (int16_t status = connection_.Ensure(what)) return status;
     if (SnapshotTooOld()) connection_.EndSnapshot();
-    return connection_.InSnapshot() ? kStatusSuccess : connection_.BeginSnapshot(what);
+    // A process that stands still in its snapshot (stopped, or busy without reads) loses the connection after
+    // a few bounds, and with it the snapshot and the locks it holds; the next call connects again and takes
+    // the open tables' locks anew.
+    return connection_.InSnapshot() ? kStatusSuccess : connection_.BeginSnapshot(what, 4 * SnapshotBound());
 }
 
 namespace {

@@ -78,5 +78,38 @@ TEST_F(ReadHoldServerTest, TheHoldsSnapshotEndsBeforeTheProgramWaitsForItsUser) 
     EXPECT_EQ(employees.FieldByName("EmpNo")->AsString(), "E2");
 }
 
+// The program stands still inside the hold (stopped, or busy without reading or waiting for its user): the
+// server ends the snapshot's connection after a few bounds, so the other client's lock waits two seconds,
+// not for the program; the hold's next read connects again and goes on.
+TEST_F(ReadHoldServerTest, AProgramThatStandsStillInAHoldKeepsNoLockWaitingForIt) {
+    TtbTable employees;
+    employees.SetDatabaseName(kAlias);
+    employees.SetTableName("EMP_MASTER");
+    employees.Open();
+    for (const char* number : {"E1", "E2"}) {
+        employees.Append();
+        employees.FieldByName("EmpNo")->SetAsString(number);
+        employees.Post();
+    }
+    ReadHold hold;
+    employees.First();
+
+    // This process does nothing else until the other client has its lock or gives up after ten seconds.
+    const char* keywords[] = {"service", nullptr};
+    const char* values[] = {"horalis_test", nullptr};
+    PGconn* other = PQconnectdbParams(keywords, values, 0);
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+    const std::string lock = "SET lock_timeout = '10s'; BEGIN; LOCK TABLE \"" + schema +
+                             "\".\"f_empmst.btr\" IN ACCESS EXCLUSIVE MODE";
+    PGresult* r = PQexec(other, lock.c_str());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+    PQclear(PQexec(other, "COMMIT"));
+    PQfinish(other);
+
+    employees.Next();
+    EXPECT_EQ(employees.FieldByName("EmpNo")->AsString(), "E2");
+}
+
 }  // namespace
 }  // namespace db::testing

@@ -31,6 +31,7 @@ enum AcrlExitStatus : int {
     kExitSetupIncomplete = 4,  // an unattended run found no policy, pay code or rule
     kExitBadFromDate = 5,      // an unattended run was given a "FROMDATE=" that is no date it can use
     kExitSecondInstance = 6,   // another instance runs on this workstation: this start did nothing
+    kExitOnArchive = 7,        // an unattended run found the suite on a restored archive: nothing was calculated
 };
 
 // The program's name on the lines an unattended run writes to standard error.

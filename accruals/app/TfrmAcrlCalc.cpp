@@ -344,19 +344,26 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
         if (selected && hired) {
             // The employee's rows commit with the others of its group, all or none of them; the engines join
             // the group's transaction.
-            group.BeginEmployee();
+            group.BeginEmployee(empNo);
             const int errorsBefore = run_.errors;
             try {
                 host.AddLogEntry('I', 11100, "#" + empNo + " " + "(" + shortName + ") " + "Calculating accruals.");
                 ProcessEmployee();
+            } catch (const std::exception& error) {
+                // The error ends the run; the log names the employee it took back.
+                host.AddLogEntry('E', AcrlCommitGroup::kNotSavedCode,
+                                 AcrlCommitGroup::NotSavedText(empNo, error.what()));
+                group.FailEmployee();
+                throw;
             } catch (...) {
                 group.FailEmployee();
                 throw;
             }
             // A step that logged an error leaves the employee half done: all of it is undone, whichever step
-            // failed, and the next run calculates it again.
+            // failed, and the next run calculates it again. An undo that fails takes the employees before it
+            // in the group with it: each is logged as not saved and counts as an error.
             if (run_.errors > errorsBefore)
-                group.FailEmployee();
+                run_.errors += group.FailEmployee();
             else
                 group.EndEmployee();
             reads.reset();
@@ -446,6 +453,7 @@ void TfrmAcrlCalc::ProcessEmployee() {
     const rtl::TDateTime today = std::floor(now);
     db::TtbTable& employees = dm.tblEmpMaster;
     const std::string empNo = Str(employees, "EmpNo");
+    const int errorsBefore = run_.errors;
 
     // 1. The employee's policy.
     db::TtbTable& empPolicy = dm.tblEmpPolicy;
@@ -467,7 +475,7 @@ void TfrmAcrlCalc::ProcessEmployee() {
         effective = policies.FieldByName("POLEffectiveDate")->AsDateTime();
     } else {
         ++run_.errors;
-        host.AddLogEntry('E', 17500, "Unable to find policy named <" + policy + ">");
+        host.AddLogEntry('E', 17500, "#" + empNo + " Unable to find policy named <" + policy + ">");
     }
     if (today >= termination) {
         host.AddLogEntry('W', 18000, "Policy <" + policy + "> has already expired.");
@@ -536,8 +544,13 @@ void TfrmAcrlCalc::ProcessEmployee() {
         UpdateEmpPrevCalcDate(empNo, end);
     }
 
+    // An employee with an error is undone whole by the caller: one failed write is one error, nothing more is
+    // written for the employee (on a database server the failed write's transaction refuses every later one
+    // until the undo), and it is not logged finished.
+    if (run_.errors > errorsBefore) return;
     // 9.
     UpdateEmpMasterPayCodes();
+    if (run_.errors > errorsBefore) return;
     host.AddLogEntry('I', 12200, "#" + empNo + " Finished accrual calculations.");
     host.EnableRecalculate(true);
 }
@@ -573,11 +586,12 @@ void TfrmAcrlCalc::UpdateEmpPrevCalcDate(const std::string& empNo, rtl::TDateTim
         previous.FieldByName("PREVCalcDate")->SetAsDateTime(end);
         previous.Post();
         run_.Host().AddLogEntry('I', 12000, "#" + empNo + " calcdate updated to " + DateText(end));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (previous.Active() && previous.State() != db::TDataSetState::dsBrowse) previous.Cancel();
         ++run_.errors;
-        run_.Host().AddLogEntry('E', 12001,
-                                "Error updating previous calc date for employee #" + empNo + " " + DateText(end));
+        run_.Host().AddLogEntry(
+            'E', 12001,
+            "Error updating previous calc date for employee #" + empNo + " " + DateText(end) + ": " + error.what());
     }
 }
 
@@ -585,8 +599,8 @@ void TfrmAcrlCalc::UpdateEmpMasterPayCodes() {
     TAccrualDataModule& dm = run_.Module();
     db::TtbTable& employees = dm.tblEmpMaster;
     db::TtbTable& policy = dm.tblAcrlPol;
+    const std::string empNo = Str(employees, "EmpNo");
     try {
-        const std::string empNo = Str(employees, "EmpNo");
         employees.Edit();
         for (int n = 1; n <= 5; ++n) {
             const std::string payCode = Str(policy, ("POLDupePayCode" + std::to_string(n)).c_str());
@@ -597,13 +611,13 @@ void TfrmAcrlCalc::UpdateEmpMasterPayCodes() {
         }
         employees.Post();
         run_.Lib().CopyBenefitPayCodesToMaster(empNo);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (employees.State() != db::TDataSetState::dsBrowse) employees.Cancel();
         ++run_.errors;
         constexpr const char* kText = "Unexpected error updating accrual fields in employee master table.";
         // Nobody answers a box in an unattended run: the log says it instead.
         if (run_.Frame().UnattendedRun())
-            run_.Host().AddLogEntry('E', 12202, kText);
+            run_.Host().AddLogEntry('E', 12202, "#" + empNo + " " + kText + " " + error.what());
         else
             ui::MessageDlg(kText, ui::mtError, {ui::mbOK});
     }

@@ -57,7 +57,10 @@ TfrmAcrlLogs::TfrmAcrlLogs(const std::string& accrualDataFolder, db::TtbTable* o
     colors->Add("&Warning")->OnClick = [this](ui::MenuItem&) { ChooseColor(WarningColor); };
     colors->Add("&Error")->OnClick = [this](ui::MenuItem&) { ChooseColor(ErrorColor); };
 
+    // The rows below the menu keep the list's margin from the window's edges.
+    constexpr int kEdge = 4;
     auto* fileRow = new QHBoxLayout;
+    fileRow->setContentsMargins(kEdge, kEdge, kEdge, 0);
     edtFileName = new QLineEdit(this);
     edtFileName->setReadOnly(true);
     fileRow->addWidget(edtFileName);
@@ -69,7 +72,7 @@ TfrmAcrlLogs::TfrmAcrlLogs(const std::string& accrualDataFolder, db::TtbTable* o
 
     pnlList = new QWidget(this);
     auto* listLayout = new QVBoxLayout(pnlList);
-    listLayout->setContentsMargins(4, 0, 4, 0);
+    listLayout->setContentsMargins(kEdge, 0, kEdge, 0);
     lstLog = new ui::ListBox(pnlList);
     lstLog->setEnabled(false);
     lstLog->OnClick = [this] {
@@ -82,6 +85,7 @@ TfrmAcrlLogs::TfrmAcrlLogs(const std::string& accrualDataFolder, db::TtbTable* o
 
     // The error buttons' captions end in six blanks.
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(kEdge, 0, kEdge, 0);
     const std::pair<const char*, std::pair<char, LogSearch>> searches[] = {
         {"First Warning", {'W', LogSearch::First}},     {"Prior Warning", {'W', LogSearch::Prior}},
         {"Next Warning", {'W', LogSearch::Next}},       {"Last Warning", {'W', LogSearch::Last}},
@@ -96,6 +100,7 @@ TfrmAcrlLogs::TfrmAcrlLogs(const std::string& accrualDataFolder, db::TtbTable* o
     }
     layout->addLayout(buttons);
     auto* closeRow = new QHBoxLayout;
+    closeRow->setContentsMargins(kEdge, 0, kEdge, kEdge);
     closeRow->addStretch();
     btnClose = new QPushButton("Close", this);
     BindModalResult(btnClose, ui::mrOk);

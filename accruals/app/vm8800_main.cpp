@@ -16,6 +16,7 @@
 #include "platform/ui/PlatformStart.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/TopLevelWindows.h"
+#include "shared/archive/ArchivedSuite.h"
 
 int main(int argc, char** argv) {
     // A command line the program does not take is refused before anything runs; saying so needs no display.
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
         ui::MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.", ui::mtWarning,
                        {ui::mbOK});
         return accruals::kExitRefused;
+    }
+    // On a restored archive the recalculation would write its history and balances into the copy.
+    if (unattended) {
+        if (const auto archive = shared::RestoredArchiveInUse()) {
+            accruals::AccrualProgram program;
+            program.ReportUnattendedFailure(12409, shared::ArchiveRefusal(*archive, "nothing was calculated"));
+            return accruals::kExitOnArchive;
+        }
     }
 
     app.Initialize();

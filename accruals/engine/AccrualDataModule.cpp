@@ -92,8 +92,9 @@ TAccrualDataModule::TAccrualDataModule() {
     Bind(tblUsrDefinedFields, dtsUsrDefinedFields, "USER_DEFINED_FIELDS", "", 0);
     dtsUsrDefinedFields.SetDataSet(nullptr);
     Bind(tblNoIntervalHrs, dsNoIntervalHrs, "ACCRUAL_NO_INTERVAL", " 0 - EmpNo", 0);
+    // The calculation's payment rows of non-used hours: in the session of every other table the calculation
+    // writes, so that they commit and are undone with the rest of the employee's rows.
     Bind(tbDailyAdd, dsDailyAdd, "DLY_ADD", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", 0);
-    tbDailyAdd.SetSessionName("");  // the default session
     Bind(tblSchedule, dsSchedule, "ACCRUAL_SCHEDULE", "", 0);
     Bind(tbAutoLauch, dsAutoLauch, "sch_rptsel", " 0 - StartWeek+StartTime+Program", 0);
     AccrualDataModuleCreate();

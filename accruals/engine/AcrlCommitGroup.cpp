@@ -1,6 +1,7 @@
 #include "accruals/engine/AcrlCommitGroup.h"
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 #include "accruals/engine/AcrlLogWriter.h"
@@ -8,6 +9,17 @@
 
 namespace accruals {
 namespace {
+
+// The text of the error on its way.
+std::string CurrentError() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
 
 std::function<void(int64_t)>& HoldObserver() {
     static std::function<void(int64_t)> observer;
@@ -31,22 +43,21 @@ AcrlCommitGroup::AcrlCommitGroup(db::TtbDatabase& database, AcrlLogWriter* log, 
 }
 
 AcrlCommitGroup::~AcrlCommitGroup() {
-    try {
-        Rollback();
-    } catch (...) {
-        // Leaving by an error already on its way: the engine drops an unfinished transaction anyway.
-    }
+    // Leaving by an error already on its way.
+    Rollback("the run stopped before the employee's group was committed");
 }
 
-void AcrlCommitGroup::BeginEmployee() {
+void AcrlCommitGroup::BeginEmployee(const std::string& empNo) {
     if (open_ && bound_.CommitBefore(clock_())) Commit();
     if (!open_) {
         if (database_.InTransaction()) return;
         database_.StartTransaction();
         open_ = true;
+        employees_.clear();
         bound_.Open(clock_());
         if (log_) log_->HoldLines();
     }
+    employees_.push_back(empNo);
     bound_.StartEmployee(clock_());
     database_.MarkTransaction();
 }
@@ -56,16 +67,20 @@ void AcrlCommitGroup::EndEmployee() {
     if (bound_.CommitAfter(clock_())) Commit();
 }
 
-void AcrlCommitGroup::FailEmployee() {
-    if (!open_) return;
+int AcrlCommitGroup::FailEmployee() {
+    if (!open_) return 0;
     try {
         database_.UndoToMark();
     } catch (...) {
-        // The transaction cannot go on: nothing of the group is kept, and its lines say nothing.
-        Rollback();
-        return;
+        // The transaction cannot go on: nothing of the group is kept, the employees before this one included.
+        const int others = static_cast<int>(employees_.size()) - 1;
+        Rollback("the undo of employee #" + employees_.back() + " failed (" + CurrentError() +
+                 "), so the rows of its group of " + std::to_string(employees_.size()) +
+                 " employee(s) were rolled back");
+        return others;
     }
     Commit();
+    return 0;
 }
 
 void AcrlCommitGroup::Commit() {
@@ -74,7 +89,7 @@ void AcrlCommitGroup::Commit() {
         try {
             check_();
         } catch (...) {
-            Rollback();
+            Rollback(CurrentError());
             throw;
         }
     }
@@ -82,18 +97,36 @@ void AcrlCommitGroup::Commit() {
     try {
         database_.Commit();
     } catch (...) {
-        if (log_) log_->DropHeldLines();
+        // The engine rolled the transaction back.
+        if (log_) log_->WriteHeldErrors();
+        LogNotSaved(employees_, "the commit of its group failed (" + CurrentError() + ")");
         throw;
     }
     if (HoldObserver()) HoldObserver()(clock_() - bound_.OpenedAt());
     if (log_) log_->WriteHeldLines();
 }
 
-void AcrlCommitGroup::Rollback() {
+void AcrlCommitGroup::Rollback(const std::string& why) {
     if (!open_) return;
     open_ = false;
-    if (log_) log_->DropHeldLines();
-    database_.Rollback();
+    if (log_) log_->WriteHeldErrors();
+    try {
+        database_.Rollback();
+    } catch (...) {
+        // A transaction the engine could not abort is dropped by it anyway.
+    }
+    LogNotSaved(employees_, why);
+}
+
+std::string AcrlCommitGroup::NotSavedText(const std::string& empNo, const std::string& why) {
+    // An error's text may end its sentence already.
+    const std::string reason = !why.empty() && why.back() == '.' ? why.substr(0, why.size() - 1) : why;
+    return "#" + empNo + " was not saved: " + reason + ". The employee is left as before the run.";
+}
+
+void AcrlCommitGroup::LogNotSaved(const std::vector<std::string>& employees, const std::string& why) {
+    if (!log_) return;
+    for (const std::string& empNo : employees) log_->AddEntry('E', kNotSavedCode, NotSavedText(empNo, why));
 }
 
 }  // namespace accruals

@@ -14,7 +14,9 @@
 // Each employee stays all-or-nothing: the transaction is marked before each one, and a calculation that fails
 // is undone back to its mark while the employees before it in the group still commit. The log lines written
 // while a group is open are held and written once it has committed: a run killed before the commit leaves
-// no line about an employee whose rows it lost, and the rerun calculates those employees again.
+// no line about an employee whose rows it lost, and the rerun calculates those employees again. A group that
+// is rolled back instead (its undo, its check or its commit failed, or the run left it open) writes its held
+// error lines and one error line per employee that says it was not saved and why.
 //
 // Before each commit the group asks its check (the writer's lock, see AcrlOptions::CheckWriterLock): a check
 // that raises rolls the group back, so nothing is committed by an instance that lost the writer flag.
@@ -22,6 +24,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "accruals/engine/AcrlGroupBound.h"
 
@@ -49,19 +53,25 @@ public:
     AcrlCommitGroup(const AcrlCommitGroup&) = delete;
     AcrlCommitGroup& operator=(const AcrlCommitGroup&) = delete;
 
-    // Before an employee's calculation: commits the open group first when the employee would likely take it
-    // past its time, opens a group when none is open and marks the employee's start. Inside a transaction the
-    // caller runs already, the employees join it and the caller commits. Raises the commit's error.
-    void BeginEmployee();
+    // Before the calculation of employee empNo: commits the open group first when the employee would likely
+    // take it past its time, opens a group when none is open and marks the employee's start. Inside a
+    // transaction the caller runs already, the employees join it and the caller commits. Raises the commit's
+    // error.
+    void BeginEmployee(const std::string& empNo);
     // The employee's calculation is over: the group commits when a bound is reached.
     void EndEmployee();
-    // The employee's calculation failed: its writes are undone and the group's other employees commit. When
-    // the undo itself fails the whole group is rolled back. Raises the commit's error.
-    void FailEmployee();
+    // The employee's calculation failed: its writes are undone and the group's other employees commit; returns
+    // 0. When the undo itself fails the whole group is rolled back, each of its employees logged as not saved,
+    // and the number of the group's other employees, lost with it, is returned. Raises the commit's error.
+    int FailEmployee();
     // Commits the open group, if any, then writes its held lines; a failed commit drops them and raises.
     void Commit();
     // Runs before each commit; when it raises, the group is rolled back and its error goes on.
     void CheckBeforeCommit(std::function<void()> check) { check_ = std::move(check); }
+
+    // The line (code 12203) of an employee whose rows of the run were not saved, and why.
+    static constexpr int kNotSavedCode = 12203;
+    static std::string NotSavedText(const std::string& empNo, const std::string& why);
 
     bool Open() const { return open_; }
     // Employees in the open group.
@@ -72,13 +82,17 @@ public:
     static void ObserveHolds(std::function<void(int64_t milliseconds)> observer);
 
 private:
-    void Rollback();
+    // Rolls the open group back: its held error lines are written, and a line for each of its employees says
+    // that it was not saved and why. The engine's own error on the way is not raised: the transaction is gone.
+    void Rollback(const std::string& why);
+    void LogNotSaved(const std::vector<std::string>& employees, const std::string& why);
 
     db::TtbDatabase& database_;
     AcrlLogWriter* log_;
     Clock clock_;
     std::function<void()> check_;
-    bool open_ = false;  // a group transaction of ours is running
+    bool open_ = false;                   // a group transaction of ours is running
+    std::vector<std::string> employees_;  // the open group's, in order
     AcrlGroupBound bound_{kMaxEmployees, kMaxMilliseconds};
 };
 

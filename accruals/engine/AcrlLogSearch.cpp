@@ -59,7 +59,7 @@ int FindLogText(const std::vector<std::string>& lines, const std::string& text, 
 }
 
 std::string LogStatusText(int selected, int lineCount) {
-    return "Line " + std::to_string(selected) + " of " + std::to_string(lineCount - 1);
+    return "Line " + std::to_string(selected + 1) + " of " + std::to_string(lineCount);
 }
 
 }  // namespace accruals

@@ -25,7 +25,8 @@ int FindLogKind(const std::vector<std::string>& lines, char kind, LogSearch sear
 // upward from the line before it; -1 when none does.
 int FindLogText(const std::vector<std::string>& lines, const std::string& text, int selected, bool down);
 
-// "Line <selected> of <lineCount - 1>".
+// "Line <n> of <lineCount>", n counting from 1 as the user counts the lines shown; "Line 0 of ..." when none is
+// selected.
 std::string LogStatusText(int selected, int lineCount);
 
 }  // namespace accruals

@@ -123,6 +123,12 @@ void AcrlLogWriter::WriteHeldLines() {
     }
 }
 
+void AcrlLogWriter::WriteHeldErrors() {
+    // The kind stands in column 10 of every line.
+    std::erase_if(held_, [](const HeldLine& held) { return held.line.size() <= 9 || held.line[9] != 'E'; });
+    WriteHeldLines();
+}
+
 void AcrlLogWriter::DropHeldLines() {
     holding_ = false;
     held_.clear();

@@ -68,6 +68,9 @@ public:
     void HoldLines() { holding_ = true; }
     void WriteHeldLines();
     void DropHeldLines();
+    // Writes the held error lines ("E") and forgets the others: what a group that was rolled back still has
+    // to say.
+    void WriteHeldErrors();
     bool HoldingLines() const { return holding_; }
 
     // Windows paths: the log folder, and the file of the current prefix for a moment.

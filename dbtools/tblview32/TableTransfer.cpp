@@ -1,7 +1,9 @@
 #include "dbtools/tblview32/TableTransfer.h"
 
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/FieldCodec.h"
 #include "platform/db/TField.h"
+#include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
 #include "platform/win/AtomicFile.h"
 
@@ -36,6 +38,26 @@ bool BlankSeparators(std::string& value) {
 
 bool IsDuplicateKey(const std::exception& error) {
     return std::string(error.what()).find("Btrieve Status 5") != std::string::npos;
+}
+
+// Puts a value of the file into its field of the row being appended. Answers why the field cannot take it, or
+// nothing: an empty value leaves the field empty; a text must fit the field's width whole (a key cut to it would
+// name another row); any other type must read as its type.
+std::string Assign(db::TField& field, const std::string& value) {
+    const db::ValueKind kind = db::KindOf(field.Def());
+    if (kind == db::ValueKind::Text || kind == db::ValueKind::Bytes) {
+        const std::size_t end = value.find_last_not_of(' ');
+        const std::size_t length = end == std::string::npos ? 0 : end + 1;
+        if (length > db::TextRoom(field.Def()))
+            return "the value of " + field.FieldName() + " is longer than its " +
+                   std::to_string(db::TextRoom(field.Def())) + " characters";
+    }
+    try {
+        field.SetAsString(value);
+    } catch (const std::exception& error) {
+        return field.FieldName() + " cannot take \"" + value + "\" (" + error.what() + ")";
+    }
+    return {};
 }
 
 }  // namespace
@@ -108,38 +130,74 @@ TImportResult ImportLines(db::TtbTable& table, const std::vector<std::string>& l
     if (lines.empty()) return result;
     const std::vector<std::string> names = SplitAtTabs(lines.front());
     std::vector<db::TField*> fields;
-    for (const std::string& name : names) fields.push_back(table.FindField(name));
+    for (const std::string& name : names) {
+        db::TField* field = table.FindField(name);
+        if (!field)
+            throw EImportRefused("The column \"" + name + "\" of the file's first line names no field of the table " +
+                                 table.TableName() + ". Nothing was imported.");
+        fields.push_back(field);
+    }
     result.records = static_cast<int>(lines.size()) - 1;
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::vector<std::string> values = SplitAtTabs(lines[n]);
-        if (values.size() != names.size()) {
-            result.rejected.push_back(lines[n]);
-            if (afterLine) afterLine();
-            continue;
-        }
-        table.Append();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (!fields[i]) continue;
-            try {
-                fields[i]->SetAsString(values[i]);
-            } catch (const std::exception&) {
-                fields[i]->Clear();  // a text the field cannot take leaves it empty
+    const auto refuse = [&](std::size_t n, const std::string& reason) {
+        result.rejected.push_back(lines[n]);
+        result.reasons.push_back("line " + std::to_string(n + 1) + ": " + reason);
+    };
+    db::TtbDatabase* database = table.Database();
+    const bool ownTransaction = database && !database->InTransaction();
+    if (ownTransaction) database->StartTransaction();
+    try {
+        for (std::size_t n = 1; n < lines.size(); ++n) {
+            const std::vector<std::string> values = SplitAtTabs(lines[n]);
+            if (values.size() != names.size()) {
+                refuse(n, std::to_string(values.size()) + " value(s) where the first line names " +
+                              std::to_string(names.size()) + " field(s)");
+                if (afterLine) afterLine();
+                continue;
             }
-        }
-        try {
-            table.Post();
-            ++result.imported;
-        } catch (const db::EDatabaseError& error) {
-            if (!IsDuplicateKey(error)) {
+            table.Append();
+            std::string problem;
+            for (std::size_t i = 0; i < fields.size() && problem.empty(); ++i) problem = Assign(*fields[i], values[i]);
+            if (!problem.empty()) {
                 table.Cancel();
-                throw;
+                refuse(n, problem);
+                if (afterLine) afterLine();
+                continue;
             }
-            table.Cancel();
-            result.rejected.push_back(lines[n]);
+            try {
+                table.Post();
+                ++result.imported;
+            } catch (const db::EDatabaseError& error) {
+                table.Cancel();
+                if (!IsDuplicateKey(error)) throw;
+                refuse(n, "its key is already in the table");
+            }
+            if (afterLine) afterLine();
         }
-        if (afterLine) afterLine();
+        if (ownTransaction) database->Commit();
+    } catch (const std::exception& error) {
+        if (ownTransaction && database->InTransaction()) {
+            try {
+                database->Rollback();
+            } catch (const std::exception&) {
+                // The engine undoes a transaction it could not end when its client goes; the first error is
+                // the one to report.
+            }
+        }
+        throw rtl::Exception(std::string(error.what()) + "\nThe import was undone: no record of the file was kept.");
     }
     return result;
+}
+
+std::string ImportMessage(const TImportResult& result) {
+    constexpr std::size_t kReasonsShown = 5;
+    std::string message = "Successfully imported " + std::to_string(result.imported) + " of " +
+                          std::to_string(result.records) + " records.";
+    if (result.rejected.empty()) return message;
+    message += "\n" + std::to_string(result.rejected.size()) + " line(s) were refused and written to Error.Txt:";
+    for (std::size_t i = 0; i < result.reasons.size() && i < kReasonsShown; ++i) message += "\n" + result.reasons[i];
+    if (result.reasons.size() > kReasonsShown)
+        message += "\n... and " + std::to_string(result.reasons.size() - kReasonsShown) + " more.";
+    return message;
 }
 
 void WriteErrorFile(const std::string& folder, const std::vector<std::string>& lines) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Exception.h"
+
 namespace db {
 class TtbTable;
 }
@@ -37,16 +39,30 @@ std::vector<std::string> ReadImportLines(const std::string& path);
 struct TImportResult {
     int imported = 0;                   // rows posted
     int records = 0;                    // lines after the header
-    std::vector<std::string> rejected;  // lines refused (duplicate key, wrong number of fields), as read
+    std::vector<std::string> rejected;  // lines refused, as read
+    std::vector<std::string> reasons;   // why each was refused: "line <n>: <reason>", n counting the header
 };
 
-// Appends one row per line after the header. Values are assigned by the header's field names at the same
-// position; an unknown field or a text the field cannot take leaves that field empty. A line with more or
-// fewer fields than the header is a value cut at a tab or a line break (a file written before such values
-// were blanked): it is not imported and its line is kept. A row refused for a duplicate key is cancelled and
-// its line kept; any other error leaves here. `afterLine` runs after every line.
+// An import file whose header does not fit the table: nothing was written.
+class EImportRefused : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// Appends one row per line after the header, all in one transaction of the table's database: an error other
+// than a refused line (a full disk, a file-size limit) undoes every row of the file and raises, so a second
+// import of the same file after the cause is mended imports each row once. Every header column must name a
+// field of the table (EImportRefused before any row otherwise). Values are assigned by the header's field names
+// at the same position; an empty value leaves its field empty. A line is refused, and kept with its reason, when
+// it has more or fewer fields than the header (a value cut at a tab or a line break), when a value does not fit
+// its field (a text longer than the field, a number, date or time that does not read), or when its row's key is
+// already in the table. `afterLine` runs after every line.
 TImportResult ImportLines(db::TtbTable& table, const std::vector<std::string>& lines,
                           const std::function<void()>& afterLine = {});
+
+// What the import says when it ends: "Successfully imported <rows> of <lines> records.", followed, when lines
+// were refused, by how many went to Error.Txt and the reasons of the first of them.
+std::string ImportMessage(const TImportResult& result);
 
 // Writes the rejected lines, one per line, to "Error.Txt" in `folder` (Linux path), replacing an older one.
 void WriteErrorFile(const std::string& folder, const std::vector<std::string>& lines);

@@ -580,16 +580,19 @@ void TfrmMain::Import1Click() {
         prgImport->SetPosition(0);
         prgImport->Step = 1;
         prgImport->setVisible(true);
-        const TImportResult result = ImportLines(*tblMain_, lines, [this] {
-            prgImport->StepIt();
-            ui::Application().ProcessMessages();
-        });
-        ui::MessageDlg("Successfully imported " + std::to_string(result.imported) + " of " +
-                           std::to_string(result.records) + " records.",
-                       ui::mtInformation, {ui::mbOK});
-        if (!result.rejected.empty()) {
-            WriteErrorFile(file.substr(0, file.rfind('/')), result.rejected);
+        TImportResult result;
+        try {
+            result = ImportLines(*tblMain_, lines, [this] {
+                prgImport->StepIt();
+                ui::Application().ProcessMessages();
+            });
+        } catch (const EImportRefused& refused) {
+            // A file that does not fit the table is the user's to mend; the program goes on.
+            ui::MessageDlg(refused.what(), ui::mtError, {ui::mbOK});
+            return;
         }
+        if (!result.rejected.empty()) WriteErrorFile(file.substr(0, file.rfind('/')), result.rejected);
+        ui::MessageDlg(ImportMessage(result), ui::mtInformation, {ui::mbOK});
     });
 }
 

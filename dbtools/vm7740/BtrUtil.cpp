@@ -8,6 +8,9 @@
 
 #include "platform/btrieve/btrieve.h"
 #include "platform/db/DdfFormat.h"
+#include "platform/db/Dictionary.h"
+#include "platform/db/DictionaryWriter.h"
+#include "platform/db/EngineFile.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/win/Paths.h"
@@ -36,6 +39,19 @@ bool PathToKey(const std::string& path, uint8_t* key) {
 }
 
 }  // namespace
+
+bool HoldsSuiteData(const std::string& folder) {
+    if (folder.empty()) return false;
+    try {
+        const db::Dictionary dictionary(folder);
+        const db::TableDef* employees = dictionary.FindTable("EMP_MASTER");
+        if (!employees) return false;
+        db::EngineFile file;
+        return file.Open(db::DataFilePath(folder, employees->location), db::kOpenReadOnly) == db::kStatusOk;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 bool ValidateDirectory(const std::string& folder) {
     struct stat st;

@@ -26,6 +26,10 @@ std::string GetDataDirectory();
 // folder and answers false. The process's current directory is never changed.
 bool ValidateDirectory(const std::string& folder);
 
+// Whether the folder (Windows or Linux path, either back-end) holds the suite's data: its dictionary can be
+// read and the employee master's data file opens. What a folder must hold before the suite is switched to it.
+bool HoldsSuiteData(const std::string& folder);
+
 // The stored location of the dictionary entry named exactly `tableName` (as stored, with its padding, up to
 // its first zero byte); "" when the name is empty, the dictionary cannot be opened or no entry has that name.
 std::string GetTableLocation(const std::string& tableName);

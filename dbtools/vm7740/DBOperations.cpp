@@ -16,6 +16,8 @@
 #include "dbtools/vm7740/BackupLog.h"
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/LiveFiles.h"
+#include "dbtools/vm7740/RestoreGroups.h"
+#include "dbtools/vm7740/RestoredCopy.h"
 #include "dbtools/vm7740/TdmHXArchive.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -135,6 +137,14 @@ void TDBOperations::SetRestoreFolder(const std::string& folder) {
         ui::ShowMessage("ERROR: INVALID DIRECTORY SPECIFIED: " + folder);
         return;
     }
+    // Files that no restore brought would be mixed into the copy, and Unarchive could not tell them apart.
+    if (UseOfRestoreFolder(folder) == RestoreFolderUse::Other) {
+        ui::MessageDlg("The folder " + folder +
+                           " holds files that are not an archive restored by this program. An archive is restored "
+                           "only into an empty folder.",
+                       ui::mtError, {ui::mbOK});
+        return;
+    }
     restoreFolder_ = folder;
 }
 
@@ -173,6 +183,8 @@ bool TDBOperations::Run() {
     abortIgnored_ = false;
     itemFailures_ = 0;
     failedItems_.clear();
+    failureReasons_.clear();
+    quietFailures_ = false;
     succeeded_ = false;
     if (View) View->ShowCancel(true);
     std::unique_ptr<TBackupLog> log;
@@ -300,6 +312,10 @@ void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType p
                                 int code, const std::string& zipFileName, bool zipper) {
     ++itemFailures_;
     failedItems_.push_back(item);
+    if (quietFailures_) {
+        failureReasons_.push_back(std::string(archive::BareName(item)) + ": " + archive::ErrorText(errorClass, code));
+        return;
+    }
     if (zipper && Unattended) {
         if (log_) log_->Add("File " + item + " not added to backup.");
         return;
@@ -411,6 +427,19 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
 
 // --- restore of a backup ----------------------------------------------------------------------------------
 
+bool TDBOperations::OpenZipToRead(const std::string& zipPath, const char* nothingDone) {
+    unzipper_ = NewComponent<archive::UnZipper>(this, false);
+    unzipper_->SetFileName(zipPath);
+    // Extracted one after the other, the later of two entries of one name would silently take the earlier's
+    // place.
+    const std::string repeated = unzipper_->RepeatedName();
+    if (repeated.empty()) return true;
+    unzipper_.reset();
+    ui::MessageDlg("The zip file " + zipPath + " holds " + repeated + " more than once. " + nothingDone, ui::mtError,
+                   {ui::mbOK});
+    return false;
+}
+
 bool TDBOperations::RestoreBackup(const std::string& zipName, const std::string& folder,
                                   const std::vector<std::string>& list) {
     if (!ValidateDirectory(folder)) return false;
@@ -421,17 +450,50 @@ bool TDBOperations::RestoreBackup(const std::string& zipName, const std::string&
         View->SetCaption("Restore Horalis Database");
         View->SetOverallRange(1, static_cast<int>(list.size()) + 7);
     }
-    unzipper_ = NewComponent<archive::UnZipper>(this, false);
-    StagingFolder stage(dataDirectory);
-    unzipper_->SetBaseDirectory(stage.Path());
-    unzipper_->SetFileName(zipPath);
-    unzipper_->ExtractFiles("*.ddf");
-    for (const std::string& name : list) unzipper_->ExtractFiles(ForceExtension(name, "btr"));
+    if (!OpenZipToRead(zipPath, "Nothing was restored.")) return false;
+    std::vector<std::string> masks{"*.ddf"};
+    for (const std::string& name : list) masks.push_back(ForceExtension(name, "btr"));
     auto listed = [&](const char* name) {
         return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return rtl::SameText(n, name); });
     };
-    if (listed("vmpoll.bak")) unzipper_->ExtractFiles("vmpoll.bak");
-    if (listed("commmsg.log")) unzipper_->ExtractFiles("commmsg.log");
+    if (listed("vmpoll.bak")) masks.push_back("vmpoll.bak");
+    if (listed("commmsg.log")) masks.push_back("commmsg.log");
+    RestoreEntries(zipPath, dataDirectory, masks);
+
+    // Tables of the backup that no group of the restore dialog holds could not be chosen: they are named, and
+    // restored on request.
+    std::vector<std::string> entries;
+    for (int i = 0; i < unzipper_->Count(); ++i) entries.emplace_back(archive::BareName(unzipper_->Items(i).FileName));
+    std::vector<std::string> others;
+    for (const std::string& table : TablesOutsideGroups(entries))
+        if (!std::any_of(list.begin(), list.end(),
+                         [&](const std::string& n) { return win::SameName(ForceExtension(n, "btr"), table); }))
+            others.push_back(table);
+    if (!others.empty() &&
+        ui::MessageDlg("The backup " + zipPath + " also holds " + std::to_string(others.size()) +
+                           (others.size() == 1 ? " table" : " tables") + " that no group restores: " + Joined(others) +
+                           ".\r\nRestore " + (others.size() == 1 ? "it" : "them") + " too?",
+                       ui::mtConfirmation, {ui::mbYes, ui::mbNo}) == ui::mrYes)
+        RestoreEntries(zipPath, dataDirectory, others);
+    unzipper_->CloseArchive();
+    unzipper_.reset();
+    return true;
+}
+
+void TDBOperations::RestoreEntries(const std::string& zipPath, const std::string& dataDirectory,
+                                   const std::vector<std::string>& masks) {
+    StagingFolder stage(dataDirectory);
+    unzipper_->SetBaseDirectory(stage.Path());
+    for (const std::string& mask : masks) unzipper_->ExtractFiles(mask);
+
+    // Every data file is checked before any takes a table's place; the ones that are no data file of their
+    // table stay out, named in one box.
+    const std::vector<std::string> misfits = StagedMisfits(stage.Path(), dataDirectory);
+    if (!misfits.empty()) {
+        std::string text = "These files of " + zipPath + " are not data files of their tables and were not restored:";
+        for (const std::string& misfit : misfits) text += "\r\n" + misfit;
+        ui::MessageDlg(text, ui::mtError, {ui::mbOK});
+    }
 
     // Each extracted file goes in place; one still in use stays as it is and is that file's failure.
     const std::string live = win::MapPath(dataDirectory);
@@ -441,9 +503,6 @@ bool TDBOperations::RestoreBackup(const std::string& zipName, const std::string&
             HXUnZipperProcessItemFailure(name, archive::TProcessType::ptExtract, archive::TErrorClass::ecFileSystem,
                                          error);
     }
-    unzipper_->CloseArchive();
-    unzipper_.reset();
-    return true;
 }
 
 // --- archive ----------------------------------------------------------------------------------------------
@@ -560,27 +619,62 @@ bool TDBOperations::ArchiveCopiesHeld(const std::string& zipPath, const std::vec
 
 bool TDBOperations::RestoreArchive(const std::string& zipName, const std::string& folder) {
     if (restoreFolder_.empty()) return false;
+    // The restore saves ODBC.INI's folder as the live one: over a restored copy it would save the copy's.
+    const TArchiveSwitch state = ReadArchiveSwitch();
+    if (state.OnRestoredCopy()) {
+        ui::MessageDlg("The suite works on the restored archive in " + state.dataDirectory +
+                           ". Unarchive it before another archive is restored.",
+                       ui::mtError, {ui::mbOK});
+        return false;
+    }
     const std::string zipPath = ZipPath(folder, zipName);
     // Everything that can fail comes before the first setting changes; the copy is complete before the suite
     // is switched to it (ArchiveSwitch.h).
-    unzipper_ = NewComponent<archive::UnZipper>(this, false);
+    if (!OpenZipToRead(zipPath, "Nothing was restored.")) return false;
     unzipper_->SetBaseDirectory(restoreFolder_);
-    unzipper_->SetFileName(zipPath);
     if (View) {
         View->SetCaption("Restore Horalis Archive");
         View->SetOverallRange(1, unzipper_->Count());
         View->SetOverallPosition(1);
     }
-    unzipper_->ExtractFiles("*.*");
+    std::vector<std::string> names;
+    for (int i = 0; i < unzipper_->Count(); ++i) {
+        const std::string bare(archive::BareName(unzipper_->Items(i).FileName));
+        if (!bare.empty()) names.push_back(bare);
+    }
+    // Without its daily hours a zip is no archive.
+    if (std::none_of(names.begin(), names.end(),
+                     [](const std::string& name) { return win::SameName(name, kDailyHoursEntry); })) {
+        unzipper_.reset();
+        ui::MessageDlg(zipPath + " is not a valid archive file: it holds no daily hours (" +
+                           std::string(kDailyHoursEntry) + "). The suite stays on its own data.",
+                       ui::mtError, {ui::mbOK});
+        return false;
+    }
+    // The folder records what the restore brings before the first file arrives, so that only those files
+    // are ever taken away again.
+    RecordRestoredCopy(restoreFolder_, names);
+    // A failed entry is said once, with the others, in the box that tells why the suite stays.
+    quietFailures_ = true;
+    try {
+        unzipper_->ExtractFiles("*.*");
+    } catch (...) {
+        quietFailures_ = false;
+        RemoveRestoredCopy(restoreFolder_);
+        throw;
+    }
+    quietFailures_ = false;
     unzipper_->CloseArchive();
     unzipper_.reset();
-    // Without its daily hours a copy is no archive: the suite stays where it is.
-    const bool dailyHoursFailed = std::any_of(failedItems_.begin(), failedItems_.end(), [](const std::string& item) {
-        return win::SameName(archive::BareName(item), kDailyHoursEntry);
-    });
-    if (dailyHoursFailed) {
-        ui::MessageDlg("The daily hours (" + std::string(kDailyHoursEntry) + ") could not be restored from " + zipPath +
-                           ". The suite stays on its own data.",
+    std::string problem;
+    for (const std::string& reason : failureReasons_) problem += "\r\n" + reason;
+    if (problem.empty() && !HoldsSuiteData(restoreFolder_))
+        problem = "\r\nThe copy does not hold the suite's dictionary and data files.";
+    if (!problem.empty()) {
+        // A part of an archive, or a mix with an earlier copy in that folder, is nothing to keep.
+        RemoveRestoredCopy(restoreFolder_);
+        ui::MessageDlg("The archive " + zipPath + " could not be restored into " + restoreFolder_ + ":" + problem +
+                           "\r\nThe suite stays on its own data.",
                        ui::mtError, {ui::mbOK});
         return false;
     }
@@ -598,6 +692,7 @@ void TDBOperations::MergeArchive(const std::string& zipName, const std::string& 
     if (!FileExists(zipPath)) return;
     const std::string dataDirectory = GetDataDirectory();
     if (dataDirectory.empty()) return;
+    if (!OpenZipToRead(zipPath, "Nothing was merged.")) return;
     const std::string mergeFolder = JoinFolder(dataDirectory, "merge");
     const fs::path live = win::MapPath(dataDirectory);
     const fs::path merge = win::MapPath(mergeFolder);
@@ -615,9 +710,7 @@ void TDBOperations::MergeArchive(const std::string& zipName, const std::string& 
     } else if (!fs::create_directory(merge, ec)) {
         throw rtl::Exception("Cannot create the folder " + mergeFolder + ": " + ec.message());
     }
-    unzipper_ = NewComponent<archive::UnZipper>(this, false);
     unzipper_->SetBaseDirectory(mergeFolder);
-    unzipper_->SetFileName(zipPath);
     unzipper_->ExtractFiles("*.*");
     unzipper_->CloseArchive();
     unzipper_.reset();

@@ -77,7 +77,8 @@ public:
     void SetOperation(int code, const std::string& zipName, const std::vector<std::string>* list,
                       const std::string& folder);
     void SetArchiveRange(rtl::TDateTime startDate, rtl::TDateTime endDate);
-    // Stores the folder when it passes the directory check and is not the live data's folder; else clears it.
+    // Stores the folder when it passes the directory check, is not the live data's folder and is empty or holds
+    // only an archive this program restored (RestoredCopy.h); else clears it, saying why.
     void SetRestoreFolder(const std::string& folder);
     const std::string& RestoreFolder() const { return restoreFolder_; }
     int Operation() const { return operation_; }
@@ -124,6 +125,13 @@ private:
                      const std::string& zipFileName, bool zipper);
     std::string UnattendedBackupPath(const std::string& folder, const std::string& name);
     void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask);
+    // Opens the zip at `zipPath` for reading into unzipper_; false (the zip refused in a box ending with
+    // `nothingDone`, unzipper_ null) when two of its entries share a name.
+    bool OpenZipToRead(const std::string& zipPath, const char* nothingDone);
+    // Extracts the entries matching the masks from the open zip into a staging folder and puts them in place of
+    // the data directory's files, all but those that are not data files of their tables (said in one box).
+    void RestoreEntries(const std::string& zipPath, const std::string& dataDirectory,
+                        const std::vector<std::string>& masks);
     bool ArchiveCopiesHeld(const std::string& zipPath, const std::vector<std::string>& copies,
                            const std::string& folder);
 
@@ -148,6 +156,9 @@ private:
     int itemFailures_ = 0;
     // The items whose add or extraction failed in this run.
     std::vector<std::string> failedItems_;
+    // Set while item failures are only collected, each as its name and reason, for one box at the end.
+    bool quietFailures_ = false;
+    std::vector<std::string> failureReasons_;
     bool succeeded_ = false;
 };
 

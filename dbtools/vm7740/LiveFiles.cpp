@@ -14,6 +14,7 @@
 
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/Status.h"
+#include "platform/db/DataFileCheck.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/rtl/Clock.h"
@@ -153,8 +154,7 @@ std::vector<std::string> LiveDataFiles(const std::string& dataDirectory, const s
                 const std::string folder = table.location.substr(0, table.location.size() - file.size());
                 // A table located in another folder is not the data directory's, as its file would not be there.
                 std::error_code ec;
-                if (file.empty() ||
-                    (!folder.empty() && !std::filesystem::equivalent(win::MapPath(folder), live, ec)))
+                if (file.empty() || (!folder.empty() && !std::filesystem::equivalent(win::MapPath(folder), live, ec)))
                     continue;
                 all.push_back(file);
             }
@@ -201,6 +201,37 @@ int CopyLiveFile(const std::string& source, const std::string& target, LiveFileK
             break;
     }
     return CopyPlain(source, target);
+}
+
+std::vector<std::string> StagedMisfits(const std::string& stageFolder, const std::string& dataDirectory) {
+    std::vector<std::string> misfits;
+    auto refuse = [&](const std::string& name, const std::string& why) {
+        misfits.push_back(name + " " + why);
+        ::unlink((stageFolder + "/" + name).c_str());
+    };
+    int dictionaryFiles = 0;
+    for (const std::string& name : MatchingFiles(stageFolder, "*.ddf")) {
+        const db::TableDef* def = db::DictionaryFileDef(name);
+        const std::string why = db::DataFileMisfit(stageFolder + "/" + name, def);
+        if (!why.empty())
+            refuse(name, why);
+        else if (def)
+            ++dictionaryFiles;
+    }
+    // The tables are those of the dictionary that will be in place: the staged one when it came whole.
+    std::unique_ptr<db::Dictionary> dictionary;
+    const bool stagedWhole = dictionaryFiles == 3;
+    try {
+        dictionary = std::make_unique<db::Dictionary>(stagedWhole ? stageFolder : dataDirectory);
+    } catch (const std::exception&) {
+        dictionary.reset();  // none to go by: a table file need only be a data file
+    }
+    for (const std::string& name : MatchingFiles(stageFolder, "*.btr")) {
+        const db::TableDef* def = dictionary ? dictionary->FindByFileName(name) : nullptr;
+        const std::string why = db::DataFileMisfit(stageFolder + "/" + name, def);
+        if (!why.empty()) refuse(name, why);
+    }
+    return misfits;
 }
 
 int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind) {

@@ -16,6 +16,7 @@
 #include "platform/ui/CommandLine.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/win/IniFile.h"
+#include "shared/archive/ArchivedSuite.h"
 
 namespace vm7740 {
 
@@ -38,6 +39,14 @@ void ReportRefusal(const std::string& text) {
 
 int RunMaintenanceProgram(bool unattended) {
     ui::TApplication& app = ui::Application();
+    // On a restored archive the scheduled backup would save the copy as if it were the live data (the window
+    // offers no backup then either).
+    if (unattended) {
+        if (const auto archive = shared::RestoredArchiveInUse()) {
+            ReportRefusal(shared::ArchiveRefusal(*archive, "no backup was made"));
+            return kExitRefused;
+        }
+    }
     // The data modules are plain objects that the progress dialog works with; they outlive every form.
     TdmHXArchive dmHXArchive;
     TdmMerge dmMerge;

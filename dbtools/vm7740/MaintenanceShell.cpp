@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "dbtools/vm7740/ArchiveSwitch.h"
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/DBOperations.h"
-#include "dbtools/vm7740/LiveFiles.h"
+#include "dbtools/vm7740/RestoredCopy.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -28,18 +29,20 @@ bool IsFolder(const std::string& windowsPath) {
     return !windowsPath.empty() && ::stat(win::MapPath(windowsPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Moves the restored copy's files to the trash after the shell's confirmation; false when nothing was
-// asked or the user declined.
-void SendToTrash(const std::string& folder) {
-    const std::string linuxFolder = win::MapPath(folder);
-    std::vector<std::string> files;
-    for (const char* mask : {"*.btr", "*.ddf", "*.rpt", "VM7710.EXE"})
-        for (const std::string& name : MatchingFiles(linuxFolder, mask)) files.push_back(linuxFolder + "/" + name);
-    if (files.empty()) return;
-    if (ui::Application().MessageBox(
-            "Are you sure you want to send these " + std::to_string(files.size()) + " items to the Recycle Bin?",
-            "Confirm Multiple File Delete", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;  // the user's cancel: no error
+bool IsEmptyFolder(const std::string& windowsPath) {
+    std::error_code ec;
+    return std::filesystem::is_empty(win::MapPath(windowsPath), ec) && !ec;
+}
+
+// Moves the files the restored copy's record names to the trash, after a confirmation naming the folder;
+// true when none of them is left (also when there was none), false when the user declined or a file stayed.
+bool SendToTrash(const std::string& folder) {
+    const std::vector<std::string> files = RestoredCopyFiles(folder);
+    if (files.empty()) return true;
+    if (ui::Application().MessageBox("Are you sure you want to send these " + std::to_string(files.size()) +
+                                         " items of " + folder + " to the Recycle Bin?",
+                                     "Confirm Multiple File Delete", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return false;  // the user's cancel: no error
     auto progress = ui::Create<ui::TProgressWindow>();
     progress->SetCaption("Deleteing archived data....");
     progress->SetRange(0, static_cast<int>(files.size()));
@@ -54,6 +57,7 @@ void SendToTrash(const std::string& folder) {
     }
     progress->Hide();
     if (!errors.empty()) ui::MessageDlg(errors, ui::mtError, {ui::mbOK});
+    return errors.empty();
 }
 
 }  // namespace
@@ -104,34 +108,38 @@ bool Unarchive() {
     const bool recorded = !state.restoredFolder.empty();
     const std::string copy = recorded ? state.restoredFolder : state.dataDirectory;
     // Only a folder that is not the live data is emptied: a stale flag or a hand edit may leave ODBC.INI
-    // naming the live database.
+    // naming the live database. Even there only the files the copy's own record names go (RestoredCopy.h).
     const auto alias = win::AliasPhysicalName("Time & Attendance");
-    const bool restoredFolder = IsFolder(copy) && !TDBOperations::SameFolder(copy, state.savedDataDirectory) &&
-                                !TDBOperations::SameFolder(copy, state.savedDefaultDir) &&
-                                !(alias && TDBOperations::SameFolder(copy, *alias));
+    const bool copyFolder = IsFolder(copy) && !TDBOperations::SameFolder(copy, state.savedDataDirectory) &&
+                            !TDBOperations::SameFolder(copy, state.savedDefaultDir) &&
+                            !(alias && TDBOperations::SameFolder(copy, *alias));
 
     // The suite goes back to its live data before anything of the copy goes. Without both saved keys, or
-    // with a saved folder that is gone, writing them would point the suite at nothing: ODBC.INI stays.
-    if (state.saved && IsFolder(state.savedDataDirectory)) SwitchBackToLiveData(state);
+    // with a saved folder that does not hold the suite's data, writing them would point the suite at
+    // nothing: ODBC.INI stays.
+    const bool liveThere = state.saved && HoldsSuiteData(state.savedDataDirectory);
+    if (liveThere) SwitchBackToLiveData(state);
     const TArchiveSwitch now = ReadArchiveSwitch();
-    if (restoredFolder && (SameFolderName(now.dataDirectory, copy) || SameFolderName(now.defaultDir, copy))) {
+    if (copyFolder && (SameFolderName(now.dataDirectory, copy) || SameFolderName(now.defaultDir, copy))) {
         ui::MessageDlg(
             "The suite cannot be put back on its own data: the folder it used before the archive was "
             "restored" +
-                (state.saved ? ", " + state.savedDataDirectory + ", is not there" : " is not recorded") +
+                (state.saved ? ", " + state.savedDataDirectory + ", does not hold the suite's dictionary and data files"
+                             : " is not recorded") +
                 ". The suite stays on " + copy + "; no files were deleted.",
             ui::mtError, {ui::mbOK});
         return false;
     }
     ClearArchivedFlags();
 
-    if (restoredFolder) {
-        SendToTrash(copy);
-        // The restore pointed both keys at the copy: its folder goes too (only when empty).
-        if (recorded || state.dataDirectory == state.defaultDir) ::rmdir(win::MapPath(copy).c_str());
-    } else if (!recorded || IsFolder(copy)) {
+    const bool copyRecord = copyFolder && RestoredCopyNames(copy).has_value();
+    if (copyRecord) {
+        if (SendToTrash(copy)) ForgetRestoredCopy(copy);
+    } else if (copyFolder ? !IsEmptyFolder(copy) : (!recorded || IsFolder(copy))) {
         ui::MessageDlg(copy + " is not a restored archive folder. No files were deleted.", ui::mtWarning, {ui::mbOK});
     }
+    // The restore pointed both keys at the copy: its folder goes too (only when empty).
+    if (copyFolder && (recorded || state.dataDirectory == state.defaultDir)) ::rmdir(win::MapPath(copy).c_str());
     if (recorded) ForgetRestoredFolder();
     return true;
 }

@@ -12,8 +12,8 @@ namespace vm7740 {
 // How a run of the program ends (its exit status).
 enum TExitStatus : int {
     kExitOk = 0,           // a complete unattended backup, and every interactive end
-    kExitRefused = 1,      // the suite's main program runs, the "Auto Process" question was answered No, or a
-                           // command line it does not take
+    kExitRefused = 1,      // the suite's main program runs, the "Auto Process" question was answered No, a
+                           // command line it does not take, or a scheduled backup while on a restored archive
     kExitNotBackedUp = 2,  // the unattended backup did not complete
 };
 
@@ -51,9 +51,11 @@ struct TCommandState {
 TCommandState StartCommandState();
 
 // Unarchive: puts the suite back on its live data after a restored archive (ODBC.INI first, then the flags),
-// and only then sends the copy's files to the trash. Answers true when the suite is back on its live data
-// (the main window then offers the normal commands again), false when there was nothing to undo or the
-// live keys cannot be put back (said in a box; then nothing changed).
+// and only then sends the files the copy's record names (RestoredCopy.h) to the trash, asking first with the
+// folder's name. Answers true when the suite is back on its live data (the main window then offers the
+// normal commands again), false when there was nothing to undo or the live keys cannot be put back: not
+// saved, or naming a folder without the suite's dictionary and data files (said in a box; then nothing
+// changed).
 bool Unarchive();
 
 }  // namespace vm7740

@@ -1,5 +1,8 @@
 #include "dbtools/vm7740/RestoreGroups.h"
 
+#include "platform/win/FindFile.h"
+#include "platform/win/Paths.h"
+
 namespace vm7740 {
 
 const std::vector<TRestoreGroup>& RestoreGroups() {
@@ -133,6 +136,20 @@ std::vector<std::string> BuildRestoreList(const std::vector<bool>& groupChecked,
             if (rowChecked[g][r]) list.push_back(groups[g].tables[r].baseName);
     }
     return list;
+}
+
+std::vector<std::string> TablesOutsideGroups(const std::vector<std::string>& entries) {
+    std::vector<std::string> outside;
+    for (const std::string& entry : entries) {
+        // A name with a mask character would extract more than itself.
+        if (!win::MatchesMask(entry, "*.btr") || entry.find_first_of("*?") != std::string::npos) continue;
+        const std::string base = entry.substr(0, entry.rfind('.'));
+        bool inGroup = false;
+        for (const TRestoreGroup& group : RestoreGroups())
+            for (const TRestoreTable& table : group.tables) inGroup = inGroup || win::SameName(table.baseName, base);
+        if (!inGroup) outside.push_back(entry);
+    }
+    return outside;
 }
 
 std::pair<std::string, std::string> SplitPath(const std::string& path) {

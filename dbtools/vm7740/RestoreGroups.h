@@ -38,6 +38,11 @@ const std::vector<TRestoreGroup>& RestoreGroups();
 std::vector<std::string> BuildRestoreList(const std::vector<bool>& groupChecked,
                                           const std::vector<std::vector<bool>>& rowChecked);
 
+// The tables among a zip's entries (bare names) that no group's row restores: each "*.btr" entry whose base
+// name no row names (without regard to case), in entry order; a name holding "*" or "?" is none (it would be
+// taken as a mask).
+std::vector<std::string> TablesOutsideGroups(const std::vector<std::string>& entries);
+
 // A path split at its last "\" or "/" into the folder (without the separator) and the file name; a path
 // without either is all name.
 std::pair<std::string, std::string> SplitPath(const std::string& path);

@@ -209,7 +209,9 @@ int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8
         w.rows.Clear();
         return status;
     }
-    w.valid = ahead;
+    // The rows are kept only with the counter of the state they were read from: one read before the
+    // statement may be a dead writer's, whose pages the statement rolled back.
+    w.valid = ahead && file.CounterOfRead(counter, w.counter);
     w.key = read.key;
     w.down = t.descending;
     w.boundFromStart = t.fromStart;
@@ -217,7 +219,6 @@ int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8
     w.boundId = t.id;
     // Fewer rows than asked: nothing lies past the last (not so for the value alone of a get equal).
     w.complete = static_cast<int>(w.rows.Size()) < limit && seek != DataFile::Seek::Equal;
-    w.counter = counter;
     w.keys.resize(w.rows.Size());
     w.keyed.assign(w.rows.Size(), false);
     return answer(w, 0);

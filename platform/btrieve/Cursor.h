@@ -15,10 +15,12 @@
 // day and lookups in key order do. A cursor keeps two windows, so that a range read keeps its window while
 // something else (the first record, after an empty range) is read in between.
 //
-// A window holds only while the file's change counter is the one seen before it was read: any commit of any
-// process to the file, and any write of this process (also inside a transaction, whose commit, abort and
-// undo count too), drops it, so a read that starts after a commit sees it. Nothing is held on the file
-// meanwhile: the caller may pause as long as it likes, and other processes' writers never wait for it.
+// A window holds only while the file's change counter is the one its rows were read under (the storage reads
+// it while its read still holds the file: DataFile::CounterOfRead; a read that cannot tell keeps no window):
+// any commit of any process to the file after the rows were read, and any write of this process (also inside
+// a transaction, whose commit, abort and undo count too), drops it, so a read that starts after a commit sees
+// it. Nothing is held on the file meanwhile: the caller may pause as long as it likes, and other processes'
+// writers never wait for it.
 #pragma once
 
 #include <cstdint>

@@ -90,6 +90,13 @@ public:
     // per call.
     virtual uint64_t ChangeCounter() const = 0;
     virtual bool ReadsAhead() const { return true; }
+    // The change counter that the rows of the last ReadKey or ReadPhysical belong to, given `before`, the
+    // counter read before it; false when the storage cannot tell (its rows are then not kept). A storage
+    // whose counter cannot move between the read and the reading of the counter takes `before`.
+    virtual bool CounterOfRead(uint64_t before, uint64_t& counter) const {
+        counter = before;
+        return true;
+    }
     // Before a lock-biased read, which always reads the storage: rows the storage keeps for later reads are
     // dropped (a storage that keeps none does nothing).
     virtual void DropKeptRows() {}

@@ -34,6 +34,39 @@ std::string FirstLine(const char* text) {
     return s;
 }
 
+// libpq's text of a failure as one line in the server's own words: its severity prefixes ("FATAL:  ",
+// "ERROR:  ") dropped, runs of blanks made one.
+std::string Tidy(const char* text) {
+    std::string s = FirstLine(text);
+    for (const char* severity : {"FATAL:", "ERROR:", "PANIC:"})
+        for (size_t at; (at = s.find(severity)) != std::string::npos;) s.erase(at, std::strlen(severity));
+    std::string out;
+    for (char c : s) {
+        if (c == '\t') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// A failed result's message: the server's primary text, else libpq's.
+std::string ServerWords(const PGresult* r, PGconn* conn) {
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string message = Tidy(primary ? primary : (r ? PQresultErrorMessage(r) : nullptr));
+    if (message.empty() && conn) message = Tidy(PQerrorMessage(conn));
+    return message;
+}
+
+// The writes of one deferred statement, for its failure's text: "insert of the record at position 7",
+// "deletes of the records at positions 3 to 9" (the positions in the order made).
+std::string DeferredWrites(bool insert, const std::vector<int64_t>& positions) {
+    const char* kind = insert ? "insert" : "delete";
+    if (positions.size() == 1) return std::string(kind) + " of the record at position " + std::to_string(positions[0]);
+    return std::string(kind) + "s of the records at positions " + std::to_string(positions.front()) + " to " +
+           std::to_string(positions.back());
+}
+
 // A statement that changes nothing when it runs twice: a read, a lock of a session that is gone anyway, the
 // start of a transaction (which cannot have committed), session settings.
 bool Repeatable(const std::string& sql) {
@@ -88,13 +121,15 @@ Param Param::Int32(int32_t v) {
     return Param{Int4, b};
 }
 
-int64_t ReadInt64(const PGresult* r, int row, int column) {
-    const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(r, row, column));
-    const int n = PQgetlength(r, row, column);
+int64_t ReadInt64(const std::string& binary) {
     uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
-    if (n == 4) return static_cast<int32_t>(v);
+    for (char c : binary) v = (v << 8) | static_cast<uint8_t>(c);
+    if (binary.size() == 4) return static_cast<int32_t>(v);
     return static_cast<int64_t>(v);
+}
+
+int64_t ReadInt64(const PGresult* r, int row, int column) {
+    return ReadInt64(std::string(PQgetvalue(r, row, column), static_cast<size_t>(PQgetlength(r, row, column))));
 }
 
 int StatementSeconds() {
@@ -113,9 +148,12 @@ void ServerConnection::Close() {
     givenUp_ = false;
     snapshot_ = false;
     prepared_.clear();
-    notices_.clear();   // the farewell of a connection that is gone is no later statement's
     deferred_.clear();  // their transaction is rolled back with the connection
     positions_.clear();
+    failure_.clear();
+    failureStatus_ = kStatusSuccess;
+    lostReason_.clear();
+    notices_.clear();  // the old connection's farewell is no news once the next one answers
 }
 
 void ServerConnection::DeferDelete(const std::string& table, int64_t id, const std::string& what) {
@@ -168,15 +206,20 @@ int16_t ServerConnection::SendDeferred() {
         Result r;
         int16_t status;
         int64_t done = -1;
+        // The failure's text names the writes the statement carried, already answered to their callers.
+        std::vector<int64_t> positions = d.ids;
+        const size_t perRow = d.insert ? d.values.size() / d.rows : 0;
+        for (size_t row = 0; d.insert && row < d.rows; ++row)
+            positions.push_back(ReadInt64(d.values[row * perRow].value));  // each row's first value is its id
+        const std::string what = d.what + ", " + DeferredWrites(d.insert, positions);
         if (d.insert) {
-            const size_t perRow = d.values.size() / d.rows;
             std::string sql = "INSERT INTO " + d.table + " " + d.columns + " VALUES ";
             for (size_t row = 0, n = 1; row < d.rows; ++row) {
                 sql += row ? ", (" : "(";
                 for (size_t c = 0; c < perRow; ++c, ++n) sql += (c ? ", $" : "$") + std::to_string(n);
                 sql += ")";
             }
-            status = OnceUnprepared(sql, d.values, r, d.what);
+            status = OnceUnprepared(sql, d.values, r, what);
             if (status == kStatusSuccess) done = std::atoll(PQcmdTuples(r.get()));
         } else {
             // The ids as an array's text form: digits and commas only.
@@ -186,15 +229,18 @@ int16_t ServerConnection::SendDeferred() {
             const std::vector<Param> params{Param::String(ids)};
             status = Once("WITH d AS (DELETE FROM " + d.table +
                               " WHERE id = ANY($1::text::bigint[]) RETURNING id) SELECT count(*) FROM d",
-                          &params, r, d.what);
+                          &params, r, what);
             if (status == kStatusSuccess) done = ReadInt64(r.get(), 0, 0);
         }
         if (status == kStatusSuccess && done != static_cast<int64_t>(d.rows)) {
-            SetLastErrorText("Database server " + d.what + ": rows this transaction wrote could not be written");
+            SetLastErrorText("Database server " + what + ": rows this transaction wrote could not be written");
             status = kStatusTransactionError;
         }
         if (status != kStatusSuccess) {
+            // The transaction is lost: its later calls answer 36 and its end this status, all with this text.
             givenUp_ = true;
+            failure_ = LastErrorText();
+            failureStatus_ = status;
             return status;
         }
     }
@@ -230,12 +276,30 @@ bool ServerConnection::Usable() {
 
 int16_t ServerConnection::Ensure(const std::string& what) {
     if (Usable()) return kStatusSuccess;
-    if (conn_ && !allowReconnect_) {
-        SetLastErrorText("Database server " + what + ": connection lost: " +
-                         (givenUp_ ? "no answer in time" : FirstLine(PQerrorMessage(conn_))));
-        return kStatusRecordManagerInactive;
-    }
+    if (conn_ && !allowReconnect_) return Failure(what, false);
     return Connect(what);
+}
+
+int16_t ServerConnection::Failure(const std::string& what, bool atEnd) {
+    if (!failure_.empty()) {
+        SetLastErrorText(failure_);
+        if (atEnd || failureStatus_ == kStatusRecordManagerInactive) return failureStatus_;
+        return kStatusTransactionError;
+    }
+    // The reason is kept for the transaction's later calls: the farewell is read only once.
+    if (lostReason_.empty())
+        lostReason_ = givenUp_ ? "no answer within " + std::to_string(WaitSeconds()) + " s" : LostReason();
+    SetLastErrorText("Database server " + what + ": connection lost: " + lostReason_);
+    return kStatusRecordManagerInactive;
+}
+
+std::string ServerConnection::LostReason() {
+    // The server's farewell (a notice received while idle) says more than libpq's "server closed the
+    // connection unexpectedly".
+    std::string reason = Tidy(notices_.c_str());
+    notices_.clear();
+    if (reason.empty()) reason = Tidy(conn_ ? PQerrorMessage(conn_) : nullptr);
+    return reason;
 }
 
 int16_t ServerConnection::Connect(const std::string& what) {
@@ -268,7 +332,7 @@ int16_t ServerConnection::Connect(const std::string& what) {
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         SetLastErrorText("Database server " + what +
-                         ": cannot connect: " + FirstLine(conn_ ? PQerrorMessage(conn_) : "out of memory"));
+                         ": cannot connect: " + Tidy(conn_ ? PQerrorMessage(conn_) : "out of memory"));
         Close();
         // A server that refuses at once (it is restarting, or not running) is tried again at the next call; one
         // that let the try wait (it gives no answer) is not tried again for a pause.
@@ -288,7 +352,7 @@ int16_t ServerConnection::Connect(const std::string& what) {
         onConnect_(what);
         connecting_ = false;
         if (Broken()) {
-            SetLastErrorText("Database server " + what + ": connection lost: " + FirstLine(PQerrorMessage(conn_)));
+            SetLastErrorText("Database server " + what + ": connection lost: " + LostReason());
             return kStatusRecordManagerInactive;
         }
     }
@@ -380,10 +444,9 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
         return kStatusSuccess;
     }
     const int16_t status = Status(r.get());
-    std::string message = FirstLine(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
-    if (message.empty()) message = FirstLine(PQerrorMessage(conn_));
+    std::string message = ServerWords(r.get(), conn_);
     if (status == kStatusRecordManagerInactive) message = "connection lost: " + message;
-    if (!notices.empty()) message += " (" + notices + ")";
+    if (!notices.empty()) message += " (" + Tidy(notices.c_str()) + ")";
     SetLastErrorText("Database server " + what + ": " + message);
     return status;
 }

@@ -44,6 +44,8 @@ struct Param {
 };
 
 int64_t ReadInt64(const PGresult* r, int row, int column);
+// A big-endian integer of 4 or 8 bytes (a Param's binary form).
+int64_t ReadInt64(const std::string& binary);
 
 // How long the server may take over one statement before it cancels it (statement_timeout): well above the
 // longest statement the engine runs (an export or import of a large table). HORALIS_SERVER_TIMEOUT (seconds)
@@ -106,6 +108,11 @@ public:
     // Whether the connection can take a statement without connecting anew: a drop that happened while it was
     // idle is noticed here, and a connection to a server that left another statement unanswered is given up.
     bool Usable();
+    // Why a connection whose transaction cannot go on (Broken while reconnecting is not allowed) fails, with
+    // LastErrorText set: after a failed statement of deferred writes (see DeferDelete) its text, and its status
+    // `atEnd` (the transaction's end) or for a dropped connection, 36 otherwise; after a dropped connection 20
+    // and the server's farewell or libpq's reason; after no answer in time 20.
+    int16_t Failure(const std::string& what, bool atEnd);
 
     // A read snapshot: a READ ONLY REPEATABLE READ server transaction, so that every Read until its end answers
     // as of one moment (its first read), whatever other clients commit meanwhile. Rows a walk read ahead in
@@ -127,8 +134,10 @@ public:
     // Writes whose answer is known before the server is asked, in a table (quoted schema and table) that this
     // connection's transaction holds locked against every other writer. They are sent before the connection's
     // next statement, in the order made, each run of them of one kind and table in one statement; that
-    // statement, when it fails or finds a row missing, answers for the statement that sent it, and the
-    // connection is given up (its transaction is lost, as when the connection drops).
+    // statement, when it fails or finds a row missing, answers for the statement that sent it (the call that
+    // sent them, or the transaction's end), with LastErrorText naming the writes (insert or delete, positions,
+    // table) and the server's reason, and the connection is given up: its transaction is lost, as when the
+    // connection drops, and its later statements and its end answer with the same text (Failure).
     // DeferDelete: row `id`, read unchanged in the transaction since. DeferInsert: a row of a table without a
     // unique key, `values` its columns (id from ReservePosition, data, key columns) as `columns` names them.
     void DeferDelete(const std::string& table, int64_t id, const std::string& what);
@@ -169,6 +178,8 @@ private:
     int16_t OnceUnprepared(const std::string& sql, const std::vector<Param>& params, Result& out,
                            const std::string& what);
     int16_t Connect(const std::string& what);
+    // Why the connection dropped, in the server's words where it said goodbye; takes the notices kept.
+    std::string LostReason();
 
     std::string service_;
     PGconn* conn_ = nullptr;
@@ -192,6 +203,9 @@ private:
         size_t rows = 0;
     };
     std::vector<Deferred> deferred_;  // in the order made
+    std::string failure_;             // the text of deferred writes that failed (Failure)
+    int16_t failureStatus_ = kStatusSuccess;
+    std::string lostReason_;          // why the connection dropped (Failure)
     struct Positions {
         int64_t next = 0, end = 0, block = 0;
     };

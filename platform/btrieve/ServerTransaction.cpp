@@ -31,7 +31,7 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     ServerSession& session = ServerSession::For(open.Location().service);
     if (int16_t status = session.Ensure(what)) return status;
     if (int16_t status = session.Usable(open.Location())) return status;
-    if (running_ && connection_.Broken()) return kStatusRecordManagerInactive;
+    if (running_ && connection_.Broken()) return connection_.Failure(what, false);
     if (running_ && connection_.TransactionFailed()) return kStatusTransactionError;
     std::string sql;
     if (!running_) {
@@ -49,8 +49,10 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
         connection_.AllowReconnect(false);
     }
     if (status != kStatusSuccess) {
-        // The failed lock is undone alone; the transaction goes on.
-        if (connection_.TransactionFailed() && connection_.Exec("ROLLBACK TO SAVEPOINT j; RELEASE SAVEPOINT j", what))
+        // The failed lock is undone alone; the transaction goes on (unless the deferred writes sent before the
+        // lock failed: the connection is given up, and the status is theirs).
+        if (!connection_.Broken() && connection_.TransactionFailed() &&
+            connection_.Exec("ROLLBACK TO SAVEPOINT j; RELEASE SAVEPOINT j", what))
             return kStatusTransactionError;
         return status;
     }
@@ -76,7 +78,7 @@ int16_t ServerTransaction::Mark() {
         marked_ = true;
         return kStatusSuccess;
     }
-    if (connection_.Broken()) return kStatusRecordManagerInactive;
+    if (connection_.Broken()) return connection_.Failure("service \"" + Service() + "\"", false);
     if (connection_.TransactionFailed()) return kStatusTransactionError;
     // A released savepoint keeps its writes in the transaction.
     const int16_t status =
@@ -90,7 +92,7 @@ int16_t ServerTransaction::Mark() {
 int16_t ServerTransaction::UndoToMark() {
     if (!marked_) return kStatusTransactionError;
     if (!running_) return kStatusSuccess;
-    if (connection_.Broken()) return kStatusRecordManagerInactive;
+    if (connection_.Broken()) return connection_.Failure("service \"" + Service() + "\"", false);
     // The server lets go of the table locks taken since the savepoint, and a client waiting for such a table
     // gets it at once. Those tables are locked again without waiting; a table another client took meanwhile
     // leaves the transaction (the undo took its writes) and joins again at its next write.
@@ -134,13 +136,20 @@ int16_t ServerTransaction::Commit() {
         marked_ = false;  // a mark ends with its transaction, also with one that wrote nothing
         return kStatusSuccess;
     }
-    int16_t status = kStatusRecordManagerInactive;
-    if (!connection_.Broken()) {
+    // A failure of the transaction's deferred writes, or of its connection, is answered here with its reason,
+    // also when an earlier call answered it already.
+    const std::string what = "service \"" + Service() + "\", commit";
+    int16_t status;
+    if (connection_.Broken()) {
+        status = connection_.Failure(what, true);
+    } else {
         Result r;
-        status = connection_.Exec("COMMIT", r, "service \"" + Service() + "\"");
+        status = connection_.Exec("COMMIT", r, what);
         // Committing a failed server transaction rolls it back.
-        if (status == kStatusSuccess && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+        if (status == kStatusSuccess && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
+            SetLastErrorText("Database server " + what + ": an earlier statement of the transaction failed");
             status = kStatusTransactionError;
+        }
     }
     EndJoins();
     return status;

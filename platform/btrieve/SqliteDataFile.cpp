@@ -14,6 +14,7 @@
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/btrieve/Status.h"
 #include "platform/win/FileMode.h"
+#include "platform/win/Paths.h"
 
 namespace btrieve {
 namespace {
@@ -71,6 +72,30 @@ int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
     if (sqlite3_close(db) != SQLITE_OK && status == kStatusSuccess) status = kStatusCreateIoError;
     if (status == kStatusDiskFull) return status;
     return status == kStatusSuccess ? status : kStatusCreateIoError;
+}
+
+// The engine keeps its files in DELETE journal mode: only then does every commit move the change counter in
+// the file's header, which rows read ahead are checked against, and only then does a transaction over several
+// files commit atomically. A file another program switched to WAL mode is set back (its log is written into
+// the file first), which needs every other connection to the file gone: otherwise it is refused, 85 (46 for a
+// file this process cannot write), with LastErrorText naming the file.
+int16_t LeaveWalMode(sqlite3* db, const std::string& path) {
+    auto mode = [db](const char* sql, int& rc) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string value;
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            if (const unsigned char* text = sqlite3_column_text(stmt, 0)) value = reinterpret_cast<const char*>(text);
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    int rc = SQLITE_OK;
+    if (mode("PRAGMA journal_mode", rc) != "wal") return rc == SQLITE_ROW ? kStatusSuccess : StatusFromSqlite(rc);
+    if (mode("PRAGMA journal_mode=DELETE", rc) == "delete") return kStatusSuccess;
+    SetLastErrorText(win::UnmapPath(path) +
+                     " is in WAL journal mode, which the engine does not use, and cannot be set back (another program "
+                     "has it open, or it cannot be written)");
+    return StatusFromSqlite(rc) == kStatusAccessDenied ? kStatusAccessDenied : kStatusFileLocked;
 }
 
 }  // namespace
@@ -176,6 +201,7 @@ int16_t SqliteDataFile::Open(const std::string& path, const SharedState& shared,
         return status == kStatusIoError ? kStatusNotADataFile : status;
     }
     if (appId != kApplicationId) return kStatusNotADataFile;
+    if (int16_t status = LeaveWalMode(file->db_, path); status != kStatusSuccess) return status;
 
     stmt = nullptr;
     rc = sqlite3_prepare_v2(file->db_, "SELECT spec FROM spec WHERE id = 1", -1, &stmt, nullptr);
@@ -322,11 +348,24 @@ int16_t SqliteDataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
     out.Clear();
     const size_t length = spec_.RecordLength();
     int rc;
+    readCounted_ = false;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        // While the statement has a row, it holds the shared lock: no commit comes between the rows and the
+        // counter, and a journal the statement rolled back is already undone in the header. Outside a
+        // transaction the lock goes with the statement's last step.
+        if (!readCounted_) {
+            readCounter_ = ChangeCounter();
+            readCounted_ = true;
+        }
         out.Add(sqlite3_column_int64(stmt, 0), sqlite3_column_blob(stmt, 1),
                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)), length);
     }
     sqlite3_reset(stmt);
+    // A transaction (the engine's, a read hold, a bulk load) keeps its lock past the statement.
+    if (rc == SQLITE_DONE && !readCounted_ && !sqlite3_get_autocommit(db_)) {
+        readCounter_ = ChangeCounter();
+        readCounted_ = true;
+    }
     return rc == SQLITE_DONE ? kStatusSuccess : StatusFromSqlite(rc);
 }
 
@@ -497,6 +536,16 @@ uint64_t SqliteDataFile::ChangeCounter() const {
     const volatile uint8_t* b = shared_.header + 24;
     const uint32_t counter = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
     return (uint64_t(*shared_.writes) << 32) | counter;
+}
+
+bool SqliteDataFile::CounterOfRead(uint64_t, uint64_t& counter) const {
+    counter = readCounter_;
+    return readCounted_;
+}
+
+bool SqliteDataFile::ReadsAhead() const {
+    // Header bytes 18 and 19, the file format's write and read versions, are 2 in WAL mode.
+    return shared_.header == nullptr || shared_.header[18] != 2;
 }
 
 bool SqliteDataFile::InBulk() const { return ownsDb_ && !readHeld_ && !sqlite3_get_autocommit(db_); }

@@ -64,6 +64,13 @@ public:
     // of writes to the file in the high half: a walk's rows read ahead stay valid while it holds still.
     // Reads the mapped header: no statement, no system call.
     uint64_t ChangeCounter() const override;
+    // The counter read while the last read held the file's shared lock (after its first row, or after the
+    // statement where a transaction keeps the lock): a commit cannot come between its rows and that value,
+    // and a hot journal the read rolled back is behind it. An empty read outside a held lock cannot tell.
+    bool CounterOfRead(uint64_t before, uint64_t& counter) const override;
+    // A file another program switched to WAL mode after it was opened: its commits no longer move the
+    // header's counter, so no rows are kept.
+    bool ReadsAhead() const override;
 
     int16_t BeginBulk() override;
     int16_t EndBulk(bool commit) override;
@@ -106,6 +113,8 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* beginRead_ = nullptr;
     std::vector<std::string> keyScratch_;
+    bool readCounted_ = false;  // readCounter_ holds the last read's counter (CounterOfRead)
+    uint64_t readCounter_ = 0;
 };
 
 // The status for an SQLite result code.

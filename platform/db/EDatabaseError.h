@@ -2,11 +2,12 @@
 // "Btrieve Status %d - %s"; raised for an operation on one file (any status, a missing file's 12 as much
 // as a damaged file's 30 or a duplicate key's 5), the text ends with the file's path between "[" and "]"
 // in Windows form, so that the reader knows which file it is and callers can cut the file name at the
-// last backslash. A transaction's commit that fails names each file the transaction wrote the same way;
+// last backslash. A transaction's commit that fails names each file the transaction wrote the same way,
+// unless the engine explained the failure (below), which then names the commit once in place of the files;
 // the other transaction errors (begin, abort, a commit that wrote nothing) concern no file and carry no path.
-// When the record manager is inactive (20: a database server that cannot serve, a malformed server setting),
-// the engine's own explanation follows after ": ", naming the service and the server's reason, so that every
-// message box and log line built from the error says why.
+// Whenever the engine explained a failure beyond its status (every status a database server answers, a
+// malformed server setting, a file it cannot use), its explanation follows after ": ", naming the service,
+// the table and the server's own words, so that every message box and log line built from the error says why.
 // EDatabaseError covers the layer's own misuse errors (no such field, not in edit mode).
 #pragma once
 

@@ -114,18 +114,22 @@ std::string ReadText(const FieldDef& f, const uint8_t* record) {
     return std::string(p, length);
 }
 
+size_t TextRoom(const FieldDef& f) {
+    if (f.type == kTypeLString || f.type == kTypeZString) return f.size > 0 ? f.size - 1u : 0u;
+    return f.size;
+}
+
 void WriteText(const FieldDef& f, uint8_t* record, const std::string& text, bool padded) {
     uint8_t* p = record + f.offset;
     if (f.type == kTypeLString) {
-        size_t n = std::min<size_t>(text.size(), f.size > 0 ? f.size - 1u : 0u);
+        size_t n = std::min<size_t>(text.size(), TextRoom(f));
         std::memset(p, 0, f.size);
         p[0] = static_cast<uint8_t>(n);
         std::memcpy(p + 1, text.data(), n);
         return;
     }
     // A zero-terminated type keeps room for its terminator.
-    size_t room = f.type == kTypeZString && f.size > 0 ? f.size - 1u : f.size;
-    size_t n = std::min(text.size(), room);
+    size_t n = std::min(text.size(), TextRoom(f));
     std::memcpy(p, text.data(), n);
     std::memset(p + n, padded && f.type != kTypeZString ? ' ' : '\0', f.size - n);
 }

@@ -19,6 +19,8 @@ enum class ValueKind { Text, Integer, Float, Date, Time, Boolean, Currency, Byte
 ValueKind KindOf(const FieldDef& field);
 
 std::string ReadText(const FieldDef& field, const uint8_t* record);
+// How many characters of text the field holds (a length byte or a terminator takes one of its bytes).
+size_t TextRoom(const FieldDef& field);
 // Cuts text longer than the field to its width.
 void WriteText(const FieldDef& field, uint8_t* record, const std::string& text, bool padded);
 

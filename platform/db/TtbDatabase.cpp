@@ -57,6 +57,7 @@ TtbDatabase::~TtbDatabase() {
 void TtbDatabase::SetDatabaseName(const std::string& name) {
     if (session_) session_->Unregister(this);
     databaseName_ = name;
+    openFolder_.clear();
     session_ = nullptr;
     dictionary_.reset();
     if (!name.empty()) {
@@ -67,6 +68,7 @@ void TtbDatabase::SetDatabaseName(const std::string& name) {
 
 void TtbDatabase::SetAliasName(const std::string& alias) {
     aliasName_ = alias;
+    openFolder_.clear();
     dictionary_.reset();
 }
 
@@ -76,15 +78,20 @@ void TtbDatabase::SetSessionName(const std::string& name) {
 }
 
 void TtbDatabase::Open() {
-    Directory();
+    if (connected_) return;
+    openFolder_ = Directory();
     connected_ = true;
 }
 
-void TtbDatabase::Close() { connected_ = false; }
+void TtbDatabase::Close() {
+    connected_ = false;
+    openFolder_.clear();
+}
 
 std::string TtbDatabase::Directory() const {
+    if (connected_ && !openFolder_.empty()) return openFolder_;
     const std::string& alias = aliasName_.empty() ? databaseName_ : aliasName_;
-    auto folder = win::AliasPhysicalName(alias);
+    auto folder = win::AliasDataFolder(alias);
     if (!folder) throw EDatabaseError("Unknown database: " + alias);
     if (folder->empty()) throw EDatabaseError("The alias " + alias + " names no folder");
     return *folder;

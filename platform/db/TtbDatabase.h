@@ -4,6 +4,9 @@
 // Each component is an engine client of its own, with its own transaction: every file a table of
 // this database writes (or edits) between StartTransaction and Commit joins it, and Rollback leaves
 // them all as they were.
+// The alias's folder is read when the component opens and kept while it is connected; a component that is
+// not connected (and the session's implicit ones) reads it whenever a table opens. So a program that opens
+// its database after the suite was switched to a restored archive (ODBC.INI) works on the archive.
 #pragma once
 
 #include <array>
@@ -39,8 +42,8 @@ public:
     bool Connected() const { return connected_; }
     void SetConnected(bool value) { value ? Open() : Close(); }
 
-    // The alias folder as the registry stores it (Windows form). Raises EDatabaseError for an
-    // unknown alias.
+    // The folder the alias leads to (win::AliasDataFolder, Windows form): the one read at Open while
+    // connected, else read now. Raises EDatabaseError for an unknown alias.
     std::string Directory() const;
     // The folder's dictionary, read on first use and again when a dictionary file changes.
     const Dictionary& GetDictionary();
@@ -72,6 +75,7 @@ private:
     std::string sessionName_;
     TtbSession* session_ = nullptr;
     bool connected_ = false;
+    std::string openFolder_;  // the alias's folder while connected
     std::unique_ptr<Dictionary> dictionary_;
     std::string dictionaryStamp_;
     std::array<uint8_t, 16> clientId_{};

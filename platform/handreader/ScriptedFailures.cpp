@@ -17,6 +17,7 @@ struct Rule {
     long after = 0;   // matching calls that pass first
     long count = -1;  // -1: always
     bool drop = false;
+    bool kill = false;
 };
 
 long Count(const std::string& text) {
@@ -45,10 +46,10 @@ Rule ParseRule(const std::string& text, const std::string& file, int number) {
             } catch (const std::logic_error&) {
                 throw bad();
             }
-        } else if (word == "drop") {
+        } else if (word == "drop" || word == "kill") {
             std::string rest;
             if (in >> rest) throw bad();
-            rule.drop = true;
+            (word == "drop" ? rule.drop : rule.kill) = true;
             rule.count = 1;
             return rule;
         } else if (word == "fail") {
@@ -73,7 +74,7 @@ std::string RuleText(const Rule& rule) {
     if (!rule.line.empty()) text += " line " + rule.line;
     if (rule.reader >= 0) text += " reader " + std::to_string(rule.reader);
     if (rule.after > 0) text += " after " + std::to_string(rule.after);
-    if (rule.drop) return text + (rule.count > 0 ? " drop" : " fail 0");
+    if (rule.drop || rule.kill) return text + (rule.count == 0 ? " fail 0" : rule.drop ? " drop" : " kill");
     return text + " fail " + (rule.count < 0 ? std::string("always") : std::to_string(rule.count));
 }
 
@@ -96,7 +97,9 @@ ScriptedOutcome ConsumeScriptedOutcome(const std::string& root, const CallSite& 
         if (rule.entryPoint != site.entryPoint || (!rule.line.empty() && rule.line != site.line) ||
             (rule.reader >= 0 && rule.reader != site.reader) || rule.count == 0)
             continue;
-        ScriptedOutcome outcome = rule.drop ? ScriptedOutcome::Drop : ScriptedOutcome::Fail;
+        ScriptedOutcome outcome = rule.drop   ? ScriptedOutcome::Drop
+                                  : rule.kill ? ScriptedOutcome::Kill
+                                              : ScriptedOutcome::Fail;
         if (rule.after > 0) {
             --rule.after;
             outcome = ScriptedOutcome::Pass;

@@ -2,12 +2,15 @@
 //
 //   <entry point> [line <line folder>] [reader <address>] [after <N>] fail <N>|always
 //   <entry point> [line <line folder>] [reader <address>] [after <N>] drop
+//   <entry point> [line <line folder>] [reader <address>] [after <N>] kill
 //
 // e.g. "rsiGetSetupData line com1 reader 3 fail 2". A call of the entry point that matches the rule (on that
 // line and reader when they are given) fails; "fail N" holds for the next N matching calls and is counted
 // down in the file, "fail always" for every call. "after N" lets the next N matching calls pass first
 // (counted down too). "drop" fails one call and drops the connection: the channel loses its line, so every
-// later call on it that needs the line fails. The first rule that matches is used. Lines starting with "#"
+// later call on it that needs the line fails. "kill" ends the calling process (SIGKILL) in one call, as a poller
+// killed at that moment: rsiGetDataLogElement with repeat flag 0 once the event has left the log, any other
+// call before it reaches the reader. The first rule that matches is used. Lines starting with "#"
 // and blank lines are ignored.
 #pragma once
 
@@ -22,7 +25,7 @@ struct CallSite {
     int reader = -1;   // the channel's current reader, -1 when none
 };
 
-enum class ScriptedOutcome { Pass, Fail, Drop };
+enum class ScriptedOutcome { Pass, Fail, Drop, Kill };
 
 // What the script makes of this call; a counted rule is used up by one. Raises rtl::Exception for a script
 // line it cannot read.

@@ -12,11 +12,14 @@
 // Every call is written to calls.log (CallLog.h) and may be made to fail by the script (ScriptedFailures.h);
 // a scripted failure changes nothing, except that rsiGetDataLogElement with repeat flag 0 still takes the
 // event off the log (the reader sent it and the line lost it). A reader keeps the answer of its last flag-0
-// data-log read (last.bin) for the repeat flag, as a reader does in its memory.
+// data-log read (last.bin) for the repeat flag, as a reader does in its memory. A scripted kill ends the
+// process in the call: rsiGetDataLogElement with repeat flag 0 after the event has left the log, any other
+// call at once.
 #include "platform/handreader/rsidll32.h"
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -98,15 +101,24 @@ public:
         return ch->port >= 0 ? ComLineName(ch->port) : std::string();
     }
     void SetTarget(std::string line) { target_ = std::move(line); }
-    // Whether the script makes the call fail; a dropped connection also takes the channel's line away.
-    bool Scripted() const {
+    // What the script makes of the call; a dropped connection also takes the channel's line away. A kill is
+    // left to the caller.
+    ScriptedOutcome Outcome() const {
         const ScriptedOutcome outcome = ConsumeScriptedOutcome(root_, {entryPoint_, Line(), ch ? ch->reader : -1});
         if (outcome == ScriptedOutcome::Drop && ch) {
             ch->line.clear();
             ch->carrier = false;
         }
+        return outcome;
+    }
+    // Whether the script makes the call fail; a scripted kill ends the process here.
+    bool Scripted() const {
+        const ScriptedOutcome outcome = Outcome();
+        if (outcome == ScriptedOutcome::Kill) KillProcess();
         return outcome != ScriptedOutcome::Pass;
     }
+    // The process dies as a killed poller does: no handler, no exit code of its own.
+    static void KillProcess() { ::kill(::getpid(), SIGKILL); }
     // The current reader's folder, or nullopt when the channel has no open line or no reader.
     std::optional<ReaderFolder> Reader() const {
         if (!ch || ch->line.empty() || ch->reader < 0) return std::nullopt;
@@ -496,14 +508,15 @@ RSI_EXPORT int32_t rsiGetDataLogElement(int32_t channel, uint8_t* record, int32_
         c.Arg("repeat", repeat);
         const auto reader = c.Reader();
         if (!reader || !record) return kFail;
-        const bool failed = c.Scripted();
+        const ScriptedOutcome outcome = c.Outcome();
         // The reader keeps its last answer for the repeat flag, whichever channel or process asks.
         if (repeat == 0) {
             const auto event = reader->TakeNext();
             const DataLogRecord answer = event ? event->ToRecord() : DataLogRecord{};
             reader->Store(kLastElementFile, answer.data(), answer.size());
         }
-        if (failed) return kFail;
+        if (outcome == ScriptedOutcome::Kill) Call::KillProcess();
+        if (outcome != ScriptedOutcome::Pass) return kFail;
         DataLogRecord answer{};
         const auto last = reader->Load(kLastElementFile);
         if (last && last->size() == answer.size()) std::memcpy(answer.data(), last->data(), answer.size());

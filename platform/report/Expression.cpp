@@ -1,6 +1,8 @@
 #include "platform/report/Expression.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/report/Lexer.h"
@@ -96,17 +98,46 @@ ExprPtr Node(Expr::Op op) {
 
 // ---- parser --------------------------------------------------------------------------------------
 
+// How deep an expression may nest: parsing, evaluating and freeing it recurse once per level, and a definition
+// written to break the program must not take its stack. Real formulas stay far below.
+constexpr int kMaxNesting = 500;
+constexpr const char* kTooDeep = "expression nested too deeply";
+
+// Levels of the tree under and including `root`, counted without recursion.
+int Height(const Expr& root) {
+    int height = 0;
+    std::vector<std::pair<const Expr*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const auto [node, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const ExprPtr& a : node->args)
+            if (a) stack.emplace_back(a.get(), level + 1);
+    }
+    return height;
+}
+
 class Parser {
 public:
     Parser(TokenStream& tokens, NameResolver& resolver) : t_(tokens), resolver_(resolver) {}
 
     ExprPtr Or() {
+        const Level level(*this);
         ExprPtr left = And();
         while (t_.AcceptWord("or")) left = Binary("or", std::move(left), And());
         return left;
     }
 
 private:
+    // One level of the parser's own recursion (a parenthesis, a function's arguments, a NOT or a sign).
+    struct Level {
+        explicit Level(Parser& parser) : parser_(parser) {
+            if (++parser_.nesting_ > kMaxNesting) throw std::invalid_argument(kTooDeep);
+        }
+        ~Level() { --parser_.nesting_; }
+        Parser& parser_;
+    };
+
     ExprPtr Binary(const std::string& name, ExprPtr left, ExprPtr right) {
         ExprPtr node = Node(Expr::Op::Binary);
         node->name = name;
@@ -124,6 +155,7 @@ private:
 
     ExprPtr Not() {
         if (t_.AcceptWord("not")) {
+            const Level level(*this);
             ExprPtr node = Node(Expr::Op::Unary);
             node->name = "not";
             node->slot = static_cast<int>(Un::Not);
@@ -172,6 +204,7 @@ private:
 
     ExprPtr Unary() {
         if (t_.AcceptSymbol("-")) {
+            const Level level(*this);
             ExprPtr node = Node(Expr::Op::Unary);
             node->name = "-";
             node->slot = static_cast<int>(Un::Negate);
@@ -285,6 +318,7 @@ private:
 
     TokenStream& t_;
     NameResolver& resolver_;
+    int nesting_ = 0;
 };
 
 // ---- evaluation ----------------------------------------------------------------------------------
@@ -550,6 +584,23 @@ bool Expr::HasTotals() const {
     return false;
 }
 
-ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver) { return Parser(tokens, resolver).Or(); }
+Expr::~Expr() {
+    std::vector<ExprPtr> pending;
+    for (ExprPtr& a : args)
+        if (a) pending.push_back(std::move(a));
+    while (!pending.empty()) {
+        ExprPtr node = std::move(pending.back());
+        pending.pop_back();
+        for (ExprPtr& a : node->args)
+            if (a) pending.push_back(std::move(a));
+    }
+}
+
+ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver) {
+    ExprPtr expr = Parser(tokens, resolver).Or();
+    // A chain of operators nests without recursing in the parser ("a + a + ... + a"); formulas add theirs.
+    if (Height(*expr) > kMaxNesting) throw std::invalid_argument(kTooDeep);
+    return expr;
+}
 
 }  // namespace report

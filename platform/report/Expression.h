@@ -86,6 +86,12 @@ class Expr {
 public:
     enum class Op { Literal, Field, Parameter, Special, Unary, Binary, Call, Total };
 
+    Expr() = default;
+    Expr(Expr&&) = default;
+    Expr& operator=(Expr&&) = default;
+    // Frees the tree below without recursing once per level.
+    ~Expr();
+
     Op op = Op::Literal;
     Value literal;
     int depth = 0;     // Field: 0 this report, 1 the main report (from a subreport), -1 the raw row

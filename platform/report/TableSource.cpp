@@ -43,12 +43,14 @@ Value FieldValue(const db::TField& field) {
     }
 }
 
-db::Variant KeyValue(const Value& value) {
+// A value as a key of an index: its text trimmed as texts compare, or with its leading blanks kept (they are
+// part of a stored text: " 300" is stored so, trailing blanks are the field's padding).
+db::Variant KeyValue(const Value& value, bool keepLeadingBlanks = false) {
     switch (value.kind()) {
         case Value::Kind::Null:
             return db::Variant();
         case Value::Kind::Text:
-            return db::Variant(rtl::Trim(value.AsText()));
+            return db::Variant(keepLeadingBlanks ? rtl::TrimRight(value.AsText()) : rtl::Trim(value.AsText()));
         default: {
             double n = value.AsNumber();
             if (n == std::trunc(n) && std::fabs(n) < 9e15) return db::Variant(static_cast<long long>(n));
@@ -80,11 +82,20 @@ void EqualityTerms(const Expr* e, std::vector<std::pair<int, const Expr*>>& term
     if (a->op == Expr::Op::Field && a->depth < 0 && Constant(*b)) terms.emplace_back(a->slot, b);
 }
 
-// Appends one value's part of a link key: its text without blanks at either end, and a separator.
+// Appends one value's part of a link key of the table's copy: its text without its trailing blanks (leading ones
+// are part of a stored text, as for the link index), and a separator.
 void AppendLinkValue(std::string& key, const Value& v) {
     std::string own;
-    key += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()));
+    key += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()), false, true);
     key += '\x1f';
+}
+
+// Whether a text of the values begins with a blank: its row may be stored with or without them.
+bool HasLeadingBlanks(const std::vector<Value>& values) {
+    for (const Value& v : values)
+        if (v.kind() == Value::Kind::Text && !v.TextRef().empty() && static_cast<unsigned char>(v.TextRef().front()) <= ' ')
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -269,6 +280,15 @@ void TableSource::MakeCopy() {
 int TableSource::CopyFirst(const std::vector<Value>& values) {
     MakeCopy();
     SetLinkKey(key_, values);
+    const int first = copyFirst_.Find(key_);
+    if (first >= 0 || !HasLeadingBlanks(values)) return first;
+    // As through the link index: a value typed with stray blanks in front finds the row stored without them.
+    key_.clear();
+    for (const Value& v : values) {
+        std::string own;
+        key_ += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()));
+        key_ += '\x1f';
+    }
     return copyFirst_.Find(key_);
 }
 
@@ -298,20 +318,32 @@ std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, b
         for (int i = CopyFirst(values); i >= 0; i = first ? -1 : copyNext_[i]) rows.push_back(copyRows_[i]);
         return rows;
     }
+    // The key as stored first (its leading blanks kept), then trimmed as the texts compare: a value with leading
+    // blanks finds a row stored with the same ones, as the table's copy does, and one typed with stray blanks
+    // still finds its row.
     std::vector<db::Variant> key;
-    for (int l : linkOrder_) key.push_back(KeyValue(values[l]));
+    std::vector<db::Variant> trimmed;
+    for (int l : linkOrder_) {
+        key.push_back(KeyValue(values[l], true));
+        trimmed.push_back(KeyValue(values[l]));
+    }
+    const bool leadingBlanks = HasLeadingBlanks(values);
     try {
-        table_.SetRange(key, key);
-        for (table_.First(); !table_.Eof(); table_.Next()) {
-            poll_();
-            Record record = ReadRecord();
-            bool linked = true;
-            for (size_t l = 0; l < values.size() && linked; ++l)
-                linked = Compare(record.values[spec_.links[l].slot], values[l]) == 0;
-            if (!linked || !Selected(record)) continue;
-            // A summary's rows live only until they are summed; a lookup's match is kept with the rows.
-            rows.push_back(first ? kept_.Keep(std::move(record)) : std::make_shared<const Record>(std::move(record)));
-            if (first) break;
+        for (const std::vector<db::Variant>* probe : {&key, &trimmed}) {
+            if (probe == &trimmed && (!leadingBlanks || !rows.empty())) break;
+            table_.SetRange(*probe, *probe);
+            for (table_.First(); !table_.Eof(); table_.Next()) {
+                poll_();
+                Record record = ReadRecord();
+                bool linked = true;
+                for (size_t l = 0; l < values.size() && linked; ++l)
+                    linked = Compare(record.values[spec_.links[l].slot], values[l]) == 0;
+                if (!linked || !Selected(record)) continue;
+                // A summary's rows live only until they are summed; a lookup's match is kept with the rows.
+                rows.push_back(first ? kept_.Keep(std::move(record))
+                                     : std::make_shared<const Record>(std::move(record)));
+                if (first) break;
+            }
         }
     } catch (const db::EDatabaseError& error) {
         Raise("Cannot read table", error);

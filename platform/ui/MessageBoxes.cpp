@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Screenshot.h"
 
 namespace ui {
 
@@ -58,8 +59,8 @@ QString DisplayText(const std::string& text) {
     return s;
 }
 
-TModalResult RunRealBox(const TBoxInfo& box) {
-    QMessageBox dialog;
+// Fills a Qt box with what `box` shows; the buttons' results by button.
+std::map<QAbstractButton*, TModalResult> BuildBox(const TBoxInfo& box, QMessageBox& dialog) {
     dialog.setWindowTitle(QString::fromStdString(box.Caption));
     dialog.setText(DisplayText(box.Text));
     switch (box.Type) {
@@ -86,12 +87,28 @@ TModalResult RunRealBox(const TBoxInfo& box) {
         if (result == box.DefaultButton) dialog.setDefaultButton(button);
         if (result == box.CancelButton) dialog.setEscapeButton(button);
     }
+    return results;
+}
+
+TModalResult RunRealBox(const TBoxInfo& box) {
+    QMessageBox dialog;
+    const std::map<QAbstractButton*, TModalResult> results = BuildBox(box, dialog);
     dialog.exec();
     const auto it = results.find(dialog.clickedButton());
     return it == results.end() ? box.CancelButton : it->second;
 }
 
 }  // namespace
+
+std::string SaveBoxScreenshot(const TBoxInfo& box, const std::string& name) {
+    QMessageBox dialog;
+    BuildBox(box, dialog);
+    // The box lays its text out (wrapping a long one) when it is shown.
+    dialog.show();
+    const std::string path = SaveScreenshot(dialog, name);
+    dialog.hide();
+    return path;
+}
 
 TModalResult ButtonResult(TMsgDlgBtn button) {
     switch (button) {

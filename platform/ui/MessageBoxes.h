@@ -71,6 +71,10 @@ TModalResult ShowBox(const TBoxInfo& box);
 TModalResult ButtonResult(TMsgDlgBtn button);
 std::string TypeName(TMsgDlgType type);
 
+// Saves the box as a person would see it as a PNG (SaveScreenshot), so that a test can look at a box its
+// responder answered. Returns the file's path, or "" when screenshots are not kept.
+std::string SaveBoxScreenshot(const TBoxInfo& box, const std::string& name);
+
 // Writes a box that nobody answers to standard error as "caption: text", line breaks kept.
 void WriteBoxToStandardError(const TBoxInfo& box);
 

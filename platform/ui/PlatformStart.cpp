@@ -1,8 +1,7 @@
 #include "platform/ui/PlatformStart.h"
 
-#include <sys/stat.h>
-
 #include <QByteArray>
+#include <QLatin1String>
 #include <QString>
 #include <QtGlobal>
 #include <csignal>
@@ -27,10 +26,8 @@ bool OffscreenNamed() {
 
 QtMessageHandler previousHandler = nullptr;
 
-// Debug, information and warning messages of Qt itself are dropped; critical and fatal ones still go
-// wherever they went before.
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+// A message kept: wherever messages went before.
+void Forward(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (previousHandler) {
         previousHandler(type, context, message);
         return;
@@ -38,20 +35,27 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-void Quieten() {
-    if (QtMessageHandler previous = qInstallMessageHandler(QuietHandler); previous != QuietHandler)
+// Debug, information and warning messages of Qt itself are dropped; critical and fatal ones still go
+// wherever they went before.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    Forward(type, context, message);
+}
+
+// Qt's note that XDG_RUNTIME_DIR is not set (always so for root, and in many service sessions) says nothing a
+// user can act on: it is dropped on every platform; Qt's other lines stay.
+void RuntimeFolderHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) Forward(type, context, message);
+}
+
+void QuietenRuntimeFolder() {
+    if (QtMessageHandler previous = qInstallMessageHandler(RuntimeFolderHandler); previous != RuntimeFolderHandler)
         previousHandler = previous;
 }
 
-// The line for an installation root that does not exist, "" when it does. Nothing below it is made: the
-// program would otherwise lay out a Windows directory and a registry there and fail later, far from the
-// cause.
-std::string MissingInstallation(const std::string& programName) {
-    const std::string root = win::InstallationRoot();
-    struct stat st;
-    if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
-    return programName + ": no installation at " + root +
-           (Set("HORALIS_ROOT") ? " (HORALIS_ROOT)" : " (HORALIS_ROOT is not set)") + "; nothing was run";
+void Quieten() {
+    if (QtMessageHandler previous = qInstallMessageHandler(QuietHandler); previous != QuietHandler)
+        previousHandler = previous;
 }
 
 }  // namespace
@@ -60,25 +64,28 @@ bool DisplayConfigured() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Se
 
 bool PreparePlatform(const std::string& programName, bool unattended) {
     std::signal(SIGXFSZ, SIG_IGN);
-    if (const std::string line = MissingInstallation(programName); !line.empty()) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-        return false;
-    }
-    if (DisplayConfigured()) {
-        if (OffscreenNamed()) Quieten();
+    if (win::ReportMissingInstallation(programName)) return false;
+    if (unattended) {
+        // Standard error holds the run's own lines, whatever platform it runs on.
+        if (!DisplayConfigured()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        Quieten();
         return true;
     }
-    if (!unattended) {
-        const std::string line = programName +
-                                 ": no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not "
-                                 "set); an interactive start needs one";
-        std::fprintf(stderr, "%s\n", line.c_str());
+    std::string refusal;
+    if (!DisplayConfigured())
+        refusal = "no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); an "
+                  "interactive start needs one";
+    else if (OffscreenNamed() && !Set("HORALIS_RESPONDER") && !Set("HORALIS_SCREENSHOTS"))
+        // Windows on the offscreen platform are seen by nobody: only a responder script or screenshots use them.
+        refusal = "QT_QPA_PLATFORM names the offscreen platform, which shows no window; an interactive start needs "
+                  "a display";
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), refusal.c_str());
         std::fflush(stderr);
         return false;
     }
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    Quieten();
+    if (OffscreenNamed()) Quieten();
+    else QuietenRuntimeFolder();
     return true;
 }
 

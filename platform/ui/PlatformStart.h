@@ -1,14 +1,16 @@
 // The Qt platform a program starts on, chosen before its QApplication exists.
 //
-// With a display (DISPLAY or WAYLAND_DISPLAY set), or a platform named in QT_QPA_PLATFORM, nothing changes.
-// Without any of them (cron, a service manager, a console session) an unattended run gets the offscreen
-// platform, so that it starts instead of aborting in Qt. On the offscreen platform, chosen here or named in
-// QT_QPA_PLATFORM, Qt's own diagnostics (a missing run-time folder, window operations the platform lacks)
-// are kept off standard error, which holds the program's own lines only: a scheduler mails it as the run's
-// report. An interactive start has nothing to show its windows on: it writes one line saying so on standard
-// error, and the program ends with a non-zero status. A start whose installation root is missing ends the
-// same way, naming the folder, before anything is made there. (A command line the program does not take is
-// refused before this, CommandLine.h, and needs no display to say so.)
+// With a display (DISPLAY or WAYLAND_DISPLAY set), or a platform named in QT_QPA_PLATFORM, an interactive start
+// goes on. Without any of them (cron, a service manager, a console session) an unattended run gets the offscreen
+// platform, so that it starts instead of aborting in Qt. An unattended run keeps Qt's own diagnostics (a missing
+// run-time folder, window operations the platform lacks) off standard error on any platform, which holds the
+// program's own lines only: a scheduler mails it as the run's report. An interactive start has nothing to show
+// its windows on without a display, and on the offscreen platform unless a responder script
+// (HORALIS_RESPONDER) answers its boxes or its windows are saved as screenshots (HORALIS_SCREENSHOTS): it
+// writes one line saying so on standard error, and the program ends with a non-zero status. Qt's note that
+// XDG_RUNTIME_DIR is not set is dropped on every platform. A start whose installation root is missing ends
+// with one line too, naming the folder, before anything is made there. (A command line the program does not
+// take is refused before this, CommandLine.h, and needs no display to say so.)
 //
 // Every program writes data files (punch files, logs, the engine's files), so the start also ignores SIGXFSZ:
 // under a file-size limit (ulimit -f, a service's LimitFSIZE=) a write past it then fails with EFBIG, and the
@@ -19,10 +21,11 @@
 
 namespace ui {
 
-// Call first in main (it ignores SIGXFSZ whatever it answers). True when the program may create its QApplication and go on; false (after the line
-// on standard error, which names `programName`) for an interactive start without a display, and for any
-// start when the installation root (HORALIS_ROOT, or the per-user default) does not exist. A start that only
-// refuses its command line counts as unattended: it shows nothing.
+// Call first in main (it ignores SIGXFSZ whatever it answers). True when the program may create its
+// QApplication and go on; false (after the line on standard error, which names `programName`) for an
+// interactive start without a display or on an offscreen platform nobody uses, and for any start when the
+// installation root (HORALIS_ROOT, or the per-user default) does not exist. A start that only refuses its
+// command line counts as unattended: it shows nothing.
 bool PreparePlatform(const std::string& programName, bool unattended);
 
 // Whether the environment names a display or a platform (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM).

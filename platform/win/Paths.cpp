@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -59,6 +60,23 @@ std::string InstallationRoot() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/horalis";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.local/share/horalis";
+}
+
+std::string MissingInstallationLine(const std::string& programName) {
+    const std::string root = InstallationRoot();
+    struct stat st;
+    if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    const char* set = std::getenv("HORALIS_ROOT");
+    return programName + ": no installation at " + root +
+           (set && *set ? " (HORALIS_ROOT)" : " (HORALIS_ROOT is not set)") + "; nothing was run";
+}
+
+bool ReportMissingInstallation(const std::string& programName) {
+    const std::string line = MissingInstallationLine(programName);
+    if (line.empty()) return false;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    return true;
 }
 
 std::string MapPath(std::string_view path) {
@@ -149,6 +167,14 @@ std::string RuntimeDirectory() {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path;
+}
+
+bool SameFolderName(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    if (SameName(a, b)) return true;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(MapPath(a), MapPath(b), ec);
+    return !ec && same;
 }
 
 }  // namespace win

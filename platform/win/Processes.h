@@ -38,6 +38,9 @@ struct ProgramStart {
     std::string workingFolder;              // Windows or Linux path, mapped; empty: the caller's current folder
     std::string inputFile = {};             // Windows or Linux path, mapped: the child's standard input
     std::optional<std::string> input = {};  // else these bytes are its standard input
+    // A process group of its own: a terminal's Ctrl+C, sent to the caller's group, does not end the child
+    // (a program started from a menu runs on until it is closed).
+    bool ownProcessGroup = false;
 };
 
 // A started child process.

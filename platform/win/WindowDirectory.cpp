@@ -36,29 +36,74 @@ bool ValidInstance(const std::string& instance) {
     });
 }
 
-// Holds this process's "<instance>.alive" lock in `folder`, re-creating it when the file went away (a test
-// root removed and made again).
-bool HoldAliveLock(const std::string& folder) {
+// The alive files this process holds, by folder: removed when the process ends normally.
+std::map<std::string, int>& HeldAliveFiles() {
     static std::map<std::string, int> held;
+    return held;
+}
+
+void RemoveOwnAliveFiles() {
+    for (const auto& [folder, fd] : HeldAliveFiles()) {
+        ::unlink((folder + "/" + Instance() + ".alive").c_str());
+        ::close(fd);
+    }
+    HeldAliveFiles().clear();
+}
+
+// Removes the alive files of processes that ended without removing theirs (killed). A file is removed only
+// under its lock, so a live process's file (locked) stays, and a process that takes its lock meanwhile sees
+// its file gone and makes it again (HoldAliveLock).
+void ClearDeadAliveFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.size() < 7 || name.compare(name.size() - 6, 6, ".alive") != 0) continue;
+        const std::string instance = name.substr(0, name.size() - 6);
+        if (!ValidInstance(instance) || instance == Instance()) continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Holds this process's "<instance>.alive" lock in `folder`, re-creating it when the file went away (a test
+// root removed and made again). The first time in a folder it clears the files that dead processes left.
+bool HoldAliveLock(const std::string& folder) {
+    std::map<std::string, int>& held = HeldAliveFiles();
     const std::string path = folder + "/" + Instance() + ".alive";
+    const auto sameFile = [&path](int fd) {
+        struct stat onDisk, open;
+        return ::stat(path.c_str(), &onDisk) == 0 && ::fstat(fd, &open) == 0 && onDisk.st_ino == open.st_ino &&
+               onDisk.st_dev == open.st_dev;
+    };
     auto it = held.find(folder);
     if (it != held.end()) {
-        struct stat onDisk, open;
-        if (::stat(path.c_str(), &onDisk) == 0 && ::fstat(it->second, &open) == 0 && onDisk.st_ino == open.st_ino &&
-            onDisk.st_dev == open.st_dev)
-            return true;
+        if (sameFile(it->second)) return true;
         ::close(it->second);
         held.erase(it);
+    } else {
+        ClearDeadAliveFiles(folder);
     }
-    // Close-on-exec: a started program must not keep this process looking alive.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A cleaner of another process may take the new file's lock for a moment, or remove the file between its
+    // creation and the lock taken here: try again until the lock is on the file the path names.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        // Close-on-exec: a started program must not keep this process looking alive.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd)) {
+            static const bool removedAtExit = std::atexit(RemoveOwnAliveFiles) == 0;
+            (void)removedAtExit;
+            held[folder] = fd;
+            return true;
+        }
         ::close(fd);
-        return false;
+        ::usleep(1000);
     }
-    held[folder] = fd;
-    return true;
+    return false;
 }
 
 bool InstanceAlive(const std::string& folder, const std::string& instance) {

@@ -2,8 +2,9 @@
 //
 // RuntimeDirectory()/windows holds one entry file per window ("<instance>.<hwnd>.win", JSON, replaced
 // atomically) and one "<instance>.alive" file per publishing process, which that process keeps locked
-// (flock) for its life. An entry whose process no longer holds the lock belongs to a dead process: readers
-// skip it and remove it. The instance name (pid and a random part) keeps a reused pid from reviving
+// (flock) for its life and removes when it ends normally. An entry whose process no longer holds the lock
+// belongs to a dead process: readers skip it and remove it; a process's first write in a folder removes the
+// alive files that killed processes left there. The instance name (pid and a random part) keeps a reused pid from reviving
 // stale entries.
 #pragma once
 

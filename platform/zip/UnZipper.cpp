@@ -186,6 +186,18 @@ void UnZipper::CloseArchive() {
     fileName_.clear();
 }
 
+std::string UnZipper::RepeatedName() const {
+    if (!archive_) return std::string();
+    std::map<std::string, std::string> seen;  // upper case -> as the first entry held it
+    for (const TZipItem& item : archive_->items) {
+        if (FolderEntry(item.FileName)) continue;
+        const std::string bare(BareName(item.FileName));
+        const auto [at, added] = seen.emplace(rtl::UpperCase(bare), bare);
+        if (!added) return at->second;
+    }
+    return std::string();
+}
+
 void UnZipper::ExtractFiles(const std::string& mask) {
     if (!archive_) throw EZipError(TErrorClass::ecOwn, kZipNoArchive, ErrorText(kZipNoArchive));
     if (busy_) throw EZipError(TErrorClass::ecOwn, kZipBusy, ErrorText(kZipBusy));

@@ -52,6 +52,11 @@ public:
     // is untouched), EZipError when no archive is open or an operation is running.
     void ExtractFiles(const std::string& mask);
 
+    // The bare name that two entries (folder entries aside) share without regard to case, as the first entry
+    // held it; "" when every entry's bare name is its own. Extracting such an archive would let the later
+    // entry replace the earlier one.
+    std::string RepeatedName() const;
+
     void CloseArchive();
 
     TArchiveItemProgressEvent OnArchiveItemProgress;

@@ -59,6 +59,7 @@ enum TPollerExitStatus : int {
     kExitSecondInstance = 4,      // an unattended start met a running instance: nothing was done
     kExitTerminalsFailed = 5,     // the unattended run completed, but a terminal or a connection failed
     kExitPunchStorageFailed = 6,  // the punch storage program failed: the punches wait in the punch file
+    kExitOnArchive = 7,           // an unattended start found the suite on a restored archive: nothing was run
 };
 
 // The window's caption and the application's title.

@@ -19,6 +19,7 @@
 #include "poller/data/Tdm.h"
 #include "poller/kronos/TKronos.h"
 #include "poller/rsi/TRsi.h"
+#include "shared/archive/ArchivedSuite.h"
 
 int main(int argc, char** argv) {
     // A command line the program does not take is refused before anything runs; saying so needs no display.
@@ -51,6 +52,14 @@ int main(int argc, char** argv) {
         ui::MessageDlg("Access Denied.\nYou must execute this program\nunder the Horalis Menu.", ui::mtWarning,
                        {ui::mbOK});
         return poller::kExitRefused;
+    }
+    // On a restored archive a scheduled run would take punches off the terminals for the copy and load the
+    // terminals from it: the punches wait on the terminals (and in the punch file) until Unarchive.
+    if (unattended) {
+        if (const auto archive = shared::RestoredArchiveInUse()) {
+            poller::ReportRefusal(shared::ArchiveRefusal(*archive, "the schedule was not run"));
+            return poller::kExitOnArchive;
+        }
     }
 
     // The terminal families this program's drivers serve.

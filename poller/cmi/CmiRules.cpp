@@ -44,6 +44,22 @@ void PutValue(std::string& record, size_t position, const std::string& value) {
 
 }  // namespace
 
+std::optional<std::string> RefusedPunch(const std::string& message) {
+    if (message.size() < 2 || message[1] != 'P') return std::nullopt;
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::string afterType = message.size() > 7 ? message.substr(7) : std::string();
+    if (!digits(afterType.substr(0, afterType.find(RS)))) return "BADGE IS NOT DIGITS";
+    const size_t us = message.find(US);
+    if (us != std::string::npos) {
+        const size_t end = message.find(RS, us + 1);
+        if (!digits(message.substr(us + 1, end == std::string::npos ? std::string::npos : end - us - 1)))
+            return "DATE-TIME IS NOT DIGITS";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> PunchRecord(const std::string& message, int termType, int termUsage, bool& accessRow) {
     accessRow = false;
     if (message.size() < 7) return std::nullopt;

@@ -20,6 +20,11 @@ namespace poller::cmi {
 // access-control swipe: punch type 50 at a terminal of usage 0 (access control), whose codes begin with "5".
 std::optional<std::string> PunchRecord(const std::string& message, int termType, int termUsage, bool& accessRow);
 
+// Why a punch message ("?P") cannot be a punch whatever its type: "BADGE IS NOT DIGITS" when its badge is
+// missing or holds anything but digits, "DATE-TIME IS NOT DIGITS" when its date-time (after the first US)
+// does. A frame's check is a 6-bit XOR, so line noise passes it now and then. nullopt for every other message.
+std::optional<std::string> RefusedPunch(const std::string& message);
+
 // A command as it goes to the terminal: "8C050" with 16 blanks in positions 6-21 gets the company name cut
 // or padded to 16 there; "T" becomes "T00" and the terminal's time as yymmddhhnnss. nullopt when the first
 // character is none of "0" to "9", "B", "D", "L", "O", "S", "T".

@@ -41,6 +41,7 @@ TCmi::~TCmi() = default;
 void TCmi::Execute() { Execute(location_); }
 
 void TCmi::Execute(TLocation& location) {
+    if (!vmpoll_->RepairNote().empty()) dialog_.AddLogLine(vmpoll_->RepairNote());
     access_->SetLocName(location.Name());
     access_->SetProgram("");
     access_->SetEmpNumber("");
@@ -75,6 +76,7 @@ void TCmi::ServeTerminals(TLocation& location) {
         if (!terminal.Selected()) continue;
         terminal_ = &terminal;
         termText_ = terminal.TermNoText();
+        lastTaken_ = TVmpoll::KeptText(KeptName()).value_or(std::string());
         // The access rows of every mode name the terminal they came from.
         access_->SetTermNumber(termText_);
         access_->SetTermName(terminal.TermName());
@@ -175,7 +177,9 @@ bool TCmi::SendCommand(const std::string& command) {
     return false;
 }
 
-bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::function<void(const std::string&)>& take) {
+std::string TCmi::KeptName() const { return "vmpoll.cmi" + std::to_string(location_.LocId()) + "-" + termText_; }
+
+bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::function<bool(const std::string&)>& take) {
     TComLine& line = dialog_.Line();
     for (int tries = 0; tries < 10; ++tries) {
         if (SendAndWait(PollFrame(address_))) {
@@ -184,8 +188,20 @@ bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::functio
                 if (const size_t noise = NoiseBeforeFrame(line.ReceiveBuffer))
                     Log(": DISCARDED " + rtl::IntToStr(static_cast<int>(noise)) + " BYTES BEFORE THE FRAME");
                 message = *accepted;
-                if (take) take(message);
-                vmpoll_->SyncRecords();
+                if (take && !take(message)) {
+                    line.theComPort.PutString(std::string{NAK, ETX});
+                    dialog_.WaitAndProcess(15);
+                    return false;
+                }
+                // The record on the disk and the message kept in one step before the terminal is told: the
+                // poller may die on either side of the acknowledgement, and the punch is stored once.
+                vmpoll_->EndBatch(KeptName());
+                lastTaken_ = message;
+                if (!accessRecord_.empty()) {
+                    access_->LoadFromPunchRecord(accessRecord_);
+                    access_->Post();  // a refused row costs the row only
+                    accessRecord_.clear();
+                }
                 dialog_.WaitAndProcess(15);
                 SendAndWait(std::string{ACK, ETX});  // its reply does not matter
                 noMore = false;
@@ -227,17 +243,29 @@ bool TCmi::CmiCommand(const std::string& command) {
 bool TCmi::CollectStatus() {
     TComHost& host = dialog_.Host();
     status_.clear();
-    for (;;) {
+    for (int messages = 0;; ++messages) {
+        if (messages >= kMaxPollMessages) {
+            Log(": STOPPED AFTER " + rtl::IntToStr(messages) + " MESSAGES, THE TERMINAL DID NOT END ITS STATUS");
+            return false;
+        }
         std::string message;
         bool noMore = false;
+        std::optional<std::string> refusal;
         // A punch queued before the status must reach the punch files before its acknowledgement or it is
         // lost. Whether it could be taken does not change the status.
         const auto take = [&](const std::string& received) {
+            if (Repeats(received)) return true;
             if (host.DebugLogOn()) AppendLine(received, host.GetDebugLogFile());
+            refusal = RefusedPunch(received);
+            if (refusal) return false;  // left on the terminal, as a poll leaves it
             if (received.size() > 1 && received[1] == 'P') ProcessTransaction(received);
+            return true;
         };
         if (!ReceiveMessage(message, noMore, take)) {
-            if (!dialog_.Cancelled()) Log(": COMMUNICATIONS TIMEOUT");
+            if (refusal)
+                Log(": REFUSED TRANSACTION (" + cmi::VisibleText(message) + "), " + *refusal);
+            else if (!dialog_.Cancelled())
+                Log(": COMMUNICATIONS TIMEOUT");
             return false;
         }
         if (noMore) return true;
@@ -258,29 +286,71 @@ bool TCmi::CheckStatus() {
 
 void TCmi::PollTerminal() {
     int messages = 0;
+    int repeats = 0;
+    std::string repeated;  // a message offered again once, logged when the poll moves on
+    const auto logRepeat = [&] {
+        if (repeats == 0) return;
+        Log(": TRANSACTION OFFERED AGAIN AFTER ITS ACKNOWLEDGEMENT, NOT STORED AGAIN (" + cmi::VisibleText(repeated) +
+            ")");
+        repeats = 0;
+    };
     for (;;) {
         std::string message;
         bool noMore = false;
         bool processed = true;
+        std::optional<std::string> refusal;
         const auto take = [&](const std::string& received) {
+            if (Repeats(received)) {
+                // Acknowledged again, stored once.
+                ++repeats;
+                repeated = received;
+                return true;
+            }
+            logRepeat();
             ShowCounter(++messages);
+            refusal = RefusedPunch(received);
+            if (refusal) return false;
             processed = ProcessMessage(received);
+            return true;
         };
         if (!ReceiveMessage(message, noMore, take)) {
+            if (refusal) {
+                // Left on the terminal: noise on the line comes whole at the next poll.
+                PollFailed(": REFUSED TRANSACTION " + rtl::IntToStr(messages) + " (" + cmi::VisibleText(message) +
+                               "), " + *refusal,
+                           messages - 1);
+                return;
+            }
+            logRepeat();
             // The messages not yet taken stay on the terminal for the next poll.
             PollFailed(": FAILED TO RECEIVE ALL TRANSACTION DATA", messages);
             return;
         }
         if (noMore) break;
         if (!processed) {
+            logRepeat();
             // The terminal dropped the message with its acknowledgement: the log keeps its text.
             PollFailed(
                 ": FAILED TO PROCESS TRANSACTION " + rtl::IntToStr(messages) + " (" + cmi::VisibleText(message) + ")",
                 messages);
             return;
         }
+        if (repeats >= kMaxRepeats) {
+            PollFailed(": THE TERMINAL OFFERED TRANSACTION " + rtl::IntToStr(messages) + " (" +
+                           cmi::VisibleText(repeated) + ") " + rtl::IntToStr(repeats) +
+                           " TIMES AFTER ITS ACKNOWLEDGEMENT, POLL STOPPED",
+                       messages);
+            return;
+        }
+        if (messages >= kMaxPollMessages) {
+            PollFailed(": STOPPED AFTER " + rtl::IntToStr(messages) +
+                           " TRANSACTIONS, THE TERMINAL DID NOT END ITS TRANSACTION DATA",
+                       messages);
+            return;
+        }
         if (dialog_.Cancelled()) break;
     }
+    logRepeat();
     if (messages == 0)
         Log(": NO TRANSACTION DATA AVAILABLE.");
     else
@@ -308,14 +378,13 @@ bool TCmi::ProcessTransaction(const std::string& message) {
     const std::optional<std::string> record =
         PunchRecord(message, location_.TermType(), terminal_->TermUsage(), accessRow);
     if (!record) return false;
+    vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + termText_, message);
     dialog_.IncCount();
     vmpoll_->SetRecord(*record);
     vmpoll_->WriteRecord();
-    // After the punch record: one that fails leaves no row behind for the message the terminal sends again.
-    if (accessRow) {
-        access_->LoadFromPunchRecord(*record);
-        access_->Post();
-    }
+    // The row once the record is stored (ReceiveMessage): a record that fails leaves no row behind for the
+    // message the terminal sends again.
+    if (accessRow) accessRecord_ = *record;
     return true;
 }
 

@@ -52,9 +52,24 @@ public:
     bool SendData(const std::string& data);
     bool SendCommand(const std::string& command);
     // A message from the terminal. The terminal drops a message once it is acknowledged, so take gets it
-    // first: what take writes to the punch files is synced to disk before the acknowledgement, and an error
-    // raised by take leaves the message unacknowledged, for the next poll.
-    bool ReceiveMessage(std::string& message, bool& noMore, const std::function<void(const std::string&)>& take = {});
+    // first: what take writes to the punch files is synced to disk, and the message kept as the terminal's
+    // last (KeptName), before the acknowledgement; an error raised by take leaves the message unacknowledged,
+    // for the next poll. A message take answers false for is refused: answered NAK, kept by the terminal,
+    // and ReceiveMessage answers false.
+    bool ReceiveMessage(std::string& message, bool& noMore, const std::function<bool(const std::string&)>& take = {});
+    // Whether the message is a punch and the message taken last from the terminal (in this run, or kept from
+    // an earlier one): offered again right after its acknowledgement, it is the same punch. Other messages
+    // store nothing and may well come twice (a status after each "S05").
+    bool Repeats(const std::string& message) const {
+        return message.size() > 1 && message[1] == 'P' && message == lastTaken_;
+    }
+    // The file that keeps the last message stored from the terminal.
+    std::string KeptName() const;
+
+    // The most messages one poll takes from a terminal, and how often in a row it may offer the message it
+    // was just told it had delivered: a terminal that never ends its data cannot hold an unattended run.
+    static constexpr int kMaxPollMessages = 1000;
+    static constexpr int kMaxRepeats = 3;
 
     // Commands and status, for every operation.
     bool CmiCommand(const std::string& command);
@@ -103,6 +118,8 @@ private:
     cmi::TValidationWidths widths_;
     std::unique_ptr<TAccessControl> access_;
     std::unique_ptr<TVmpoll> vmpoll_;
+    std::string lastTaken_;     // the terminal's message taken last
+    std::string accessRecord_;  // the record just written, when it also makes an access row
 };
 
 // Puts the CMI driver into the dialog's factory for terminal type 4.

@@ -28,7 +28,9 @@ bool CheckFrame(const std::string& frame) {
     std::string text = frame;
     if (!text.empty() && text.front() == STX) text.erase(0, 1);
     if (!text.empty() && text.back() == ETX) text.pop_back();
-    if (text.size() < 2) return false;
+    // Function, two length digits, the data they count, two check characters.
+    if (text.size() < 5 || text[1] < '0' || text[1] > '9' || text[2] < '0' || text[2] > '9') return false;
+    if (text.size() != 5 + static_cast<size_t>((text[1] - '0') * 10 + (text[2] - '0'))) return false;
     const std::string check = text.substr(text.size() - 2);
     return Check(text.substr(0, text.size() - 2)) == check;
 }

@@ -16,7 +16,8 @@ inline constexpr int kDayBase = 31048;
 inline constexpr int kReplyTicks = 90;
 
 std::string BuildFrame(char function, const std::string& data);
-// Accepts a frame (with or without its STX and ETX) whose last two characters are its check.
+// Accepts a frame (with or without its STX and ETX) whose length digits count its data and whose last two
+// characters are its check.
 bool CheckFrame(const std::string& frame);
 
 // Where the last frame of a receive buffer starts: the last STX before its last ETX (0 when the buffer

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
@@ -55,6 +57,7 @@ void TKronos::ShowNumber(int number) {
 }
 
 void TKronos::Execute() {
+    if (!vmpoll_->RepairNote().empty()) dialog_.AddLogLine(vmpoll_->RepairNote());
     const int mode = dialog_.Operation();
     if (mode == 1) {
         access_->SetLocName(location_.Name());
@@ -133,49 +136,110 @@ void TKronos::PollTerminal(TTerminal& terminal) {
         return;
     }
     if (dialog_.Host().ClearKronosFifo()) {
-        vmpoll_->SyncRecords();  // the clock forgets its punches at the clear
+        // The clock forgets its punches at the clear: before it is told, the records are on the disk and what
+        // they came from is remembered in one step, so whether the clear happens or the poller dies on the
+        // way, the next poll stores each punch once.
+        vmpoll_->EndBatch(KeptName(terminal));
+        PostAccessRows();
         std::vector<std::string> cleared;
         if (!Transact(terminal, "110#", cleared)) {
             Log(terminal, ": ERROR, FIFO NOT CLEARED.");
-            // The records are written and the clock keeps them: the next poll reads them again.
+            // The records are written and the clock keeps them: the next poll reads them again and skips them.
             dialog_.SetCommitError(true);
             dialog_.MarkFailed();
+        } else {
+            try {
+                RemoveDurably(KeptName(terminal));
+            } catch (const rtl::Exception&) {
+                // Harmless: a cleared clock's next report does not begin with the kept lines.
+            }
         }
     } else {
+        vmpoll_->EndBatch();
+        PostAccessRows();
         Log(terminal, ": FIFO NOT CLEARED DUE TO HORALIS.INI OPTION");
     }
     Log(terminal, ": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + rtl::IntToStr(report_.transactionCount) +
                       "), (VMPOLL TXNS=" + rtl::IntToStr(dialog_.GetCount()) + ")");
 }
 
+std::string TKronos::KeptName(const TTerminal& terminal) const {
+    return "vmpoll.kronos" + std::to_string(location_.LocId()) + "-" + terminal.TermNoText();
+}
+
+namespace {
+
+// The report's transaction lines as they are remembered: every line but the count and the end.
+bool RememberedLine(const std::string& line) { return !line.empty() && line.front() != SUB && line.front() != 'Y'; }
+
+std::vector<std::string> SplitKept(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
 bool TKronos::ProcessTransactions(const std::vector<std::string>& response, bool accessControl) {
     std::vector<std::string> lines;
     if (!SplitReportLines(response, lines, [this](int entry) { ShowNumber(entry); })) return false;
     const TReportContext context{location_.TermType(), accessControl};
     std::vector<std::string> records;
+    std::vector<std::string> remembered;
+    std::vector<size_t> recordsAfter;  // the records built up to each remembered line
     const bool logRaw = dialog_.Host().LogRawMessages();
     for (size_t i = 0; i < lines.size(); ++i) {
         ShowNumber(static_cast<int>(i) + 1);
         if (logRaw) AppendLine(lines[i], dialog_.Host().GetRawMessageFile());
         if (!DispatchLine(lines[i], context, report_, records)) return false;
+        if (RememberedLine(lines[i])) {
+            remembered.push_back(lines[i]);
+            recordsAfter.push_back(records.size());
+        }
     }
+    // A clock that was told to clear and did not sends the stored lines again at the head of its report.
+    size_t skip = 0;
+    if (terminal_ && dialog_.Host().ClearKronosFifo()) {
+        const std::optional<std::string> kept = TVmpoll::KeptText(KeptName(*terminal_));
+        const std::vector<std::string> stored = kept ? SplitKept(*kept) : std::vector<std::string>();
+        if (!stored.empty() && stored.size() <= remembered.size() &&
+            std::equal(stored.begin(), stored.end(), remembered.begin())) {
+            skip = recordsAfter[stored.size() - 1];
+            Log(*terminal_, ": " + rtl::IntToStr(static_cast<int>(stored.size())) +
+                                " TRANSACTIONS REPEAT THOSE STORED AT AN EARLIER POLL (" +
+                                rtl::IntToStr(static_cast<int>(skip)) + " PUNCH RECORDS), NOT STORED AGAIN");
+        }
+    }
+    std::string keptText;
+    for (const std::string& line : remembered) keptText += (keptText.empty() ? "" : "\n") + line;
     // From here on the records go to the punch files: no cancel and no closing.
     dialog_.btnCancel->setEnabled(false);
     dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);
-    for (size_t i = 0; i < records.size(); ++i) {
-        ShowNumber(static_cast<int>(i) + 1);
+    vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + (terminal_ ? terminal_->TermNoText() : std::string()),
+                        keptText);
+    accessRecords_.clear();
+    for (size_t i = skip; i < records.size(); ++i) {
+        ShowNumber(static_cast<int>(i - skip) + 1);
         dialog_.IncCount();
         vmpoll_->SetRecord(records[i]);
         vmpoll_->WriteRecord();
-    }
-    // The access rows only once the whole report is in the punch files: a report that fails part-way is taken
-    // back from them and comes again whole, and its rows would be doubled.
-    for (const std::string& record : records) {
-        if (record[24] != '5') continue;
-        access_->LoadFromPunchRecord(record);
-        access_->Post();  // a refused row costs the row only
+        // The access rows only once the batch has ended: a report that fails part-way is taken back from
+        // the punch files and comes again whole, and its rows would be doubled.
+        if (records[i][24] == '5') accessRecords_.push_back(records[i]);
     }
     return true;
+}
+
+void TKronos::PostAccessRows() {
+    for (const std::string& record : accessRecords_) {
+        access_->LoadFromPunchRecord(record);
+        access_->Post();
+    }
+    accessRecords_.clear();
 }
 
 void TKronos::SetTime(TTerminal& terminal) {

@@ -40,7 +40,13 @@ public:
     // characters: a clock that keeps sending a bad end frame, or never ends its report, cannot hold the run.
     bool CollectResponse(std::vector<std::string>& lines);
     bool Transact(TTerminal& terminal, const std::string& command, std::vector<std::string>& lines);
+    // Checks every line of the report, then writes the punch records in one batch of the punch files. When
+    // the report begins with the lines stored before the clock was last told to clear (kept in KeptName), the
+    // clear did not happen: their records are not written again.
     bool ProcessTransactions(const std::vector<std::string>& response, bool accessControl);
+
+    // The file that keeps what was stored from the clock's report until the clock has cleared it.
+    std::string KeptName(const TTerminal& terminal) const;
 
     int CommandSequence() const { return commandSeq_; }
     void SetCommandSequence(int digit) { commandSeq_ = digit; }
@@ -62,6 +68,8 @@ private:
     bool StatusAccepted() const;
 
     void PollTerminal(TTerminal& terminal);
+    // The access rows of the records just stored; a refused row costs the row only.
+    void PostAccessRows();
     void SetTime(TTerminal& terminal);
     void DownloadBells(TTerminal& terminal);
     void DownloadEmployees(TTerminal& terminal);
@@ -76,6 +84,7 @@ private:
     int commandSeq_ = 0;
     int responseSeq_ = 0;
     kronos::TReportState report_;
+    std::vector<std::string> accessRecords_;  // stored records that also make an access row
     std::unique_ptr<TAccessControl> access_;
     std::unique_ptr<TVmpoll> vmpoll_;
 };

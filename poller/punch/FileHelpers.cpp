@@ -26,6 +26,20 @@ std::function<void(const std::string&)>& SyncObserver() {
     return observer;
 }
 
+std::function<bool(const std::string&)>& SyncFault() {
+    static std::function<bool(const std::string&)> fault;
+    return fault;
+}
+
+std::function<void(const std::string&)>& StepObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+void Step(const char* what, const std::string& fileName) {
+    if (StepObserver()) StepObserver()(std::string(what) + " " + fileName);
+}
+
 // Forces what was written through the descriptor to the disk, retrying an interrupted call.
 bool Sync(int fd) {
     int rc;
@@ -80,6 +94,7 @@ void WriteBufToDisk(const void* buffer, size_t count, const std::string& fileNam
     }
     CloseFileHandle(handle);
     if (written != count) throw rtl::Exception("Error writing " + fileName + " file in " + "WriteBufToDisk");
+    Step("write", fileName);
 }
 
 void AppendLine(std::string_view text, const std::string& fileName) {
@@ -100,16 +115,67 @@ bool CutFileBack(const std::string& fileName, long long size) {
     int rc;
     do rc = ::ftruncate(handle->Descriptor(), static_cast<off_t>(std::max(size, 0LL)));
     while (rc < 0 && errno == EINTR);
+    if (rc == 0) Step("cut", fileName);
     return rc == 0;
 }
 
 void SyncFileToDisk(const std::string& fileName, bool withFolder) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    bool synced = fd >= 0 && Sync(fd);
+    bool synced = fd >= 0 && Sync(fd) && !(SyncFault() && SyncFault()(fileName));
     if (fd >= 0) ::close(fd);
     synced = synced && (!withFolder || SyncFolder(fileName));
     if (!synced) throw rtl::Exception("Error syncing " + fileName + " file to disk");
     if (SyncObserver()) SyncObserver()(fileName);
+    Step("sync", fileName);
+}
+
+void WriteDurably(const std::string& fileName, const std::string& bytes) {
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    size_t written = 0;
+    while (fd >= 0 && written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    const bool done = fd >= 0 && written == bytes.size() && Sync(fd) && !(SyncFault() && SyncFault()(fileName));
+    if (fd >= 0) ::close(fd);
+    if (!done) throw rtl::Exception("Error writing " + fileName + " file to disk");
+    Step("write", fileName);
+}
+
+void RenameDurably(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0 || !SyncFolder(to))
+        throw rtl::Exception("Error renaming " + from + " file on disk");
+    Step("rename", from);
+}
+
+void RemoveDurably(const std::string& fileName) {
+    if (::unlink(fileName.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        throw rtl::Exception("Error removing " + fileName + " file from disk");
+    }
+    if (!SyncFolder(fileName)) throw rtl::Exception("Error removing " + fileName + " file from disk");
+    Step("remove", fileName);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 namespace testing {
@@ -117,6 +183,8 @@ void SetOpenFault(std::function<bool(const std::string& fileName)> fault) { Open
 void SetSyncObserver(std::function<void(const std::string& fileName)> observer) {
     SyncObserver() = std::move(observer);
 }
+void SetSyncFault(std::function<bool(const std::string& fileName)> fault) { SyncFault() = std::move(fault); }
+void SetStepObserver(std::function<void(const std::string& step)> observer) { StepObserver() = std::move(observer); }
 }  // namespace testing
 
 }  // namespace poller

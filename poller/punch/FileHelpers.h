@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,12 +45,30 @@ void SyncFileToDisk(const std::string& fileName, bool withFolder);
 // The text and CR LF appended with WriteBufToDisk.
 void AppendLine(std::string_view text, const std::string& fileName);
 
+// Small files whose presence records a state that must survive a crash (the punch writer's batch marker).
+// WriteDurably replaces the file's content and forces it to the disk (a new name is made durable by the
+// RenameDurably that follows), raising "Error writing <file> file to disk"; RenameDurably and RemoveDurably
+// change the folder and force its entries to the disk before they return, raising "Error renaming <file>
+// file on disk" and "Error removing <file> file from disk" (a missing file is no error for RemoveDurably).
+void WriteDurably(const std::string& fileName, const std::string& bytes);
+void RenameDurably(const std::string& from, const std::string& to);
+void RemoveDurably(const std::string& fileName);
+// The whole content of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& fileName);
+
 namespace testing {
 // Makes OpenForAppend fail for every name the predicate accepts (nothing when empty). For tests of the
 // writers' answers to a file that cannot be opened at a given moment.
 void SetOpenFault(std::function<bool(const std::string& fileName)> fault);
 // Called with the name of every file SyncFileToDisk has forced to the disk (nothing when empty).
 void SetSyncObserver(std::function<void(const std::string& fileName)> observer);
+// Makes SyncFileToDisk fail for every name the predicate accepts (nothing when empty): a disk that refuses
+// to force data out (EIO, or ENOSPC on a network folder).
+void SetSyncFault(std::function<bool(const std::string& fileName)> fault);
+// Called after every step that changes a file on the disk (appends, syncs, cuts, durable writes, renames,
+// removals) with the step and the file's name, such as "write vmpoll.dat": a test can end the process right
+// after any step.
+void SetStepObserver(std::function<void(const std::string& step)> observer);
 }  // namespace testing
 
 }  // namespace poller

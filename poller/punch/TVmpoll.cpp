@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/rtl/Exception.h"
 #include "platform/win/ExclusiveFile.h"
@@ -64,6 +66,7 @@ std::string PunchTransactionCode(int index) {
 }
 
 TVmpoll::TVmpoll() {
+    RepairInterruptedBatch();
     if (!OpenForAppend(kPunchFileName, dat_)) throw rtl::Exception(std::string("FAILED TO OPEN ") + kPunchFileName);
     if (!OpenForAppend(kPunchBackupName, bak_)) {
         CloseFileHandle(dat_);
@@ -77,6 +80,161 @@ TVmpoll::TVmpoll() {
 TVmpoll::~TVmpoll() {
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
+    try {
+        if (inBatch_)
+            AbandonBatch();
+        else if (marked_)
+            RemoveDurably(kBatchMarkerName);  // records written outside a batch stay, as they always did
+    } catch (const rtl::Exception&) {
+        // The marker stays: the next writer's creation repairs the files.
+    }
+}
+
+namespace {
+
+std::string MarkerScratchName() { return std::string(kBatchMarkerName) + ".new"; }
+
+// What a marker covers: a batch, taken back whole, or records written outside a batch, which stay.
+constexpr const char* kBatchKind = "batch";
+constexpr const char* kRecordsKind = "records";
+
+// A marker's parts: the sizes line (sizes and kind), the terminal line and the kept text after them. False
+// when the marker lacks its sizes line (a marker is only ever renamed into place whole, so that is no marker
+// of ours).
+bool ParseMarker(const std::string& marker, long long& dat, long long& bak, std::string& kind, std::string& terminal,
+                 std::string& kept) {
+    const size_t sizesEnd = marker.find('\n');
+    if (sizesEnd == std::string::npos) return false;
+    char kindText[16] = "";
+    if (std::sscanf(marker.substr(0, sizesEnd).c_str(), "%lld %lld %15s", &dat, &bak, kindText) != 3) return false;
+    kind = kindText;
+    const size_t terminalEnd = marker.find('\n', sizesEnd + 1);
+    terminal =
+        marker.substr(sizesEnd + 1, terminalEnd == std::string::npos ? std::string::npos : terminalEnd - sizesEnd - 1);
+    kept = terminalEnd == std::string::npos ? std::string() : marker.substr(terminalEnd + 1);
+    return true;
+}
+
+// Cuts the file back to the marker's size; the answer is how many bytes came off.
+long long CutBackToMarker(const char* fileName, long long size) {
+    const long long now = FileSize(fileName);
+    // A file already shorter (the punch file consumed since) is never lengthened.
+    if (size < 0 || now <= size) return 0;
+    if (!CutFileBack(fileName, size))
+        throw rtl::Exception(std::string("Unable to cut back ") + fileName + " file to an interrupted batch");
+    SyncFileToDisk(fileName, false);
+    return now - size;
+}
+
+// The file's bytes from an offset on ("" when it is shorter).
+std::string TailFrom(const char* fileName, long long from) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (from < 0 || !in.seekg(from)) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Records written outside a batch answer no terminal's exchange and stay: the backup gets the whole records
+// the punch file holds beyond the marker and it lacks (the writer died between the two appends). The answer
+// is how many bytes were added; when the two do not agree, both are cut back to the marker instead.
+long long CompleteBackup(long long dat, long long bak, long long& datCut, long long& bakCut) {
+    const std::string datTail = TailFrom(kPunchFileName, dat);
+    const std::string bakTail = TailFrom(kPunchBackupName, bak);
+    const size_t whole = datTail.size() / kPunchRecordLength * kPunchRecordLength;
+    if (FileSize(kPunchFileName) < dat || FileSize(kPunchBackupName) < bak || bakTail.size() > whole ||
+        datTail.compare(0, bakTail.size(), bakTail) != 0) {
+        datCut = CutBackToMarker(kPunchFileName, dat);
+        bakCut = CutBackToMarker(kPunchBackupName, bak);
+        return 0;
+    }
+    datCut = CutBackToMarker(kPunchFileName, dat + static_cast<long long>(whole));  // a part of a record
+    if (whole == bakTail.size()) return 0;
+    WriteBufToDisk(datTail.data() + bakTail.size(), whole - bakTail.size(), kPunchBackupName);
+    SyncFileToDisk(kPunchBackupName, false);
+    return static_cast<long long>(whole - bakTail.size());
+}
+
+}  // namespace
+
+void TVmpoll::RepairInterruptedBatch() {
+    std::remove(MarkerScratchName().c_str());  // a marker never renamed into place: no record followed it
+    const std::optional<std::string> marker = ReadWholeFile(kBatchMarkerName);
+    if (!marker) return;
+    long long dat = -1, bak = -1;
+    std::string kind, terminal, kept;
+    if (ParseMarker(*marker, dat, bak, kind, terminal, kept)) {
+        long long datCut = 0, bakCut = 0, bakAdded = 0;
+        if (kind == kRecordsKind) {
+            bakAdded = CompleteBackup(dat, bak, datCut, bakCut);
+        } else {
+            datCut = CutBackToMarker(kPunchFileName, dat);
+            bakCut = CutBackToMarker(kPunchBackupName, bak);
+        }
+        if (datCut > 0 || bakCut > 0)
+            repairNote_ =
+                "PUNCH FILES CUT BACK AFTER AN INTERRUPTED " + std::string(kind == kRecordsKind ? "WRITE" : "BATCH") +
+                (terminal.empty() ? std::string() : " OF " + terminal) + ": " + std::to_string(datCut) + " BYTES OF " +
+                kPunchFileName + ", " + std::to_string(bakCut) + " BYTES OF " + kPunchBackupName;
+        else if (bakAdded > 0)
+            repairNote_ = std::string(kPunchBackupName) + " BROUGHT IN STEP WITH " + kPunchFileName +
+                          " AFTER AN INTERRUPTED WRITE: " + std::to_string(bakAdded) + " BYTES ADDED";
+    }
+    RemoveDurably(kBatchMarkerName);
+}
+
+void TVmpoll::WriteMarker(bool batch, const std::string& terminal, const std::string& kept) {
+    // Written aside and renamed into place: the marker on the disk is always a whole one.
+    WriteDurably(MarkerScratchName(), std::to_string(datKept_) + " " + std::to_string(bakKept_) + " " +
+                                          (batch ? kBatchKind : kRecordsKind) + "\n" + terminal + "\n" + kept);
+    RenameDurably(MarkerScratchName(), kBatchMarkerName);
+    marked_ = true;
+}
+
+bool TVmpoll::TakeBack() {
+    // The cut opens the files without sharing: the writer's own hold must go first.
+    CloseFileHandle(dat_);
+    CloseFileHandle(bak_);
+    const bool dat = CutFileBack(kPunchFileName, datKept_);
+    const bool bak = CutFileBack(kPunchBackupName, bakKept_);
+    unsynced_ = false;
+    OpenForAppend(kPunchFileName, dat_);  // a file not held again is opened afresh at the next record
+    OpenForAppend(kPunchBackupName, bak_);
+    return dat && bak;
+}
+
+void TVmpoll::AbandonBatch() {
+    inBatch_ = false;
+    if (TakeBack()) {
+        RemoveDurably(kBatchMarkerName);
+        marked_ = false;
+    }
+}
+
+void TVmpoll::BeginBatch(const std::string& terminal, const std::string& kept) {
+    // Records written before it and not yet synced stay covered: the marker keeps the sizes it had.
+    WriteMarker(true, terminal, kept);
+    inBatch_ = true;
+}
+
+void TVmpoll::EndBatch(const std::string& keepAs) {
+    SyncRecords();
+    if (marked_) {
+        if (keepAs.empty())
+            RemoveDurably(kBatchMarkerName);
+        else
+            RenameDurably(kBatchMarkerName, keepAs);
+        marked_ = false;
+    }
+    inBatch_ = false;
+    datKept_ = FileSize(kPunchFileName);
+    bakKept_ = FileSize(kPunchBackupName);
+}
+
+std::optional<std::string> TVmpoll::KeptText(const std::string& keptName) {
+    const std::optional<std::string> text = ReadWholeFile(keptName);
+    long long dat = 0, bak = 0;
+    std::string kind, terminal, kept;
+    if (!text || !ParseMarker(*text, dat, bak, kind, terminal, kept)) return std::nullopt;
+    return kept;
 }
 
 void TVmpoll::Clear() {
@@ -158,15 +316,14 @@ void TVmpoll::SetAmount(uint32_t value, bool& negative) {
 }
 
 bool TVmpoll::WriteRecord() {
+    if (!marked_) WriteMarker(false, {}, {});  // raises before the record reaches either file
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
     try {
         WriteBufToDisk(record_.data(), record_.size(), kPunchFileName);
         WriteBufToDisk(record_.data(), record_.size(), kPunchBackupName);
     } catch (const rtl::Exception&) {
-        CutFileBack(kPunchFileName, datKept_);
-        CutFileBack(kPunchBackupName, bakKept_);
-        unsynced_ = false;
+        TakeBackAfterFailure();
         throw;
     }
     unsynced_ = true;
@@ -176,12 +333,35 @@ bool TVmpoll::WriteRecord() {
 
 void TVmpoll::SyncRecords() {
     if (!unsynced_) return;
-    SyncFileToDisk(kPunchFileName, !foldersSynced_);
-    SyncFileToDisk(kPunchBackupName, !foldersSynced_);
-    datKept_ = FileSize(kPunchFileName);
-    bakKept_ = FileSize(kPunchBackupName);
+    try {
+        SyncFileToDisk(kPunchFileName, !foldersSynced_);
+        SyncFileToDisk(kPunchBackupName, !foldersSynced_);
+    } catch (const rtl::Exception&) {
+        TakeBackAfterFailure();
+        throw;
+    }
     unsynced_ = false;
     foldersSynced_ = true;
+    // Inside a batch the records are the terminal's until the batch ends.
+    if (inBatch_) return;
+    datKept_ = FileSize(kPunchFileName);
+    bakKept_ = FileSize(kPunchBackupName);
+    if (marked_) {
+        RemoveDurably(kBatchMarkerName);
+        marked_ = false;
+    }
+}
+
+void TVmpoll::TakeBackAfterFailure() {
+    // Outside a batch the files are then back at the marker's sizes and the marker can go; a batch's marker
+    // stays until the batch is abandoned.
+    if (TakeBack() && !inBatch_ && marked_) {
+        try {
+            RemoveDurably(kBatchMarkerName);
+            marked_ = false;
+        } catch (const rtl::Exception&) {
+        }
+    }
 }
 
 }  // namespace poller

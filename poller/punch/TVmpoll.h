@@ -8,10 +8,19 @@
 // again, so the files only ever grow by whole records. A record that cannot reach both files reaches neither,
 // and neither do the records written since the last sync: no terminal was told of them yet, so it sends them
 // again (a Kronos clock its whole report, a CMI terminal or a hand reader the one unacknowledged punch).
+//
+// A process that dies cannot take anything back, so the writer leaves a marker on the disk ("vmpoll.pnd":
+// both files' sizes, the terminal and what the driver keeps with it) before the first record that no
+// terminal has been told of, and the next writer's creation cuts both files back to a marker that is still
+// there. That also brings the two files back in step when the process died between a record's two appends.
+// A driver opens a batch for what one acknowledgement covers and ends it just before the acknowledgement; a
+// batch that never ends is taken back when the writer goes. Records written outside a batch are covered up to
+// the next SyncRecords too, but they stay: the backup is only brought in step with the punch file.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "poller/punch/FileHelpers.h"
@@ -21,6 +30,7 @@ namespace poller {
 inline constexpr size_t kPunchRecordLength = 66;
 inline constexpr const char* kPunchFileName = "vmpoll.dat";
 inline constexpr const char* kPunchBackupName = "vmpoll.bak";
+inline constexpr const char* kBatchMarkerName = "vmpoll.pnd";
 
 // Five badge bytes, and a date-time as six bytes: second, minute, hour, day, month, year of the century.
 using TBadgeBytes = std::array<uint8_t, 5>;
@@ -33,7 +43,9 @@ std::string PunchTransactionCode(int index);
 
 class TVmpoll {
 public:
-    // Opens both files; raises "FAILED TO OPEN vmpoll.dat" or "FAILED TO OPEN vmpoll.bak".
+    // Opens both files; raises "FAILED TO OPEN vmpoll.dat" or "FAILED TO OPEN vmpoll.bak". A batch marker
+    // left by a writer that died is taken first: both files are cut back to it (RepairNote says so), or,
+    // when that is impossible, "Unable to cut back <file> file to an interrupted batch" is raised.
     TVmpoll();
     ~TVmpoll();
     TVmpoll(const TVmpoll&) = delete;
@@ -75,20 +87,46 @@ public:
 
     // Forces the records written since the last call to the disk in both files (nothing to do when none
     // was). A driver calls it before telling a terminal its punches were stored, so a power cut after that
-    // loses none. From then on a failed record no longer takes them back. Raises out of SyncFileToDisk.
+    // loses none. From then on a failed record no longer takes them back (inside a batch: until the batch
+    // ends). A sync that fails takes the records back as a failed record does, then raises out of
+    // SyncFileToDisk: records that may not be on the disk are records the terminal must send again.
     void SyncRecords();
+
+    // Opens a batch for the terminal (a text for the log, such as "Plant TERMINAL 01") before its first
+    // record, writing the marker; kept is what EndBatch keeps for the driver. Raises when the marker cannot be
+    // written (nothing was then written).
+    void BeginBatch(const std::string& terminal, const std::string& kept = {});
+    // The batch's records are synced and the terminal is about to be told: the marker goes, or with a name
+    // it becomes that file in one rename (kept text and all; KeptText reads it back), so that no moment
+    // lacks both. Raises out of SyncRecords; the records are then taken back and the marker stays.
+    void EndBatch(const std::string& keepAs = {});
+    // What EndBatch kept in the file; nullopt when there is no such file.
+    static std::optional<std::string> KeptText(const std::string& keptName);
+    // What the creation repaired ("" when nothing), for the driver's log.
+    const std::string& RepairNote() const { return repairNote_; }
 
 private:
     void Put(size_t position, const std::string& text);
+    void RepairInterruptedBatch();
+    void WriteMarker(bool batch, const std::string& terminal, const std::string& kept);
+    // Cuts both files back to the kept sizes; the answer is whether both cuts succeeded.
+    bool TakeBack();
+    // Taking back a batch that did not end: cut back to its marker, then the marker goes.
+    void AbandonBatch();
+    void TakeBackAfterFailure();
 
     std::array<char, kPunchRecordLength> record_;
     TFileHandle dat_;
     TFileHandle bak_;
     bool unsynced_ = false;
-    // The files' sizes at creation or at the last sync: what a failed record cuts them back to.
+    // The files' sizes at creation, at the last sync outside a batch or at the end of the last batch: what a
+    // failed record cuts them back to, and what the marker holds.
     long long datKept_ = 0;
     long long bakKept_ = 0;
     bool foldersSynced_ = false;  // the folder entries, once: the files may have been created by this writer
+    bool marked_ = false;         // the marker is on the disk
+    bool inBatch_ = false;        // opened by BeginBatch (else the marker covers the records up to a sync)
+    std::string repairNote_;
 };
 
 }  // namespace poller

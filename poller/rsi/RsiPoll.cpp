@@ -1,7 +1,10 @@
-// The poll of one hand reader: its data log read record by record into punch records, access-control rows
-// and message removals; and the upload of the templates of the users the poll met.
+// The poll of one hand reader: its data log read element by element into punch records, access-control rows
+// and message removals, with what the reader owes kept in its memory (TRsiRepeatReads); and the upload of
+// the templates of the users the poll met.
 #include <QLabel>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
@@ -17,14 +20,6 @@
 namespace poller {
 
 namespace {
-
-// Record types of the data log.
-constexpr uint32_t kLogEnd = 0;
-constexpr uint32_t kLogTemplate = 1;
-constexpr uint32_t kLogTemplate2 = 49;
-constexpr uint32_t kLogClock = 7;
-constexpr uint32_t kLogData = 15;
-constexpr uint32_t kLogMessageShown = 21;
 
 // Transaction code indexes of the punch record.
 constexpr int kCodePunch = 0;
@@ -44,12 +39,17 @@ TDateTimeBytes TimeOf(const TRsiDataLogRecord& record) {
     return time;
 }
 
+// Whether the file holds the record at that offset (-1: the file was missing, the record is at its start).
+bool FileHolds(const std::string& fileName, long long offset, const std::string& record) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in || !in.seekg(std::max(offset, 0LL))) return false;
+    std::string found(record.size(), '\0');
+    return in.read(found.data(), static_cast<std::streamsize>(found.size())) && found == record;
+}
+
 void ShowCounter(TfrmCom& owner, int value) { owner.lblCounter->setText(QString::number(value)); }
 
 }  // namespace
-
-uint32_t TRsi::SubCode() const { return RsiGet32(record_.data(), kRsiLogSubCode); }
-uint32_t TRsi::Value() const { return RsiGet32(record_.data(), kRsiLogValue); }
 
 void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
     accessLog_->SetTermNumber(terminal.TermNoText());
@@ -59,8 +59,11 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
         owner_.MarkFailed();
         return;
     }
+    memoryLocId_ = location.LocId();
+    memoryAddress_ = terminal.TermNo();
+    memory_ = repeats_.Load(memoryLocId_, memoryAddress_);
     // An owed event has left the reader's log: it is read although the status counts no data.
-    if (RsiGet32(status_.data(), kRsiStatusRecordFlag) == 0 && !repeats_.Owed(location.LocId(), terminal.TermNo())) {
+    if (RsiGet32(status_.data(), kRsiStatusRecordFlag) == 0 && !memory_.owed && !memory_.writing) {
         TermLog(terminal, ": NO TRANSACTION DATA AVAILABLE.");
         return;
     }
@@ -70,59 +73,128 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
                           "), (VMPOLL TXNS=" + std::to_string(owner_.GetCount()) + ")");
 }
 
+void TRsi::SaveMemory() { repeats_.Save(memoryLocId_, memoryAddress_, memory_); }
+
+// A record whose write a killed process began is in the punch files or in neither: the files say which.
+void TRsi::SettleUnfinishedWrite() {
+    if (!memory_.writing) return;
+    const TRsiRecordWrite& write = *memory_.writing;
+    if (FileHolds(kPunchFileName, write.punchFileSize, write.record) ||
+        FileHolds(kPunchBackupName, write.backupSize, write.record)) {
+        memory_.held.clear();
+        memory_.last = write.element;
+    }
+    memory_.writing.reset();
+    SaveMemory();
+}
+
 void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCount) {
-    partCounter_ = 0;
-    bool repeat = repeats_.Owed(location.LocId(), terminal.TermNo());
+    SettleUnfinishedWrite();
+    bool repeat = memory_.owed;
+    // Marked before the first flag-0 read: a process killed once the reader let go of an event still owes it.
+    if (!memory_.owed) {
+        memory_.owed = true;
+        SaveMemory();
+    }
+    TRsiRecordAssembly assembly(memory_.held);
     for (;;) {
-        vmpoll_->SyncRecords();  // asking for the next element lets the reader drop the previous one
         if (!dll_->GetDataLogElement(record_, repeat)) {
-            // The first call may have taken an event off the reader: the next read asks for it again.
-            if (!repeat) repeats_.SetOwed(location.LocId(), terminal.TermNo(), true);
+            // The memory still marks the reader owed: the next read asks for the event again.
             TermLog(terminal, ": FAILED TO RECEIVE ALL TRANSACTION DATA");
             owner_.MarkFailed();
             return;
         }
-        const uint32_t type = RsiGet32(record_.data(), kRsiLogType);
-        if (repeat && type == kLogEnd) {
-            // The lost answer was the end of the log: the events queued since follow.
-            repeats_.SetOwed(location.LocId(), terminal.TermNo(), false);
-            repeat = false;
-            continue;
-        }
-        try {
-            LogRawRecord();
-            switch (type) {
-                case kLogTemplate:
-                case kLogTemplate2:
-                    QueueTemplateUpload(terminal);
-                    break;
-                case kLogClock:
-                    HandleClockRecord(location, terminal);
-                    break;
-                case kLogData:
-                    HandleDataRecord(location, terminal);
-                    break;
-                case kLogMessageShown:
-                    HandleMessageShown();
-                    break;
-                default:
-                    break;
-            }
-        } catch (...) {
-            // The reader let go of the event when it sent it (a full disk, say, kept it out of the punch files):
-            // the next read asks for it again.
-            if (!repeat) repeats_.SetOwed(location.LocId(), terminal.TermNo(), true);
-            throw;
-        }
-        // Forgotten only once the event is stored: a failure before asks for it again.
+        const uint32_t type = RsiLogTypeOf(record_);
         if (repeat) {
-            repeats_.SetOwed(location.LocId(), terminal.TermNo(), false);
             repeat = false;
+            // The lost answer was the end of the log: the events queued since follow.
+            if (type == kRsiLogEnd) continue;
+            // The repeated answer was taken in hand before the failure: it is not taken twice.
+            if (memory_.last == record_) continue;
         }
+        LogRawRecord();
+        HandleElement(location, terminal, assembly);
+        // The element is in hand: stored and synced, held with its record, or of no record.
+        vmpoll_->SyncRecords();
+        memory_.held = assembly.Elements();
+        memory_.last = record_;
+        memory_.writing.reset();
+        SaveMemory();
         ShowCounter(owner_, ++recordCount);
         ProcessMessages();
-        if (type == kLogEnd || owner_.Cancelled()) return;
+        if (type == kRsiLogEnd || owner_.Cancelled()) {
+            // Nothing is owed once the reader's last answer is in hand and no further read follows.
+            memory_.owed = false;
+            SaveMemory();
+            return;
+        }
     }
+}
+
+void TRsi::HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAssembly& assembly) {
+    // A record that the element does not continue can no longer be completed: it is reported, not stored.
+    if (assembly.Building() && !assembly.Continues(record_)) {
+        ReportElements(terminal, "INCOMPLETE RECORD NOT STORED", assembly.Elements());
+        assembly.Clear();
+    }
+    switch (assembly.Take(record_)) {
+        case TRsiRecordAssembly::TStep::Held:
+            return;
+        case TRsiRecordAssembly::TStep::Refused:
+            ReportElements(terminal, "RECORD ELEMENT REFUSED", {record_});
+            return;
+        case TRsiRecordAssembly::TStep::Complete: {
+            const std::vector<TRsiDataLogRecord> elements = assembly.Elements();
+            assembly.Clear();
+            if (RsiLogTypeOf(record_) == kRsiLogClock)
+                StoreAllTransfer(location, terminal, elements);
+            else
+                StoreDataRecord(location, terminal, elements);
+            return;
+        }
+        case TRsiRecordAssembly::TStep::Alone:
+            break;
+    }
+    switch (RsiLogTypeOf(record_)) {
+        case kRsiLogTemplate:
+        case kRsiLogTemplate2:
+            QueueTemplateUpload(terminal);
+            break;
+        case kRsiLogClock:
+            HandleClockRecord(location, terminal);
+            break;
+        case kRsiLogMessageShown:
+            HandleMessageShown();
+            break;
+        default:
+            break;
+    }
+}
+
+// One line for the elements: type, sub-code, badge and time of each (the raw-message file has their bytes).
+void TRsi::ReportElements(const TTerminal& terminal, const std::string& what,
+                          const std::vector<TRsiDataLogRecord>& elements) {
+    std::string text = what + ":";
+    for (const TRsiDataLogRecord& element : elements) {
+        std::string badge;
+        if (!dll_->IDToText(BadgeOf(element), badge)) badge = "NONE";
+        const TDateTimeBytes t = TimeOf(element);
+        char when[40];
+        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", t[5] >= 95 ? 1900 + t[5] : 2000 + t[5], t[4],
+                      t[3], t[2], t[1], t[0]);
+        text += " (TYPE " + std::to_string(RsiLogTypeOf(element)) + ", SUB-CODE " +
+                std::to_string(RsiLogSubCodeOf(element)) + ", BADGE " + badge + ", " + when + ")";
+    }
+    TermLog(terminal, text);
+    owner_.MarkFailed();
+}
+
+void TRsi::WritePunch() {
+    memory_.writing =
+        TRsiRecordWrite{vmpoll_->GetRecord(), FileSize(kPunchFileName), FileSize(kPunchBackupName), record_};
+    SaveMemory();
+    owner_.IncCount();
+    vmpoll_->WriteRecord();
 }
 
 void TRsi::LogRawRecord() {
@@ -149,49 +221,31 @@ void TRsi::QueueTemplateUpload(TTerminal& terminal) {
 }
 
 void TRsi::HandleClockRecord(TLocation& location, TTerminal& terminal) {
-    const uint32_t subCode = SubCode();
-    if (owner_.Host().RefreshBioTemplates() && subCode == 255) QueueTemplateUpload(terminal);
-    switch (subCode) {
-        case 35:
-            StartAllTransfer(location);
-            break;
-        case 36:
-            ContinueAllTransfer();
-            break;
-        case 37:
-            FinishAllTransfer(terminal);
-            break;
-        default:
-            StorePunch(location, terminal);
-            break;
-    }
+    if (owner_.Host().RefreshBioTemplates() && RsiLogSubCodeOf(record_) == 255) QueueTemplateUpload(terminal);
+    StorePunch(location, terminal);
 }
 
-void TRsi::StartAllTransfer(TLocation& location) {
+// Sub-codes 35, 36 and 37: the three transfers of one punch record.
+void TRsi::StoreAllTransfer(TLocation& location, TTerminal& terminal, const std::vector<TRsiDataLogRecord>& elements) {
     vmpoll_->Clear();
     vmpoll_->SetRecordType(location.TermType());
-    vmpoll_->SetBadge(BadgeOf(record_));
-    vmpoll_->SetDateTime(TimeOf(record_));
+    vmpoll_->SetBadge(BadgeOf(elements[0]));
+    vmpoll_->SetDateTime(TimeOf(elements[0]));
     vmpoll_->SetTransactionCode(kCodeAllTransfer);
-    vmpoll_->SetTransfer1(Value());
-}
-
-void TRsi::ContinueAllTransfer() { vmpoll_->SetTransfer2(Value()); }
-
-void TRsi::FinishAllTransfer(TTerminal& terminal) {
-    vmpoll_->SetTransfer3(Value());
+    vmpoll_->SetTransfer1(RsiLogValueOf(elements[0]));
+    vmpoll_->SetTransfer2(RsiLogValueOf(elements[1]));
+    vmpoll_->SetTransfer3(RsiLogValueOf(elements[2]));
     if (terminal.TermUsage() == 0) vmpoll_->MarkAccessControl();
     if (!terminal.HasApp()) {
         Log("WARNING: All transfer received, no successful menu download.");
         Log("WARNING: Ignoring All transfer.");
         return;
     }
-    owner_.IncCount();
-    vmpoll_->WriteRecord();
+    WritePunch();
 }
 
 void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
-    const uint32_t subCode = SubCode();
+    const uint32_t subCode = RsiLogSubCodeOf(record_);
     vmpoll_->Clear();
     vmpoll_->SetRecordType(location.TermType());
     vmpoll_->SetBadge(BadgeOf(record_));
@@ -205,7 +259,7 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
     auto transfer = [&](int code) {
         bool nonZero = false;
         vmpoll_->SetTransactionCode(code);
-        vmpoll_->SetTransfer(Value(), nonZero);
+        vmpoll_->SetTransfer(RsiLogValueOf(record_), nonZero);
         return nonZero;
     };
     const bool hasApp = terminal.HasApp();
@@ -243,8 +297,7 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
     }
     const bool accessRow = terminal.TermUsage() == 0 && subCode != 103;
     if (accessRow) vmpoll_->MarkAccessControl();
-    owner_.IncCount();
-    vmpoll_->WriteRecord();
+    WritePunch();
     // After the punch record: one that fails leaves no row behind for the event the reader sends again.
     if (accessRow && vmpoll_->GetTransactionCode() == kCodePunch) {
         accessLog_->LoadFromPunchRecord(vmpoll_->GetRecord());
@@ -252,53 +305,35 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
     }
 }
 
-void TRsi::HandleDataRecord(TLocation& location, TTerminal& terminal) {
-    const uint32_t subCode = SubCode();
-    bool complete = false;
-    switch (partCounter_) {
-        case 0:
-            vmpoll_->Clear();
-            vmpoll_->SetRecordType(location.TermType());
-            vmpoll_->SetDateTime(TimeOf(record_));
-            negative_ = false;
-            firstSubCode_ = subCode;
-            if (subCode == 21) vmpoll_->SetPayCode(Value());
-            partCounter_ = 1;
-            break;
-        case 1:
-            vmpoll_->SetBadge(BadgeOf(record_));
-            if (firstSubCode_ == 21) {
-                bool negative = false;
-                if (subCode == 8) {
-                    vmpoll_->SetTransactionCode(kCodeHours);
-                    vmpoll_->SetEntryDate(TimeOf(record_));
-                    vmpoll_->SetHours(Value(), negative);
-                    negative_ = negative;
-                } else if (subCode == 9) {
-                    vmpoll_->SetTransactionCode(kCodeAmount);
-                    vmpoll_->ClearPayCode();
-                    vmpoll_->SetAmount(Value(), negative);
-                    negative_ = negative;
-                }
-                partCounter_ = 2;
-            } else if (firstSubCode_ == 255) {
-                vmpoll_->SetTransactionCode(kCodeSecondPunch);
-                vmpoll_->SetSecondDateTime(TimeOf(record_));
-                complete = true;
-            } else {
-                partCounter_ = 2;
-            }
-            break;
-        default:
-            complete = true;
-            break;
+// Type 15: an entry of hours or an amount by entry code (21, then 8 or 9, then a closing element), a second
+// punch (255, then the element stamped with the second time), or another sequence of three elements, written
+// with the fields set so far and no transaction code. A negative entry writes nothing.
+void TRsi::StoreDataRecord(TLocation& location, TTerminal& terminal, const std::vector<TRsiDataLogRecord>& elements) {
+    const TRsiDataLogRecord& first = elements[0];
+    const TRsiDataLogRecord& second = elements[1];
+    vmpoll_->Clear();
+    vmpoll_->SetRecordType(location.TermType());
+    vmpoll_->SetDateTime(TimeOf(first));
+    if (RsiLogSubCodeOf(first) == 21) vmpoll_->SetPayCode(RsiLogValueOf(first));
+    vmpoll_->SetBadge(BadgeOf(second));
+    bool negative = false;
+    if (RsiLogSubCodeOf(first) == 21) {
+        if (RsiLogSubCodeOf(second) == 8) {
+            vmpoll_->SetTransactionCode(kCodeHours);
+            vmpoll_->SetEntryDate(TimeOf(second));
+            vmpoll_->SetHours(RsiLogValueOf(second), negative);
+        } else {
+            vmpoll_->SetTransactionCode(kCodeAmount);
+            vmpoll_->ClearPayCode();
+            vmpoll_->SetAmount(RsiLogValueOf(second), negative);
+        }
+    } else if (RsiLogSubCodeOf(first) == 255) {
+        vmpoll_->SetTransactionCode(kCodeSecondPunch);
+        vmpoll_->SetSecondDateTime(TimeOf(second));
     }
-    if (!complete) return;
-    partCounter_ = 0;
-    if (negative_) return;
+    if (negative) return;
     if (terminal.TermUsage() == 0) vmpoll_->MarkAccessControl();
-    owner_.IncCount();
-    vmpoll_->WriteRecord();
+    WritePunch();
 }
 
 void TRsi::HandleMessageShown() {

@@ -32,6 +32,10 @@ TRsiID RsiIDAt(const uint8_t* record, size_t offset) {
     return id;
 }
 
+uint32_t RsiLogTypeOf(const TRsiDataLogRecord& record) { return RsiGet32(record.data(), kRsiLogType); }
+uint32_t RsiLogSubCodeOf(const TRsiDataLogRecord& record) { return RsiGet32(record.data(), kRsiLogSubCode); }
+uint32_t RsiLogValueOf(const TRsiDataLogRecord& record) { return RsiGet32(record.data(), kRsiLogValue); }
+
 std::string RsiText32(std::string_view text) {
     std::string padded(text.substr(0, kRsiTextSize));
     padded.resize(kRsiTextSize, ' ');

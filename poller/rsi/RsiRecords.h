@@ -33,6 +33,15 @@ inline constexpr size_t kRsiLogId = 12;       // 5 bytes
 inline constexpr size_t kRsiLogSubCode = 20;  // 32-bit
 inline constexpr size_t kRsiLogValue = 24;    // 32-bit
 
+// Data-log record types: the end of the log, templates, clock events (punches and transfers), data entries,
+// a user message shown.
+inline constexpr uint32_t kRsiLogEnd = 0;
+inline constexpr uint32_t kRsiLogTemplate = 1;
+inline constexpr uint32_t kRsiLogTemplate2 = 49;
+inline constexpr uint32_t kRsiLogClock = 7;
+inline constexpr uint32_t kRsiLogData = 15;
+inline constexpr uint32_t kRsiLogMessageShown = 21;
+
 // Status block: non-zero when the reader holds data-log records.
 inline constexpr size_t kRsiStatusRecordFlag = 48;  // 32-bit
 
@@ -77,6 +86,10 @@ TRsiTime EncodeRsiTime(rtl::TDateTime dateTime);
 bool IsRsiIDSet(const TRsiID& id);
 bool IsRsiIDSet(const uint8_t* id);
 TRsiID RsiIDAt(const uint8_t* record, size_t offset);
+// A data-log record's type, sub-code and value.
+uint32_t RsiLogTypeOf(const TRsiDataLogRecord& record);
+uint32_t RsiLogSubCodeOf(const TRsiDataLogRecord& record);
+uint32_t RsiLogValueOf(const TRsiDataLogRecord& record);
 
 // The first 32 characters of the text, blank-padded to 32.
 std::string RsiText32(std::string_view text);

@@ -1,5 +1,9 @@
 #include "poller/rsi/RsiRepeatReads.h"
 
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
 #include "platform/win/IniFile.h"
 
 namespace poller {
@@ -12,18 +16,99 @@ std::string Key(int32_t locId, int address) {
     return "Location " + std::to_string(locId) + " Reader " + std::to_string(address);
 }
 
-}  // namespace
-
-bool TRsiRepeatReads::Owed(int32_t locId, int address) const {
-    return win::TIniFile(file_).ReadBool(kSection, Key(locId, address), false);
+std::string Hex(const uint8_t* bytes, size_t count) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
+    }
+    return text;
 }
 
-void TRsiRepeatReads::SetOwed(int32_t locId, int address, bool owed) {
-    win::TIniFile file(file_);
-    if (owed)
-        file.WriteBool(kSection, Key(locId, address), true);
-    else if (file.ValueExists(kSection, Key(locId, address)))
-        file.DeleteKey(kSection, Key(locId, address));
+int Nibble(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of hexadecimal text; nothing when the text is not whole bytes of hexadecimal digits.
+std::optional<std::string> Bytes(const std::string& text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = Nibble(text[i]), low = Nibble(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes += static_cast<char>(high << 4 | low);
+    }
+    return bytes;
+}
+
+std::string ElementText(const TRsiDataLogRecord& element) { return Hex(element.data(), element.size()); }
+
+// Data-log elements from their text, one after the other; nothing unless the text is whole elements.
+std::optional<std::vector<TRsiDataLogRecord>> Elements(const std::string& text) {
+    const auto bytes = Bytes(text);
+    if (!bytes || bytes->size() % sizeof(TRsiDataLogRecord) != 0) return std::nullopt;
+    std::vector<TRsiDataLogRecord> elements(bytes->size() / sizeof(TRsiDataLogRecord));
+    for (size_t i = 0; i < elements.size(); ++i)
+        std::copy_n(bytes->begin() + static_cast<long>(i * sizeof(TRsiDataLogRecord)), sizeof(TRsiDataLogRecord),
+                    elements[i].begin());
+    return elements;
+}
+
+std::optional<long long> Size(const std::string& text) {
+    try {
+        size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used == text.size() && value >= -1) return value;
+    } catch (const std::logic_error&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TRsiReaderMemory TRsiRepeatReads::Load(int32_t locId, int address) const {
+    const win::TIniFile file(file_);
+    const std::string key = Key(locId, address);
+    TRsiReaderMemory memory;
+    memory.owed = file.ReadBool(kSection, key, false);
+    if (const auto held = Elements(file.ReadString(kSection, key + " Held", ""))) memory.held = *held;
+    if (const auto last = Elements(file.ReadString(kSection, key + " Last", "")); last && last->size() == 1)
+        memory.last = last->front();
+    // "<punch file size> <backup size> <element> <record>", the record's bytes in hexadecimal.
+    std::istringstream writing(file.ReadString(kSection, key + " Writing", ""));
+    std::string datSize, bakSize, element, record;
+    if (writing >> datSize >> bakSize >> element >> record) {
+        const auto dat = Size(datSize), bak = Size(bakSize);
+        const auto completing = Elements(element);
+        const auto bytes = Bytes(record);
+        if (dat && bak && completing && completing->size() == 1 && bytes)
+            memory.writing = TRsiRecordWrite{*bytes, *dat, *bak, completing->front()};
+    }
+    return memory;
+}
+
+void TRsiRepeatReads::Save(int32_t locId, int address, const TRsiReaderMemory& memory) {
+    const std::string key = Key(locId, address);
+    std::string held;
+    for (const TRsiDataLogRecord& element : memory.held) held += ElementText(element);
+    auto value = [](bool present, std::string text) {
+        return present ? std::optional<std::string>(std::move(text)) : std::nullopt;
+    };
+    std::string writing;
+    if (memory.writing)
+        writing = std::to_string(memory.writing->punchFileSize) + " " + std::to_string(memory.writing->backupSize) +
+                  " " + ElementText(memory.writing->element) + " " +
+                  Hex(reinterpret_cast<const uint8_t*>(memory.writing->record.data()), memory.writing->record.size());
+    win::TIniFile(file_).WriteValues({
+        {kSection, key, value(memory.owed, "1")},
+        {kSection, key + " Held", value(!memory.held.empty(), held)},
+        {kSection, key + " Last", value(memory.last.has_value(), memory.last ? ElementText(*memory.last) : "")},
+        {kSection, key + " Writing", value(memory.writing.has_value(), writing)},
+    });
 }
 
 }  // namespace poller

@@ -1,25 +1,52 @@
-// Which hand readers owe the poller an event. A data-log read that fails after its first call may have taken
-// an event off the reader (the reader sent it, the line lost it); the reader keeps that answer for the repeat
-// flag. So the next read of that reader starts with the repeat flag and the event comes back once. The memory
-// is a file of the program folder ("rsirepeat.ini", section "Owed Events", one key per reader of a location),
-// so that it outlives the process: the next poll may be the next unattended run.
+// What each hand reader owes the poller, kept across processes. A flag-0 data-log read takes an event off the
+// reader; the reader keeps that answer for the repeat flag until the next flag-0 read. So before its first
+// flag-0 read a reader is marked owed, and the mark stays until the reader's last event is in hand: a failed
+// read, a failure while storing, or a killed process leaves the mark, and the next read of that reader starts
+// with the repeat flag. With the mark the memory keeps the last event taken in hand (stored, or held as part
+// of a record), so a repeated answer equal to it is known as one already taken; the elements of a record
+// still being built (read, not yet stored); and a record being written with the punch files' sizes before
+// it, so that after a kill the punch files tell whether it was stored.
+//
+// The memory is a file of the program folder ("rsirepeat.ini", section "Owed Events", keys per reader of a
+// location), replaced whole at each change, so that no kill leaves part of a change; it outlives the process:
+// the next poll may be the next unattended run.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "poller/rsi/RsiRecords.h"
 
 namespace poller {
 
 inline constexpr const char* kRsiRepeatFile = "rsirepeat.ini";
+
+// A record handed to the punch files and not yet known to be there.
+struct TRsiRecordWrite {
+    std::string record;           // the punch record as written, CR LF included
+    long long punchFileSize = 0;  // the sizes of "vmpoll.dat" and "vmpoll.bak" before it (-1: missing)
+    long long backupSize = 0;
+    TRsiDataLogRecord element{};  // the event that completed the record
+};
+
+struct TRsiReaderMemory {
+    bool owed = false;                       // the reader's last flag-0 answer may not be in hand
+    std::vector<TRsiDataLogRecord> held;     // the elements of the record being built, in order
+    std::optional<TRsiDataLogRecord> last;   // the last event taken in hand
+    std::optional<TRsiRecordWrite> writing;  // a record whose storing was begun
+};
 
 class TRsiRepeatReads {
 public:
     // `file`: the memory's path as the program gives it (the program folder and kRsiRepeatFile).
     explicit TRsiRepeatReads(std::string file) : file_(std::move(file)) {}
 
-    bool Owed(int32_t locId, int address) const;
-    // Raises win::EIniFileException when the memory cannot be written.
-    void SetOwed(int32_t locId, int address, bool owed);
+    // A value the memory cannot read counts as missing.
+    TRsiReaderMemory Load(int32_t locId, int address) const;
+    // Replaces the reader's memory in one write of the file. Raises win::EIniFileException when it cannot.
+    void Save(int32_t locId, int address, const TRsiReaderMemory& memory);
 
 private:
     std::string file_;

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "poller/com/DriverFactory.h"
+#include "poller/rsi/RsiRecordAssembly.h"
 #include "poller/rsi/RsiRecords.h"
 #include "poller/rsi/RsiRepeatReads.h"
 #include "poller/rsi/TRsiDll32.h"
@@ -46,19 +48,25 @@ private:
     void ProcessTerminals(TLocation& location);
     void RunOperation(TLocation& location, TTerminal& terminal);
 
-    // The poll.
+    // The poll. The data log is read element by element; an element that stands alone is stored at once, the
+    // elements of a record of several (TRsiRecordAssembly) are held until the record is whole and checked.
     void PollTerminal(TLocation& location, TTerminal& terminal);
     void ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCount);
+    void SettleUnfinishedWrite();
+    void HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAssembly& assembly);
+    void ReportElements(const TTerminal& terminal, const std::string& what,
+                        const std::vector<TRsiDataLogRecord>& elements);
     void LogRawRecord();
     void QueueTemplateUpload(TTerminal& terminal);
     void HandleClockRecord(TLocation& location, TTerminal& terminal);
     void StorePunch(TLocation& location, TTerminal& terminal);
-    void StartAllTransfer(TLocation& location);
-    void ContinueAllTransfer();
-    void FinishAllTransfer(TTerminal& terminal);
-    void HandleDataRecord(TLocation& location, TTerminal& terminal);
+    void StoreAllTransfer(TLocation& location, TTerminal& terminal, const std::vector<TRsiDataLogRecord>& elements);
+    void StoreDataRecord(TLocation& location, TTerminal& terminal, const std::vector<TRsiDataLogRecord>& elements);
     void HandleMessageShown();
-    void WritePunch(TTerminal& terminal, bool markAccessControl);
+    // Counts and writes the punch record built for the element at hand, noting the write in the reader's
+    // memory first.
+    void WritePunch();
+    void SaveMemory();
 
     // Templates from the reader into BIO_EMP_HNDTMPL.
     void UploadTemplates(TLocation& location, TTerminal& terminal);
@@ -83,23 +91,22 @@ private:
     void TermLog(const TTerminal& terminal, const std::string& text);
     void Log(const std::string& text);
     void ProcessMessages();
-    uint32_t SubCode() const;
-    uint32_t Value() const;
 
     TfrmCom& owner_;
     TLocation& location_;
     std::unique_ptr<TRsiDll32> dll_;
     std::unique_ptr<TVmpoll> vmpoll_;
     std::unique_ptr<TAccessControl> accessLog_;
-    TRsiRepeatReads repeats_;  // readers whose last read failed after taking an event
+    TRsiRepeatReads repeats_;  // what each reader owes the poller
     TRsiStatusBlock status_{};
     bool newTemplates_ = false;
     bool wsockStarted_ = false;
     bool wsockOpen_ = false;
-    TRsiDataLogRecord record_{};
-    uint8_t partCounter_ = 0;
-    uint32_t firstSubCode_ = 0;
-    bool negative_ = false;
+    TRsiDataLogRecord record_{};  // the element at hand
+    // The memory of the reader being read, and where it is kept.
+    TRsiReaderMemory memory_;
+    int32_t memoryLocId_ = 0;
+    int memoryAddress_ = 0;
 };
 
 // The employee reference of the user lines: "<EmpNo>, BADGE:<BagId>".

@@ -167,8 +167,9 @@ TEmployeeDaySchedule::DayRows& TEmployeeDaySchedule::CurrentDayRows() {
         if (Int(t, "Addtype") != 0) {
             entry.kind = rkDollarAddition;
             entry.dollars = t.FieldByName("AddDoll")->AsCurrency();
-        } else if (const int hours = Int(t, "AddHour"); hours != 0) {
-            entry.hours = hours;
+        } else if (const int minutes = Int(t, "AddHour"); minutes != 0) {
+            // Kept in minutes like the hour entries, and shown in the same unit.
+            entry.hours = ConvertHours(minutes, hoursFormat_);
             entry.detail = Text(t, "PayCode");
         } else {
             entry.detail = "Absence";

@@ -20,13 +20,30 @@ std::set<std::string>& ShownErrors() {
     return shown;
 }
 
+// While a run asks the library about one employee, the library's box and diagnostics are kept here instead of
+// being shown: an invalid filter then stops the run with the parser's reason, once.
+struct TCapture {
+    bool on = false;
+    std::string diagnostics;
+};
+
+TCapture& Capture() {
+    static TCapture capture;
+    return capture;
+}
+
 void ShowError(const char* text) {
+    if (Capture().on) return;
     const std::string message = text ? text : "";
     if (ui::RunsUnattended() && !ShownErrors().insert(message).second) return;
     ui::ShowErrorMessage(message);
 }
 
 void DebugOutput(const char* text) {
+    if (Capture().on) {
+        Capture().diagnostics += text ? text : "";
+        return;
+    }
     std::fprintf(stderr, "%s\n", text ? text : "");
     std::fflush(stderr);
 }
@@ -85,6 +102,22 @@ int TFilterLibrary::IsEmployeeSelected(const std::string& empNo, const std::stri
     const int32_t result = isEmployeeSelected_(empNo.c_str(), filter.c_str());
     if (result == -2) RaiseLastError();
     return result;
+}
+
+bool TFilterLibrary::SelectsEmployee(const std::string& empNo, const std::string& filter) {
+    Capture() = {true, {}};
+    int result = 0;
+    try {
+        result = IsEmployeeSelected(empNo, filter);
+    } catch (...) {
+        Capture() = {};
+        throw;
+    }
+    std::string reason = Capture().diagnostics;
+    Capture() = {};
+    if (result != -1) return result == 1;
+    if (reason.starts_with("ERROR: ")) reason.erase(0, 7);
+    throw rtl::Exception("Invalid filter string: " + reason);
 }
 
 bool TFilterLibrary::ShowFilterDlg(char* buffer, int size) {

@@ -47,6 +47,10 @@ public:
     // 1 selected, 0 not selected, -1 an invalid filter (the library has shown the error); a failing call
     // raises the library's message.
     int IsEmployeeSelected(const std::string& empNo, const std::string& filter);
+    // The same for a run, which stops at a filter it cannot use: an invalid filter raises "Invalid filter
+    // string: " and the parser's reason instead of the library's box (shown once by whoever handles the
+    // error), a failing call the library's message.
+    bool SelectsEmployee(const std::string& empNo, const std::string& filter);
     // The filter editor: true with the confirmed text in buffer (at most size-1 characters and a NUL),
     // false when cancelled; a failing call raises the library's message.
     bool ShowFilterDlg(char* buffer, int size);

@@ -250,7 +250,7 @@ bool TReport::SelectEmployee(const std::string& empNumber, TFilterLibrary* filte
     if (activity_ == acInactiveOnly && active != 1) return false;
 
     if (expression_.empty()) return true;
-    return filter->IsEmployeeSelected(empNo, expression_) == 1;
+    return filter->SelectsEmployee(empNo, expression_);
 }
 
 void TReport::ClearRows() {

@@ -226,6 +226,9 @@ bool ParsePrompt(const std::string& r, CmiSettings& s) {
         return true;
     }
     if (number == 50) {
+        // The file's own main prompt text (the company name it was written with, or blanks for the poller
+        // to fill in at download) replaces the proposed one.
+        s.main.prompts.at(0).label = text;
         setLength(s.badgeLen);
         ApplySource(source, s.main.prompts.at(0), s);
         s.main.prompts.at(0).validate = rtl::Copy(r, 31, 2) == "32";

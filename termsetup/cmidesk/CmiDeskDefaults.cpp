@@ -26,7 +26,14 @@ std::string CompanyPromptText() {
     sysConfig.First();
     std::string text = sysConfig.Eof() ? std::string() : sysConfig.FieldByName("CompName")->AsString();
     sysConfig.Close();
-    return rtl::Copy(rtl::Trim(text), 1, 16);
+    return rtl::Trim(text);
+}
+
+std::string MainPromptNote(const std::string& companyName) {
+    constexpr int kPromptWidth = 16;
+    if (static_cast<int>(companyName.size()) <= kPromptWidth) return {};
+    return "The company name \"" + companyName + "\" is longer than the " + std::to_string(kPromptWidth) +
+           " characters of a prompt: the terminal shows \"" + rtl::Copy(companyName, 1, kPromptWidth) + "\".";
 }
 
 int TableRows(const std::string& tableName) {

@@ -8,9 +8,13 @@
 
 namespace termsetup {
 
-// CompName of the first SYS_CONFIG row, without leading and trailing blanks, at most 16 characters; empty
-// when the table has no row.
+// CompName of the first SYS_CONFIG row, without leading and trailing blanks, whole; empty when the table has
+// no row. A prompt holds its first 16 characters.
 std::string CompanyPromptText();
+
+// What the editor says beside the main prompt when the company name is longer than a prompt holds: the whole
+// name and what the terminal will show; empty when the name fits.
+std::string MainPromptNote(const std::string& companyName);
 
 // Rows of a table of the suite's database.
 int TableRows(const std::string& tableName);

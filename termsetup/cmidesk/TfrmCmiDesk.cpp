@@ -267,6 +267,10 @@ void TfrmCmiDesk::BuildKeysPage() {
     auto* mainGrid = static_cast<QGridLayout*>(keyMain.grp->layout());
     mainGrid->addWidget(new QLabel("Access:"), 2, 0, ::Qt::AlignRight);
     mainGrid->addWidget(edtMainAccess, 2, 1);
+    lblMainPromptNote = Named(new QLabel, "lblMainPromptNote");
+    lblMainPromptNote->setWordWrap(true);
+    lblMainPromptNote->setVisible(false);
+    mainGrid->addWidget(lblMainPromptNote, 3, 0, 1, mainGrid->columnCount());
 
     static const std::array<const char*, cmi::kKeyCount> captions{"F0 - Last Ring Lookup",
                                                                   "F1 - Job Transfer",
@@ -346,6 +350,10 @@ void TfrmCmiDesk::SetSettings(const cmi::CmiSettings& s) {
     chkLockin->setChecked(s.lockin);
     ShowPrompt(supervisor, s.supervisor);
     ShowKey(keyMain, s.main);
+    // The note stands while the main prompt is the company name cut to a prompt's width.
+    const std::string note = MainPromptNote(mainPromptText_);
+    lblMainPromptNote->setText(Qt(note));
+    lblMainPromptNote->setVisible(!note.empty() && s.main.prompts.at(0).label == cmi::PadRight(mainPromptText_, 16));
     edtMainAccess->setText(Qt(s.mainAccess));
     for (int n = 0; n < cmi::kKeyCount; ++n) ShowKey(keys[n], s.keys[n]);
 }

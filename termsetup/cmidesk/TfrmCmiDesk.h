@@ -109,6 +109,7 @@ public:
     TKeyControls keyMain;                           // grpMain
     std::array<TKeyControls, cmi::kKeyCount> keys;  // grpF0 to grpF6
     ui::Edit* edtMainAccess;
+    QLabel* lblMainPromptNote;  // shown when the company name is longer than the main prompt holds
 
     // Handlers.
     void cbxKeysChange();

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: installation-summary   (the installation under HORALIS_ROOT)\n");
         return 2;
     }
+    if (win::ReportMissingInstallation("installation-summary")) return 1;
     try {
         std::printf("Installation root   %s\n", win::InstallationRoot().c_str());
         std::printf("Data directory      %s\n", Profile("ODBC.INI", "Time & Attendance", "DataDirectory").c_str());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shared/password/PasswordSetting.h"
+#include "platform/win/Paths.h"
 
 int main(int argc, char** argv) {
     const shared::TPasswordSetting* setting = argc == 2 ? shared::FindPasswordSetting(argv[1]) : nullptr;
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: set-password VM8800|tblview32 (the new password on standard input)\n";
         return 1;
     }
+    if (win::ReportMissingInstallation("set-password")) return 1;
     std::string password;
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();

@@ -75,6 +75,8 @@ win::ProgramStart ProgramStartFor(const std::string& program) {
     // A home folder given as a Linux path takes a Linux separator.
     const char* separator = home.starts_with('/') ? "/" : "\\";
     win::ProgramStart start{home + separator + program + ".EXE", {"P"}, ""};
+    // The suite's programs outlive the menu and the terminal it was started from.
+    start.ownProcessGroup = true;
     if (rtl::SameText(program, "VM4400"))
         start.workingFolder =
             win::GetPrivateProfileString("Time & Attendance", "DataDirectory", "C:\\APPS\\HORALIS", 260, "ODBC.INI");

@@ -7,12 +7,15 @@
 #include <exception>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/PlatformStart.h"
 #include "tools/standins/RunLog.h"
 
 namespace standins {
 
 template <class TForm>
 int RunWindowStandin(int argc, char** argv, const char* program) {
+    // A missing installation or, for these windows, a missing display: one line and the end.
+    if (!ui::PreparePlatform(program, false)) return 1;
     QApplication qapp(argc, argv);
     try {
         AppendRunLine(Arguments(argc, argv));

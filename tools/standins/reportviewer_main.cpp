@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "tools/standins/RunLog.h"
+#include "platform/win/Paths.h"
 
 int main(int argc, char** argv) {
+    if (win::ReportMissingInstallation("reportviewer")) return 1;
     const auto arguments = standins::Arguments(argc, argv);
     const bool exists = argc == 2 && std::filesystem::exists(argv[1]);
     return standins::FinishRun(arguments, exists ? "" : "missing", exists ? 0 : 1, 1);

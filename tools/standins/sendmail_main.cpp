@@ -12,8 +12,10 @@
 
 #include "platform/win/AtomicFile.h"
 #include "tools/standins/RunLog.h"
+#include "platform/win/Paths.h"
 
 int main(int argc, char** argv) {
+    if (win::ReportMissingInstallation("sendmail")) return 1;
     const auto arguments = standins::Arguments(argc, argv);
     const std::string message((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     const std::string name = "sendmail-" + std::to_string(::getpid()) + ".eml";

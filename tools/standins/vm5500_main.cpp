@@ -9,8 +9,10 @@
 
 #include "tools/standins/PunchStorage.h"
 #include "tools/standins/RunLog.h"
+#include "platform/win/Paths.h"
 
 int main(int argc, char** argv) {
+    if (win::ReportMissingInstallation("vm5500")) return 1;
     const auto arguments = standins::Arguments(argc, argv);
     standins::PunchStorageResult result;
     try {

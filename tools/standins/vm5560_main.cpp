@@ -7,8 +7,10 @@
 
 #include "tools/standins/CalculationPoints.h"
 #include "tools/standins/RunLog.h"
+#include "platform/win/Paths.h"
 
 int main(int argc, char** argv) {
+    if (win::ReportMissingInstallation("VM5560")) return 1;
     const auto arguments = standins::Arguments(argc, argv);
     std::string note;
     int status = 0;

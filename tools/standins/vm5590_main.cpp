@@ -8,8 +8,10 @@
 
 #include "tools/standins/FunctionKeyCompiler.h"
 #include "tools/standins/RunLog.h"
+#include "platform/win/Paths.h"
 
 int main(int argc, char** argv) {
+    if (win::ReportMissingInstallation("VM5590")) return 1;
     const auto arguments = standins::Arguments(argc, argv);
     standins::CompileResult result;
     if (argc != 2) {

@@ -1,5 +1,7 @@
 #include "tools/termsim/CmiEngine.h"
 
+#include <cstdio>
+
 #include "platform/comm/TraceLog.h"
 #include "tools/termsim/Framing.h"
 
@@ -52,6 +54,12 @@ TCmiEngine::TCmiEngine(const Scenario& scenario) {
                     faults.badChecksFrom = scenario.Number(line, 2);
                 else if (kind == "silent-from")
                     faults.silentFrom = scenario.Number(line, 2);
+                else if (kind == "ignore-ack")
+                    faults.ignoreAck = true;
+                else if (kind == "lose-ack")
+                    faults.loseAck = scenario.Number(line, 2);
+                else if (kind == "endless-messages")
+                    faults.endlessMessages = true;
                 else
                     scenario.Fail(line, "unknown fault " + kind);
             } else {
@@ -124,6 +132,13 @@ std::string TCmiEngine::Handle(const std::string& frame) {
             return ack;
         }
         polled_ = terminal;
+        if (terminal->messages.empty() && terminal->faults.endlessMessages) {
+            // Badges counting up from 900001, a minute apart.
+            const int n = ++terminal->made;
+            char when[16];
+            std::snprintf(when, sizeof when, "2603%02d%02d%02d", 1 + n / 1440 % 28, n / 60 % 24, n % 60);
+            terminal->messages.push_back(PunchMessage(50, std::to_string(900000 + n), when, {}));
+        }
         if (terminal->messages.empty()) {
             offered_ = false;
             Note("out", Address(address), "nothing", etx);
@@ -146,7 +161,14 @@ std::string TCmiEngine::Handle(const std::string& frame) {
     if (frame.size() == 2 && frame[0] == ACK) {
         Note("in", where, "ack", frame);
         // The message offered last is taken; the terminal ends the exchange with a lone ETX.
-        if (polled_ && offered_ && !polled_->messages.empty()) {
+        if (polled_ && offered_) {
+            const int ack = ++polled_->acks;
+            if (ack == polled_->faults.loseAck) {
+                offered_ = false;  // never arrived: no answer, the message stays
+                return "";
+            }
+        }
+        if (polled_ && offered_ && !polled_->faults.ignoreAck && !polled_->messages.empty()) {
             polled_->messages.pop_front();
             ++polled_->taken;
         }

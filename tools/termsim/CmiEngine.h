@@ -23,12 +23,17 @@ struct CmiFaults {
     int tableLimit = -1;                        // entries a validation table takes (-1: no limit)
     int badChecksFrom = 0;                      // from this message on (1 the first) every one has a wrong check
     int silentFrom = 0;                         // from this message on (1 the first) polls get no answer
+    bool ignoreAck = false;                     // an ACK never drops the message: it is offered again
+    int loseAck = 0;                            // this ACK after a message (1 the first) is lost on the line
+    bool endlessMessages = false;               // a new punch is queued whenever the queue runs dry
 };
 
 struct CmiTerminal {
     int address = 0;
     std::deque<std::string> messages;  // queued, the first one offered at the next poll
     int taken = 0;                     // messages the host acknowledged
+    int acks = 0;                      // ACKs the host sent after a message
+    int made = 0;                      // punches made for endless-messages
     CmiFaults faults;
     bool failNextStatus = false;
     bool tableFull = false;

@@ -72,6 +72,8 @@ TKronosEngine::TKronosEngine(const Scenario& scenario) {
                     faults.emptyEnd = true;
                 else if (kind == "bad-check-end")
                     faults.badEndCheck = true;
+                else if (kind == "oversize-block")
+                    faults.oversizeBlock = true;
                 else if (kind == "endless-report")
                     faults.endlessReport = true;
                 else
@@ -95,9 +97,11 @@ KronosClock* TKronosEngine::FindClock(int address) {
 }
 
 std::string TKronosEngine::Frame(char function, std::string_view data, bool badCheck) {
+    // Two digits cannot tell more than 99: a longer block (oversize-block) is labelled 99.
+    const size_t length = std::min<size_t>(data.size(), 99);
     std::string body(1, function);
-    body += static_cast<char>('0' + data.size() / 10);
-    body += static_cast<char>('0' + data.size() % 10);
+    body += static_cast<char>('0' + length / 10);
+    body += static_cast<char>('0' + length % 10);
     body += data;
     const int sum = CheckSum(body);
     char low = static_cast<char>(48 + sum % 16);
@@ -278,8 +282,8 @@ void TKronosEngine::RunCommand(KronosClock& clock, const std::string& command) {
     if (command == "100#") {
         if (clock.lines.empty() && clock.faults.emptyEnd) return;
         const std::string report = Report(clock);
-        for (size_t at = 0; at < report.size(); at += static_cast<size_t>(blockSize))
-            clock.blocks.push_back(report.substr(at, static_cast<size_t>(blockSize)));
+        const size_t size = clock.faults.oversizeBlock ? report.size() : static_cast<size_t>(blockSize);
+        for (size_t at = 0; at < report.size(); at += size) clock.blocks.push_back(report.substr(at, size));
     } else if (command == "110#") {
         if (clock.faults.failClear)
             clock.mute = true;

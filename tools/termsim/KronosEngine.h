@@ -27,6 +27,7 @@ struct KronosFaults {
     int yOffset = 0;                    // added to the "Y" count
     bool failClear = false;             // "110#" keeps the queue and the clock falls silent
     bool emptyEnd = false;              // an empty queue is answered with the end frame alone
+    bool oversizeBlock = false;         // the report comes as one block whatever its length, labelled 99
     std::vector<std::pair<std::string, std::string>> errors;  // command prefix, error block text
 };
 

@@ -45,6 +45,9 @@ struct DriverSetup {
     bool withRules = true;     // false: the policy setup is incomplete
     double vacAwardEvery = 1;  // 0: VAC's award period has no length, its engine stops with an error
     bool emptyPolicy = false;  // also a time-employed policy "EMPTY" without pay codes
+    // VAC's global carry-over on 1 January keeps 8 hours and the non-used hours above them are paid as daily
+    // additions of pay code "PAY" (up to 100 hours); the payment option is on.
+    bool payNonUsedHours = false;
 };
 
 // Lays the installation out under the current root.
@@ -72,13 +75,23 @@ inline void InstallDriverFixture(const std::vector<DriverEmployee>& employees, c
     int order = 0;
     for (const char* payCode : {"SIC", "VAC"}) {
         const bool noInterval = std::string(payCode) == "SIC";
-        inst.Table("ACCRUAL_PAYCODES")
-            .Text("POLPolicyName", "HOURLY")
-            .Text("PAYPaycode", payCode)
-            .Text("PAYRequirements", "ALLOWANY")
-            .Text("PAYAwardStrategy", "START")
-            .Text("PAYStartingDateType", "HIREDATE")
-            .Post();
+        auto& payCodeRow = inst.Table("ACCRUAL_PAYCODES")
+                               .Text("POLPolicyName", "HOURLY")
+                               .Text("PAYPaycode", payCode)
+                               .Text("PAYRequirements", "ALLOWANY")
+                               .Text("PAYAwardStrategy", "START")
+                               .Text("PAYStartingDateType", "HIREDATE");
+        const bool paid = setup.payNonUsedHours && !noInterval;
+        if (paid) payCodeRow.Text("PAYGlobCarryOverMMDD", "01/01").Integer("PAYGlobCarryOverHrs", 8);
+        payCodeRow.Post();
+        if (paid)
+            inst.Table("ACCRUAL_NEW_FEATURES")
+                .Text("POLPolicyName", "HOURLY")
+                .Text("POLPaycode", payCode)
+                .Integer("NEWTypeOfEntry", 5)
+                .Text("NEWStrFeature6", "PAY")
+                .Number("NEWFltFeature3", 100)
+                .Post();
         inst.Table("ACCRUAL_APPLIED_PAY")
             .Text("APPLPolicyName", "HOURLY")
             .Text("APPLPayCode", payCode)
@@ -106,6 +119,8 @@ inline void InstallDriverFixture(const std::vector<DriverEmployee>& employees, c
             .Post();
     }
     inst.Table("ACCRUAL_OPTIONS").Text("OPTName", "SETTINGS_READY").Integer("OPTValue", 1).Post();
+    if (setup.payNonUsedHours)
+        inst.Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", 0).Post();
     for (const DriverEmployee& e : employees) {
         inst.Table("EMP_MASTER")
             .Text("EmpNo", e.empNo)

@@ -1,8 +1,9 @@
 // The calculation driver end to end on a small installation, through the seams: "&Update Accruals To Today"
 // and "&Recalculate" with the calculation window, the per-employee checks and their log entries, balances,
 // history, previous-calculation rows and benefit pay codes, the engine chosen per pay code, Stop between
-// employees, the elapsed-time timer, employees committed in groups (an engine error takes back its employee
-// alone), and a screenshot of the window.
+// employees, the elapsed-time timer, employees committed in groups (an engine error or a failed write takes back
+// its employee alone, the non-used hours paid included; an undo that fails is said for each employee of its
+// group), the error lines of an employee undone, and a screenshot of the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,8 +20,10 @@
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/app/tests/RefusedWrites.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLogWriter.h"
+#include "platform/db/TtbDatabase.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
@@ -219,6 +222,11 @@ TEST_F(DriverTest, AnEngineErrorRollsTheEmployeeBackAndLeavesTheRun) {
     EXPECT_TRUE(Previous().empty());
     const auto entries = LogEntries(root);
     EXPECT_EQ(CountContaining(entries, "I21000 #E001 Current paycode is <VAC>"), 1);
+    EXPECT_EQ(CountContaining(entries,
+                              "E12203 #E001 was not saved: #E001 VAC Award period is 0 days: calculation "
+                              "stopped. The employee is left as before the run."),
+              1);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E001"), 0);
     EXPECT_EQ(CountContaining(entries, "#E002"), 0);
 }
 
@@ -243,6 +251,137 @@ TEST_F(DriverTest, AnEngineErrorKeepsTheEmployeesBeforeItInItsGroup) {
     EXPECT_EQ(CountContaining(entries, "I12200 #E002 Finished accrual calculations."), 1);
     EXPECT_EQ(CountContaining(entries, "I21000 #E003 Current paycode is <VAC>"), 1);
     EXPECT_EQ(CountContaining(entries, "#E004"), 0);
+}
+
+// A write of the data that fails for one employee, with non-used hours paid: the employee is undone whole, its
+// payment rows included, while the others keep theirs. One failed write is one error on both back-ends (on a
+// server the failed statement refuses the employee's later writes until the undo), logged once with the
+// employee and the engine's reason, and the employee is not logged finished.
+struct RefusedWriteCase {
+    const char* name;
+    const char* table;      // whose data file refuses the rows of E002
+    bool unattended;        // E12202 is a box in an interactive run
+    const char* errorLine;  // the one error line, up to the engine's reason
+};
+
+void PrintTo(const RefusedWriteCase& c, std::ostream* out) { *out << c.name; }
+
+class DriverRefusedWriteTest : public DriverTest, public ::testing::WithParamInterface<RefusedWriteCase> {};
+
+TEST_P(DriverRefusedWriteTest, TheEmployeeIsUndoneWholeItsPaidHoursIncludedAndLoggedOnceWithTheReason) {
+    const RefusedWriteCase& c = GetParam();
+    DriverSetup setup;
+    setup.today = kToday;
+    setup.payNonUsedHours = true;
+    InstallDriverFixture({{"E001", Serial(2025, 1, 10)}, {"E002", Serial(2025, 1, 10)}, {"E003", Serial(2025, 1, 10)}},
+                         setup);
+    RefuseWritesHolding(c.table, "E002");
+    OpenProgram();
+    frame->SetUnattendedRun(c.unattended);
+    ui::TGTestResponder responder;
+    if (!c.unattended) responder.ExpectBox(ui::mrOk);
+    TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
+    EXPECT_EQ(program->CalcRun().errors, 1);
+    if (!c.unattended) {
+        ASSERT_EQ(responder.Boxes().size(), 1u);
+        EXPECT_NE(responder.Boxes()[0].Box.Text.find("\r\nThere were 1 errors."), std::string::npos);
+    }
+
+    std::map<std::string, int> paid;
+    for (auto& row : Rows("DLY_ADD", {"EmpNo", "PayCode", "Reason"})) {
+        EXPECT_EQ(row["Reason"], "ACCRUAL: Pay non-used hours.");
+        EXPECT_EQ(row["PayCode"], "PAY");
+        ++paid[row["EmpNo"]];
+    }
+    EXPECT_EQ(paid.count("E002"), 0u) << "the undone employee's payment rows are undone with it";
+    EXPECT_GT(paid["E001"], 0);
+    EXPECT_GT(paid["E003"], 0);
+    EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 6/15/2026", "E003 6/15/2026"}));
+    EXPECT_EQ(HistoryRows("E002"), 0);
+    for (const char* table : {"ACCRUAL_DETAIL", "ACCRUAL_NO_INTERVAL"})
+        for (auto& row : Rows(table, {"EmpNo"})) EXPECT_NE(row["EmpNo"], "E002") << table;
+    for (auto& row : Rows("EMP_MASTER", {"EmpNo", "BnfPayCode1"}))
+        EXPECT_EQ(row["BnfPayCode1"], row["EmpNo"] == "E002" ? "" : "VAC") << row["EmpNo"];
+
+    const auto entries = LogEntries(root);
+    std::vector<std::string> errors;
+    for (const std::string& entry : entries)
+        if (entry[0] == 'E') errors.push_back(entry);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind(std::string(c.errorLine) + "Btrieve Status ", 0), 0u) << errors[0];
+    EXPECT_EQ(CountContaining(entries, "I12200 #E002"), 0);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E001 Finished accrual calculations."), 1);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E003 Finished accrual calculations."), 1);
+    if (c.unattended) {
+        EXPECT_EQ(CountContaining(entries, "I12300 There were 1 errors."), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DriverRefusedWriteTest,
+    ::testing::Values(RefusedWriteCase{"PreviousCalculation", "ACCRUAL_PREVIOUS", false,
+                                       "E12001 Error updating previous calc date for employee #E002 06/15/2026: "},
+                      RefusedWriteCase{"EmployeeMaster", "EMP_MASTER", true,
+                                       "E12202 #E002 Unexpected error updating accrual fields in employee master "
+                                       "table. "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A policy name that no policy carries: the error line names the employee, which is left as before the run.
+TEST_F(DriverTest, AnUnknownPolicyIsAnErrorOfTheEmployee) {
+    Start({{"E001", Serial(2025, 1, 10), false, "GONE"}, {"E002", Serial(2025, 1, 10)}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
+    EXPECT_EQ(program->CalcRun().errors, 1);
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(entries, "E17500 #E001 Unable to find policy named <GONE>"), 1);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E001"), 0);
+    EXPECT_EQ(Previous(), std::vector<std::string>{"E002 6/15/2026"});
+}
+
+// The undo of a failed employee fails (its transaction was lost, here ended under it): the group's rows are all
+// rolled back, the employees before it in the group included. None of them is logged finished; each is logged
+// as not saved with the reason and counts as an error, the failed employee's own error line stays, and the run
+// goes on with the next employee in a new group.
+TEST_F(DriverTest, AnUndoThatFailsLogsEachEmployeeOfItsGroupAsNotSaved) {
+    // Employees of a few days each: one group holds them all.
+    Start({{"E001", kToday - 20}, {"E002", kToday - 20}, {"E003", kToday - 20}, {"E004", kToday - 20}});
+    program->dm.tblAcrlPrev.BeforePost = [](db::TtbTable& previous) {
+        if (previous.FieldByName("EmpNo")->AsString() != "E003") return;
+        previous.Database()->Rollback();
+        throw rtl::Exception("the transaction was lost");
+    };
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk);
+    TfrmAcrlCalc::UpdateAccrualsToToday(program->CalcRun());
+
+    const auto entries = LogEntries(root);
+    EXPECT_EQ(CountContaining(
+                  entries,
+                  "E12001 Error updating previous calc date for employee #E003 06/15/2026: the transaction was lost"),
+              1);
+    const std::string notSaved = " was not saved: the undo of employee #E003 failed (";
+    EXPECT_EQ(CountContaining(entries, "E12203 #E003" + notSaved), 1);
+    // The employees before E003 were in its group unless a group bound committed them first.
+    int lost = 0;
+    const std::vector<std::string> previous = Previous();
+    for (const std::string empNo : {"E001", "E002"}) {
+        const bool saved = std::count(previous.begin(), previous.end(), empNo + " 6/15/2026") == 1;
+        EXPECT_EQ(CountContaining(entries, "I12200 #" + empNo + " Finished accrual calculations."), saved ? 1 : 0);
+        EXPECT_EQ(CountContaining(entries, "E12203 #" + empNo + notSaved), saved ? 0 : 1) << empNo;
+        if (!saved) {
+            EXPECT_EQ(HistoryRows(empNo), 0) << empNo;
+        }
+        lost += !saved;
+    }
+    EXPECT_EQ(CountContaining(entries, "I12200 #E003"), 0);
+    EXPECT_EQ(HistoryRows("E003"), 0);
+    EXPECT_EQ(CountContaining(entries, "I12200 #E004 Finished accrual calculations."), 1);
+    EXPECT_EQ(std::count(previous.begin(), previous.end(), "E004 6/15/2026"), 1);
+    EXPECT_EQ(program->CalcRun().errors, 1 + lost);
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_NE(responder.Boxes()[0].Box.Text.find("There were " + std::to_string(1 + lost) + " errors."),
+              std::string::npos);
 }
 
 TEST_F(DriverTest, TheTimerShowsTheElapsedTimeOfTheRun) {

@@ -20,6 +20,7 @@
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/app/tests/UnattendedSetup.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLogWriter.h"
@@ -47,12 +48,7 @@ template <class Calculate>
 void WithProgram(Calculate calculate) {
     AccrualProgram program;
     TfrmAccruals frame(program);
-    frame.SetUnattendedRun(true);
-    frame.SetAccrualDataFolder(fixture::kDataDirectory);
-    program.Logs().Writer().SetAccrualDataFolder(fixture::kDataDirectory);
-    program.Logs().SetLogPrefix("ACRL");
-    program.Lib().EnsureAccrualEmpTable();
-    program.Lib().BuildEmployeeWorkingSet(frame.RestrictionList());
+    SetUpAsUnattended(program, frame);
     calculate(program.CalcRun());
 }
 

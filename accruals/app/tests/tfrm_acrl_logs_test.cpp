@@ -82,7 +82,7 @@ TEST_F(LogWindowTest, SearchesSelectLinesAndTheStatusBarFollows) {
     form->DoActivate();
     form->FindKind('W', LogSearch::First);
     EXPECT_EQ(form->SelectedLine(), 2);
-    EXPECT_EQ(form->StatusText().toStdString(), "Line 2 of 5");
+    EXPECT_EQ(form->StatusText().toStdString(), "Line 3 of 6");
     form->searchButtons[2]->click();  // Next Warning
     EXPECT_EQ(form->SelectedLine(), 4);
     form->searchButtons[2]->click();  // on the last warning: nothing changes

@@ -1,7 +1,9 @@
 // The unattended recalculation of the demo installation killed part-way and run again, as a scheduler runs it
 // (no display; the second run takes over the writer flag the killed one left set): what the killed run's log
-// reports done was committed, and the balances and history rows equal those of one clean run. And a writer
-// elsewhere during a run: the run's groups of employees keep it waiting for one group at most.
+// reports done was committed, and the balances and history rows equal those of one clean run. A run with
+// non-used hours paid, killed at each of its commits: every employee is left wholly as before or wholly as
+// after the run, its payment rows included. And a writer elsewhere during a run: the run's groups of employees
+// keep it waiting for one group at most.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -14,9 +16,11 @@
 #include <vector>
 
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/engine/AcrlCommitGroup.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoData.h"
@@ -95,6 +99,92 @@ TEST(Vm8800KillTest, ARunKilledPartWayAndARunAfterItLeaveWhatOneRunLeaves) {
     EXPECT_EQ(CountContaining(LogLines(root), "W12404"), 1);
     EXPECT_EQ(SortedRows("ACCRUAL_DETAIL"), balances);
     EXPECT_EQ(SortedRows("ACCRUAL_HISTORY"), history);
+}
+
+// Every row the recalculation writes, by employee: the tables of balances, history, previous calculations,
+// hours without interval, daily additions (the non-used hours paid) and the employee master (benefit pay codes).
+std::map<std::string, std::vector<std::string>> RowsByEmployee() {
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const char* table :
+         {"ACCRUAL_DETAIL", "ACCRUAL_HISTORY", "ACCRUAL_PREVIOUS", "ACCRUAL_NO_INTERVAL", "DLY_ADD", "EMP_MASTER"}) {
+        db::TtbTable t;
+        t.SetDatabaseName("Time & Attendance");
+        t.SetTableName(table);
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next()) {
+            std::string row = std::string(table) + ":";
+            for (int i = 0; i < t.FieldCount(); ++i) row += t.Fields(i)->AsString() + "|";
+            rows[rtl::Trim(t.FieldByName("EmpNo")->AsString())].push_back(row);
+        }
+        t.Close();
+    }
+    for (auto& [empNo, list] : rows) std::sort(list.begin(), list.end());
+    return rows;
+}
+
+// More employees than one group takes, each paid the hours above VAC's carry-over on the last 1 January.
+void InstallPaidHours() {
+    const int today = static_cast<int>(rtl::Date());
+    std::vector<DriverEmployee> employees;
+    for (int e = 1; e <= AcrlCommitGroup::kMaxEmployees + 5; ++e)
+        employees.push_back({"P" + std::to_string(100 + e), today - 800});
+    DriverSetup setup;
+    setup.today = today;
+    setup.payNonUsedHours = true;
+    InstallDriverFixture(employees, setup);
+}
+
+// The recalculation child under `root`, killed at its commit `killAt` (0: never); its exit.
+testsupport::Ended RunChild(const testsupport::TempRoot& root, int killAt) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    child.setProcessEnvironment(environment);
+    child.start(ACRL_RECALC_CHILD, {QString::fromStdString(root.Path()), QString::number(killAt)});
+    return testsupport::WaitForEnd(child, 300000);
+}
+
+TEST(Vm8800KillTest, ARunWithPaidHoursKilledAtEachCommitLeavesEveryEmployeeWhollyBeforeOrAfterIt) {
+    std::map<std::string, std::vector<std::string>> before, after;
+    {
+        testsupport::TempRoot root;
+        InstallPaidHours();
+        before = RowsByEmployee();
+        const testsupport::Ended ended = RunChild(root, 0);
+        ASSERT_EQ(ended.exitCode, 0) << ended.errors;
+        after = RowsByEmployee();
+    }
+    int paidEmployees = 0;
+    for (const auto& [empNo, rows] : after) paidEmployees += CountContaining(rows, "ACCRUAL: Pay non-used hours.") > 0;
+    ASSERT_EQ(paidEmployees, AcrlCommitGroup::kMaxEmployees + 5) << "every employee has hours paid";
+
+    int killed = 0;
+    for (int commit = 1;; ++commit) {
+        SCOPED_TRACE("killed at commit " + std::to_string(commit));
+        testsupport::TempRoot root;
+        InstallPaidHours();
+        const testsupport::Ended ended = RunChild(root, commit);
+        if (ended.exitCode == 0) break;  // the run made fewer commits
+        ASSERT_EQ(ended.exitCode, -1) << ended.errors;
+        ++killed;
+        const auto left = RowsByEmployee();
+        int whollyAfter = 0;
+        for (const auto& [empNo, rows] : after) {
+            const auto found = left.find(empNo);
+            const std::vector<std::string> now = found == left.end() ? std::vector<std::string>{} : found->second;
+            const auto was = before.find(empNo);
+            const bool asBefore = now == (was == before.end() ? std::vector<std::string>{} : was->second);
+            const bool asAfter = now == rows;
+            EXPECT_TRUE(asBefore || asAfter) << empNo << " is partly written";
+            whollyAfter += asAfter;
+        }
+        // The groups before the killed one are committed, the killed one's employees are not.
+        EXPECT_LT(whollyAfter, AcrlCommitGroup::kMaxEmployees + 5);
+        if (commit > 1) {
+            EXPECT_GT(whollyAfter, 0);
+        }
+    }
+    EXPECT_GE(killed, 2) << "more employees than one group takes make at least two commits";
 }
 
 // A run of some seconds on few employees with long histories (about 16 years of weekday hours each).

@@ -55,11 +55,14 @@ protected:
         for (reader.First(); !reader.Eof(); reader.Next()) ++n;
         return n;
     }
-    int LoggedLines() {
-        const std::string text = root.ReadFile("drive_c/ACRDATA/LOGS/" +
-                                               fs::path(win::MapPath(log.LogFileName(rtl::Now()))).filename().string());
+    // The log's lines that hold `what`.
+    int LoggedLines(const std::string& what = "Finished") {
+        const fs::path file = root.File("drive_c/ACRDATA/LOGS/" +
+                                        fs::path(win::MapPath(log.LogFileName(rtl::Now()))).filename().string());
+        if (!fs::exists(file)) return 0;
+        const std::string text = root.ReadFile("drive_c/ACRDATA/LOGS/" + file.filename().string());
         int n = 0;
-        for (size_t at = text.find("Finished"); at != std::string::npos; at = text.find("Finished", at + 1)) ++n;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
 
@@ -88,7 +91,7 @@ TEST_P(AcrlCommitGroupBoundTest, TheGroupCommitsAtItsBoundAndTheLogFollowsTheCom
     AcrlCommitGroup group(*rows.Database(), &log, clock);
     int committed = 0;
     for (int e = 1; e <= c.employees; ++e) {
-        group.BeginEmployee();
+        group.BeginEmployee(std::to_string(e));
         Calculate(e);
         now += c.millisecondsEach;
         group.EndEmployee();
@@ -120,16 +123,53 @@ TEST_F(AcrlCommitGroupTest, AGroupWhoseCheckRaisesCommitsNothing) {
     group.CheckBeforeCommit([&checks] {
         if (++checks == 2) throw std::runtime_error("the lock was lost");
     });
-    group.BeginEmployee();
+    group.BeginEmployee("1");
     Calculate(1);
     group.EndEmployee();
     group.Commit();
     EXPECT_EQ(CommittedRows(), 1);
-    group.BeginEmployee();
+    group.BeginEmployee("2");
     Calculate(2);
     group.EndEmployee();
     EXPECT_THROW(group.Commit(), std::runtime_error);
     EXPECT_FALSE(group.Open());
+    EXPECT_EQ(CommittedRows(), 1);
+    EXPECT_EQ(LoggedLines(), 1);
+    EXPECT_EQ(LoggedLines("E12203 #2 was not saved: the lock was lost. The employee is left as before the run."), 1);
+}
+
+// The undo of a failed employee fails (the transaction was lost under it): nothing of the group is kept, and
+// the log says so of each of its employees instead of the finished lines of those before it; the failed
+// employee's own error line stays. The next employee opens a new group.
+TEST_F(AcrlCommitGroupTest, AnUndoThatFailsLogsEachEmployeeOfTheGroupAsNotSaved) {
+    AcrlCommitGroup group(*rows.Database(), &log, clock);
+    for (int e = 1; e <= 2; ++e) {
+        group.BeginEmployee(std::to_string(e));
+        Calculate(e);
+        group.EndEmployee();
+    }
+    group.BeginEmployee("3");
+    rows.Append();
+    rows.FieldByName("EmpNo")->SetAsString("3");
+    rows.Post();
+    log.AddEntry('E', 12001, "#3 the write failed");
+    rows.Database()->Rollback();
+    EXPECT_EQ(group.FailEmployee(), 2);
+    EXPECT_FALSE(group.Open());
+    EXPECT_EQ(CommittedRows(), 0);
+    EXPECT_EQ(LoggedLines(), 0);
+    EXPECT_EQ(LoggedLines("E12001 #3 the write failed"), 1);
+    for (const char* empNo : {"1", "2", "3"})
+        EXPECT_EQ(LoggedLines("E12203 #" + std::string(empNo) +
+                              " was not saved: the undo of employee #3 failed (Btrieve Status "),
+                  1)
+            << empNo;
+    EXPECT_EQ(LoggedLines("rows of its group of 3 employee(s) were rolled back. The employee is left as before"), 3);
+
+    group.BeginEmployee("4");
+    Calculate(4);
+    group.EndEmployee();
+    group.Commit();
     EXPECT_EQ(CommittedRows(), 1);
     EXPECT_EQ(LoggedLines(), 1);
 }
@@ -141,7 +181,7 @@ TEST_F(AcrlCommitGroupTest, AFailedEmployeeIsUndoneAloneAndAGroupNeverClosedKeep
         AcrlCommitGroup group(*rows.Database(), &log, clock);
         try {
             for (int e = 1; e <= 3; ++e) {
-                group.BeginEmployee();
+                group.BeginEmployee(std::to_string(e));
                 try {
                     if (e == 3) {
                         rows.Append();
@@ -164,7 +204,7 @@ TEST_F(AcrlCommitGroupTest, AFailedEmployeeIsUndoneAloneAndAGroupNeverClosedKeep
         reader.First();
         EXPECT_EQ(reader.FieldByName("EmpNo")->AsString(), "1");
 
-        group.BeginEmployee();
+        group.BeginEmployee("4");
         Calculate(4);
         group.EndEmployee();
         group.Commit();
@@ -172,7 +212,7 @@ TEST_F(AcrlCommitGroupTest, AFailedEmployeeIsUndoneAloneAndAGroupNeverClosedKeep
     }
     {
         AcrlCommitGroup group(*rows.Database(), &log, clock);
-        group.BeginEmployee();
+        group.BeginEmployee("5");
         Calculate(5);
         group.EndEmployee();
         EXPECT_TRUE(group.Open());

@@ -207,7 +207,9 @@ TEST(AcrlLogSearch, KindSearchesAndTextFind) {
     EXPECT_EQ(FindLogText(lines, "closing", 5, true), -1) << "the selected line itself is not searched";
     EXPECT_EQ(FindLogText(lines, "FAILED", 5, false), 2);
     EXPECT_EQ(FindLogText(lines, "nothing", 0, true), -1);
-    EXPECT_EQ(LogStatusText(2, 6), "Line 2 of 5");
+    EXPECT_EQ(LogStatusText(2, 6), "Line 3 of 6");
+    EXPECT_EQ(LogStatusText(0, 2), "Line 1 of 2");
+    EXPECT_EQ(LogStatusText(-1, 2), "Line 0 of 2");
 }
 
 TEST(AcrlLogSearch, ReadsTheTextLinesOfAFile) {

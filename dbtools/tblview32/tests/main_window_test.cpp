@@ -538,7 +538,11 @@ TEST_F(MainWindowTest, ExportAndImportThroughTheirDialogs) {
     AnswerPassword("PELORAX");
     Click(form->btnReadOnly);
     AnswerFile("TOpenDialog", exported);
-    responder.ExpectBox(ui::mrOk).WithText("Successfully imported 0 of 3 records.").WithType(ui::mtInformation);
+    responder.ExpectBox(ui::mrOk)
+        .WithText("Successfully imported 0 of 3 records.\n3 line(s) were refused and written to Error.Txt:\n"
+                  "line 2: its key is already in the table\nline 3: its key is already in the table\n"
+                  "line 4: its key is already in the table")
+        .WithType(ui::mtInformation);
     Choose(form->Import1);
     EXPECT_EQ(root.ReadFile("out/Error.Txt"), text.substr(text.find("\r\n") + 2));
     EXPECT_TRUE(form->grdMain->isVisible());
@@ -552,6 +556,19 @@ TEST_F(MainWindowTest, ExportAndImportThroughTheirDialogs) {
     responder.ExpectBox(ui::mrOk).WithText("Successfully imported 3 of 3 records.");
     Choose(form->Import1);
     EXPECT_EQ(form->Table().RecordCount(), 3);
+
+    // A file whose first line names no field of the table: one box, nothing written, the window goes on.
+    root.WriteFile("out/letter.txt", "Dear Sir,\r\nthe hours are attached.\r\n");
+    AnswerFile("TOpenDialog", root.File("out/letter.txt"));
+    responder.ExpectBox(ui::mrOk)
+        .WithText("The column \"Dear Sir,\" of the file's first line names no field of the table DLY_HOUR. "
+                  "Nothing was imported.")
+        .WithType(ui::mtError);
+    Choose(form->Import1);
+    EXPECT_EQ(form->Table().RecordCount(), 3);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->grdMain->isVisible());
+    EXPECT_EQ(form->CurrentRoutine(), "UNDEFINED");
 }
 
 // A value holding a tab or a line break is exported with a blank in its place, and the end of the export

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dbtools/tblview32/TableTransfer.h"
 #include "dbtools/tblview32/TfrmMain.h"
 #include "dbtools/tblview32/ViewerRules.h"
 #include "dbtools/tblview32/tests/ViewerFixture.h"
@@ -58,6 +59,22 @@ TEST_F(ServerViewerTest, OpensAServerTableByItsPathInTheDataDirectory) {
     ASSERT_TRUE(form->Table().Active());
     EXPECT_EQ(form->Table().RecordCount(), 3);
     EXPECT_EQ(form->StatusText().toStdString().find("Failed"), std::string::npos) << form->StatusText().toStdString();
+}
+
+// On the server too the import is one transaction in which a refused line (a key already there, a value the
+// field cannot take) leaves the other rows standing and the transaction going.
+TEST_F(ServerViewerTest, AnImportRefusesLinesInsideItsTransaction) {
+    AddHours("E1", 1);
+    Table("EMP_MASTER").Text("EmpNo", "1001").Post();
+    Commit();
+    root.WriteFile("in/import.txt", "EmpNo\r\n1002\r\n1001\r\n12345678901\r\n1003\r\n");
+    auto t = Open("EMP_MASTER");
+    const TImportResult result = ImportLines(*t, ReadImportLines(root.File("in/import.txt")));
+    t.reset();
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.reasons, (std::vector<std::string>{"line 3: its key is already in the table",
+                                                        "line 4: the value of EmpNo is longer than its 10 characters"}));
+    EXPECT_EQ(Rows("EMP_MASTER").size(), 3u);
 }
 
 }  // namespace

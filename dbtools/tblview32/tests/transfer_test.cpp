@@ -4,11 +4,16 @@
 // empty copy of the table.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 
 #include "dbtools/tblview32/TableTransfer.h"
 #include "dbtools/tblview32/tests/ViewerFixture.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/Paths.h"
 
 namespace tblview32::testing {
 namespace {
@@ -67,24 +72,112 @@ TEST_F(TransferTest, ReimportingAnExportRejectsEveryLineIntoTheErrorFile) {
     EXPECT_EQ(Rows("DLY_HOUR").size(), 3u);
 }
 
-TEST_F(TransferTest, HeaderColumnsAndValuesThatDoNotFitAreLeftEmpty) {
+// A header column that names no field (a mistyped name, or a letter taken for an import file) refuses the whole
+// file before a row is written: its values would otherwise come in as rows without them.
+TEST_F(TransferTest, AHeaderColumnThatNamesNoFieldRefusesTheFileBeforeAnyRow) {
+    Table("EMP_MASTER").Text("EmpNo", "1001").Post();
+    Commit();
+    for (const auto& [text, column] : std::vector<std::pair<std::string, std::string>>{
+             {"EmpN0\r\n1002\r\n1003\r\n", "EmpN0"},
+             {"Dear Sir,\r\nplease find the hours attached.\r\nYours\r\n", "Dear Sir,"},
+             {"EmpNo\t\r\n1002\t\r\n", ""}}) {
+        root.WriteFile("in/import.txt", text);
+        auto t = Open("EMP_MASTER");
+        try {
+            ImportLines(*t, ReadImportLines(root.File("in/import.txt")));
+            ADD_FAILURE() << "imported " << text;
+        } catch (const EImportRefused& refused) {
+            EXPECT_EQ(std::string(refused.what()), "The column \"" + column +
+                                                       "\" of the file's first line names no field of the table "
+                                                       "EMP_MASTER. Nothing was imported.");
+        }
+        t.reset();
+        EXPECT_EQ(Rows("EMP_MASTER").size(), 1u) << text;
+    }
+}
+
+// A value its field cannot take refuses its line, which goes to Error.Txt as read, and the end of the import
+// says why: nothing is stored empty, as 0 or cut to the field's width in its place.
+TEST_F(TransferTest, ValuesTheFieldCannotTakeRefuseTheirLineWithTheReason) {
     Commit();
     const TImportResult result = Import("ALL_TYPES",
-                                        "Code\tBogus\tSmall\tAmount\tNote\r\n"
-                                        "A\tx\t7\t1.5\tfirst\r\n"
-                                        "B\t\t\t\tsecond\r\n"      // consecutive tabs: empty fields
-                                        "C\tx\tseven\t2.25\t\r\n"  // a bad number, an empty last value
-                                        "D\r\n"                    // no tab: one field of five
-                                        "E\tx\t1\t2\r\n");         // a value missing
+                                        "Code\tSmall\tAmount\tDay\tNote\r\n"
+                                        "A\t7\t1.5\t12/01/2026\tfirst\r\n"
+                                        "B\t\t\t\tsecond\r\n"  // consecutive tabs: empty fields
+                                        "C\tseven\t2.25\t\t\r\n"
+                                        "D\t1\t1e999\t\t\r\n"
+                                        "E\t1\t2\t13/45/2026\t\r\n"
+                                        "LONGCODE1\t1\t2\t\t\r\n"  // nine characters for eight
+                                        "F\t70000\t2\t\t\r\n"      // beyond a two-byte integer
+                                        "G\r\n"                    // no tab: one field of five
+                                        "H\t1\t2\t\r\n"            // a value missing
+                                        "FITSIN8 \t1\t2\t\t\r\n");  // a trailing blank is no character lost
     EXPECT_EQ(result.imported, 3);
-    EXPECT_EQ(result.records, 5);
-    EXPECT_EQ(result.rejected, (std::vector<std::string>{"D", "E\tx\t1\t2"}));
-    EXPECT_EQ(root.ReadFile("in/Error.Txt"), "D\r\nE\tx\t1\t2\r\n");
+    EXPECT_EQ(result.records, 10);
+    EXPECT_EQ(root.ReadFile("in/Error.Txt"),
+              "C\tseven\t2.25\t\t\r\nD\t1\t1e999\t\t\r\nE\t1\t2\t13/45/2026\t\r\nLONGCODE1\t1\t2\t\t\r\n"
+              "F\t70000\t2\t\t\r\nG\r\nH\t1\t2\t\r\n");
+    ASSERT_EQ(result.reasons.size(), 7u);
+    EXPECT_EQ(result.reasons[0].rfind("line 4: Small cannot take \"seven\" (", 0), 0u) << result.reasons[0];
+    EXPECT_EQ(result.reasons[1].rfind("line 5: Amount cannot take \"1e999\" (", 0), 0u) << result.reasons[1];
+    EXPECT_EQ(result.reasons[2].rfind("line 6: Day cannot take \"13/45/2026\" (", 0), 0u) << result.reasons[2];
+    EXPECT_EQ(result.reasons[3], "line 7: the value of Code is longer than its 8 characters");
+    EXPECT_EQ(result.reasons[4].rfind("line 8: Small cannot take \"70000\" (", 0), 0u) << result.reasons[4];
+    EXPECT_EQ(result.reasons[5], "line 9: 1 value(s) where the first line names 5 field(s)");
+    EXPECT_EQ(result.reasons[6], "line 10: 4 value(s) where the first line names 5 field(s)");
     EXPECT_EQ(Rows("ALL_TYPES"), (std::vector<std::string>{
-                                     "A|7|0|1.5|0||12:00:00 AM|False|first",
+                                     "A|7|0|1.5|0|12/1/2026|12:00:00 AM|False|first",
                                      "B|0|0|0|0||12:00:00 AM|False|second",
-                                     "C|0|0|2.25|0||12:00:00 AM|False|",
+                                     "FITSIN8|1|0|2|0||12:00:00 AM|False|",
                                  }));
+    const std::string message = ImportMessage(result);
+    EXPECT_EQ(message.substr(0, message.find('\n')), "Successfully imported 3 of 10 records.");
+    EXPECT_NE(message.find("\n7 line(s) were refused and written to Error.Txt:\nline 4: Small cannot take"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("\nline 7: the value of Code is longer than its 8 characters\nline 8: "), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("\n... and 2 more."), std::string::npos) << message;
+}
+
+// The import is one transaction: an error in the middle (a file-size limit stands for the full disk) keeps no
+// row of the file and says so, and the same file imported again once there is room stores each row once.
+TEST_F(TransferTest, AnErrorMidwayKeepsNoRowAndTheNextImportStoresEachRowOnce) {
+    Table("ALL_TYPES").Text("Code", "OLD").Post();
+    Commit();
+    std::string text = "Code\tNote\r\n";
+    constexpr int kLines = 600;
+    for (int i = 0; i < kLines; ++i) text += "R" + std::to_string(i) + "\ta note that takes some room\r\n";
+    root.WriteFile("in/import.txt", text);
+    const std::vector<std::string> lines = ReadImportLines(root.File("in/import.txt"));
+
+    auto t = Open("ALL_TYPES");
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    // Room for a few pages more than the file holds: the import needs many more.
+    limit.rlim_cur = std::filesystem::file_size(win::MapPath(t->FilePath())) + 8 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string message;
+    try {
+        ImportLines(*t, lines);
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    t.reset();
+    EXPECT_EQ(message.rfind("Btrieve Status ", 0), 0u) << message;
+    EXPECT_NE(message.find("\nThe import was undone: no record of the file was kept."), std::string::npos) << message;
+    EXPECT_EQ(Rows("ALL_TYPES").size(), 1u);
+
+    t = Open("ALL_TYPES");
+    const TImportResult result = ImportLines(*t, lines);
+    t.reset();
+    EXPECT_EQ(result.imported, kLines);
+    EXPECT_TRUE(result.rejected.empty());
+    EXPECT_EQ(Rows("ALL_TYPES").size(), static_cast<std::size_t>(kLines + 1));
 }
 
 // The format has no escape for a tab or a line break inside a value: export writes each as a blank and says

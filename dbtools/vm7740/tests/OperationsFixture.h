@@ -16,6 +16,7 @@
 #include "dbtools/vm7740/DBOperations.h"
 #include "dbtools/vm7740/TdmHXArchive.h"
 #include "dbtools/vm7740/TdmMerge.h"
+#include "platform/btrieve/FileCopy.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
@@ -84,6 +85,41 @@ protected:
         zipper.SetFileName(zip);
         return zipper.ZipfileComment();
     }
+    // Zips the files of a folder (Windows path) that match the mask into a new zip.
+    static void MakeZip(const std::string& zip, const std::string& folder, const std::string& mask = "*.*") {
+        archive::Zipper zipper;
+        zipper.NewArchive(zip);
+        zipper.SetBaseDirectory(folder);
+        zipper.AddFiles(mask);
+        zipper.Save();
+        zipper.CloseArchive();
+    }
+    // Renames every entry `from` of a zip to `to` (of the same length) in its headers, as a zip that names one
+    // file twice is made: the zip layer itself never writes two entries of one name.
+    static void RenameEntry(const std::string& zip, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        std::string bytes = Read(zip);
+        int renamed = 0;
+        for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1), ++renamed)
+            bytes.replace(at, from.size(), to);
+        ASSERT_EQ(renamed, 2) << "the local header and the central directory";
+        Write(zip, bytes);
+    }
+    // The zip C:\BACKUPS\<name>.zip of files named like the data directory's that are no data files of their
+    // tables: FILE.DDF and f_empmst.btr are text, f_dhour.btr is the employee master's data file. Beside them
+    // the audit trail's own data file as it is now. Answers the one box a restore of all of them shows.
+    static std::string MisfitBackup(const std::string& name) {
+        const std::string folder = "C:\\MISFITS\\" + name;
+        std::filesystem::create_directories(win::MapPath(folder));
+        Write(folder + "\\FILE.DDF", "not a dictionary");
+        Write(folder + "\\f_empmst.btr", "EmpNo,LstName\r\nE9,TEXT\r\n");
+        EXPECT_EQ(btrieve::CopyDataFile("C:\\APPS\\HORALIS\\f_empmst.btr", folder + "\\f_dhour.btr"), 0);
+        EXPECT_EQ(btrieve::CopyDataFile("C:\\APPS\\HORALIS\\f_audit.btr", folder + "\\f_audit.btr"), 0);
+        MakeZip("C:\\BACKUPS\\" + name + ".zip", folder);
+        return "These files of C:\\BACKUPS\\" + name +
+               ".zip are not data files of their tables and were not restored:\r\nFILE.DDF is not a data "
+               "file\r\nf_dhour.btr holds records of another table than DLY_HOUR\r\nf_empmst.btr is not a data file";
+    }
     static bool Exists(const std::string& windowsPath) {
         struct stat st;
         return ::lstat(win::MapPath(windowsPath).c_str(), &st) == 0;
@@ -117,7 +153,8 @@ protected:
         const std::string fifo = root.File("ready.fifo");
         ::unlink(fifo.c_str());
         if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
-        auto child = win::Process::Create("\"" + std::string(HORALIS_VM7740_OPERATIONS_CHILD) + "\" " + arguments + " " + fifo);
+        auto child =
+            win::Process::Create("\"" + std::string(HORALIS_VM7740_OPERATIONS_CHILD) + "\" " + arguments + " " + fifo);
         if (!child) return nullptr;
         const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         pollfd p{fd, POLLIN, 0};

@@ -30,11 +30,14 @@ class Vm7740Test : public testsupport::RootTest {
 protected:
     void SetUp() override {
         fixture::InstallationOptions options;
-        for (const std::string& t : kTables) options.tables.push_back(fixture::Catalogue::Instance().Table(t));
+        for (const std::string& t : LaidOutTables()) options.tables.push_back(fixture::Catalogue::Instance().Table(t));
         options.server = server;
         fixture::Installation installation(options);
         std::filesystem::create_directories(win::MapPath("C:\\ARCHIVE"));
     }
+
+    // The tables the installation lays out.
+    virtual Names LaidOutTables() const { return kTables; }
 
     // Adds one row to a table (logical name or path) of "Time & Attendance".
     static void Add(const std::string& table, const Values& values) {

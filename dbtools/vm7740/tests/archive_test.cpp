@@ -7,11 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include "OperationsFixture.h"
+#include "dbtools/vm7740/ArchiveSwitch.h"
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/LiveFiles.h"
+#include "dbtools/vm7740/MaintenanceShell.h"
+#include "dbtools/vm7740/RestoredCopy.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/TrashInRoot.h"
 #include "platform/win/DataAliases.h"
 #include "platform/zip/ZipError.h"
 
@@ -59,7 +65,36 @@ protected:
         unzipper.ExtractFiles(entry);
         return Rows("C:\\CHECK\\" + entry, fields);
     }
+    std::optional<testsupport::TrashInRoot> trash;
     std::string Day(int delta) const { return "E1|" + rtl::DateToStr(d + delta); }
+    // Restores the archive `zip` of C:\ARCHIVE into the folder as the archive dialog does.
+    bool RestoreArchive(const std::string& folder = kRestored, const std::string& zip = "Arch") {
+        ops.SetRestoreFolder(folder);
+        ops.SetOperation(vm7740::opRestoreArchive, zip, nullptr, kArchive);
+        ops.Run();
+        return ops.Succeeded();
+    }
+    // A copy restored into C:\RESTORED and Unarchive answered No to its trash question: the suite is back on
+    // its data, the copy stays in its folder with its record.
+    void EarlierCopy() {
+        fs::create_directories(win::MapPath(kRestored));
+        ui::TGTestResponder responder;
+        ASSERT_TRUE(RestoreArchive());
+        responder.ExpectBox(ui::mrNo).WithCaption("Confirm Multiple File Delete");
+        ASSERT_TRUE(vm7740::Unarchive());
+        ASSERT_FALSE(vm7740::ReadArchiveSwitch().OnRestoredCopy());
+        ASSERT_TRUE(vm7740::RestoredCopyNames(kRestored));
+    }
+    // The three INI files of the switch.
+    static std::string Inis() {
+        std::string all;
+        for (const char* file : {"ODBC.INI", "VM7740.INI", "HORALIS.INI"}) {
+            const std::string path = std::string("C:\\WINDOWS\\") + file;
+            all += std::string(file) + ":" + (Exists(path) ? Read(path) : "<none>") + "\n";
+        }
+        return all;
+    }
+    static constexpr const char* kRestored = "C:\\RESTORED";
     Names hours;
 };
 
@@ -254,29 +289,171 @@ void DamageEntry(const std::string& zip, const std::string& entry) {
     std::ofstream(win::MapPath(zip), std::ios::binary | std::ios::trunc) << bytes;
 }
 
-TEST_F(ArchiveTest, ADamagedDailyHoursEntryKeepsTheSuiteOnItsData) {
-    ui::TGTestResponder responder;
-    ASSERT_TRUE(Archive());
+// Any entry that does not come out whole keeps the suite where it is: a damaged entry of any table, and a
+// disk that fills up part-way. The folder held an earlier copy: it is not left as a mix of two archives.
+TEST_F(ArchiveTest, AnyFailedEntryKeepsTheSuiteWhereItIsAndLeavesNoMixedCopy) {
+    {
+        ui::TGTestResponder responder;
+        ASSERT_TRUE(Archive());
+    }
+    const std::string punches = CopyFile("DLY_PUNCH");
     const std::string hoursCopy = CopyFile("DLY_HOUR");
-    DamageEntry("C:\\ARCHIVE\\Arch.zip", hoursCopy);
-    const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
-    fs::create_directories(win::MapPath("C:\\RESTORED"));
-    responder.ExpectBox(ui::mrOk).WithText("Cannot extract " + hoursCopy + " from C:\\ARCHIVE\\Arch.zip");
-    responder.ExpectBox(ui::mrOk);  // the zip layer's reason
+    fs::copy_file(win::MapPath("C:\\ARCHIVE\\Arch.zip"), win::MapPath("C:\\ARCHIVE\\Damaged.zip"));
+    DamageEntry("C:\\ARCHIVE\\Damaged.zip", punches);
+    const struct {
+        const char* name;
+        const char* zip;
+        bool fullDisk;
+        std::string failed;
+    } cases[] = {
+        {"damaged punches", "Damaged", false, punches},
+        {"damaged hours", "Damaged", false, ""},
+        {"full disk", "Arch", true, hoursCopy},
+    };
+    trash.emplace(root.File("xdg"));
+    std::map<std::string, std::string> saved;
+    for (const char* file : {"ODBC.INI", "VM7740.INI", "HORALIS.INI"}) {
+        const std::string path = std::string("C:\\WINDOWS\\") + file;
+        saved[path] = Exists(path) ? Read(path) : "<none>";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(win::MapPath(kRestored));
+        for (const auto& [path, text] : saved)
+            if (text == "<none>")
+                fs::remove(win::MapPath(path));
+            else
+                Write(path, text);
+        EarlierCopy();
+        if (c.failed.empty()) {
+            fs::copy_file(win::MapPath("C:\\ARCHIVE\\Arch.zip"), win::MapPath("C:\\ARCHIVE\\Damaged.zip"),
+                          fs::copy_options::overwrite_existing);
+            DamageEntry("C:\\ARCHIVE\\Damaged.zip", hoursCopy);
+        }
+        const std::string failed = c.failed.empty() ? hoursCopy : c.failed;
+        // The disk is full from the daily hours' copy on: it and the entries after it fail.
+        bool full = false;
+        archive::SetDiskFaults({{}, [&](const std::string& stored) {
+                                    full = full || (c.fullDisk && stored == hoursCopy);
+                                    return full ? ENOSPC : 0;
+                                }});
+        struct Restore {
+            ~Restore() { archive::SetDiskFaults({}); }
+        } restore;
+        const std::string inis = Inis();
+        const int disabled = buttons.disabled;
+        ui::TGTestResponder responder;
+        responder.ExpectBox(ui::mrOk).WithType(ui::mtError);
+        EXPECT_FALSE(RestoreArchive(kRestored, c.zip));
+        ASSERT_EQ(responder.Boxes().size(), 1u) << "one box says it all";
+        const std::string text = responder.Boxes()[0].Box.Text;
+        const std::string opening = std::string("The archive C:\\ARCHIVE\\") + c.zip +
+                                    ".zip could not be restored into " + kRestored + ":\r\n" + failed + ": ";
+        EXPECT_TRUE(text.starts_with(opening)) << text;
+        EXPECT_TRUE(text.ends_with("\r\nThe suite stays on its own data.")) << text;
+        if (c.fullDisk)
+            EXPECT_NE(text.find(archive::ErrorText(archive::TErrorClass::ecFileSystem, ENOSPC)), std::string::npos);
+        if (std::string(c.name) == "damaged punches")
+            ui::SaveBoxScreenshot(responder.Boxes()[0].Box, "vm7740_restore_archive_failed");
+        EXPECT_EQ(Inis(), inis) << "no key, no flag changed";
+        EXPECT_EQ(buttons.disabled, disabled);
+        EXPECT_EQ(List(kRestored), Names{}) << "neither the earlier copy nor a part of this one";
+        EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+    }
+}
+
+// A zip that names one file twice, in any letter case, is refused before anything is extracted or merged.
+TEST_F(ArchiveTest, AZipNamingOneFileTwiceIsRefusedBeforeAnythingIsWritten) {
+    {
+        ui::TGTestResponder responder;
+        archive.DeleteArchived = true;
+        ASSERT_TRUE(Archive());
+    }
+    // The audit trail's copy is renamed into a second daily hours entry.
+    ASSERT_EQ(CopyFile("AUDIT_TRAIL").size(), CopyFile("DLY_HOUR").size());
+    fs::copy_file(win::MapPath("C:\\ARCHIVE\\Arch.zip"), win::MapPath("C:\\ARCHIVE\\Twice.zip"));
+    RenameEntry("C:\\ARCHIVE\\Twice.zip", CopyFile("AUDIT_TRAIL"), "F_DHOUR.BTR");
+    const Names live = Rows("DLY_HOUR", {"EmpNo", "CalcDate"});
+    const std::string inis = Inis();
+    fs::create_directories(win::MapPath(kRestored));
+    ui::TGTestResponder responder;
     responder.ExpectBox(ui::mrOk)
         .WithType(ui::mtError)
-        .WithText(
-            "The daily hours (f_dhour.btr) could not be restored from C:\\ARCHIVE\\Arch.zip. The suite stays on "
-            "its own data.");
-    ops.SetRestoreFolder("C:\\RESTORED");
-    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
+        .WithText("The zip file C:\\ARCHIVE\\Twice.zip holds F_DHOUR.BTR more than once. Nothing was restored.");
+    EXPECT_FALSE(RestoreArchive(kRestored, "Twice"));
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_zip_names_a_file_twice");
+    EXPECT_EQ(List(kRestored), Names{});
+    EXPECT_EQ(Inis(), inis);
+
+    responder.ExpectBox(ui::mrOk)
+        .WithType(ui::mtError)
+        .WithText("The zip file C:\\ARCHIVE\\Twice.zip holds F_DHOUR.BTR more than once. Nothing was merged.");
+    ops.SetOperation(vm7740::opMerge, "Twice", nullptr, kArchive);
     ops.Run();
-    EXPECT_FALSE(ops.Succeeded());
-    EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
-    EXPECT_FALSE(Exists("C:\\WINDOWS\\VM7740.INI"));
-    EXPECT_EQ(Ini("HORALIS.INI", "Archive Stauts", "IsArchived"), "<none>");
-    EXPECT_EQ(buttons.disabled, 0);
-    EXPECT_FALSE(Exists("C:\\RESTORED\\" + hoursCopy));
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), live);
+    EXPECT_FALSE(Exists("C:\\APPS\\HORALIS\\merge")) << "not even the merge folder was made";
+}
+
+// An archive is restored only into an empty folder or over a copy this program restored there: never among
+// files of someone's (the programs' folder with its dictionary and report definitions), and the refusal names
+// the folder.
+TEST_F(ArchiveTest, AnArchiveIsRestoredOnlyIntoAnEmptyFolderOrOverACopyThisProgramRestored) {
+    {
+        ui::TGTestResponder responder;
+        ASSERT_TRUE(Archive());
+    }
+    fs::create_directories(win::MapPath("C:\\PROGRAMS"));
+    Write("C:\\PROGRAMS\\FILE.DDF", "the programs' dictionary");
+    Write("C:\\PROGRAMS\\VM8801.RPT", "a report definition");
+    fs::create_directories(win::MapPath("C:\\NESTED\\old"));
+    const std::string inis = Inis();
+    for (const char* folder : {"C:\\PROGRAMS", "C:\\NESTED"}) {
+        SCOPED_TRACE(folder);
+        ui::TGTestResponder responder;
+        responder.ExpectBox(ui::mrOk)
+            .WithType(ui::mtError)
+            .WithText(std::string("The folder ") + folder +
+                      " holds files that are not an archive restored by this program. An archive is restored only "
+                      "into an empty folder.");
+        EXPECT_FALSE(RestoreArchive(folder));
+        if (std::string(folder) == "C:\\PROGRAMS")
+            ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_restore_folder_refused");
+    }
+    EXPECT_EQ(List("C:\\PROGRAMS"), (Names{"FILE.DDF", "VM8801.RPT"}));
+    EXPECT_EQ(Read("C:\\PROGRAMS\\FILE.DDF"), "the programs' dictionary");
+    EXPECT_EQ(List("C:\\NESTED"), Names{"old"});
+    EXPECT_EQ(Inis(), inis);
+
+    // An empty folder takes it, and its record names every file the restore brought.
+    EarlierCopy();
+    Names recorded = *vm7740::RestoredCopyNames(kRestored);
+    Names entries = Entries("C:\\ARCHIVE\\Arch.zip");
+    std::sort(recorded.begin(), recorded.end());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(recorded, entries);
+    // The copy left in its folder takes the archive again; a file of someone's beside it does not.
+    ui::TGTestResponder responder;
+    EXPECT_TRUE(RestoreArchive());
+    EXPECT_TRUE(vm7740::ReadArchiveSwitch().OnRestoredCopy());
+    // While the suite works on it, no other archive is restored: the copy's folder would be saved as the live one.
+    fs::create_directories(win::MapPath("C:\\OTHER"));
+    const std::string onCopy = Inis();
+    responder.ExpectBox(ui::mrOk).WithText(
+        "The suite works on the restored archive in C:\\RESTORED. Unarchive it before another archive is restored.");
+    EXPECT_FALSE(RestoreArchive("C:\\OTHER"));
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_restore_archive_while_on_a_copy");
+    EXPECT_EQ(Inis(), onCopy);
+    EXPECT_EQ(List("C:\\OTHER"), Names{});
+    responder.ExpectBox(ui::mrYes).WithCaption("Confirm Multiple File Delete");
+    trash.emplace(root.File("xdg"));
+    ASSERT_TRUE(vm7740::Unarchive());
+    fs::create_directories(win::MapPath(kRestored));
+    EarlierCopy();
+    Write("C:\\RESTORED\\notes.txt", "mine");
+    responder.ExpectBox(ui::mrOk).WithText(
+        "The folder C:\\RESTORED holds files that are not an archive restored by this program. An archive is "
+        "restored only into an empty folder.");
+    EXPECT_FALSE(RestoreArchive());
 }
 
 TEST_F(ArchiveTest, MergeBringsTheArchivedRowsBackAndRefusesAMergeFolderThatIsALink) {

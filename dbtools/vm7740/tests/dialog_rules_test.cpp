@@ -104,6 +104,13 @@ TEST(RestoreGroups, MatchTheListWrittenOutByHand) {
                   vm7740::kArchiveFixedEntries.end());
 }
 
+TEST(RestoreGroups, TablesOfAZipThatNoGroupRestoresAreTheOtherTableFiles) {
+    EXPECT_EQ(vm7740::TablesOutsideGroups({"FILE.DDF", "f_empmst.btr", "F_ACRHIS.BTR", "EMPVALID.BTR", "vmpoll.bak",
+                                           "commmsg.log", "schbckup.btr", "f_dhour.btr", "rttcard.btr", "f_*.btr"}),
+              (Names{"F_ACRHIS.BTR", "schbckup.btr", "rttcard.btr"}));
+    EXPECT_EQ(vm7740::TablesOutsideGroups({}), Names{});
+}
+
 TEST(RestoreGroups, TheListTakesTheCheckedRowsOfTheCheckedGroupsInOrder) {
     auto all = [](bool on) {
         std::vector<std::vector<bool>> rows;

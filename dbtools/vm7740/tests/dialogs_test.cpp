@@ -161,7 +161,10 @@ TEST_F(DialogsTest, RestoreTakesBackTheCheckedTablesFromTheChosenBackup) {
         Click(f.btnRestore);
         return ui::mrNone;
     });
+    // The restore ends by naming the backup schedules, which no group holds.
+    responder.ExpectBox(ui::mrNo).WithType(ui::mtConfirmation);
     form->ShowModal();
+    EXPECT_NE(responder.Boxes().back().Box.Text.find("no group restores: schbckup.btr."), std::string::npos);
     EXPECT_EQ(openFilter, "Zip File|*.zip");
     EXPECT_EQ(openStart, "C:\\APPS\\HORALIS") << "the open dialog starts in the data directory";
     EXPECT_EQ(frmDBOperation->Ops.Operation(), vm7740::opRestoreBackup);
@@ -433,6 +436,9 @@ TEST_F(DialogsTest, TheMainWindowRunsEveryOperationThroughItsDialogs) {
         Click(f.btnRestore);
         return ui::mrNone;
     });
+    responder.ExpectBox(ui::mrNo).WithText(
+        "The backup C:\\BACKUPS\\Flow.zip also holds 1 table that no group restores: schbckup.btr.\r\nRestore it "
+        "too?");
     main->Restore1->Click();
     EXPECT_EQ(Rows("EMP_MASTER", {"EmpNo"}), Names{"E1"}) << "Employee Master restored";
     EXPECT_EQ(Rows("DLY_PUNCH", {"EmpNo"}), (Names{"E1", "E2"})) << "Daily Punch not";

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "OperationsFixture.h"
+#include "dbtools/vm7740/RestoreGroups.h"
 
 namespace vm7740test {
 namespace {
@@ -25,8 +26,8 @@ protected:
         ASSERT_TRUE(ops.Succeeded());
         ops.Unattended = false;
     }
-    void Restore(const Names& list) {
-        ops.SetOperation(vm7740::opRestoreBackup, "B", &list, "C:\\BACKUPS");
+    void Restore(const Names& list, const std::string& zip = "B") {
+        ops.SetOperation(vm7740::opRestoreBackup, zip, &list, "C:\\BACKUPS");
         ops.Run();
         EXPECT_TRUE(ops.Succeeded());
     }
@@ -39,6 +40,29 @@ protected:
         return "C:\\CHECK\\" + name;
     }
     static Names Employees() { return Rows("EMP_MASTER", {"EmpNo", "LstName"}); }
+    // The closing question of a restore from B.zip: the installation's one table outside every group.
+    static std::string OthersQuestion(const std::string& zip = "B") {
+        return "The backup C:\\BACKUPS\\" + zip +
+               ".zip also holds 1 table that no group restores: schbckup.btr.\r\nRestore it too?";
+    }
+    // The data directory's entries, each with its size and modification time.
+    Names Files() const {
+        Names files;
+        for (const auto& e : fs::directory_iterator(live)) {
+            struct stat st;
+            ::lstat(e.path().c_str(), &st);
+            files.push_back(e.path().filename().string() + " " + std::to_string(st.st_size) + " " +
+                            std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // Every row of every group checked, as the restore dialog opens.
+    static Names AllGroups() {
+        std::vector<std::vector<bool>> rows;
+        for (const auto& group : vm7740::RestoreGroups()) rows.emplace_back(group.tables.size(), true);
+        return vm7740::BuildRestoreList(std::vector<bool>(rows.size(), true), rows);
+    }
     const std::string live = win::MapPath("C:\\APPS\\HORALIS");
 };
 
@@ -79,6 +103,8 @@ TEST_F(LiveBackupTest, RestoreBringsBackTheDictionaryTheListedTablesAndFilesOnly
     Write("C:\\APPS\\HORALIS\\commmsg.log", "new log");
     fs::remove(live + "/INDEX.DDF");
 
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrNo).WithText(OthersQuestion());
     Restore({"f_empmst", "vmpoll.bak"});
     EXPECT_EQ(Employees(), (Names{"E1|"}));
     EXPECT_TRUE(Exists("C:\\APPS\\HORALIS\\INDEX.DDF"));
@@ -87,6 +113,7 @@ TEST_F(LiveBackupTest, RestoreBringsBackTheDictionaryTheListedTablesAndFilesOnly
     EXPECT_EQ(view.caption, "Restore Horalis Database");
     EXPECT_EQ(view.overallMax, 2 + 7);
 
+    responder.ExpectBox(ui::mrNo).WithText(OthersQuestion());
     Restore({"commmsg.log"});
     EXPECT_EQ(Read("C:\\APPS\\HORALIS\\commmsg.log"), "old log");
     for (const auto& e : fs::directory_iterator(live))
@@ -107,6 +134,7 @@ TEST_F(LiveBackupTest, AFileInUseIsNotReplacedAndTheOthersAreRestored) {
         ui::TGTestResponder responder;
         responder.ExpectBox(ui::mrOk).WithText("Cannot extract f_empmst.btr from C:\\BACKUPS\\B.zip");
         responder.ExpectBox(ui::mrOk).WithText("Device or resource busy");
+        responder.ExpectBox(ui::mrNo).WithText(OthersQuestion());
         Restore({"f_empmst", "vmpoll.bak"});
     }
     Kill(*holder);
@@ -121,6 +149,7 @@ TEST_F(LiveBackupTest, AFileInUseIsNotReplacedAndTheOthersAreRestored) {
         ui::TGTestResponder responder;
         responder.ExpectBox(ui::mrOk).WithText("Cannot extract vmpoll.bak from C:\\BACKUPS\\B.zip");
         responder.ExpectBox(ui::mrOk);
+        responder.ExpectBox(ui::mrNo).WithText(OthersQuestion());
         Restore({"f_empmst", "vmpoll.bak"});
     }
     Kill(*poller);
@@ -135,9 +164,74 @@ TEST_F(LiveBackupTest, AJournalAKilledWriterLeftDoesNotReachTheRestoredFile) {
     ASSERT_TRUE(writer);
     ASSERT_EQ(writer->Wait(), 128 + 9);
     ASSERT_TRUE(fs::exists(live + "/f_empmst.btr-journal")) << "the killed writer left its journal";
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrNo).WithText(OthersQuestion());
     Restore({"f_empmst"});
     EXPECT_FALSE(fs::exists(live + "/f_empmst.btr-journal"));
     EXPECT_EQ(Employees(), (Names{"E1|KEPT"}));
+}
+
+// A backup holds tables that none of the dialog's groups restores (here the backup schedules): the restore
+// names them when it ends, and restores them when asked to.
+TEST_F(LiveBackupTest, TablesNoGroupRestoresAreNamedAtTheEndAndRestoredOnRequest) {
+    Add("Backup_Schedule", {{"Schedule Name", "Nightly"}});
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    BackUp();
+    Add("Backup_Schedule", {{"Schedule Name", "Weekly"}});
+    Add("EMP_MASTER", {{"EmpNo", "E2"}});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrNo).WithType(ui::mtConfirmation).WithText(OthersQuestion());
+    Restore(AllGroups());
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_restore_tables_outside_groups");
+    EXPECT_EQ(Employees(), (Names{"E1|"}));
+    EXPECT_EQ(Rows("Backup_Schedule", {"Schedule Name"}), (Names{"Nightly", "Weekly"})) << "No: left as it was";
+
+    responder.ExpectBox(ui::mrYes).WithText(OthersQuestion());
+    Restore(AllGroups());
+    EXPECT_EQ(Rows("Backup_Schedule", {"Schedule Name"}), Names{"Nightly"});
+}
+
+// A zip that names one table twice (in another letter case) is refused before anything is written: the
+// dictionary and every table stay as they were.
+TEST_F(LiveBackupTest, ABackupNamingATableTwiceIsRefusedBeforeAnythingIsWritten) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", rtl::EncodeDate(2024, 3, 10)}, {"SerialNo", 1}});
+    BackUp();
+    // The audit trail's entry becomes a second daily hours entry, holding other records.
+    RenameEntry("C:\\BACKUPS\\B.zip", "f_audit.btr", "F_DHOUR.BTR");
+    Add("DLY_HOUR", {{"EmpNo", "E2"}, {"CalcDate", rtl::EncodeDate(2024, 3, 10)}, {"SerialNo", 1}});
+    const Names hours = Rows("DLY_HOUR", {"EmpNo"});
+    const Names before = Files();
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk)
+        .WithType(ui::mtError)
+        .WithText("The zip file C:\\BACKUPS\\B.zip holds F_DHOUR.BTR more than once. Nothing was restored.");
+    const Names list = AllGroups();
+    ops.SetOperation(vm7740::opRestoreBackup, "B", &list, "C:\\BACKUPS");
+    ops.Run();
+    EXPECT_FALSE(ops.Succeeded());
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo"}), hours);
+    EXPECT_EQ(Files(), before) << "no file of the data directory was written, not even the dictionary";
+}
+
+// Every file of a restore is checked before it takes a table's place: text named like a table, or another
+// table's records under its name, stay out, said in one box; the files that fit are restored.
+TEST_F(LiveBackupTest, OnlyDataFilesOfTheirTablesReplaceTablesAndTheOthersAreSaidOnce) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", rtl::EncodeDate(2024, 3, 10)}, {"SerialNo", 1}});
+    Add("AUDIT_TRAIL", {{"OprDate", rtl::EncodeDate(2024, 3, 10)}, {"OprTime", 60}, {"SerialNo", 1}});
+    const std::string box = MisfitBackup("Misfits");
+    Add("AUDIT_TRAIL", {{"OprDate", rtl::EncodeDate(2024, 3, 11)}, {"OprTime", 60}, {"SerialNo", 1}});
+    const Names employees = Employees();
+    const Names hours = Rows("DLY_HOUR", {"EmpNo", "CalcDate"});
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError).WithText(box);
+    Restore({"f_empmst", "f_dhour", "f_audit"}, "Misfits");
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_restore_misfits");
+    EXPECT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(Employees(), employees);
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+    EXPECT_EQ(Rows("AUDIT_TRAIL", {"OprDate"}).size(), 1u) << "the audit trail fits and is restored";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/LiveFiles.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
+#include "dbtools/vm7740/RestoreGroups.h"
 #include "platform/btrieve/StorageLocation.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/testing/TrashInRoot.h"
@@ -103,6 +104,11 @@ protected:
     }
 
     static Names Employees() { return Rows("EMP_MASTER", {"EmpNo", "LstName"}); }
+    // The closing question of a restore: the installation's one table outside every group.
+    static std::string OthersQuestion(const std::string& zip) {
+        return "The backup C:\\BACKUPS\\" + zip +
+               ".zip also holds 1 table that no group restores: schbckup.btr.\r\nRestore it too?";
+    }
 
     static constexpr const char* kData = "C:\\APPS\\HORALIS";
     const std::string live = win::MapPath(kData);
@@ -200,10 +206,13 @@ TEST_F(ServerBackupTest, ARestoreRefusesATableAnotherProcessHasOpen) {
         ui::TGTestResponder responder;
         responder.ExpectBox(ui::mrOk).WithText("Cannot extract f_empmst.btr from C:\\BACKUPS\\B.zip");
         responder.ExpectBox(ui::mrOk).WithText("Device or resource busy");
+        responder.ExpectBox(ui::mrNo).WithText(OthersQuestion("B"));
         Restore("B", {"f_empmst"});
     }
     EXPECT_EQ(Employees(), (Names{"E1|", "E2|"}));
     Kill(*holder);
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrNo).WithText(OthersQuestion("B"));
     Restore("B", {"f_empmst"});
     EXPECT_EQ(Employees(), (Names{"E1|"}));
 }
@@ -294,6 +303,45 @@ TEST_F(ServerBackupTest, ACopyThatCannotCommitTakesNoRowOutOfTheServer) {
     ASSERT_TRUE(reader) << "the reader never opened the copy";
     sqlite3_close_v2(reader);
     EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+}
+
+// Moving between back-ends as the README tells: the restore dialog's every group, and the tables outside
+// them once the closing question is answered Yes, bring every table of the server's backup onto files.
+TEST_F(ServerBackupTest, EveryGroupAndTheTablesOutsideThemMoveABackupToTheOtherBackEnd) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}, {"LstName", "ONE"}});
+    Add("Backup_Schedule", {{"Schedule Name", "Nightly"}});
+    const Tables onServer = Snapshot();
+    BackUp("F");
+    UseServer(false);  // the folder holds no data file: the restore makes them
+    std::vector<std::vector<bool>> rows;
+    for (const auto& group : vm7740::RestoreGroups()) rows.emplace_back(group.tables.size(), true);
+    const Names list = vm7740::BuildRestoreList(std::vector<bool>(rows.size(), true), rows);
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrYes).WithText(OthersQuestion("F"));
+    Restore("F", list);
+    EXPECT_EQ(Snapshot(), onServer);
+    EXPECT_EQ(Rows("Backup_Schedule", {"Schedule Name"}), Names{"Nightly"});
+}
+
+// On the server as on files: every file is checked before it takes a table's place, the ones that are no
+// data files of their tables are said in one box, and the table that fits is restored.
+TEST_F(ServerBackupTest, OnlyDataFilesOfTheirTablesReplaceTheServersTables) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    Add("DLY_HOUR", {{"EmpNo", "E1"}, {"CalcDate", d}, {"SerialNo", 1}});
+    Add("AUDIT_TRAIL", {{"OprDate", d}, {"OprTime", 60}, {"SerialNo", 1}});
+    const std::string box = MisfitBackup("Misfits");
+    Add("AUDIT_TRAIL", {{"OprDate", d + 1}, {"OprTime", 60}, {"SerialNo", 1}});
+    const Tables before = Snapshot();
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError).WithText(box);
+    Restore("Misfits", {"f_empmst", "f_dhour", "f_audit"});
+    EXPECT_EQ(responder.Boxes().size(), 1u);
+    Tables after = Snapshot();
+    EXPECT_EQ(after.at("f_audit.btr").size(), 1u) << "the audit trail fits and is restored";
+    after.erase("f_audit.btr");
+    Tables expected = before;
+    expected.erase("f_audit.btr");
+    EXPECT_EQ(after, expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "OperationsFixture.h"
 #include "dbtools/vm7740/MaintenanceProgram.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
+#include "dbtools/vm7740/RestoredCopy.h"
 #include "dbtools/vm7740/TAboutBox.h"
 #include "dbtools/vm7740/TfrmMain.h"
 #include "platform/testing/TrashInRoot.h"
@@ -55,6 +56,7 @@ protected:
         for (const char* f : {"f_dhour.btr", "FILE.DDF", "VM6600.rpt", "VM7710.EXE"})
             Write(std::string("C:\\RESTORED\\") + f, f);
         for (const std::string& f : extra) Write("C:\\RESTORED\\" + f, f);
+        vm7740::RecordRestoredCopy("C:\\RESTORED", {"f_dhour.btr", "FILE.DDF", "VM6600.rpt", "VM7710.EXE"});
         SetKey("VM7740.INI", "TIME & ATTENDANCE", "DataDirectory", "C:\\APPS\\HORALIS");
         SetKey("VM7740.INI", "TIME & ATTENDANCE", "DefaultDir", "C:\\APPS\\HORALIS");
         SetKey("VM7740.INI", "Current Process", "Restored Data", "1");
@@ -71,6 +73,18 @@ protected:
         return names;
     }
     static TCommandState All(bool on) { return {on, on, on, on, on}; }
+    // Archives the day d into C:\\ARCHIVE\\Arch.zip and restores that archive into C:\\RESTORED.
+    void ArchiveAndRestore() {
+        ops.SetArchiveRange(d, d);
+        ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
+        ops.Run();
+        ASSERT_TRUE(ops.Succeeded());
+        fs::create_directories(win::MapPath("C:\\RESTORED"));
+        ops.SetRestoreFolder("C:\\RESTORED");
+        ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
+        ops.Run();
+        ASSERT_TRUE(ops.Succeeded());
+    }
 };
 
 TEST_F(ShellTest, StartStateFollowsRestoredDataAndAnInvalidDataDirectoryOffersEverything) {
@@ -104,7 +118,7 @@ TEST_F(ShellTest, UnarchiveSendsTheRestoredFilesToTheTrashAndPutsTheKeysBack) {
     ui::TGTestResponder responder;
     responder.ExpectBox(ui::mrYes)
         .WithCaption("Confirm Multiple File Delete")
-        .WithText("Are you sure you want to send these 4 items to the Recycle Bin?");
+        .WithText("Are you sure you want to send these 4 items of C:\\RESTORED to the Recycle Bin?");
     main->btnRestoreArchive->click();
     EXPECT_EQ(Trash(), (Names{"FILE.DDF", "VM6600.rpt", "VM7710.EXE", "f_dhour.btr"}));
     EXPECT_FALSE(Exists("C:\\RESTORED")) << "emptied, and both keys named it";
@@ -128,15 +142,7 @@ TEST_F(ShellTest, UnarchiveUndoesARestoredArchive) {
     const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
     auto main = ui::Create<TfrmMain>();
     ops.MainButtons = main.get();
-    ops.SetArchiveRange(d, d);
-    ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
-    ops.Run();
-    ASSERT_TRUE(ops.Succeeded());
-    fs::create_directories(win::MapPath("C:\\RESTORED"));
-    ops.SetRestoreFolder("C:\\RESTORED");
-    ops.SetOperation(vm7740::opRestoreArchive, "Arch", nullptr, kArchive);
-    ops.Run();
-    ASSERT_TRUE(ops.Succeeded());
+    ASSERT_NO_FATAL_FAILURE(ArchiveAndRestore());
     // In the running program Merge stays and Unarchive waits for the next start.
     EXPECT_EQ(main->CommandState(), (TCommandState{false, false, false, true, false}));
     EXPECT_FALSE(main->Backup1->Enabled());
@@ -145,11 +151,12 @@ TEST_F(ShellTest, UnarchiveUndoesARestoredArchive) {
     main = ui::Create<TfrmMain>();
     ops.MainButtons = main.get();
     EXPECT_EQ(main->CommandState(), (TCommandState{false, false, false, false, true}));
-    const Names restored = List("C:\\RESTORED");
+    Names restored = List("C:\\RESTORED");
+    std::erase(restored, vm7740::kRestoredCopyRecord);
 
     ui::TGTestResponder responder;
     responder.ExpectBox(ui::mrYes).WithText("Are you sure you want to send these " + std::to_string(restored.size()) +
-                                            " items to the Recycle Bin?");
+                                            " items of C:\\RESTORED to the Recycle Bin?");
     main->btnRestoreArchive->click();
     Names trashed = Trash();
     Names expected = restored;
@@ -190,7 +197,7 @@ TEST_F(ShellTest, UnarchiveKeepsAFolderWithOtherFilesAndANoDeletesNothing) {
     responder.ExpectBox(ui::mrNo);
     main->btnRestoreArchiveClick();
     EXPECT_TRUE(Trash().empty());
-    EXPECT_EQ(List("C:\\RESTORED").size(), 5u);
+    EXPECT_EQ(List("C:\\RESTORED").size(), 6u) << "the copy, its record and the other file";
     EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Data"), "0");
 
     Restored({"notes.txt"});
@@ -236,7 +243,7 @@ TEST_F(ShellTest, AStaleFlagNeverEmptiesTheLiveDataAndIsCleared) {
             responder.ExpectBox(ui::mrOk).WithText(" is not a restored archive folder. No files were deleted.");
         main->btnRestoreArchiveClick();
         EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
-        EXPECT_EQ(List("C:\\RESTORED").size(), 4u);
+        EXPECT_EQ(List("C:\\RESTORED").size(), 5u);
         EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Data"), *data ? "1" : "0");
     }
 }
@@ -267,7 +274,8 @@ TEST_F(ShellTest, TheStartStateIsReadFromODBCIniOnceTheCopysFolderIsRecorded) {
 
     // Unarchive over a recorded copy the suite is no longer on empties it and forgets it.
     ui::TGTestResponder responder;
-    responder.ExpectBox(ui::mrYes).WithText("Are you sure you want to send these 4 items to the Recycle Bin?");
+    responder.ExpectBox(ui::mrYes).WithText(
+        "Are you sure you want to send these 4 items of C:\\RESTORED to the Recycle Bin?");
     EXPECT_TRUE(vm7740::Unarchive());
     EXPECT_FALSE(Exists("C:\\RESTORED"));
     EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Folder"), "<none>");
@@ -316,6 +324,66 @@ TEST_F(ShellTest, TheUnattendedRunEndsWithTwoWhenTheBackupFails) {
     EXPECT_EQ(vm7740::RunMaintenanceProgram(true), vm7740::kExitNotBackedUp);
     testing::internal::GetCapturedStderr();
     EXPECT_NE(LogLines().back().find("Auto backup not completed"), std::string::npos);
+}
+
+// Unarchive takes away the files the restore brought, and nothing else that lies in the copy's folder, after
+// a question that names the folder.
+TEST_F(ShellTest, UnarchiveTakesAwayOnlyTheFilesTheRestoreBrought) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    ASSERT_NO_FATAL_FAILURE(ArchiveAndRestore());
+    Names brought = Entries("C:\\ARCHIVE\\Arch.zip");
+    std::sort(brought.begin(), brought.end());
+    // Files that no archive brought, put there while the suite worked on the copy.
+    Write("C:\\RESTORED\\notes.txt", "mine");
+    Write("C:\\RESTORED\\VM8801.RPT", "a report definition");
+
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrYes)
+        .WithType(ui::mtConfirmation)
+        .WithText("Are you sure you want to send these " + std::to_string(brought.size()) +
+                  " items of C:\\RESTORED to the Recycle Bin?");
+    ASSERT_TRUE(vm7740::Unarchive());
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_unarchive_question");
+    EXPECT_EQ(Trash(), brought);
+    EXPECT_EQ(List("C:\\RESTORED"), (Names{"VM8801.RPT", "notes.txt"}));
+    EXPECT_EQ(Read("C:\\RESTORED\\VM8801.RPT"), "a report definition");
+    EXPECT_EQ(Ini("VM7740.INI", "Current Process", "Restored Folder"), "<none>");
+}
+
+// Keys that name the wrong folder never lead Unarchive to another folder's files: a "Restored Folder" naming
+// the programs' folder deletes nothing there, and saved live keys naming a folder without the suite's data
+// (one that holds zips) are not switched to.
+TEST_F(ShellTest, KeysNamingTheWrongFolderNeverDeleteItsFilesOrSwitchTheSuiteThere) {
+    fs::create_directories(win::MapPath("C:\\PROGRAMS"));
+    const Names programs = {"FIELD.DDF", "FILE.DDF", "INDEX.DDF", "VM8801.RPT", "VM8804.RPT"};
+    for (const std::string& f : programs) Write("C:\\PROGRAMS\\" + f, f);
+    Restored();
+    SetKey("VM7740.INI", "Current Process", "Restored Folder", "C:\\PROGRAMS");
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk)
+        .WithType(ui::mtWarning)
+        .WithText("C:\\PROGRAMS is not a restored archive folder. No files were deleted.");
+    EXPECT_TRUE(vm7740::Unarchive());
+    EXPECT_EQ(List("C:\\PROGRAMS"), programs);
+    EXPECT_EQ(Ini("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory"), "C:\\APPS\\HORALIS");
+
+    fs::create_directories(win::MapPath("C:\\ZIPS"));
+    Write("C:\\ZIPS\\74202495.zip", "a backup");
+    Restored();
+    SetKey("VM7740.INI", "TIME & ATTENDANCE", "DataDirectory", "C:\\ZIPS");
+    SetKey("VM7740.INI", "TIME & ATTENDANCE", "DefaultDir", "C:\\ZIPS");
+    const std::string odbc = Read("C:\\WINDOWS\\ODBC.INI");
+    responder.ExpectBox(ui::mrOk)
+        .WithType(ui::mtError)
+        .WithText(
+            "The suite cannot be put back on its own data: the folder it used before the archive was restored, "
+            "C:\\ZIPS, does not hold the suite's dictionary and data files. The suite stays on C:\\RESTORED; "
+            "no files were deleted.");
+    EXPECT_FALSE(vm7740::Unarchive());
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_unarchive_saved_keys_refused");
+    EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI"), odbc);
+    EXPECT_EQ(List("C:\\RESTORED").size(), 5u) << "the copy and its record";
+    EXPECT_EQ(List("C:\\ZIPS"), Names{"74202495.zip"});
 }
 
 }  // namespace

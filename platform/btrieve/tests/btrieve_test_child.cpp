@@ -34,6 +34,8 @@
 //                                 already holds its new pages)
 //   commit-journal-delete         inside the commit, just before the first file's journal is deleted (the
 //                                 super-journal is gone)
+//   journal-delete                inside the commit of a transaction over one file, just before its journal is
+//                                 deleted (the file holds the new pages and its header the new change counter)
 // The points inside the commit are found by a VFS over SQLite's own that watches the files it opens, writes
 // and deletes; the engine itself knows nothing of them.
 #include <fcntl.h>
@@ -133,8 +135,8 @@ int ShimDelete(sqlite3_vfs*, const char* name, int syncDir) {
     if (superJournalOpened && n == superJournalName) {
         if (killAt == "commit-super-journal-delete") Die();
         superJournalDeleted = true;
-    } else if (superJournalDeleted && n.size() > 8 && n.compare(n.size() - 8, 8, "-journal") == 0 &&
-               killAt == "commit-journal-delete") {
+    } else if (n.size() > 8 && n.compare(n.size() - 8, 8, "-journal") == 0 &&
+               ((superJournalDeleted && killAt == "commit-journal-delete") || killAt == "journal-delete")) {
         Die();
     }
     return realVfs->xDelete(realVfs, name, syncDir);

@@ -188,6 +188,85 @@ TEST_F(BtrieveProcessTest, AGetAnsweredAheadSeesAnotherProcesssCommit) {
     EXPECT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 105).bytes), 0);
 }
 
+// A writer killed at its commit point (its pages written, its journal not yet deleted) leaves the header's
+// change counter one ahead of the file as the next reader finds it: that reader's statement rolls the journal
+// back. The rows it read ahead belong to the rolled-back file, so the next commit of another process, which
+// brings the counter to the dead writer's value again, still drops them: the reader's next get next finds the
+// inserted row, or the updated one.
+TEST_F(BtrieveProcessTest, RowsReadAheadAfterAWriterDiedInItsCommitGiveWayToTheNextCommit) {
+    if (OnServer()) GTEST_SKIP() << "a file's journal";
+    struct Case {
+        const char* commit;  // the other process's transaction
+        int exitCode;
+        std::string next;    // what the reader's get next after 30 answers
+    };
+    const Case cases[] = {
+        {"insert-commit \"A\" 35", 0, Row(35)},
+        {"claim \"A\" 40 7 - -", 10, Row(40, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commit);
+        Reset();
+        EngineFile reader(kLength);
+        ASSERT_EQ(reader.Open(a), 0);
+        for (int n = 10; n <= 100; n += 10) ASSERT_EQ(reader.Insert(Row(n)), 0);
+        ASSERT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 20).bytes), 0);
+
+        ASSERT_EQ(RunChild("insert-commit \"" + a + "\" 35", "journal-delete"), kKilled);
+        ASSERT_TRUE(std::filesystem::exists(a + "-journal"));
+        ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);  // rolls the dead writer's journal back; 40 ... read ahead
+        ASSERT_EQ(reader.record, Row(30));
+        EXPECT_FALSE(std::filesystem::exists(a + "-journal"));
+
+        std::string command = c.commit;
+        command.replace(command.find("\"A\""), 3, "\"" + a + "\"");
+        ASSERT_EQ(RunChild(command), c.exitCode);
+        ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);
+        EXPECT_EQ(reader.record, c.next);
+    }
+}
+
+// A file that another program switched to WAL mode would hide every other process's commit from the change
+// counter in its header. The open sets it back to DELETE mode (a commit of another process is then seen by the
+// next get next), or, while that program still has it open, refuses it with 85 and says why.
+TEST_F(BtrieveProcessTest, AFileSwitchedToWalModeIsSetBackAtOpenOrRefused) {
+    if (OnServer()) GTEST_SKIP() << "a file's journal mode";
+    auto switchToWal = [&](sqlite3*& db) {
+        ASSERT_EQ(sqlite3_open(a.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; SELECT count(*) FROM records", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    };
+    auto headerVersion = [&] {
+        std::ifstream in(a, std::ios::binary);
+        char header[20] = {};
+        in.read(header, sizeof header);
+        return static_cast<int>(header[18]);
+    };
+    {
+        sqlite3* holder = nullptr;
+        switchToWal(holder);
+        EngineFile file(kLength);
+        EXPECT_EQ(file.Open(a), kStatusFileLocked);
+        EXPECT_NE(LastErrorText().find("WAL"), std::string::npos) << LastErrorText();
+        EXPECT_NE(LastErrorText().find("A.BTR"), std::string::npos) << LastErrorText();
+        sqlite3_close(holder);
+    }
+    sqlite3* other = nullptr;
+    switchToWal(other);
+    sqlite3_close(other);
+    ASSERT_EQ(headerVersion(), 2);
+
+    EngineFile reader(kLength);
+    ASSERT_EQ(reader.Open(a), 0);
+    EXPECT_EQ(headerVersion(), 1) << "back in DELETE mode";
+    for (int n = 10; n <= 100; n += 10) ASSERT_EQ(reader.Insert(Row(n)), 0);
+    ASSERT_EQ(reader.Get(kOpGetEqual, 0, Record(4).Int(0, 4, 20).bytes), 0);
+    ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);  // 30, with 40 ... read ahead
+    ASSERT_EQ(RunChild("insert-commit \"" + a + "\" 35"), 0);
+    ASSERT_EQ(reader.Call(kOpGetNext, 0), 0);
+    EXPECT_EQ(reader.record, Row(35));
+}
+
 // While this process's transaction holds A, another process reads A's committed rows, and its writes wait
 // for the busy timeout and then answer 85, inside a transaction or not. After the end they succeed.
 TEST_F(BtrieveProcessTest, AHeldFileKeepsOtherProcessesWritesOut) {

@@ -133,7 +133,9 @@ TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCa
     // Between calls, every connection of the process (a server restart): the next call connects again without
     // a failure, and the open still keeps other clients from opening the table exclusively.
     ASSERT_GE(DropServerConnections(false), 1);
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(a.Get(kOpGetFirst, 0), 0) << "the drop is no failure outside a transaction";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nor news: the call was answered";
     ASSERT_GE(DropServerConnections(false), 1);
     ASSERT_EQ(a.Insert(Row(5)), 0) << "nor for a write";
     ASSERT_EQ(a.Get(kOpGetFirst, 0), 0);
@@ -141,6 +143,90 @@ TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCa
     EXPECT_EQ(b.Walk(0, 0, 4).size(), 1u);
     EngineFile exclusive(kLength);
     EXPECT_EQ(exclusive.Open("C:\\A.BTR", kOpenExclusive), kStatusIncompatibleMode);
+}
+
+// Inserts into a table without a unique key, inside a transaction that holds it, are answered at once and go to
+// the server with the transaction's next statement. When the server refuses them (a check, a full disk) or
+// ended the connection, the call that sent them answers, the transaction's later calls answer 36 and its end
+// answers the failure again, each with the server's own words (tidied) and the write it belonged to; nothing
+// of the transaction is stored.
+TEST_F(BtrieveServerTest, DeferredWritesThatFailAreAnsweredWithTheServersWordsAndTheWrite) {
+    const std::string schema = "\"" + ServerSchemaOf(root.Path()) + "\"";
+    const std::string table = schema + ".\"d.btr\"";
+    auto refuses501 = [](const std::string& row) {  // Row(501)
+        return "get_byte(" + row + "data, 0) = 245 AND get_byte(" + row + "data, 1) = 1";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> refusal;  // run by the table's owner on a connection of its own; none: a drop
+        int16_t status;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"a check", {"ALTER TABLE " + table + " ADD CONSTRAINT no501 CHECK (NOT (" + refuses501("") + "))"},
+         kStatusIoError, "violates check constraint \"no501\""},
+        // The server's own answer to a full tablespace, raised for one row.
+        {"a full disk",
+         {"CREATE OR REPLACE FUNCTION " + schema + ".disk_full() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF " +
+              refuses501("NEW.") +
+              " THEN RAISE EXCEPTION 'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = "
+              "'53100'; END IF; RETURN NEW; END$$",
+          "CREATE TRIGGER disk_full BEFORE INSERT ON " + table + " FOR EACH ROW EXECUTE FUNCTION " + schema +
+              ".disk_full()"},
+         kStatusDiskFull, "could not extend file \"base/1/2\": No space left on device"},
+        {"a dropped connection", {}, kStatusRecordManagerInactive,
+         "connection lost: terminating connection due to administrator command"},
+    };
+    for (const Case& c : cases) {
+        for (const bool sentByEnd : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (sentByEnd ? ", sent by the end" : ", sent by a later call"));
+            ASSERT_EQ(Create("C:\\D.BTR", SpecBuffer(kLength, 1, {{1, 4, kKeyDuplicates, kTypeInteger}}), 0), 0);
+            ASSERT_EQ(Create("C:\\U.BTR", NumberSpec(), 0), 0);
+            ServerClient owner;
+            for (const std::string& sql : c.refusal) ASSERT_EQ(owner.Run(sql), "");
+            EngineFile d(kLength), u(kLength);
+            ASSERT_EQ(d.Open("C:\\D.BTR"), 0);
+            ASSERT_EQ(u.Open("C:\\U.BTR"), 0);
+            ASSERT_EQ(d.Insert(Row(1)), 0) << LastErrorText();
+
+            ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+            ASSERT_EQ(d.Insert(Row(500)), 0);
+            ASSERT_EQ(d.Insert(Row(501)), 0) << "answered before it is sent";
+            uint32_t position = 0, length = 4;
+            ASSERT_EQ(d.CallWith(kOpGetPosition, &position, length, 0), 0);
+            if (c.refusal.empty()) ASSERT_EQ(DropServerConnections(true), 1);
+
+            auto expectReason = [&](const std::string& text) {
+                EXPECT_NE(text.find(c.words), std::string::npos) << text;
+                EXPECT_NE(text.find("\"horalis_test\""), std::string::npos) << text;
+                EXPECT_EQ(text.find("FATAL"), std::string::npos) << text;
+                EXPECT_EQ(text.find("  "), std::string::npos) << text;
+                EXPECT_EQ(text.find("no answer"), std::string::npos) << text;
+                if (c.refusal.empty()) return;  // nothing was sent: the connection was gone before
+                EXPECT_NE(text.find("\"d.btr\""), std::string::npos) << text;
+                EXPECT_NE(text.find("insert"), std::string::npos) << text;
+                EXPECT_NE(text.find(" " + std::to_string(position)), std::string::npos) << text;
+            };
+            if (!sentByEnd) {
+                EXPECT_EQ(u.Insert(Row(7)), c.status) << "the call that sends the inserts answers";
+                expectReason(LastErrorText());
+                EXPECT_EQ(u.Insert(Row(8)), c.refusal.empty() ? kStatusRecordManagerInactive : kStatusTransactionError);
+                expectReason(LastErrorText());
+            }
+            EXPECT_EQ(ClientCall(kOpEndTransaction), c.status);
+            expectReason(LastErrorText());
+            EXPECT_EQ(Count(d), 1u);
+            EXPECT_EQ(Count(u), 0u);
+        }
+        if (c.refusal.empty()) continue;
+        // Outside a transaction the insert itself answers, with the same words.
+        EngineFile d(kLength);
+        ASSERT_EQ(d.Open("C:\\D.BTR"), 0);
+        EXPECT_EQ(d.Insert(Row(501)), c.status);
+        EXPECT_NE(LastErrorText().find(c.words), std::string::npos) << LastErrorText();
+        EXPECT_NE(LastErrorText().find("\"d.btr\""), std::string::npos) << LastErrorText();
+        EXPECT_EQ(LastErrorText().find("ERROR"), std::string::npos) << LastErrorText();
+    }
 }
 
 // A server whose process stopped (alive, not answering) keeps no call waiting without end: the wait ends

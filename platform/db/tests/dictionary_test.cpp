@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/btrieve/KeyTypes.h"
+#include "platform/db/DataFileCheck.h"
 #include "platform/db/DdfFormat.h"
 #include "platform/db/DictionaryWriter.h"
 #include "platform/db/EDatabaseError.h"
@@ -201,6 +202,38 @@ TEST_F(DictionaryTest, AnInactiveRecordManagerErrorCarriesTheEnginesReason) {
         ::setenv("PGSERVICEFILE", kept.c_str(), 1);
     else
         ::unsetenv("PGSERVICEFILE");
+}
+
+// A file fits a table when it is a data file whose keys are the table's indexes: the table's own file and the
+// dictionary's files do, text named like them and another table's records under a table's name do not.
+TEST_F(DictionaryTest, AFileFitsATableOnlyAsADataFileWithTheTablesKeys) {
+    const std::string folder = win::MapPath(kFolder);
+    std::ofstream(folder + "/text.btr") << "EmpNo,LstName\r\nE1,TEXT\r\n";
+    Dictionary dictionary(kFolder);
+    const TableDef* employees = dictionary.FindTable("EMP_MASTER");
+    const TableDef* hours = dictionary.FindTable("DLY_HOUR");
+    const struct {
+        std::string file;
+        const TableDef* table;
+        std::string misfit;
+    } cases[] = {
+        {"f_empmst.btr", employees, ""},
+        {"f_dlyhr.btr", hours, ""},
+        {"f_empmst.btr", hours, "holds records of another table than DLY_HOUR"},
+        {"f_dlyhr.btr", employees, "holds records of another table than EMP_MASTER"},
+        {"text.btr", employees, "is not a data file"},
+        {"text.btr", nullptr, "is not a data file"},
+        {"f_dlyhr.btr", nullptr, ""},
+        {"FILE.DDF", DictionaryFileDef("file.ddf"), ""},
+        {"FIELD.DDF", DictionaryFileDef("FIELD.DDF"), ""},
+        {"INDEX.DDF", DictionaryFileDef("Index.DDF"), ""},
+        {"FIELD.DDF", DictionaryFileDef("FILE.DDF"), "holds records of another table than FILE.DDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " as " + (c.table ? c.table->name : "any table"));
+        EXPECT_EQ(DataFileMisfit(folder + "/" + c.file, c.table), c.misfit);
+    }
+    EXPECT_EQ(DictionaryFileDef("f_empmst.btr"), nullptr);
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 // files, another client of the process meanwhile, Edit re-reading the committed row under the lock, also
 // across processes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
 
+#include "platform/btrieve/Status.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/tests/TableFixture.h"
+#include "platform/win/Paths.h"
 #include "platform/win/Processes.h"
 
 namespace db {
@@ -109,6 +112,37 @@ TEST_F(TransactionTest, AFailedCommitNamesTheFilesItWrote) {
     EXPECT_EQ(message.find('/', message.find(" [")), std::string::npos) << message;  // Windows form
     EXPECT_EQ(Count("EMP_MASTER"), 1);
     EXPECT_EQ(Count("DLY_HOUR"), 1);
+}
+
+// The engine's explanation beyond its status follows every status in the error the programs show: a file that
+// another program holds in WAL mode is refused (85) with the reason. A failed commit that the engine explained
+// (a database server's: the service, the commit or the write, the server's words) names it once, in place of
+// each file the transaction wrote.
+TEST_F(TransactionTest, TheEnginesReasonFollowsEveryStatusAndNamesAFailedCommitOnce) {
+    const std::string file = win::MapPath("C:\\APPS\\HORALIS\\f_prfnam.btr");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode=WAL; SELECT count(*) FROM records", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::string message;
+    try {
+        Open("PROFILE_NAME");
+    } catch (const EBtrieveError& e) {
+        message = e.what();
+    }
+    sqlite3_close(holder);
+    EXPECT_EQ(message.rfind("Btrieve Status 85 - ", 0), 0u) << message;
+    EXPECT_NE(message.find("f_prfnam.btr]: "), std::string::npos) << message;
+    EXPECT_NE(message.find("WAL journal mode"), std::string::npos) << message;
+
+    const std::string reason =
+        "Database server service \"hr\", commit: could not extend file \"base/1/2\": No space left on device";
+    btrieve::SetLastErrorText(reason);
+    const EBtrieveError commit(18, std::vector<std::string>{"/x/f_acrhis.btr", "/x/f_acremp.btr"});
+    EXPECT_EQ(std::string(commit.what()), "Btrieve Status 18 - The disk is full: " + reason);
+    btrieve::SetLastErrorText("");
+    const EBtrieveError files(18, std::vector<std::string>{"C:\\A\\F1.BTR", "C:\\A\\F2.BTR"});
+    EXPECT_EQ(std::string(files.what()), "Btrieve Status 18 - The disk is full [C:\\A\\F1.BTR] [C:\\A\\F2.BTR]");
 }
 
 TEST_F(TransactionTest, AnotherClientReadsCommittedRowsAndCannotWriteAJoinedFile) {

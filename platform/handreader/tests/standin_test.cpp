@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/handreader/ByteOrder.h"
@@ -227,6 +231,37 @@ TEST_F(StandIn, TheReaderKeepsItsLastAnswerAndADroppedLineFailsWhatFollows) {
     EXPECT_EQ(rec, Punch("1003", 3).ToRecord());
     ASSERT_EQ(get(second, rec.data(), 0), 0);
     EXPECT_EQ(rec, Punch("1004", 4).ToRecord());
+}
+
+TEST_F(StandIn, AScriptedKillEndsTheCallerOnceTheEventHasLeftTheLog) {
+    root.WriteFile("rsisim/script", "rsiGetDataLogElement line com1 reader 3 after 1 kill\n");
+    reader.Queue(Punch("1001", 1));
+    reader.Queue(Punch("1002", 2));
+    reader.Queue(Punch("1003", 3));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The child reads until it is killed; an exit code says it was not.
+        std::array<uint8_t, 96> status{};
+        const int32_t channel = OpenCom1();
+        if (RSI(rsiSetHandReader)(channel, 3, status.data()) != 0) ::_exit(2);
+        handreader::DataLogRecord rec{};
+        for (int i = 0; i < 3; ++i) RSI(rsiGetDataLogElement)(channel, rec.data(), 0);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(SimFile("script"), "rsiGetDataLogElement line com1 reader 3 fail 0\n");
+    // The second event left the log with the kill; the reader still has it for the repeat flag.
+    EXPECT_EQ(reader.PendingCount(), 1);
+    const int32_t channel = OpenCom1();
+    std::array<uint8_t, 96> block{};
+    ASSERT_EQ(RSI(rsiSetHandReader)(channel, 3, block.data()), 0);
+    handreader::DataLogRecord rec{};
+    ASSERT_EQ(RSI(rsiGetDataLogElement)(channel, rec.data(), 1), 0);
+    EXPECT_EQ(rec, Punch("1002", 2).ToRecord());
 }
 
 TEST_F(StandIn, SetupIsStagedUntilNonVolatileMemoryIsUpdated) {

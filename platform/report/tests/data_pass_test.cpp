@@ -284,6 +284,37 @@ TEST_F(ReportFiles, EveryTableIsClosedWhenExecuteReturns) {
     EXPECT_NE(crpe.Sequence()->Dump().find("Punches shown"), std::string::npos);
 }
 
+// A link text with a leading blank (" 1009", stored so in both tables) finds its row whichever way the lookup
+// reads: through the link index for a run of a few driving rows, through the table's copy for many.
+class ReportLinks : public testsupport::RootTest {};
+
+TEST_F(ReportLinks, ALinkTextWithALeadingBlankIsFoundThroughTheIndexAndTheCopy) {
+    auto made = testing::MakeInstallation();
+    testing::FillRows(*made);
+    fixture::Installation& installation = *made;
+    installation.Table("EMP_MASTER").Text("EmpNo", " 1009").Text("LstName", "Ivers").Post();
+    auto& empl = installation.Table("RPT_TIMECARD_EMPL");
+    empl.Integer("RepId", 9).Text("EmpNo", " 1009").Post();
+    for (const char* empNo : {" 1009", "1001", "1002", "1003", "1004"}) empl.Integer("RepId", 10).Text("EmpNo", empNo).Post();
+    installation.Commit();
+    const std::string definition = WriteDefinition("LEADING.rpt", R"(title "Leading blanks"
+parameter Report number
+table emp "rttempl.btr" location "C:\APPS\HORALIS\" driving where emp.RepId = ?Report
+table em "EMP_MASTER" lookup on EmpNo = emp.EmpNo
+band detail height 12
+    field "<" & emp.EmpNo & "> " & em.LstName at 0 0 width 200
+)");
+    for (const int run : {9, 10}) {
+        TCrpe crpe;
+        crpe.SetReportName(definition);
+        crpe.ParamFields()[0].SetValue(std::to_string(run));
+        crpe.Execute();
+        ASSERT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
+        const std::string dump = crpe.Sequence()->Dump();
+        EXPECT_NE(dump.find("< 1009> Ivers"), std::string::npos) << run << "\n" << dump;
+    }
+}
+
 TEST_F(ReportFiles, FailuresLeaveTheJobFailed) {
     TCrpe crpe;
     // A definition that does not exist: no report is loaded.

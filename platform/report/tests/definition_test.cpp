@@ -139,6 +139,34 @@ TEST_F(Definitions, EachFaultNamesFileLineAndReason) {
         {head + "band detail\nsubreport S in detail\n    table s \"s.btr\" driving\n    band detail repeat\nend\n", 6,
          "only a subreport's report header repeats"},
         {"parameter Report number\n", 1, "the report has no driving table"},
+        // Nesting that would take the program's stack: parentheses, NOTs, signs, a chain of operators, and a
+        // chain of formulas.
+        {head + "band detail\n    field " + std::string(20000, '(') + "1" + std::string(20000, ')') + " at 0 0\n", 4,
+         "expression nested too deeply"},
+        {head + "band detail\n    field " + [] {
+             std::string e;
+             for (int i = 0; i < 20000; ++i) e += "not ";
+             return e;
+         }() + "1 at 0 0\n", 4, "expression nested too deeply"},
+        {head + "band detail\n    field " + [] {
+             std::string e;
+             for (int i = 0; i < 20000; ++i) e += "- ";
+             return e;
+         }() + "1 at 0 0\n", 4, "expression nested too deeply"},
+        {head + "band detail\n    field 1" + [] {
+             std::string e;
+             for (int i = 0; i < 100000; ++i) e += " + 1";
+             return e;
+         }() + " at 0 0\n", 4, "expression nested too deeply"},
+        {head + [] {
+             std::string f = "formula F0 = 1\n";
+             for (int i = 1; i < 30; ++i) {
+                 f += "formula F" + std::to_string(i) + " = @F" + std::to_string(i - 1);
+                 for (int j = 0; j < 20; ++j) f += " + 1";
+                 f += "\n";
+             }
+             return f;
+         }() + "band detail\n    field @F29 at 0 0\n", 34, "expression nested too deeply"},
     };
     for (const Case& c : cases) {
         const std::string expected = "C:\\APPS\\HORALIS\\BAD.rpt, line " + std::to_string(c.line) + ": ";

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/rtl/Exception.h"
 #include "platform/testing/TempRoot.h"
@@ -110,6 +111,45 @@ TEST(ProcessTest, WithoutADisplayAnUnattendedRunStartsAndAnInteractiveOneSaysWhy
     EXPECT_EQ(interactive.err,
               "ui_probe: no display is available (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set); "
               "an interactive start needs one\n");
+}
+
+// The offscreen platform shows no window: an interactive start there goes on only for a responder script or
+// for screenshots, and otherwise says why it ends instead of running unseen until it is killed.
+TEST(ProcessTest, AnInteractiveStartOnTheOffscreenPlatformNeedsAResponderOrScreenshots) {
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    env.remove("HORALIS_SCREENSHOTS");
+    env.remove("XDG_RUNTIME_DIR");
+    const ProbeRun unseen = RunProbe({"printers"}, env);
+    EXPECT_EQ(99, unseen.exitCode) << unseen.err;
+    EXPECT_EQ(unseen.err,
+              "ui_probe: QT_QPA_PLATFORM names the offscreen platform, which shows no window; an interactive start "
+              "needs a display\n");
+
+    env.insert("HORALIS_SCREENSHOTS", QString::fromStdString(root.File("screenshots")));
+    const ProbeRun screenshots = RunProbe({"printers"}, env);
+    EXPECT_EQ(0, screenshots.exitCode) << screenshots.err;
+    EXPECT_EQ(screenshots.err, "");
+
+    const ProbeRun unattended = RunProbe({"unattended"}, env);
+    EXPECT_EQ(mrNo, unattended.exitCode) << unattended.err;
+    EXPECT_EQ(unattended.err.find("XDG_RUNTIME_DIR"), std::string::npos) << unattended.err;
+}
+
+// On a real display (an X server of the test's own) without XDG_RUNTIME_DIR, as for root or a service session,
+// the program's standard error holds none of Qt's notes about it.
+TEST(ProcessTest, OnADisplayWithoutARuntimeFolderQtSaysNothingAboutIt) {
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "needs xvfb-run (package xvfb)";
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    for (const char* variable : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(variable);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("xvfb-run", {"-a", ProbePath(), "printers"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
 }
 
 // Reads the probe's standard output until it holds line, within a generous bound.

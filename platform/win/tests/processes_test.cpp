@@ -102,6 +102,14 @@ TEST_F(ProcessesTest, StartsByArgumentVector) {
     start = {"C:\\Program Files\\Horalis\\VM4401.EXE", {"cwd", root.File("here.txt")}, {}};
     ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
     EXPECT_EQ(root.ReadFile("here.txt"), std::filesystem::current_path().string());
+
+    // A child in a process group of its own is out of reach of a terminal's Ctrl+C to its starter's group.
+    start = {"C:\\Program Files\\Horalis\\VM4401.EXE", {"group", root.File("group.txt")}, {}};
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("group.txt"), "starter's");
+    start.ownProcessGroup = true;
+    ASSERT_EQ(win::CreateProcess(start, win::ProcessWait::Blocking), 0);
+    EXPECT_EQ(root.ReadFile("group.txt"), "own");
 }
 
 TEST_F(ProcessesTest, StandardInputFromABufferOrAFile) {

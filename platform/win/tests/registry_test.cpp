@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/testing/TempRoot.h"
 #include "platform/win/DataAliases.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
 #include "platform/win/RegIniFile.h"
 #include "platform/win/tests/ForkedWriters.h"
 
@@ -204,6 +208,43 @@ TEST_F(RegistryTest, DataAliases) {
     EXPECT_EQ(win::AliasPhysicalName("Aliases\\..\\x"), std::nullopt);
     EXPECT_EQ(win::AliasNames(), (Names{"Blank", "HorAccruals", "Time & Attendance"}));
     EXPECT_THROW(win::SetAliasPhysicalName("a\\b", "x"), win::ERegistryException);
+}
+
+// The suite's data source leads where ODBC.INI [Time & Attendance] DataDirectory says at the moment of asking,
+// and so does every alias naming the same folder as "Time & Attendance"; other aliases keep their own folder.
+TEST_F(RegistryTest, AliasesOfTheDataSourceLeadToTheDataDirectoryOfOdbcIni) {
+    const struct {
+        const char* alias;
+        const char* physicalName;
+        const char* dataDirectory;  // nullptr: no such key
+        std::optional<std::string> folder;
+    } cases[] = {
+        {"Time & Attendance", "C:\\APPS\\HORALIS", "C:\\RESTORED", "C:\\RESTORED"},
+        {"time & attendance", "C:\\APPS\\HORALIS", "C:\\RESTORED", "C:\\RESTORED"},
+        {"HorAccruals", "c:\\apps\\horalis\\", "C:\\RESTORED", "C:\\RESTORED"},
+        {"HorAccruals", "C:\\OTHER", "C:\\RESTORED", "C:\\OTHER"},
+        {"Time & Attendance", "C:\\APPS\\HORALIS", "", "C:\\APPS\\HORALIS"},
+        {"Time & Attendance", "C:\\APPS\\HORALIS", nullptr, "C:\\APPS\\HORALIS"},
+        {"HorAccruals", "C:\\APPS\\HORALIS", nullptr, "C:\\APPS\\HORALIS"},
+        {"Time & Attendance", "", "C:\\RESTORED", "C:\\RESTORED"},
+        {"Nowhere", nullptr, "C:\\RESTORED", std::nullopt},
+    };
+    std::filesystem::create_directories(win::MapPath("C:\\APPS\\HORALIS"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.alias) + " " + (c.physicalName ? c.physicalName : "-") + " " +
+                     (c.dataDirectory ? c.dataDirectory : "-"));
+        TRegistry(HKEY_LOCAL_MACHINE).DeleteKey(win::kAliasesKey);
+        std::filesystem::remove(win::WindowsDirectoryPath() + "/ODBC.INI");
+        if (!win::SameName(c.alias, "Time & Attendance"))
+            win::SetAliasPhysicalName("Time & Attendance", "C:\\APPS\\HORALIS");
+        if (c.physicalName) win::SetAliasPhysicalName(c.alias, c.physicalName);
+        if (c.dataDirectory)
+            win::TIniFile("ODBC.INI").WriteString("Time & Attendance", "DataDirectory", c.dataDirectory);
+        EXPECT_EQ(win::AliasDataFolder(c.alias), c.folder);
+    }
+    // Read afresh: the next question after a switch has the new answer.
+    win::TIniFile("ODBC.INI").WriteString("Time & Attendance", "DataDirectory", "C:\\APPS\\HORALIS");
+    EXPECT_EQ(win::AliasDataFolder("Time & Attendance"), "C:\\APPS\\HORALIS");
 }
 
 TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {

@@ -143,4 +143,29 @@ TEST_F(WindowsTest, WindowsOfDeadProcessesAreIgnoredAndCleaned) {
     EXPECT_TRUE(QDir(QString::fromStdString(root.File("run/windows"))).entryList({"*.alive"}, QDir::Files).isEmpty());
 }
 
+// Programs started and ended one after the other leave nothing in the folder: a normal end removes the
+// process's alive file, and one that a killed process left goes at the next start.
+TEST_F(WindowsTest, EndedProcessesLeaveNoFileBehind) {
+    const std::string folder = root.File("run/windows");
+    const auto files = [&] {
+        return QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).join(" ").toStdString();
+    };
+    for (int i = 0; i < 10; ++i) {
+        auto child = StartWindow("TApplication", "Auto Process");
+        ASSERT_TRUE(child);
+        ASSERT_TRUE(win::PostMessage(win::FindWindow(nullptr, "Auto Process"), win::WM_CLOSE, 0, 0));
+        EXPECT_EQ(child->WaitServingMessages(wintest::ProcessMessages), 0);
+        EXPECT_EQ(files(), "") << "after start " << i + 1;
+    }
+    // A killed process whose window had been withdrawn: only its alive file stays, unlocked.
+    root.WriteFile("run/windows/4242-00000000deadbeef.alive", "");
+    auto child = StartWindow("TApplication", "Auto Process");
+    ASSERT_TRUE(child);
+    const std::string shown = files();
+    EXPECT_EQ(shown.find("4242-00000000deadbeef"), std::string::npos) << shown;
+    ASSERT_TRUE(win::PostMessage(win::FindWindow(nullptr, "Auto Process"), win::WM_CLOSE, 0, 0));
+    EXPECT_EQ(child->WaitServingMessages(wintest::ProcessMessages), 0);
+    EXPECT_EQ(files(), "");
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 //   cwd FILE                  writes its current folder to FILE (relative to that folder)
 //   signal N                  ends by signal N
 //   stdin FILE                copies its standard input to FILE
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
         QFile out(QString::fromLocal8Bit(argv[2]));
         if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return 1;
         out.write(in.readAll());
+        return 0;
+    }
+    if (mode == "group" && argc > 2) {
+        // Whether the child leads a process group of its own, or is in its starter's.
+        QFile out(argv[2]);
+        if (!out.open(QIODevice::WriteOnly)) return 1;
+        out.write(::getpgrp() == ::getpid() ? "own" : "starter's");
         return 0;
     }
     if (mode == "mutex" && argc > 3) {

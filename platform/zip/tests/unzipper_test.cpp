@@ -133,6 +133,28 @@ TEST_F(UnZipperTest, HostileStoredNamesNeverWriteOutsideTheFolder) {
     EXPECT_EQ(refused, (Names{"..", "a/..", "bad\x01name.btr"}));  // the folder entry is skipped silently
 }
 
+// Two entries that would be extracted to one file, by letter case or by the folder their stored names carry,
+// are found before anything is extracted; folder entries name no file.
+TEST_F(UnZipperTest, ABareNameThatTwoEntriesShareIsFoundWithoutRegardToCase) {
+    const struct {
+        std::vector<RawEntry> entries;
+        const char* repeated;
+    } cases[] = {
+        {{{"f_dhour.btr", "a"}, {"f_empmst.btr", "b"}}, ""},
+        {{{"f_dhour.btr", "a"}, {"f_empmst.btr", "b"}, {"F_DHOUR.BTR", "c"}}, "f_dhour.btr"},
+        {{{"old/F_Dhour.btr", "a"}, {"f_dhour.btr", "b"}}, "F_Dhour.btr"},
+        {{{"data/", ""}, {"DATA/", ""}, {"data", "a file"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeated);
+        WriteRawArchive(archive, c.entries);
+        archive::UnZipper u;
+        u.SetFileName(archive);
+        EXPECT_EQ(u.RepeatedName(), c.repeated);
+    }
+    EXPECT_EQ(archive::UnZipper().RepeatedName(), "") << "no archive open";
+}
+
 TEST_F(UnZipperTest, AFailedEntryKeepsItsOldTargetAndTheNextEntryFollows) {
     const std::string marker = "DAMAGE-ME-0123456789";
     WriteRawArchive(archive, {{"a.btr", "first"}, {"b.btr", marker + RecordData(1000, 1), true}, {"c.btr", "third"}});

@@ -19,6 +19,7 @@
 #include "platform/win/RegIniFile.h"
 #include "platform/win/TopLevelWindows.h"
 #include "poller/app/tests/Vm4400Fixture.h"
+#include "poller/punch/TVmpoll.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/DemoModel.h"
 #include "tools/fixture/Installation.h"
@@ -195,18 +196,26 @@ TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
     EXPECT_EQ(win::TRegIniFile("vm4400").ReadString("Download", "Employees", "unwritten"), "unwritten");
 }
 
-TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
-    // A hand reader at address 1 on Com1 of the stand-in library's simulated lines, with one punch waiting.
-    const std::string sim = root.File("rsisim");
-    std::filesystem::create_directories(sim + "/com1/reader-1");
-    root.WriteFile("rsisim/config", "sleep skip\n");
-    root.WriteFile("rsisim/com1/reader-1/events", "7 0 0 123 2001-03-05 08:01:00\n");
-    AddLocation(3, "Gate", 0);
-    AddTerminal(7, 3, "1", "Reader 1");
-    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
-    Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
-    Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
-    Commit();
+// Location 3 "Gate" with hand reader 1 on Com1 of the stand-in library's simulated lines, holding these
+// events, and the poll-only schedule "Nightly" of that reader.
+class Vm4400ReaderPollTest : public Vm4400ProcessTest {
+protected:
+    void PrepareReader(const std::string& events) {
+        std::filesystem::create_directories(root.File("rsisim/com1/reader-1"));
+        root.WriteFile("rsisim/config", "sleep skip\n");
+        root.WriteFile("rsisim/com1/reader-1/events", events);
+        AddLocation(3, "Gate", 0);
+        AddTerminal(7, 3, "1", "Reader 1");
+        Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 3).Text("Schedule Name", "Nightly").Post();
+        Table("BIO_AUTO_SCHDET").Integer("Schedule ID", 3).Integer("Loc ID", 3).Integer("TermSeqNo", 7).Post();
+        Table("BIO_AUTO_SCHEDULE2").Integer("SEQ_NO", 3).Boolean("POLL", true).Post();
+        Commit();
+    }
+};
+
+TEST_F(Vm4400ReaderPollTest, AnUnattendedPollReadsAHandReader) {
+    // One punch waiting.
+    PrepareReader("7 0 0 123 2001-03-05 08:01:00\n");
 
     auto poller = Start({"A", "Nightly"}, Display::None);
     const Ended ended = Wait(*poller);
@@ -218,6 +227,33 @@ TEST_F(Vm4400ProcessTest, AnUnattendedPollReadsAHandReader) {
     const std::string log((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(log.find("TERMINAL 01: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=1)"), std::string::npos)
         << log;
+}
+
+TEST_F(Vm4400ReaderPollTest, AnUnattendedPollThatRefusesHandReaderElementsEndsWithTheTerminalsStatus) {
+    // Between two punches, an all transfer whose middle element is missing.
+    PrepareReader(
+        "7 0 0 123 2001-03-05 08:01:00\n"
+        "7 35 17 1105 2001-03-05 09:05:00\n"
+        "7 37 4660 1105 2001-03-05 09:05:00\n"
+        "7 0 0 124 2001-03-05 10:00:00\n");
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 5) << ended.errors;
+    EXPECT_NE(ended.errors.find("VM4400: TERMINALS FAILED AT: Gate\n"), std::string::npos) << ended.errors;
+    const std::string log = ReadFile(LogFile());
+    EXPECT_NE(log.find("TERMINAL 01: INCOMPLETE RECORD NOT STORED: (TYPE 7, SUB-CODE 35, BADGE 1105, "
+                       "2001-03-05 09:05:00)\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("TERMINAL 01: RECORD ELEMENT REFUSED: (TYPE 7, SUB-CODE 37, BADGE 1105, "
+                       "2001-03-05 09:05:00)\r\n"),
+              std::string::npos)
+        << log;
+    const std::string punches = ReadFile(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak");
+    ASSERT_EQ(punches.size(), 2 * kPunchRecordLength) << punches;
+    EXPECT_EQ(punches.substr(0, 26), "04000000012320010305080100");
+    EXPECT_EQ(punches.substr(kPunchRecordLength, 26), "04000000012420010305100000");
 }
 
 TEST_F(Vm4400ProcessTest, ARunWhoseTerminalsOrPunchStorageFailedEndsWithItsOwnStatus) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 
 #include "platform/comm/LinePeer.h"
 #include "platform/comm/TraceLog.h"
@@ -137,6 +139,46 @@ TEST_F(CmiEngineTest, CancelDuringADownloadLeavesTheErrorAndServesTheNextTermina
     EXPECT_EQ(second.commands.front(), "L");
     EXPECT_EQ(second.commands.back(), "O050");
     EXPECT_FALSE(form->Cancelled());
+}
+
+// The status after "S05" is collected like a poll: bounded, and a punch queued before it whose badge is not
+// digits is refused and left on the terminal. Either way the program download fails with its line.
+TEST_F(CmiEngineTest, AStatusThatNeverEndsOrFollowsARefusedPunchFailsTheProgramDownload) {
+    struct Case {
+        const char* name;
+        std::function<void(termsim::CmiTerminal&)> prepare;
+        const char* line;  // after the terminal's prefix
+        size_t queued;     // messages left on the terminal
+    };
+    const Case cases[] = {
+        {"the status offered again after every acknowledgement",
+         [](termsim::CmiTerminal& terminal) { terminal.faults.ignoreAck = true; },
+         "STOPPED AFTER 1000 MESSAGES, THE TERMINAL DID NOT END ITS STATUS", 1},
+        {"a punch with a binary badge before the status",
+         [](termsim::CmiTerminal& terminal) {
+             terminal.messages.push_back(std::string("1P05000\x01") + "23" + "\x1E" + "SD\x1F" + "2603051407");
+         },
+         "REFUSED TRANSACTION (1P05000<01>23<RS>SD<US>2603051407), BADGE IS NOT DIGITS", 2},
+    };
+    WriteProgramFile("STATUS.cmi", Application({"S05"}));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        cases[i].prepare(engine.AddTerminal(static_cast<int>(i)));
+        AddCmiTerminal(static_cast<int>(i + 1), "0" + std::to_string(i), 1, false, "STATUS.cmi");
+    }
+    Run(10);
+    const std::vector<std::string> lines = TerminalLines();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string prefix = "TERMINAL 0" + std::to_string(i) + ": ";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), prefix + cases[i].line), lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), prefix + "FAILED TO DOWNLOAD APPLICATION STATUS.cmi"),
+                  lines.end());
+        EXPECT_FALSE(HasApp(static_cast<int>(i + 1)));
+        EXPECT_EQ(engine.FindTerminal(static_cast<int>(i))->messages.size(), cases[i].queued);
+    }
+    EXPECT_EQ(PunchFile("vmpoll.dat"), "");
 }
 
 TEST_F(CmiEngineTest, GoldenApplicationFilesArriveAsTheRecordsTheyHold) {

@@ -273,6 +273,30 @@ TEST(CmiMessages, MessagesThatAreNoPunchRecord) {
         EXPECT_FALSE(PunchRecord(message, 4, 1, accessRow)) << message;
 }
 
+TEST(CmiMessages, PunchesWhoseBadgeOrDateTimeIsNotDigitsAreRefused) {
+    struct Case {
+        std::string message;
+        std::optional<std::string> refusal;
+    };
+    const std::string badge = "BADGE IS NOT DIGITS";
+    const std::string dateTime = "DATE-TIME IS NOT DIGITS";
+    const Case cases[] = {
+        {Punch("050", "000101", "2603051407"), std::nullopt},
+        // A short date-time is digits; values are not looked at.
+        {Punch("004", "000101", "2603", {"1", "x"}), std::nullopt},
+        {"1P0500012" + rs + "F17", std::nullopt},  // no date-time field
+        {"AS05" + rs + "OK", std::nullopt},        // no punch message
+        {"1P05000", badge},
+        {Punch("050", "", "2603051407"), badge},
+        {Punch("050", std::string("000\x01   ", 7), "2026121409"), badge},
+        {Punch("050", "00A101", "2603051407"), badge},
+        {Punch("050", "000101", std::string("26\x02") + "3051407"), dateTime},
+        {Punch("050", "000101", "26030514 7"), dateTime},
+        {Punch("050", "000101", ""), dateTime},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RefusedPunch(c.message), c.refusal) << VisibleText(c.message);
+}
+
 TEST(CmiCommands, TerminalCommands) {
     const rtl::TDateTime when = rtl::EncodeDate(2026, 3, 5) + rtl::EncodeTime(14, 7, 9, 0);
     const std::string blanks16(16, ' ');

@@ -99,6 +99,28 @@ protected:
 
     uint32_t Elapsed() { return clock.TickCount() - startTick_; }
 
+    // Polls every terminal of every location in a new dialog, as the main window's Poll does; answers the
+    // log's lines.
+    std::vector<std::string> PollEveryTerminal(ui::FormPtr<TfrmCom>& form) {
+        TLocationList& list = Locations();
+        for (int i = 0; i < list.Count(); ++i) {
+            list.Items(i)->LoadTerminals();
+            list.Items(i)->SelectAllTerminals();
+        }
+        memo.clear();
+        form.reset();
+        form = ui::Create<TfrmCom>(host);
+        form->Setup(1, &list, &memo);
+        form->ShowModal();
+        return MemoLines();
+    }
+    // The lines as one text, for a failure's message.
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
+
     // The first tick comes a second after the show: at 14:07:33.
     rtl::ManualClock clock{rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0), 0};
     rtl::ClockOverride useClock{clock};

@@ -150,18 +150,7 @@ protected:
     }
 
     // Polls every terminal; answers the log's lines.
-    std::vector<std::string> Poll() {
-        TLocationList& list = Locations();
-        for (int i = 0; i < list.Count(); ++i) {
-            list.Items(i)->LoadTerminals();
-            list.Items(i)->SelectAllTerminals();
-        }
-        memo.clear();
-        form = ui::Create<TfrmCom>(host);
-        form->Setup(1, &list, &memo);
-        form->ShowModal();
-        return MemoLines();
-    }
+    std::vector<std::string> Poll() { return PollEveryTerminal(form); }
 
     static std::string Two(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
     void Sim(const std::vector<std::string>& args) {
@@ -172,12 +161,6 @@ protected:
     std::unique_ptr<termsim::TEngine> engine_;
     ui::FormPtr<TfrmCom> form;
 };
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
 
 // The badges of the records after the first `skip`, each record whole; "<part>" for a piece of a record.
 std::vector<std::string> BadgesAfter(const std::string& file, size_t skip) {

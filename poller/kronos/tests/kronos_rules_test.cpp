@@ -40,6 +40,36 @@ TEST(KronosFrames, LayoutChecksAndDigits) {
     EXPECT_EQ(PreviousDigit(5), 4);
 }
 
+// A frame whose check is right whatever its length digits say.
+std::string Labelled(const std::string& digits, const std::string& data) {
+    const std::string body = "C" + digits + data;
+    unsigned sum = 0;
+    for (const unsigned char c : body) sum += c;
+    sum %= 256;
+    return STX + body + static_cast<char>(48 + sum / 16) + static_cast<char>(48 + sum % 16) + ETX;
+}
+
+TEST(KronosFrames, TheLengthDigitsCountTheData) {
+    struct Case {
+        const char* digits;
+        std::string data;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"04", "abcd", true},
+        {"99", std::string(99, 'x'), true},
+        {"99", std::string(166, 'x'), false},  // a clock's report sent in one block, labelled 99
+        {"05", "abcd", false},
+        {"03", "abcd", false},
+        {"0A", "abcd", false},
+        {"  ", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.digits) + " with " + std::to_string(c.data.size()) + " characters");
+        EXPECT_EQ(CheckFrame(Labelled(c.digits, c.data)), c.accepted);
+    }
+}
+
 TEST(KronosFrames, ErrorCodesAndMessages) {
     struct Case {
         const char* text;

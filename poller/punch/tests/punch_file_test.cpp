@@ -51,6 +51,8 @@ protected:
     ~PunchFileTest() override {
         testing::SetOpenFault({});
         testing::SetSyncObserver({});
+        testing::SetSyncFault({});
+        testing::SetStepObserver({});
     }
 
     std::string Dat() const { return root.File("data/vmpoll.dat"); }
@@ -394,6 +396,144 @@ TEST_F(PunchFileTest, AFailedRecordTakesBackEveryRecordSinceTheLastSync) {
     testing::SetOpenFault({});
     EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0) + NumberedRecords(1, 5));
     EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 3) + NumberedRecords(1, 5));
+}
+
+TEST_F(PunchFileTest, AFailedSyncTakesBackEveryRecordSinceTheLastSync) {
+    TVmpoll writer;
+    for (int number : {0, 1, 2, 3}) {
+        writer.SetRecord(NumberedRecord(number));
+        writer.WriteRecord();
+        if (number == 1) writer.SyncRecords();
+    }
+    for (const char* failing : {"vmpoll.dat", "vmpoll.bak"}) {
+        SCOPED_TRACE(failing);
+        testing::SetSyncFault([&](const std::string& name) { return name == failing; });
+        writer.SetRecord(NumberedRecord(4));
+        writer.WriteRecord();
+        try {
+            writer.SyncRecords();
+            ADD_FAILURE() << "synced";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Error syncing " + std::string(failing) + " file to disk");
+        }
+        testing::SetSyncFault({});
+        // The terminal sends them again: the files keep only what was synced.
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecords(0, 2));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
+        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+    }
+}
+
+// A writer that dies takes nothing back itself: the next writer's creation does. Killed right after each
+// step of two batches and a record outside any batch, the files then hold exactly the batches whose end
+// (the marker renamed to the kept file) was reached, the record outside a batch once it reached the punch
+// file, and both files the same records.
+TEST_F(PunchFileTest, TheNextWriterCutsBothFilesBackToABatchThatDidNotEnd) {
+    const std::string old = NumberedRecords(90, 2);
+    int repairs = 0;
+    int completions = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed after step " + std::to_string(step));
+        for (const char* name : {"vmpoll.dat", "vmpoll.bak", "vmpoll.pnd", "vmpoll.one", "vmpoll.two"})
+            std::filesystem::remove(name);
+        std::ofstream(Dat(), std::ios::binary) << old;
+        std::ofstream(Bak(), std::ios::binary) << old + old;
+        const int outcome = testing::UnderFileSizeLimit(RLIM_INFINITY, testing::TFileSizeSignal::Ignored, [&] {
+            int steps = 0;
+            testing::SetStepObserver([&](const std::string&) {
+                if (++steps == step) ::kill(::getpid(), SIGKILL);
+            });
+            TVmpoll writer;
+            writer.BeginBatch("Plant TERMINAL 01", "first");
+            for (int number : {1, 2}) {
+                writer.SetRecord(NumberedRecord(number));
+                writer.WriteRecord();
+            }
+            writer.EndBatch("vmpoll.one");
+            writer.BeginBatch("Plant TERMINAL 02", std::string("second\n\x01", 8));
+            writer.SetRecord(NumberedRecord(3));
+            writer.WriteRecord();
+            writer.EndBatch("vmpoll.two");
+            writer.SetRecord(NumberedRecord(4));  // outside a batch: covered up to the sync
+            writer.WriteRecord();
+            writer.SyncRecords();
+            return 0;
+        });
+        ASSERT_TRUE(outcome == 0 || outcome == 128 + SIGKILL) << outcome;
+        std::string ended;
+        if (std::filesystem::exists("vmpoll.one")) ended += NumberedRecords(1, 2);
+        if (std::filesystem::exists("vmpoll.two")) ended += NumberedRecord(3);
+        const std::string before = testing::ReadFileBytes(Dat());
+        const std::string bakBefore = testing::ReadFileBytes(Bak());
+        std::string note;
+        {
+            TVmpoll next;
+            note = next.RepairNote();
+        }
+        repairs += !note.empty();
+        completions += note.find("vmpoll.bak BROUGHT IN STEP WITH vmpoll.dat") != std::string::npos;
+        const std::string dat = testing::ReadFileBytes(Dat());
+        // The record outside a batch stays once it reached the punch file.
+        if (dat == old + ended + NumberedRecord(4)) ended += NumberedRecord(4);
+        EXPECT_EQ(dat, old + ended);
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), old + old + ended);
+        EXPECT_EQ(note.empty(), before == dat && bakBefore == testing::ReadFileBytes(Bak())) << note;
+        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+        if (std::filesystem::exists("vmpoll.one")) EXPECT_EQ(TVmpoll::KeptText("vmpoll.one"), "first");
+        if (std::filesystem::exists("vmpoll.two"))
+            EXPECT_EQ(TVmpoll::KeptText("vmpoll.two"), std::string("second\n\x01", 8));
+        if (HasFailure() || outcome == 0) {
+            EXPECT_EQ(outcome, 0);
+            break;
+        }
+    }
+    EXPECT_GT(repairs, 0);
+    EXPECT_EQ(completions, 1) << "the kill between the punch file's and the backup's append of record 4";
+}
+
+TEST_F(PunchFileTest, ABatchThatDoesNotEndIsTakenBackWhenTheWriterGoes) {
+    {
+        TVmpoll writer;
+        writer.SetRecord(NumberedRecord(1));
+        writer.BeginBatch("Plant TERMINAL 01");
+        writer.SetRecord(NumberedRecord(2));
+        writer.WriteRecord();
+        writer.SyncRecords();  // on the disk, but the terminal was not told
+    }
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), "");
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), "");
+    EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+    // Records outside a batch stay when the writer goes, as they always did.
+    {
+        TVmpoll writer;
+        writer.SetRecord(NumberedRecord(3));
+        writer.WriteRecord();
+    }
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(3));
+    EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+}
+
+TEST_F(PunchFileTest, StartUpRepairOfMarkersThatCutNothing) {
+    struct Case {
+        const char* name;
+        std::string marker;
+    };
+    const Case cases[] = {
+        // The punch file was consumed since: it is never lengthened.
+        {"marker beyond the files", "99999 99999\nPlant TERMINAL 01\n"},
+        {"marker without its sizes", "Plant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << NumberedRecord(1);
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecords(0, 2);
+        std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << c.marker;
+        TVmpoll writer;
+        EXPECT_EQ(writer.RepairNote(), "");
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(1));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
+        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+    }
 }
 
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {

@@ -65,6 +65,21 @@ protected:
         Sim({"line", "com", "1", "9600"});
         for (int address : addresses) Sim({"reader", "com", "1", std::to_string(address)});
     }
+    // Location 1 "Far" on Com 1 at 9600 baud, reached by the connect type (the phone for a modem), and its
+    // network address 10.1.2.3 port 3001.
+    void AddFarLocation(int connectType, const std::string& phone = "") {
+        Table("BIO_SYS_CONFIG")
+            .Integer("LOC_ID", 1)
+            .Text("LOCATION", "Far")
+            .Text("TIMEZONE", "0:00")
+            .Text("COMPORT", "Com 1")
+            .Text("BAUDRATE", "9600")
+            .Integer("CONNECTTYPE", connectType)
+            .Text("PHONE", phone)
+            .Integer("TERM_TYPE", 0)
+            .Post();
+        Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
+    }
     // A terminal row with its usage and its BIO_TERM2 row with HAS_APP.
     void AddReaderTerminal(int seqId, int locId, int address, int usage, bool hasApp, const std::string& appName = "") {
         const std::string addr = std::to_string(address);

@@ -9,6 +9,7 @@
 
 #include "platform/handreader/ReaderId.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/win/IniFile.h"
 #include "poller/punch/FileHelpers.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/rsi/tests/RsiDriverFixture.h"
@@ -200,16 +201,76 @@ TEST_F(RsiPunchTest, DataRecordSequences) {
     // Another first sub-code: written after its third record, with a blank transaction code.
     Sim({"event", "com", "1", a, "15", "50", "0", "0", "2001-03-05", "10:05"});
     Sim({"event", "com", "1", a, "15", "1", "0", "1234", "2001-03-05", "10:06"});
-    Sim({"event", "com", "1", a, "15", "2", "0", "9999", "2001-03-05", "10:07"});
-    // A sequence cut off by the end of the log is abandoned.
-    Sim({"event", "com", "1", a, "15", "21", "0", "0", "2001-03-05", "10:08"});
-    Run(1, {address});
+    Sim({"event", "com", "1", a, "15", "2", "0", "1234", "2001-03-05", "10:07"});
+    // A sequence cut off by the end of the log is reported, not stored.
+    Sim({"event", "com", "1", a, "15", "21", "0", "1234", "2001-03-05", "10:08"});
+    const std::vector<std::string> lines = Run(1, {address});
+    EXPECT_TRUE(Has(lines,
+                    "TERMINAL 04: INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 21, BADGE 1234, "
+                    "2001-03-05 10:08:00)"))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Gate"});
     const std::vector<std::string> written = PunchLines();
     ASSERT_EQ(written.size(), 4u);
     EXPECT_EQ(written[0].substr(0, 36), "04000000123420010305100208     00375");
     EXPECT_EQ(CodeOf(written[1]), "04");
     EXPECT_EQ(CodeOf(written[2]), "03");
     EXPECT_EQ(written[3], std::string("040000001234200103051005").append(40, ' '));
+}
+
+// Elements that do not make a record, between two punches: each poll refuses them with a line and a failed
+// location and stores the two punches only.
+TEST_F(RsiPunchTest, ElementsThatMakeNoRecordAreRefused) {
+    const int address = Address(1, true);
+    const std::string a = std::to_string(address);
+    const std::string tn = "TERMINAL 0" + a + ": ";
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> events;  // rsisim "event" arguments after the address
+        std::vector<std::string> reported;
+    } cases[] = {
+        {"the end of an all transfer alone",
+         {{"7", "37", "333", "1105", "2001-03-05", "09:05"}},
+         {"RECORD ELEMENT REFUSED: (TYPE 7, SUB-CODE 37, BADGE 1105, 2001-03-05 09:05:00)"}},
+        {"an all transfer without its middle",
+         {{"7", "35", "11", "1105", "2001-03-05", "09:05"}, {"7", "37", "333", "1105", "2001-03-05", "09:05"}},
+         {"INCOMPLETE RECORD NOT STORED: (TYPE 7, SUB-CODE 35, BADGE 1105, 2001-03-05 09:05:00)",
+          "RECORD ELEMENT REFUSED: (TYPE 7, SUB-CODE 37, BADGE 1105, 2001-03-05 09:05:00)"}},
+        {"hours without their entry code",
+         {{"15", "8", "0", "1105", "2001-03-05", "09:05"}, {"15", "0", "0", "1105", "2001-03-05", "09:05"}},
+         {"RECORD ELEMENT REFUSED: (TYPE 15, SUB-CODE 8, BADGE 1105, 2001-03-05 09:05:00)",
+          "RECORD ELEMENT REFUSED: (TYPE 15, SUB-CODE 0, BADGE 1105, 2001-03-05 09:05:00)"}},
+        {"an hours entry of two badges",
+         {{"15", "21", "0", "1105", "2001-03-05", "09:05"}, {"15", "8", "0", "1106", "2001-03-05", "09:05"}},
+         {"INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 21, BADGE 1105, 2001-03-05 09:05:00)",
+          "RECORD ELEMENT REFUSED: (TYPE 15, SUB-CODE 8, BADGE 1106, 2001-03-05 09:05:00)"}},
+        {"a second punch cut by a punch",
+         {{"15", "255", "0", "1105", "2001-03-05", "09:05"}},
+         {"INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 255, BADGE 1105, 2001-03-05 09:05:00)"}},
+    };
+    size_t stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim({"punch", "com", "1", a, "101", "2001-03-05", "08:04"});
+        for (const std::vector<std::string>& e : c.events) {
+            std::vector<std::string> args = {"event", "com", "1", a};
+            args.insert(args.end(), e.begin(), e.end());
+            Sim(args);
+        }
+        Sim({"punch", "com", "1", a, "102", "2001-03-05", "10:00"});
+        const std::vector<std::string> lines = Run(1, {address});
+        std::vector<std::string> reported;
+        for (const std::string& line : lines)
+            if (line.find("REFUSED") != std::string::npos || line.find("INCOMPLETE") != std::string::npos)
+                reported.push_back(line.substr(tn.size()));
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Gate"});
+        const std::vector<std::string> written = PunchLines();
+        ASSERT_EQ(written.size(), stored + 2);
+        EXPECT_EQ(written[stored].substr(0, 26), "04000000010120010305080400");
+        EXPECT_EQ(written[stored + 1].substr(0, 26), "04000000010220010305100000");
+        stored = written.size();
+    }
 }
 
 TEST_F(RsiDriverTest, TemplatesMetInThePollAreReadBackAndStored) {
@@ -329,7 +390,6 @@ TEST_F(RsiDriverTest, ConnectionsAndTheirDisconnects) {
          "rsiCloseWsock rsiCleanupWsock",
          true},
     };
-    Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
     AddReaderTerminal(1, 1, 3, 1, true);
     bool first = true;
     for (const Case& c : cases) {
@@ -348,14 +408,7 @@ TEST_F(RsiDriverTest, ConnectionsAndTheirDisconnects) {
             Sim(args);
         }
         if (first) {
-            Table("BIO_SYS_CONFIG")
-                .Integer("LOC_ID", 1)
-                .Text("LOCATION", "Far")
-                .Text("TIMEZONE", "0:00")
-                .Text("COMPORT", "Com 1")
-                .Text("BAUDRATE", "9600")
-                .Integer("TERM_TYPE", 0)
-                .Post();
+            AddFarLocation(c.connectType);
             Open();
             first = false;
         }
@@ -438,6 +491,36 @@ TEST_F(RsiDriverTest, LostDataLogRecordIsWrittenOnceAndAFailedReadIsLogged) {
     EXPECT_TRUE(Has(lines, "TERMINAL 04: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=0), (VMPOLL TXNS=3)"));
 }
 
+// A poller that died after marking the reader owed and before its first read: the reader repeats the last
+// event of the poll before, which was stored, and is not stored again.
+TEST_F(RsiDriverTest, ARepeatedEventThatWasStoredIsNotStoredAgain) {
+    AddLocation(1, "North", 0);
+    AddReaderTerminal(1, 1, 3, 1, true);
+    DirectReaders({3});
+    for (const char* time : {"08:00", "08:01"}) Sim({"punch", "com", "1", "3", "11", "2001-03-05", time});
+    // The first poll is cancelled after the first punch.
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, [&] {
+        if (memo.toPlainText().contains("Reader3") && !form->Cancelled())
+            QMetaObject::invokeMethod(form->btnCancel, "click", Qt::QueuedConnection);
+    });
+    Run(1);
+    ASSERT_EQ(PunchLines().size(), 1u);
+    memo.disconnect();
+    // What the next poll saves before its first read.
+    win::TIniFile(host.GetProgramDir() + kRsiRepeatFile).WriteBool("Owed Events", "Location 1 Reader 3", true);
+    const size_t reads = Calls("rsiGetDataLogElement").size();
+
+    const std::vector<std::string> lines = Run(1);
+    EXPECT_TRUE(Has(lines, "TERMINAL 03: RECEIVED ALL TRANSACTION DATA. (TERM TXNS=2), (VMPOLL TXNS=1)"))
+        << ::testing::PrintToString(lines);
+    std::vector<std::string> times;
+    for (const std::string& line : PunchLines()) times.push_back(line.substr(20, 4));
+    EXPECT_EQ(times, (std::vector<std::string>{"0800", "0801"}));
+    // The poll began with the repeat flag.
+    ASSERT_GT(Calls("rsiGetDataLogElement").size(), reads);
+    EXPECT_NE(Calls("rsiGetDataLogElement")[reads].find("repeat=1"), std::string::npos);
+}
+
 // A data-log read that fails after taking an event off the reader, and the next poll: the driver starts that
 // reader's next read with the repeat flag, so every punch is stored once.
 struct LostRead {
@@ -456,17 +539,7 @@ class RsiLostReadTest : public RsiDriverTest, public ::testing::WithParamInterfa
 
 TEST_P(RsiLostReadTest, TheNextPollReadsTheLostEventAgainAndStoresEveryPunchOnce) {
     const LostRead& c = GetParam();
-    Table("BIO_SYS_CONFIG")
-        .Integer("LOC_ID", 1)
-        .Text("LOCATION", "Far")
-        .Text("TIMEZONE", "0:00")
-        .Text("COMPORT", "Com 1")
-        .Text("BAUDRATE", "9600")
-        .Integer("CONNECTTYPE", c.connectType)
-        .Text("PHONE", c.phone)
-        .Integer("TERM_TYPE", 0)
-        .Post();
-    Table("BIO_IP_INFO").Integer("LOC_ID", 1).Text("IP_ADDRESS", "10.1.2.3").Integer("IP_PORT", 3001).Post();
+    AddFarLocation(c.connectType, c.phone);
     AddReaderTerminal(1, 1, 3, 1, true);
     std::vector<std::string> args = {"line"};
     args.insert(args.end(), c.line.begin(), c.line.end());

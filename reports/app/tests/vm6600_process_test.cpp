@@ -229,6 +229,24 @@ TEST_F(Vm6600ProcessTest, RunsWithNothingToPrintOrAFailureEndWithOneLineAndTheir
     EXPECT_TRUE(fs::is_empty(out));
 }
 
+// A filter that does not parse stops the unattended run before anything is written: status 2, one line with
+// the parser's reason, and the output file of the run before left as it was.
+TEST_F(Vm6600ProcessTest, AnInvalidFilterStopsTheRunWithItsReasonAndWritesNothing) {
+    const int repId =
+        Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
+                  "File Cards");
+    WriteExpression(Running(), repId, "FIELD1 =");
+    const std::vector<std::string> files = WorkFiles();
+    root.WriteFile("drive_c/APPS/HORALIS/PROGRAMS/cards.csv", "the last run's cards\n");
+    const Ended ended = Run({"P", "A", "3", "600"});
+    EXPECT_EQ(ended.exitCode, kExitFailed) << ended.errors;
+    EXPECT_EQ(ended.errors.rfind("VM6600: the unattended report stopped by an error: Invalid filter string: ", 0), 0u)
+        << ended.errors;
+    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+    EXPECT_EQ(ReadText(Home() + "/cards.csv"), "the last run's cards\n");
+    EXPECT_EQ(Existing(files), 0);
+}
+
 TEST_F(Vm6600ProcessTest, ADataModuleThatCannotOpenItsTablesEndsTheRunWithOneLine) {
     Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
               "File Cards");

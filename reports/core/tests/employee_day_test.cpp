@@ -295,14 +295,25 @@ TEST_F(EmployeeDayTest, ReasonsOfAdditionsAndPunches) {
     EXPECT_EQ(rtl::FormatDateTime("hh:nn", d.PunchTime(4)), "17:00");
 }
 
+// Hour entries and hours additions, both kept in minutes, come out in the one unit of SYS_CONFIG HrsMin.
 TEST_F(EmployeeDayTest, HoursInEachHoursFormat) {
     struct Case {
         int format;
         int hours[3];  // of 1, 30 and 61 minutes
+        int added;     // of a 30-minute addition
     };
-    const Case cases[] = {{0, {1, 30, 61}}, {1, {17, 500, 1017}}, {2, {2, 50, 102}}, {5, {0, 0, 0}}};
+    const Case cases[] = {{0, {1, 30, 61}, 30}, {1, {17, 500, 1017}, 500}, {2, {2, 50, 102}, 50}, {5, {0, 0, 0}, 0}};
     Employee().Post();
     PayClass().Post();
+    Table("DLY_ADD")
+        .Text("EmpNo", kEmp)
+        .Day("CalcDate", static_cast<int>(day))
+        .Integer("SerialNo", 1)
+        .Integer("Addtype", 0)
+        .Text("PayCode", "VAC")
+        .Integer("AddHour", 30)
+        .Text("Reason", "Half hour")
+        .Post();
     Hours(1, "REG", 1, 0, 1.25);
     Hours(2, "REG", 30, 0, 10);
     Hours(3, "OT", 61, 0, 30.5);
@@ -329,6 +340,8 @@ TEST_F(EmployeeDayTest, HoursInEachHoursFormat) {
         EXPECT_EQ(d.TotalHours(), c.hours[0] + c.hours[1] + c.hours[2]);
         EXPECT_DOUBLE_EQ(d.TotalWages(), 41.75);
         EXPECT_EQ(d.Hours(2).payCode, "OT");
+        ASSERT_EQ(d.ReasonCount(), 1);
+        EXPECT_EQ(d.Reason(0).hours, c.added);
     }
 }
 

@@ -105,28 +105,33 @@ TEST_F(ReportSelectTest, TheFilterExpressionSelectsThroughTheLibrary) {
     }
 }
 
-TEST_F(ReportSelectTest, AnInvalidFilterSelectsNobodyAndShowsItsBox) {
+// A filter that does not parse stops the run at its first employee, as a failing one does: the run raises the
+// parser's reason once (no box of the library per employee), and the work tables keep the last run's rows.
+TEST_F(ReportSelectTest, AnInvalidFilterStopsTheRunWithTheParsersReason) {
     Running();
-    {
-        // Interactive: one box per employee whose filter is tested.
+    const int repId = Profile(BaseProfile());
+    ASSERT_EQ(RunReported(repId), "1001 1002 1004");
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended);
+        ui::Application().SetUnattended(unattended);
         ui::TGTestResponder responder;
-        for (int i = 0; i < 3; ++i)
-            responder.ExpectBox(ui::mrOk).WithText("Error: Invalid filter string").WithType(ui::mtError);
-        EXPECT_EQ(Reported(BaseProfile(), "FIELD1 ="), "");
-    }
-    {
-        // Unattended: each distinct text once per run.
-        ui::Application().SetUnattended(true);
-        ui::TGTestResponder responder;
-        const int repId = Profile(BaseProfile());
         WriteExpression(*dm, repId, "FIELD1 =");
-        EXPECT_EQ(RunReported(repId), "");
-        ASSERT_EQ(responder.Boxes().size(), 1u);
-        EXPECT_TRUE(responder.Boxes()[0].Unattended);
-        EXPECT_EQ(responder.Boxes()[0].Box.Text, "Error: Invalid filter string");
-        EXPECT_EQ(RunReported(repId), "");  // the next run shows it again
-        EXPECT_EQ(responder.Boxes().size(), 2u);
+        TReport r(*dm);
+        ASSERT_TRUE(r.Load(repId));
+        try {
+            r.Run();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("Invalid filter string: ", 0), 0u) << message;
+            EXPECT_GT(message.size(), std::string("Invalid filter string: ").size()) << "the parser's reason";
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+        EXPECT_TRUE(responder.Boxes().empty());
+        EXPECT_FALSE(dm->tbDatabaseHXCardReport.InTransaction());
+        EXPECT_EQ(Employees(repId), "1001 1002 1004");
     }
+    ui::Application().SetUnattended(false);
 }
 
 TEST_F(ReportSelectTest, AFailingFilterStopsTheRunAndRollsItBack) {

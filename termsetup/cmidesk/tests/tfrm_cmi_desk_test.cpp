@@ -104,8 +104,15 @@ TEST_F(CmiDeskTest, DefaultsComeFromTheDatabase) {
     expected.maxCCs = "5";
     expected.maxPayCodes = "8";
     EXPECT_EQ(form->Settings(), expected);
-    EXPECT_EQ(form->MainPromptText(), "ACME Manufacturi");
+    // The name is kept whole; the prompt holds its first 16 characters, and a note beside it says so.
+    EXPECT_EQ(form->MainPromptText(), "ACME Manufacturing");  // the whole text of the 20-character field
     EXPECT_EQ(Control<QLabel>("lblMainPrompt")->text(), "ACME Manufacturi");
+    EXPECT_FALSE(Control<QLabel>("lblMainPromptNote")->isHidden());
+    EXPECT_EQ(Control<QLabel>("lblMainPromptNote")->text(),
+              "The company name \"ACME Manufacturing\" is longer than the 16 characters of a prompt: the "
+              "terminal shows \"ACME Manufacturi\".");
+    form->pgcMain->SetActivePageIndex(1);
+    ui::SaveScreenshot(*form, "cmidesk_main_prompt_note");
     EXPECT_EQ(form->cbxKeys->Text(), "Main");
     EXPECT_EQ(VisibleGroups(), std::vector<std::string>{"grpMain"});
     EXPECT_FALSE(Control<QCheckBox>("chkMainEnabled")->isEnabled());
@@ -124,6 +131,29 @@ TEST_F(CmiDeskTest, EmptyTablesProposeTheLeastAndABlankMainPrompt) {
     EXPECT_EQ(form->edtMaxJobs->text(), "5");
     EXPECT_EQ(form->MainPromptText(), "");
     EXPECT_EQ(Control<QLabel>("lblMainPrompt")->text(), QString(16, ' '));
+    EXPECT_TRUE(Control<QLabel>("lblMainPromptNote")->isHidden());
+}
+
+// A file holds its own main prompt text: opening it shows that text, and Save As writes it back, whatever the
+// company name proposed; New proposes the company name again.
+TEST_F(CmiDeskTest, OpeningAFileShowsItsOwnMainPromptText) {
+    CmiDeskData data;
+    data.company = {"ACME Manufacturing Company"};
+    Open(data);
+    cmi::CmiSettings other = cmi::DefaultSettings("Other Works");
+    const std::string source = root.File("other.CMI");
+    cmi::SaveRecords(source, cmi::BuildApplication(other));
+    AnswerFile("TOpenDialog", source);
+    form->mniOpen->Click();
+    EXPECT_EQ(Control<QLabel>("lblMainPrompt")->text(), "Other Works     ");
+    EXPECT_TRUE(Control<QLabel>("lblMainPromptNote")->isHidden());
+    AnswerFile("TSaveDialog", root.File("copy"));
+    form->mniSaveAs->Click();
+    EXPECT_EQ(root.ReadFile("copy.CMI"), root.ReadFile("other.CMI"));
+
+    form->mniNew->Click();
+    EXPECT_EQ(Control<QLabel>("lblMainPrompt")->text(), "ACME Manufacturi");
+    EXPECT_FALSE(Control<QLabel>("lblMainPromptNote")->isHidden());
 }
 
 TEST_F(CmiDeskTest, SaveAsWritesTheDefaultsFile) {

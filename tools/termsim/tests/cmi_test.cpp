@@ -169,6 +169,39 @@ TEST(CmiTerminal, EachFaultShowsOnTheLine) {
         EXPECT_EQ(engine->FindTerminal(0)->tables.at("03").size(), 2u);
     }
     {
+        // Every ACK is ignored: the message stays and is offered again.
+        auto engine = engineWith("fault ignore-ack\n");
+        const std::string first = engine->Receive(PollFrame(0));
+        for (int again = 0; again < 3; ++again) {
+            EXPECT_EQ(engine->Receive(kAck), kEtx);
+            EXPECT_EQ(engine->Receive(PollFrame(0)), first);
+        }
+    }
+    {
+        // The second ACK never arrives: no answer, and that message is offered again; the next ACK takes it.
+        auto engine = std::make_unique<TCmiEngine>(
+            Scenario::Parse("[terminal 0]\npunch 1 000123 2603051407 5\npunch 1 000124 2603051408 5\n"
+                            "fault lose-ack 2\n"));
+        engine->Receive(PollFrame(0));
+        EXPECT_EQ(engine->Receive(kAck), kEtx);
+        const std::string second = engine->Receive(PollFrame(0));
+        EXPECT_EQ(engine->Receive(kAck), "");
+        EXPECT_EQ(engine->Receive(PollFrame(0)), second);
+        EXPECT_EQ(engine->Receive(kAck), kEtx);
+        EXPECT_EQ(engine->Receive(PollFrame(0)), kEtx);
+    }
+    {
+        // The queue never runs dry: each poll after the last punch offers a new one.
+        auto engine = engineWith("fault endless-messages\n");
+        engine->Receive(PollFrame(0));
+        engine->Receive(kAck);
+        EXPECT_EQ(engine->Receive(PollFrame(0)),
+                  MessageFrame(0, std::string("1P05000900001") + RS + "SD" + US + "2603010001"));
+        engine->Receive(kAck);
+        EXPECT_EQ(engine->Receive(PollFrame(0)),
+                  MessageFrame(0, std::string("1P05000900002") + RS + "SD" + US + "2603010002"));
+    }
+    {
         TCmiEngine engine(Scenario::Parse("[terminal 0]\npunch 7 000123 2603051407\nmessage AX<RS>hello\n"));
         EXPECT_EQ(engine.Receive(PollFrame(0)),
                   MessageFrame(0, std::string("1P00700000123") + RS + "SD" + US + "2603051407"));

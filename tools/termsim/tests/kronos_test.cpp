@@ -254,6 +254,20 @@ TEST(KronosClock, EachFaultShowsOnTheLine) {
         EXPECT_EQ(engine->Receive(kStatus), "");
         EXPECT_EQ(engine->FindClock(1)->lines.size(), 1u);
     }
+    {
+        // The report in one block whatever its length: the digits cannot count more than 99 characters.
+        TKronosEngine engine(
+            Scenario::Parse("[clock 1]\nfault oversize-block\nline Z 5907\n"
+                            "line A 841 000101\nline A 842 000102\nline A 843 000103\n"
+                            "line A 844 000104\nline A 845 000105\nline A 846 000106\n"
+                            "line A 847 000107\nline A 848 000108\n"));
+        engine.Receive(Select(1));
+        engine.Receive(Frame('0', "100#"));
+        const std::string block = engine.Receive(kFirst);
+        ASSERT_GT(block.size(), 7u + 99u);
+        EXPECT_EQ(block.substr(1, 3), "C99");
+        EXPECT_EQ(engine.Receive(kNext), kEnd);
+    }
     for (const std::string text : {"ERROR 19", "ERROR 99", "EXCEPTION"}) {
         auto engine = engineWith("error 11# " + text + "\n");
         engine->Receive(Select(1));

@@ -1,0 +1,96 @@
+#include "platform/db/DataFileCheck.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/btrieve/FileSpecification.h"
+#include "platform/btrieve/Status.h"
+#include "platform/db/DdfFormat.h"
+#include "platform/db/EngineFile.h"
+#include "platform/win/Paths.h"
+
+namespace db {
+namespace {
+
+// A key as positions (from 1) and lengths of its segments.
+using KeyShape = std::vector<std::pair<uint16_t, uint16_t>>;
+
+TableDef Def(const char* name, std::vector<FieldDef> fields, std::vector<std::vector<int>> indexes) {
+    TableDef def;
+    def.name = name;
+    def.location = name;
+    def.fields = std::move(fields);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        IndexDef index;
+        index.number = static_cast<int>(i);
+        for (int field : indexes[i]) index.segments.push_back({field, 0});
+        def.indexes.push_back(index);
+    }
+    return def;
+}
+
+FieldDef Field(const char* name, int offset, int size) {
+    FieldDef f;
+    f.name = name;
+    f.offset = static_cast<uint16_t>(offset);
+    f.size = static_cast<uint16_t>(size);
+    return f;
+}
+
+}  // namespace
+
+const TableDef* DictionaryFileDef(const std::string& fileName) {
+    using namespace ddf;
+    static const TableDef file =
+        Def("FILE.DDF",
+            {Field("Id", kFileId, 2), Field("Name", kFileName, kFileNameSize),
+             Field("Location", kFileLocation, kFileLocationSize), Field("Flags", kFileFlags, kFileRecord - kFileFlags)},
+            {{0}, {1}});
+    static const TableDef field =
+        Def("FIELD.DDF",
+            {Field("Id", kFieldId, 2), Field("Table", kFieldTable, 2), Field("Name", kFieldName, kFieldNameSize),
+             Field("Rest", kFieldType, kFieldRecord - kFieldType)},
+            {{0}, {1}});
+    static const TableDef index =
+        Def("INDEX.DDF", {Field("Table", kIndexTable, 2), Field("Rest", kIndexField, kIndexRecord - 2)}, {{0}});
+    for (const TableDef* def : {&file, &field, &index})
+        if (win::SameName(def->name, fileName)) return def;
+    return nullptr;
+}
+
+std::string DataFileMisfit(const std::string& path, const TableDef* table) {
+    EngineFile file;
+    const int status = file.Open(path, kOpenReadOnly);
+    if (status == btrieve::kStatusNotADataFile) return "is not a data file";
+    if (status != kStatusOk) return "cannot be opened: " + EngineStatusText(status);
+    std::vector<uint8_t> buffer(33455, 0);
+    uint32_t length = static_cast<uint32_t>(buffer.size());
+    std::vector<uint8_t> key(kKeyBufferSize, 0);
+    btrieve::FileSpec spec;
+    if (file.Call(Op::Stat, buffer.data(), &length, key.data(), 0) != kStatusOk ||
+        btrieve::FileSpec::Parse(buffer.data(), length, spec) != 0)
+        return "is not a data file";
+    file.Close();
+    if (!table) return "";
+
+    std::vector<KeyShape> expected;
+    for (const IndexDef& index : table->indexes) {
+        KeyShape shape;
+        for (const SegmentDef& s : index.segments) {
+            const FieldDef& f = table->fields.at(static_cast<size_t>(s.field));
+            shape.emplace_back(static_cast<uint16_t>(f.offset + 1), f.size);
+        }
+        expected.push_back(shape);
+    }
+    std::vector<KeyShape> found;
+    for (const btrieve::KeySpec& k : spec.Keys()) {
+        KeyShape shape;
+        for (const btrieve::SegmentSpec& s : k.segments) shape.emplace_back(s.position, s.length);
+        found.push_back(shape);
+    }
+    if (spec.RecordLength() < table->RecordLength() || found != expected)
+        return "holds records of another table than " + table->name;
+    return "";
+}
+
+}  // namespace db

@@ -1,0 +1,388 @@
+// Polls of a Kronos clock and a CMI terminal cut short every way the punch files can meet: the poller killed
+// right after each step of a poll (each exchange on the line, each write, sync, cut or rename of a file), a
+// sync the disk refuses, a clock that does not clear, terminals that never end their data, and answers that
+// pass their check but are no punches. Then a poll that completes: every punch is in both punch files exactly
+// once.
+//
+// A killed poll runs in a forked child whose line peer forwards every write to the simulator's engine in the
+// test process over a socket pair, so the terminal remembers what the child told it after the child is gone.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+
+#include "platform/comm/LinePeer.h"
+#include "platform/win/IniFile.h"
+#include "poller/cmi/TCmi.h"
+#include "poller/com/tests/ComFixture.h"
+#include "poller/kronos/TKronos.h"
+#include "poller/punch/FileHelpers.h"
+#include "poller/punch/TVmpoll.h"
+#include "tools/termsim/CmiEngine.h"
+#include "tools/termsim/KronosEngine.h"
+
+namespace poller::testing {
+namespace {
+
+enum class TFamily { Kronos, Cmi };
+
+void PrintTo(TFamily family, std::ostream* out) { *out << (family == TFamily::Kronos ? "Kronos" : "Cmi"); }
+
+constexpr int kPunches = 8;
+// A kill test polls twice per step: three punches give each window a first, a middle and a last punch.
+constexpr int kKilledPunches = 3;
+
+// The badge of punch i (1 to kPunches) as the punch record holds it.
+std::string RecordBadge(int i) { return "0000000" + std::to_string(100 + i); }
+
+std::vector<std::string> AllBadges(int count = kPunches) {
+    std::vector<std::string> badges;
+    for (int i = 1; i <= count; ++i) badges.push_back(RecordBadge(i));
+    return badges;
+}
+
+// The badges of a punch file's records; "<part>" for a piece of a record.
+std::vector<std::string> Badges(const std::string& file) {
+    const std::string bytes = ReadFileBytes(file);
+    std::vector<std::string> badges;
+    for (size_t at = 0; at < bytes.size(); at += kPunchRecordLength) {
+        const std::string record = bytes.substr(at, kPunchRecordLength);
+        badges.push_back(record.size() == kPunchRecordLength && record.substr(64) == "\r\n" ? record.substr(2, 10)
+                                                                                            : "<part>");
+    }
+    return badges;
+}
+
+// Bytes over a stream socket, whole or not at all.
+bool SendAll(int fd, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+bool ReceiveAll(int fd, void* data, size_t size) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, bytes, size, 0);
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+bool SendText(int fd, char kind, const std::string& text) {
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    return SendAll(fd, &kind, 1) && SendAll(fd, &size, sizeof size) && SendAll(fd, text.data(), text.size());
+}
+bool ReceiveText(int fd, char& kind, std::string& text) {
+    uint32_t size = 0;
+    if (!ReceiveAll(fd, &kind, 1) || !ReceiveAll(fd, &size, sizeof size)) return false;
+    text.assign(size, '\0');
+    return ReceiveAll(fd, text.data(), size);
+}
+
+// The child's end of the line: every event goes to the engine in the parent and the answer comes back. The
+// child dies right after its killAt-th step, counting line exchanges and file steps alike.
+class ForwardingPeer : public comm::TLinePeer {
+public:
+    ForwardingPeer(int fd, int killAt) : fd_(fd), killAt_(killAt) {}
+    std::string Receive(std::string_view bytes) override {
+        const std::string answer = Exchange('R', std::string(bytes));
+        Step();
+        return answer;
+    }
+    void LineOpened() override { Exchange('O', {}); }
+    void LineClosed() override { Exchange('C', {}); }
+    void Step() {
+        if (++steps_ == killAt_) ::kill(::getpid(), SIGKILL);
+    }
+
+private:
+    std::string Exchange(char kind, const std::string& bytes) {
+        std::string answer;
+        char ignored = 0;
+        if (!SendText(fd_, kind, bytes) || !ReceiveText(fd_, ignored, answer)) ::_exit(97);
+        return answer;
+    }
+    int fd_;
+    int killAt_;
+    int steps_ = 0;
+};
+
+class InterruptedPollTest : public ComTest {
+protected:
+    InterruptedPollTest() {
+        RegisterKronosDriver();
+        RegisterCmiDriver();
+        win::TIniFile("HORALIS.INI").WriteString("Serial Ports", "Com1", "peer:line");
+    }
+    ~InterruptedPollTest() override {
+        form.reset();
+        comm::UnregisterPeer("line");
+        SetStepObserver({});
+        SetSyncFault({});
+    }
+
+    // Location 1 "Plant" with one terminal of the family (usage 1: no access rows).
+    void AddTerminal(TFamily family) {
+        family_ = family;
+        AddLocation(1, "Plant", family == TFamily::Kronos ? 2 : 4);
+        Table("BIO_TERMINAL")
+            .Integer("SEQ_ID", 1)
+            .Integer("LOC_ID", 1)
+            .Text("TERM_ADDR", family == TFamily::Kronos ? "1" : "00")
+            .Text("TERM_NAME", "Door")
+            .Integer("TERM_USAGE", 1)
+            .Post();
+        if (family == TFamily::Cmi)
+            Table("BIO_TERM2").Integer("SEQ_ID", 1).Text("APP_NAME", "DEMO.cmi").Boolean("HAS_APP", true).Post();
+    }
+
+    // A terminal holding punches of badges 101 up, minute by minute, and the scenario's further lines.
+    static std::string Scenario(TFamily family, int punches, const std::string& more = "") {
+        std::string scenario;
+        if (family == TFamily::Kronos) {
+            scenario = "[clock 1]\nline Z 5907\n";
+            for (int i = 1; i <= punches; ++i)
+                scenario += "line A " + std::to_string(840 + i) + " 000" + std::to_string(100 + i) + "\n";
+        } else {
+            scenario = "[terminal 0]\n";
+            for (int i = 1; i <= punches; ++i)
+                scenario += "punch 50 000" + std::to_string(100 + i) + " 260305140" + std::to_string(i) + "\n";
+        }
+        return scenario + more;
+    }
+
+    // A fresh terminal and empty punch folder: no punch file, marker or kept file.
+    void StartEngine(const std::string& scenario) {
+        comm::UnregisterPeer("line");
+        if (family_ == TFamily::Kronos)
+            engine_ = std::make_unique<termsim::TKronosEngine>(termsim::Scenario::Parse(scenario));
+        else
+            engine_ = std::make_unique<termsim::TCmiEngine>(termsim::Scenario::Parse(scenario));
+        comm::RegisterPeer("line", engine_.get());
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().rfind("vmpoll.", 0) == 0) std::filesystem::remove(entry.path());
+    }
+
+    std::vector<std::string> Poll() { return PollEveryTerminal(form); }
+
+    // A poll in a child killed right after its killAt-th step (never when killAt is 0); the answer is the
+    // child's exit code, or 128 + the signal that ended it.
+    int PollKilledAt(int killAt) {
+        Locations();  // the data module is open before the fork
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pair[0]);
+            ForwardingPeer peer(pair[1], killAt);
+            comm::RegisterPeer("line", &peer);
+            SetStepObserver([&peer](const std::string&) { peer.Step(); });
+            Poll();
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
+        ::close(pair[1]);
+        char kind = 0;
+        std::string bytes;
+        while (ReceiveText(pair[0], kind, bytes)) {
+            std::string answer;
+            if (kind == 'R') answer = engine_->Receive(bytes);
+            if (kind == 'O') engine_->LineOpened();
+            if (kind == 'C') engine_->LineClosed();
+            if (!SendText(pair[0], 'A', answer)) break;
+        }
+        ::close(pair[0]);
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    static int CountLines(const std::vector<std::string>& lines, const std::string& part) {
+        int count = 0;
+        for (const std::string& line : lines) count += line.find(part) != std::string::npos;
+        return count;
+    }
+
+    TFamily family_ = TFamily::Kronos;
+    std::unique_ptr<termsim::TEngine> engine_;
+    ui::FormPtr<TfrmCom> form;
+};
+
+class KillAtEveryStepTest : public InterruptedPollTest, public ::testing::WithParamInterface<TFamily> {};
+
+TEST_P(KillAtEveryStepTest, TheNextPollStoresEveryPunchOnce) {
+    AddTerminal(GetParam());
+    int repaired = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed after step " + std::to_string(step));
+        StartEngine(Scenario(GetParam(), kKilledPunches));
+        const int outcome = PollKilledAt(step);
+        ASSERT_TRUE(outcome == 0 || outcome == 128 + SIGKILL) << outcome;
+        const std::vector<std::string> log = Poll();
+        repaired += HasLine(log, "PUNCH FILES CUT BACK");
+        EXPECT_TRUE(HasLine(log, "RECEIVED ALL TRANSACTION DATA") || HasLine(log, "NO TRANSACTION DATA AVAILABLE"))
+            << Joined(log);
+        EXPECT_EQ(Badges(kPunchFileName), AllBadges(kKilledPunches));
+        EXPECT_EQ(Badges(kPunchBackupName), AllBadges(kKilledPunches));
+        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+        if (HasFailure() || outcome == 0) break;  // the poll that was never killed ends the cases
+        ASSERT_LT(step, 1000);
+    }
+    // Some kills fell between a record's write and the acknowledgement: the next poll cut those back.
+    EXPECT_GT(repaired, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, KillAtEveryStepTest, ::testing::Values(TFamily::Kronos, TFamily::Cmi),
+                         [](const ::testing::TestParamInfo<TFamily>& info) {
+                             return info.param == TFamily::Kronos ? "Kronos" : "Cmi";
+                         });
+
+class FailedSyncTest : public InterruptedPollTest, public ::testing::WithParamInterface<TFamily> {};
+
+TEST_P(FailedSyncTest, TheRecordsAreTakenBackAndStoredOnceByTheNextPoll) {
+    AddTerminal(GetParam());
+    StartEngine(Scenario(GetParam(), kPunches));
+    for (const char* failing : {kPunchFileName, kPunchBackupName}) {
+        SCOPED_TRACE(failing);
+        SetSyncFault([&](const std::string& name) { return name == failing; });
+        const std::vector<std::string> first = Poll();
+        SetSyncFault({});
+        EXPECT_TRUE(HasLine(first, "Error syncing " + std::string(failing) + " file to disk")) << Joined(first);
+        EXPECT_EQ(Badges(kPunchFileName), std::vector<std::string>());
+        EXPECT_EQ(Badges(kPunchBackupName), std::vector<std::string>());
+    }
+    Poll();
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges());
+    EXPECT_EQ(Badges(kPunchBackupName), AllBadges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FailedSyncTest, ::testing::Values(TFamily::Kronos, TFamily::Cmi),
+                         [](const ::testing::TestParamInfo<TFamily>& info) {
+                             return info.param == TFamily::Kronos ? "Kronos" : "Cmi";
+                         });
+
+TEST_F(InterruptedPollTest, AClockThatFailsToClearHasItsStoredPunchesSkippedAtTheNextPoll) {
+    AddTerminal(TFamily::Kronos);
+    StartEngine(Scenario(TFamily::Kronos, kPunches - 1, "fault fail-clear\n"));
+    const std::vector<std::string> first = Poll();
+    EXPECT_TRUE(HasLine(first, "TERMINAL 01: ERROR, FIFO NOT CLEARED.")) << Joined(first);
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges(kPunches - 1));
+
+    // The clock still holds its report, and punched once more since.
+    auto& engine = static_cast<termsim::TKronosEngine&>(*engine_);
+    engine.FindClock(1)->lines.push_back("A " + std::to_string(840 + kPunches) + " 000" +
+                                         std::to_string(100 + kPunches));
+    engine.FindClock(1)->faults.failClear = false;
+    const std::vector<std::string> second = Poll();
+    EXPECT_TRUE(HasLine(second, "TERMINAL 01: " + std::to_string(kPunches) +
+                                    " TRANSACTIONS REPEAT THOSE STORED AT AN EARLIER POLL (" +
+                                    std::to_string(kPunches - 1) + " PUNCH RECORDS), NOT STORED AGAIN"))
+        << Joined(second);
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges());
+    EXPECT_EQ(Badges(kPunchBackupName), AllBadges());
+    EXPECT_TRUE(form->FailedLocations().empty());
+
+    // Cleared now: the kept lines are gone, and a third poll finds nothing.
+    EXPECT_TRUE(engine.FindClock(1)->lines.empty());
+    Poll();
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges());
+}
+
+struct EndlessCase {
+    const char* name;
+    const char* faults;
+    int stored;        // punch records in the punch file after the poll
+    const char* line;  // the one line that tells what happened
+    bool failed;       // the location failed (exit status 5 of an unattended run)
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* out) { *out << c.name; }
+
+class CmiPeerTest : public InterruptedPollTest, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(CmiPeerTest, ThePollEndsWithinItsBoundAndStoresEachPunchOnce) {
+    const EndlessCase& c = GetParam();
+    AddTerminal(TFamily::Cmi);
+    StartEngine(Scenario(TFamily::Cmi, 3, c.faults));
+    const std::vector<std::string> log = Poll();
+    EXPECT_EQ(CountLines(log, c.line), 1) << Joined(log);
+    const std::vector<std::string> badges = Badges(kPunchFileName);
+    EXPECT_EQ(static_cast<int>(badges.size()), c.stored);
+    EXPECT_EQ(std::set<std::string>(badges.begin(), badges.end()).size(), badges.size()) << "a punch stored twice";
+    EXPECT_EQ(Badges(kPunchBackupName), badges);
+    EXPECT_EQ(form->FailedLocations(), c.failed ? std::vector<std::string>{"Plant"} : std::vector<std::string>());
+    EXPECT_EQ(HasLine(log, "RECEIVED ALL TRANSACTION DATA"), !c.failed) << Joined(log);
+}
+
+const EndlessCase kEndlessCases[] = {
+    {"IgnoresTheAck", "fault ignore-ack\n", 1,
+     "TERMINAL 00: THE TERMINAL OFFERED TRANSACTION 1 (1P05000000101<RS>SD<US>2603051401) 3 TIMES AFTER ITS "
+     "ACKNOWLEDGEMENT, POLL STOPPED",
+     true},
+    {"NeverRunsOutOfMessages", "fault endless-messages\n", TCmi::kMaxPollMessages,
+     "TERMINAL 00: STOPPED AFTER 1000 TRANSACTIONS, THE TERMINAL DID NOT END ITS TRANSACTION DATA", true},
+    {"LosesOneAck", "fault lose-ack 2\n", 3,
+     "TERMINAL 00: TRANSACTION OFFERED AGAIN AFTER ITS ACKNOWLEDGEMENT, NOT STORED AGAIN "
+     "(1P05000000102<RS>SD<US>2603051402)",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Peers, CmiPeerTest, ::testing::ValuesIn(kEndlessCases),
+                         [](const ::testing::TestParamInfo<EndlessCase>& info) { return info.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    TFamily family;
+    const char* scenario;
+    const char* line;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedAnswerTest : public InterruptedPollTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedAnswerTest, NothingIsStoredAndTheLocationFails) {
+    const RefusedCase& c = GetParam();
+    AddTerminal(c.family);
+    StartEngine(c.scenario);
+    const std::vector<std::string> log = Poll();
+    EXPECT_EQ(CountLines(log, c.line), 1) << Joined(log);
+    EXPECT_EQ(Badges(kPunchFileName), std::vector<std::string>());
+    EXPECT_EQ(Badges(kPunchBackupName), std::vector<std::string>());
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Plant"});
+}
+
+const RefusedCase kRefusedCases[] = {
+    {"CmiBinaryBadge", TFamily::Cmi, "[terminal 0]\nmessage 1P05000<08>000<01>   <RS>SD<US>2026121409\n",
+     "TERMINAL 00: REFUSED TRANSACTION 1 (1P05000<08>000<01>   <RS>SD<US>2026121409), BADGE IS NOT DIGITS"},
+    {"CmiBinaryDateTime", TFamily::Cmi, "[terminal 0]\nmessage 1P05000000101<RS>SD<US>26<02>3051407\n",
+     "TERMINAL 00: REFUSED TRANSACTION 1 (1P05000000101<RS>SD<US>26<02>3051407), DATE-TIME IS NOT DIGITS"},
+    {"KronosBlockLongerThanItsLength", TFamily::Kronos,
+     "[clock 1]\nfault oversize-block\nline Z 5907\nline A 841 000101\nline A 842 000102\nline A 843 000103\n"
+     "line A 844 000104\nline A 845 000105\nline A 846 000106\nline A 847 000107\nline A 848 000108\n",
+     "TERMINAL 01: BAD RESPONSE: BLOCK 1 FAILED ITS CHECK 5 TIMES"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, RefusedAnswerTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace poller::testing

@@ -1,0 +1,83 @@
+// The readers' memory across processes: what one poll saves the next one loads, reader by reader, and a
+// value it cannot read counts as missing rather than as an event.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "poller/rsi/RsiRepeatReads.h"
+
+namespace poller {
+namespace {
+
+TRsiDataLogRecord Element(uint8_t seed) {
+    TRsiDataLogRecord e{};
+    for (size_t i = 0; i < e.size(); ++i) e[i] = static_cast<uint8_t>(seed + i * 7);
+    return e;
+}
+
+class RsiRepeatReadsTest : public ::testing::Test {
+protected:
+    RsiRepeatReadsTest()
+        : folder_(std::filesystem::path(::testing::TempDir()) / ("rsirepeat-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~RsiRepeatReadsTest() override { std::filesystem::remove_all(folder_); }
+    std::string File() const { return (folder_ / kRsiRepeatFile).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(RsiRepeatReadsTest, EachReaderLoadsWhatWasSavedForIt) {
+    TRsiRepeatReads memory(File());
+    TRsiReaderMemory saved;
+    saved.owed = true;
+    saved.held = {Element(1), Element(2)};
+    saved.last = Element(2);
+    saved.writing = TRsiRecordWrite{std::string("0400\r\n\0x", 8), 66, -1, Element(3)};
+    memory.Save(1, 3, saved);
+    memory.Save(2, 3, TRsiReaderMemory{true, {}, Element(9), std::nullopt});
+
+    const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load(1, 3);
+    EXPECT_TRUE(loaded.owed);
+    EXPECT_EQ(loaded.held, saved.held);
+    EXPECT_EQ(loaded.last, saved.last);
+    ASSERT_TRUE(loaded.writing);
+    EXPECT_EQ(loaded.writing->record, saved.writing->record);
+    EXPECT_EQ(loaded.writing->punchFileSize, 66);
+    EXPECT_EQ(loaded.writing->backupSize, -1);
+    EXPECT_EQ(loaded.writing->element, Element(3));
+
+    const TRsiReaderMemory other = memory.Load(2, 3);
+    EXPECT_TRUE(other.owed);
+    EXPECT_TRUE(other.held.empty());
+    EXPECT_EQ(other.last, Element(9));
+    EXPECT_FALSE(other.writing);
+    EXPECT_FALSE(memory.Load(1, 4).owed);
+
+    // An empty memory leaves no key of that reader behind.
+    memory.Save(1, 3, TRsiReaderMemory{});
+    std::ifstream in(File());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Location 1 Reader 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Location 2 Reader 3"), std::string::npos) << text;
+}
+
+TEST_F(RsiRepeatReadsTest, ValuesThatAreNotWholeElementsCountAsMissing) {
+    const std::string element(56, 'A');
+    std::ofstream(File()) << "[Owed Events]\n"
+                          << "Location 1 Reader 3=1\n"
+                          << "Location 1 Reader 3 Held=" << element << "A\n"            // half a byte more
+                          << "Location 1 Reader 3 Last=" << element << element << "\n"  // two elements
+                          << "Location 1 Reader 3 Writing=12 x " << element << " 3031\n";
+    const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load(1, 3);
+    EXPECT_TRUE(loaded.owed);
+    EXPECT_TRUE(loaded.held.empty());
+    EXPECT_FALSE(loaded.last);
+    EXPECT_FALSE(loaded.writing);
+}
+
+}  // namespace
+}  // namespace poller

@@ -90,9 +90,10 @@ public:
     void CheckBox3Click() override;
     void ShowCalculationProgress(bool visible, int position) override;
     std::string GetEmployeeFilter() const override { return ""; }
-    // The holder asks the writer flag's lock (AcrlOptions::CheckWriterLock); once lost the window is read-only,
-    // says why and logs it. Also asked every kWriterLockCheckMs by a timer of an interactive start.
-    bool WriterLockHeld() override;
+    // The holder asks the writer flag's lock (AcrlOptions::CheckWriterLock); once lost, or while the server is
+    // out of reach, the window is read-only, says why and logs each change. Also asked every
+    // kWriterLockCheckMs by a timer of an interactive start.
+    bool WriterLockHeld(std::string& why) override;
     static constexpr int kWriterLockCheckMs = 30000;
 
     // What the pages use of the program around them (neither is owned; start-up sets both): the accrual
@@ -381,6 +382,10 @@ public:
     void CheckRegistry();
     // The application's activation: the read-only check while "SEMAPHORE" reads 0.
     void ApplicationActivate();
+    // An interactive run whose database server cannot be reached (status 20) at an activation: one box says
+    // so with the error (the service and the reason), and the window closes; later activations do nothing.
+    // False for any other error, which goes its usual way.
+    bool ClosesForLostServer(const std::exception& error);
     // The program's row of sch_rptsel: the next unattended run.
     void RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime nextDate);
     // The unattended recalculation of the first activation; ends the application.
@@ -407,6 +412,7 @@ public:
 
 private:
     ui::Timer* writerLockTimer_ = nullptr;
+    bool serverLost_ = false;  // closing after the database server could not be reached
     void BuildMenu();
     QWidget* BuildEmployeePage();
     QWidget* BuildPolicyPage();

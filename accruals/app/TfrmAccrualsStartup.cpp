@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <cstdio>
+#include <utility>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/AcrlCalcRun.h"
@@ -15,6 +16,8 @@
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlModuleHost.h"
+#include "platform/btrieve/Status.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
@@ -88,7 +91,7 @@ void TfrmAccruals::FormCreate() {
     if (program_->options.TookOverFlag()) {
         const std::string taken =
             "The accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\") was left set by an instance that ended "
-            "abnormally; this instance took it over.";
+            "abnormally or lost its connection to the database server; this instance took it over.";
         program_->Logs().SetLogPrefix("ACRL");
         program_->Host().AddLogEntry('W', 12404, taken);
         if (!unattendedRun_) ui::MessageDlg(taken, ui::mtInformation, {ui::mbOK});
@@ -97,8 +100,12 @@ void TfrmAccruals::FormCreate() {
     if (!unattendedRun_ && program_->options.WriterHolder()) {
         writerLockTimer_ = new ui::Timer(this);
         writerLockTimer_->SetInterval(kWriterLockCheckMs);
+        // One box when the lock's state changes (lost, or the server out of reach), none at every tick.
         writerLockTimer_->OnTimer = [this] {
-            if (!WriterLockHeld()) ui::MessageDlg(toolTip().toStdString(), ui::mtWarning, {ui::mbOK});
+            const AcrlOptions::ReadOnlyCause before = program_->options.Cause();
+            std::string why;
+            if (!WriterLockHeld(why) && program_->options.Cause() != before)
+                ui::MessageDlg(toolTip().toStdString(), ui::mtWarning, {ui::mbOK});
         };
         writerLockTimer_->SetEnabled(true);
     }
@@ -163,12 +170,17 @@ void TfrmAccruals::FormActivate() {
     const bool first = firstActivation_;
     firstActivation_ = false;
     if (!unattendedRun_) {
-        PrepareActivation(first);
-        ResetPolicyPanels();
-        LoadtvPolicy();
-        SettvBitMaps();
-        FillPaycodeLists();
-        LoadTechSupportComboBoxes();
+        if (serverLost_) return;
+        try {
+            PrepareActivation(first);
+            ResetPolicyPanels();
+            LoadtvPolicy();
+            SettvBitMaps();
+            FillPaycodeLists();
+            LoadTechSupportComboBoxes();
+        } catch (const std::exception& error) {
+            if (!ClosesForLostServer(error)) throw;
+        }
         return;
     }
     // An unattended run calculates once, on its first activation; a box of that run brings no second one.
@@ -283,11 +295,27 @@ void TfrmAccruals::EndUnattendedRun(int exitStatus, int code, const std::string&
     ui::Application().Terminate();
 }
 
-bool TfrmAccruals::WriterLockHeld() {
-    if (!program_ || program_->options.CheckWriterLock([this](bool writable) { SetWritable(writable); })) return true;
-    if (writerLockTimer_) writerLockTimer_->SetEnabled(false);
-    ShowReadOnlyReason();
-    program_->Host().AddLogEntry('W', 12407, toolTip().toStdString());
+bool TfrmAccruals::WriterLockHeld(std::string& why) {
+    why.clear();
+    if (!program_) return true;
+    AcrlOptions& options = program_->options;
+    const AcrlOptions::ReadOnlyCause before = options.Cause();
+    const bool held = options.CheckWriterLock([this](bool writable) { SetWritable(writable); });
+    if (!held)
+        why = options.WriterHolder()
+                  ? "The connection to the database server was lost (" + options.ConnectionProblem() + ")."
+                  : "The accrual writer lock was lost when the connection to the database server dropped, and another "
+                    "instance took the accrual writer flag.";
+    if (options.Cause() != before) {
+        ShowReadOnlyReason();
+        program_->Host().AddLogEntry(held ? 'I' : 'W', 12407,
+                                     held ? "The connection to the database server is back: this instance holds "
+                                            "the accrual writer flag again."
+                                          : why);
+    }
+    if (held) return true;
+    // A lock another instance took is not taken back; one out of reach is asked for again at the next tick.
+    if (!options.WriterHolder() && writerLockTimer_) writerLockTimer_->SetEnabled(false);
     return false;
 }
 
@@ -299,6 +327,11 @@ void TfrmAccruals::ShowReadOnlyReason() {
                  : program_->options.Cause() == AcrlOptions::ReadOnlyCause::LockLost
                      ? "Read only: the accrual writer lock was lost when the connection to the database server "
                        "dropped, and another instance took the accrual writer flag."
+                 : program_->options.Cause() == AcrlOptions::ReadOnlyCause::ConnectionLost
+                     ? "Read only: the connection to the database server was lost (" +
+                           program_->options.ConnectionProblem() +
+                           "); this instance keeps the accrual writer flag and writes again once the server "
+                           "answers."
                      : "Read only: your access rights allow viewing the accrual data only.";
     setToolTip(QString::fromStdString(reason));
 }
@@ -325,18 +358,54 @@ void TfrmAccruals::RequestNextRecalc(rtl::TDateTime startTime, rtl::TDateTime ne
 }
 
 void TfrmAccruals::ApplicationActivate() {
-    if (!program_) return;
-    const AcrlOptions::Activation result = program_->options.ApplicationActivate(
-        unattendedRun_, ReadOnlyUser, [this](bool writable) { SetWritable(writable); });
-    if (result == AcrlOptions::Activation::MadeWritable) EnableRecalculate(program_->Lib().GetSettingsReady() != 0);
+    if (!program_ || serverLost_) return;
+    try {
+        const AcrlOptions::Activation result = program_->options.ApplicationActivate(
+            unattendedRun_, ReadOnlyUser, [this](bool writable) { SetWritable(writable); });
+        if (result == AcrlOptions::Activation::MadeWritable)
+            EnableRecalculate(program_->Lib().GetSettingsReady() != 0);
+    } catch (const std::exception& error) {
+        if (!ClosesForLostServer(error)) throw;
+        return;
+    }
     ShowReadOnlyReason();
+}
+
+bool TfrmAccruals::ClosesForLostServer(const std::exception& error) {
+    const auto* engine = dynamic_cast<const db::EBtrieveError*>(&error);
+    if (unattendedRun_ || !engine || engine->Status() != btrieve::kStatusRecordManagerInactive) return false;
+    if (std::exchange(serverLost_, true)) return true;
+    if (writerLockTimer_) writerLockTimer_->SetEnabled(false);
+    const std::string text =
+        std::string("The connection to the database server was lost; Horalis Accruals closes.\n\n") + error.what();
+    program_->Host().AddLogEntry('E', 12409, text);
+    // What else meets the lost server while the window closes (a grid that paints its rows) goes to the log:
+    // the box says it once.
+    ui::Application().OnException = [this](const std::exception& later) {
+        program_->Host().AddLogEntry('E', 12409, later.what());
+    };
+    ui::MessageDlg(text, ui::mtError, {ui::mbOK});
+    program_->exitStatus = kExitRunFailed;
+    // Not from inside the activation that met the error: the window closes once the box is gone.
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    return true;
 }
 
 void TfrmAccruals::FormClose(ui::TCloseAction&) {
     if (!program_) return;
     program_->Host().AddLogEntry('I', 99999, "Closing program.");
-    if (!IsReadOnlyCaption()) program_->Lib().DeleteClientServerOption();
-    program_->options.ReleaseWriterLock();
+    // The window closes also when the server cannot be reached: what it could not write is logged.
+    try {
+        if (!IsReadOnlyCaption()) program_->Lib().DeleteClientServerOption();
+    } catch (const db::EDatabaseError& error) {
+        program_->Host().AddLogEntry('E', 12409, error.what());
+    }
+    try {
+        program_->options.ReleaseWriterLock();
+    } catch (const db::EDatabaseError& error) {
+        program_->Host().AddLogEntry('E', 12403,
+                                     std::string("The accrual writer flag was not released: ") + error.what());
+    }
 }
 
 void TfrmAccruals::PrinterSetup1Click() {

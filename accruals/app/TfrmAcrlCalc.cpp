@@ -318,18 +318,20 @@ void TfrmAcrlCalc::DoAccrualCalculations() {
     db::TtbTable& history = run_.Module().tblAcrlHist;
     OpenIfClosed(history);
     AcrlCommitGroup group(*history.Database(), run_.Module().Log());
-    // Nothing is committed by an instance that lost the writer flag's lock (its connection to a database
-    // server dropped and another instance took the flag): the group rolls back and the run stops.
+    // Nothing is committed by an instance that cannot confirm the writer flag's lock (its connection to a
+    // database server is lost, or dropped and another instance took the flag): the group rolls back and the
+    // run stops.
     group.CheckBeforeCommit([this] {
-        if (!run_.Frame().WriterLockHeld())
-            throw rtl::Exception(
-                "The accrual writer lock was lost (the connection to the database server dropped and another "
-                "instance took the accrual writer flag): the calculation stopped and nothing more was written.");
+        std::string why;
+        if (!run_.Frame().WriterLockHeld(why))
+            throw rtl::Exception(why + " The calculation stopped and nothing more was written.");
     });
     run_.stop = false;
     int done = 0;
     // Each employee's reads share one read hold, from the move to its row, which refreshes the detail tables
-    // (hours, history, balances), to the end of its calculation (on a database server: one read snapshot).
+    // (hours, history, balances), to the end of its calculation. On a database server its reads run in read
+    // snapshots of at most 500 ms each (a new one begins when one is that old), and none stays open while a
+    // box of the calculation waits for the user.
     auto reads = std::make_unique<db::ReadHold>();
     employees.First();
     while (!employees.Eof() && !run_.stop) {

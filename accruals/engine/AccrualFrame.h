@@ -41,8 +41,12 @@ public:
     // The employee filter the pick list's "No Filter" applies: empty.
     virtual std::string GetEmployeeFilter() const = 0;
     // Whether this instance still holds the accrual writer flag's lock, asked before each commit of a
-    // calculation: false once the lock was lost (the window is then read-only and says why).
-    virtual bool WriterLockHeld() { return true; }
+    // calculation: false while the connection to the database server is lost, and once the lock was lost
+    // (the window is then read-only and says why; `why` gets the same words).
+    virtual bool WriterLockHeld(std::string& why) {
+        why.clear();
+        return true;
+    }
 };
 
 }  // namespace accruals

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/btrieve/HolderLock.h"
+#include "platform/btrieve/Status.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbTable.h"
@@ -160,7 +161,22 @@ AcrlOptions::Activation AcrlOptions::ApplicationActivate(bool unattendedRun, con
 }
 
 bool AcrlOptions::CheckWriterLock(const SetWritable& setWritable) {
-    if (!holder_ || !lock_ || lock_->Held()) return true;
+    if (!holder_ || !lock_) return true;
+    if (lock_->Held()) {
+        if (cause_ == ReadOnlyCause::ConnectionLost) {
+            cause_ = ReadOnlyCause::None;
+            if (setWritable) setWritable(true);
+        }
+        return true;
+    }
+    if (!lock_->Lost()) {
+        connectionProblem_ = btrieve::LastErrorText();
+        if (cause_ != ReadOnlyCause::ConnectionLost) {
+            cause_ = ReadOnlyCause::ConnectionLost;
+            if (setWritable) setWritable(false);
+        }
+        return false;
+    }
     holder_ = false;
     cause_ = ReadOnlyCause::LockLost;
     lock_.reset();

@@ -20,7 +20,9 @@
 // fault, an idle cut); another instance then finds the row at 1 and the lock free and takes the flag over. So
 // the holder asks CheckWriterLock before it commits what it calculated, and the window on its timer: the lock
 // is taken again on a new connection when it is still free; when another instance took it, this one is no
-// longer the holder and writes nothing more (the row is the new holder's).
+// longer the holder and writes nothing more (the row is the new holder's). While the server cannot be reached
+// the holder writes nothing (ConnectionLost) but stays the holder: nobody else can take the lock from it but
+// through the server, and its next check takes the lock again once the server answers.
 #pragma once
 
 #include <functional>
@@ -94,12 +96,16 @@ public:
     // This instance took the flag over from a holder that ended abnormally (row at 1, lock free).
     bool TookOverFlag() const { return tookOver_; }
     // The holder asks whether its lock still holds. True while it does (and for an instance that is not the
-    // holder: it writes nothing anyway); false when it was lost: the instance stops being the holder (cause
-    // LockLost, the window made read-only through setWritable) and leaves the row alone.
+    // holder: it writes nothing anyway). False while the server cannot be reached: the instance stays the
+    // holder with cause ConnectionLost (the window made read-only through setWritable), and a later check that
+    // finds the lock held again makes the window writable again. False when it was lost: the instance stops
+    // being the holder (cause LockLost, the window made read-only) and leaves the row alone.
     bool CheckWriterLock(const SetWritable& setWritable);
     // Why the instance is read-only, as far as this class decided it.
-    enum class ReadOnlyCause { None, UserRights, FlagHeld, LockLost };
+    enum class ReadOnlyCause { None, UserRights, FlagHeld, LockLost, ConnectionLost };
     ReadOnlyCause Cause() const { return cause_; }
+    // With ConnectionLost: why the server could not be reached (the service and the reason).
+    const std::string& ConnectionProblem() const { return connectionProblem_; }
     // The Linux path of the lock file beside the options table's data file (the table is opened).
     std::string WriterLockPath();
 
@@ -129,6 +135,7 @@ private:
     bool holder_ = false;
     bool tookOver_ = false;
     ReadOnlyCause cause_ = ReadOnlyCause::None;
+    std::string connectionProblem_;
     std::unique_ptr<btrieve::HolderLock> lock_;
 };
 

@@ -623,6 +623,11 @@ void BeginReadHold() {
     ++ReadHold().depth;
 }
 
+void EndReadSnapshots() {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    ServerSession::EndSnapshots();
+}
+
 void EndReadHold() {
     std::lock_guard<std::mutex> lock(EngineMutex());
     ReadHoldState& hold = ReadHold();

@@ -43,5 +43,10 @@ int16_t UndoToMark(const ClientId& client);
 // their commits are seen once the snapshot ends (see Engine.cpp, ReleaseReads, for when it does).
 void BeginReadHold();
 void EndReadHold();
+// Ends the read snapshots that the process's read holds keep on database servers; the holds go on, and their
+// next read begins a new snapshot. Called before the program waits for its user (a box, a dialog, an idle
+// window): no server transaction of this process stays open meanwhile, which another client's exclusive lock
+// would wait for.
+void EndReadSnapshots();
 
 }  // namespace btrieve

@@ -7,8 +7,9 @@
 //   file's name, on a connection of the lock's own, which the server frees when the holder's process dies or
 //   its connection drops, on whatever workstation it ran. No lock file is made. A connection can drop while
 //   the holder lives on (a server restart, a network fault, an idle cut): the holder asks Held before it
-//   writes what the lock guards, which takes the lock again on a new connection when it is still free, and
-//   tells the holder it lost the lock when another process took it meanwhile.
+//   writes what the lock guards, which takes the lock again on a new connection when it is still free. While
+//   the server cannot be reached Held answers false (the holder writes nothing then) and asks again at the
+//   next call; only when another process took the lock meanwhile is it lost for good (Lost).
 #pragma once
 
 #include <memory>
@@ -25,9 +26,12 @@ public:
     // holds errno for a file).
     static std::unique_ptr<HolderLock> TryTake(const std::string& path, Result& result, int* error = nullptr);
     virtual ~HolderLock() = default;
-    // Whether this holder still has the lock. A file's lock lasts as long as the holder; a server's is asked
-    // for (one round trip). False for good once it was lost (LastErrorText says why).
+    // Whether this holder has the lock now. A file's lock lasts as long as the holder; a server's is asked
+    // for (one round trip). False while the server cannot be reached, and for good once the lock was lost;
+    // LastErrorText says which.
     virtual bool Held() = 0;
+    // Another process took the lock while this holder's connection was gone: Held answers false for good.
+    virtual bool Lost() const { return false; }
     HolderLock(const HolderLock&) = delete;
     HolderLock& operator=(const HolderLock&) = delete;
 

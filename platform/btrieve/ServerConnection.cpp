@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
@@ -76,6 +77,21 @@ bool Repeatable(const std::string& sql) {
 
 uint64_t roundTrips = 0;
 uint64_t readEpochs = 0;  // numbers the process's read snapshots, transaction views and bulk loads
+
+// Services whose server left a statement of this process unanswered within the bound (its processes stopped,
+// or the network between), until a new connection to it is made: meanwhile no statement goes to the
+// service's other connections (each would wait the whole bound again: a rollback, a close, the last reads of
+// a program that is ending), and a new connection is tried with the shortest connect timeout; when that fails
+// too, none is tried for a pause. So the way from a server that stopped answering to the end of a program takes
+// one bound, not one per connection and per close.
+struct Unanswered {
+    std::chrono::steady_clock::time_point quietUntil;  // no connection is tried before
+};
+std::map<std::string, Unanswered>& UnansweredServices() {
+    static auto* services = new std::map<std::string, Unanswered>();
+    return *services;
+}
+constexpr int kQuietSeconds = 10;
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(
@@ -237,7 +253,7 @@ uint64_t ServerConnection::NextReadEpoch() {
 
 uint64_t ServerConnection::RoundTrips() { return roundTrips; }
 
-int16_t ServerConnection::Ensure(const std::string& what) {
+bool ServerConnection::Usable() {
     if (conn_ && pid_ != ::getpid()) {
         // A forked child must never talk on (or end) its parent's connection: it leaves it to the parent.
         conn_ = nullptr;
@@ -253,7 +269,13 @@ int16_t ServerConnection::Ensure(const std::string& what) {
         for (pollfd p{PQsocket(conn_), POLLIN, 0}; ::poll(&p, 1, 0) == 1 && PQconsumeInput(conn_);)
             PQisBusy(conn_);  // parses what was read
     }
-    if (!Broken()) return kStatusSuccess;
+    // A statement sent here would wait the bound again.
+    if (!Broken() && UnansweredServices().count(service_)) givenUp_ = true;
+    return !Broken();
+}
+
+int16_t ServerConnection::Ensure(const std::string& what) {
+    if (Usable()) return kStatusSuccess;
     if (conn_ && !allowReconnect_) return Failure(what, false);
     return Connect(what);
 }
@@ -282,6 +304,13 @@ std::string ServerConnection::LostReason() {
 
 int16_t ServerConnection::Connect(const std::string& what) {
     Close();
+    const auto now = std::chrono::steady_clock::now();
+    auto unanswered = UnansweredServices().find(service_);
+    if (unanswered != UnansweredServices().end() && now < unanswered->second.quietUntil) {
+        SetLastErrorText("Database server " + what + ": cannot connect: the server gave no answer within " +
+                         std::to_string(WaitSeconds()) + " s");
+        return kStatusRecordManagerInactive;
+    }
     // Keywords and values apart: the service name is never spliced into a connection string.
     // The server's activity list names the workstation and process behind each connection.
     char host[64] = {};
@@ -293,16 +322,27 @@ int16_t ServerConnection::Connect(const std::string& what) {
     const char* keywords[] = {"service",         "application_name",    "connect_timeout",  "options",
                               "keepalives",      "keepalives_idle",     "keepalives_interval",
                               "keepalives_count", "tcp_user_timeout",   nullptr};
-    const char* values[] = {service_.c_str(), application.c_str(), "10", options.c_str(), "1", "20", "5", "4",
-                            "30000",          nullptr};
+    // A connection waits no longer than a statement would; one to a server that gave no answer is tried with
+    // libpq's shortest connect timeout.
+    const std::string connectTimeout =
+        unanswered != UnansweredServices().end() ? "2" : std::to_string(std::min(10, WaitSeconds()));
+    const char* values[] = {service_.c_str(), application.c_str(), connectTimeout.c_str(), options.c_str(), "1", "20",
+                            "5",              "4",                 "30000",               nullptr};
     conn_ = PQconnectdbParams(keywords, values, 0);
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         SetLastErrorText("Database server " + what +
                          ": cannot connect: " + Tidy(conn_ ? PQerrorMessage(conn_) : "out of memory"));
         Close();
+        // A server that refuses at once (it is restarting, or not running) is tried again at the next call; one
+        // that let the try wait (it gives no answer) is not tried again for a pause.
+        const auto failed = std::chrono::steady_clock::now();
+        if (unanswered != UnansweredServices().end() || failed - now >= std::chrono::seconds(1))
+            UnansweredServices()[service_].quietUntil =
+                failed + std::chrono::seconds(std::min(kQuietSeconds, WaitSeconds()));
         return kStatusRecordManagerInactive;
     }
+    if (unanswered != UnansweredServices().end()) UnansweredServices().erase(unanswered);
     PQsetNoticeProcessor(conn_, &ServerConnection::Notice, this);
     // Statements are sent and awaited without blocking, so that every wait has its bound.
     PQsetnonblocking(conn_, 1);
@@ -319,8 +359,12 @@ int16_t ServerConnection::Connect(const std::string& what) {
     return kStatusSuccess;
 }
 
+void ServerConnection::StartWait() {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
+}
+
 bool ServerConnection::Flush() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
+    const auto deadline = deadline_;
     for (;;) {
         const int pending = PQflush(conn_);
         if (pending <= 0) return true;  // sent, or failed (the result says why)
@@ -333,7 +377,7 @@ bool ServerConnection::Flush() {
 }
 
 bool ServerConnection::AwaitReady() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
+    const auto deadline = deadline_;
     while (PQisBusy(conn_)) {
         const int left = MillisecondsUntil(deadline);
         if (left <= 0) return false;
@@ -361,6 +405,7 @@ bool ServerConnection::Await(Result& out) {
 
 int16_t ServerConnection::GiveUp(const std::string& what) {
     givenUp_ = true;
+    UnansweredServices().emplace(service_, Unanswered{});
     SetLastErrorText("Database server " + what + ": connection lost: no answer within " +
                      std::to_string(WaitSeconds()) + " s");
     return kStatusRecordManagerInactive;
@@ -433,6 +478,7 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
     if (!deferred_.empty())
         if (int16_t status = SendDeferred()) return status;
     ++roundTrips;
+    StartWait();  // one bound for the statement, its preparation included
     if (!params) {
         if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
         if (!Flush() || !Await(out)) return GiveUp(what);
@@ -461,6 +507,7 @@ int16_t ServerConnection::OnceUnprepared(const std::string& sql, const std::vect
                                          const std::string& what) {
     out.reset();
     ++roundTrips;
+    StartWait();
     const BinaryParams sent(params);
     if (!PQsendQueryParams(conn_, sql.c_str(), sent.Count(), sent.types.data(), sent.values.data(),
                            sent.lengths.data(), sent.formats.data(), 1))
@@ -473,6 +520,7 @@ int16_t ServerConnection::CopyIn(const std::string& sql, const std::function<boo
                                  const std::string& what) {
     if (int16_t status = Ensure(what)) return status;
     Result out;
+    StartWait();
     if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
     if (!Flush() || !AwaitReady()) return GiveUp(what);
     out.reset(PQgetResult(conn_));
@@ -537,11 +585,14 @@ int16_t ServerConnection::Read(const std::string& sql, const std::vector<Param>&
     }
 }
 
-int16_t ServerConnection::BeginSnapshot(const std::string& what) {
+int16_t ServerConnection::BeginSnapshot(const std::string& what, std::chrono::milliseconds idleLimit) {
     if (int16_t status = Ensure(what)) return status;
     if (InTransaction()) return snapshot_ ? kStatusSuccess : kStatusTransactionActive;
     Result r;
-    const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", nullptr, r, what);
+    const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL "
+                                "idle_in_transaction_session_timeout = " +
+                                    std::to_string(idleLimit.count()),
+                                nullptr, r, what);
     if (status != kStatusSuccess) return status;
     snapshot_ = true;
     snapshotNumber_ = NextReadEpoch();
@@ -551,9 +602,15 @@ int16_t ServerConnection::BeginSnapshot(const std::string& what) {
 
 void ServerConnection::EndSnapshot() {
     if (!std::exchange(snapshot_, false) || Broken() || !InTransaction()) return;
+    // A server that left another statement unanswered gets none: the connection's end lets go of it.
+    if (UnansweredServices().count(service_)) {
+        givenUp_ = true;
+        return;
+    }
     // Nothing was written in it: the end only lets go of the snapshot. A failure here (a connection that
     // dropped) is the next statement's to tell.
     ++roundTrips;
+    StartWait();
     Result r;
     if (PQsendQuery(conn_, "ROLLBACK") && (!Flush() || !Await(r))) givenUp_ = true;
     notices_.clear();

@@ -105,6 +105,9 @@ public:
     void AllowReconnect(bool allow) { allowReconnect_ = allow; }
     // Drops the connection (a server transaction in it rolls back).
     void Close();
+    // Whether the connection can take a statement without connecting anew: a drop that happened while it was
+    // idle is noticed here, and a connection to a server that left another statement unanswered is given up.
+    bool Usable();
     // Why a connection whose transaction cannot go on (Broken while reconnecting is not allowed) fails, with
     // LastErrorText set: after a failed statement of deferred writes (see DeferDelete) its text, and its status
     // `atEnd` (the transaction's end) or for a dropped connection, 36 otherwise; after a dropped connection 20
@@ -116,7 +119,9 @@ public:
     // it are exactly what later reads in it would answer. Any statement other than a Read ends it first, so a
     // write, a lock or the start of a transaction never runs inside it; so does a failed read (the server
     // transaction cannot go on) and a new connection. Begin answers 0 or the status of the failure.
-    int16_t BeginSnapshot(const std::string& what);
+    // The server ends the connection when it stays idle in the snapshot for `idleLimit` (a process stopped,
+    // or busy without reads): the snapshot keeps no other client's lock waiting longer.
+    int16_t BeginSnapshot(const std::string& what, std::chrono::milliseconds idleLimit);
     void EndSnapshot();
     bool InSnapshot() const { return snapshot_ && !Broken() && InTransaction(); }
     // Tells one snapshot from every other of the process (0 when none runs).
@@ -157,6 +162,8 @@ private:
     static void Notice(void* self, const char* message);
     // Sends one statement (prepared or not) and waits for its answer within the bound.
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
+    // The bound of the statement about to be sent (WaitSeconds from now), for every wait of it.
+    void StartWait();
     // Waits for the last statement's results (the last one, or the first error); false when the bound passed.
     bool Await(Result& out);
     // Waits until a result can be read without blocking; false when the bound passed.
@@ -178,6 +185,7 @@ private:
     PGconn* conn_ = nullptr;
     pid_t pid_ = 0;  // the process that connected
     bool givenUp_ = false;  // the server gave no answer within the bound: the connection is not used again
+    std::chrono::steady_clock::time_point deadline_;  // of the statement being sent
     bool allowReconnect_ = true;
     bool connecting_ = false;  // inside OnConnect's hook
     bool snapshot_ = false;    // a read snapshot runs

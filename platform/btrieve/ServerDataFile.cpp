@@ -329,8 +329,16 @@ int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& p
     // is gone answers 3, also when the drop came to light at this statement.
     ServerSession& session = ServerSession::For(location_.service);
     const auto usable = [this, &session] { return session.Usable(location_); };
-    return read ? c.Read(sql, params, out, location_.Describe(), usable)
-                : c.Run(sql, params, out, location_.Describe(), usable);
+    if (!read) return c.Run(sql, params, out, location_.Describe(), usable);
+    const uint64_t snapshot = c.SnapshotNumber();
+    int16_t status = c.Read(sql, params, out, location_.Describe(), usable);
+    // A snapshot's rows are served only while it is younger than its bound: a read that the server answered
+    // late (it waited for a lock, or this process stood still meanwhile) is read again outside it.
+    if (status == kStatusSuccess && snapshot != 0 && c.SnapshotNumber() == snapshot && session.SnapshotTooOld()) {
+        c.EndSnapshot();
+        status = c.Read(sql, params, out, location_.Describe(), usable);
+    }
+    return status;
 }
 
 int16_t ServerDataFile::HoldRead() {

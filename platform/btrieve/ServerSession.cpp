@@ -38,9 +38,11 @@ ServerSession& ServerSession::For(const std::string& service) {
 
 int16_t ServerSession::HoldSnapshot(const std::string& what) {
     if (int16_t status = connection_.Ensure(what)) return status;
-    if (connection_.InSnapshot() && std::chrono::steady_clock::now() - connection_.SnapshotStart() >= SnapshotBound())
-        connection_.EndSnapshot();
-    return connection_.InSnapshot() ? kStatusSuccess : connection_.BeginSnapshot(what);
+    if (SnapshotTooOld()) connection_.EndSnapshot();
+    // A process that stands still in its snapshot (stopped, or busy without reads) loses the connection after
+    // a few bounds, and with it the snapshot and the locks it holds; the next call connects again and takes
+    // the open tables' locks anew.
+    return connection_.InSnapshot() ? kStatusSuccess : connection_.BeginSnapshot(what, 4 * SnapshotBound());
 }
 
 namespace {
@@ -50,6 +52,11 @@ std::chrono::milliseconds snapshotBound = ServerSession::kSnapshotBound;
 std::chrono::milliseconds ServerSession::SnapshotBound() { return snapshotBound; }
 
 void ServerSession::SetSnapshotBound(std::chrono::milliseconds bound) { snapshotBound = bound; }
+
+bool ServerSession::SnapshotTooOld() const {
+    return connection_.InSnapshot() &&
+           std::chrono::steady_clock::now() - connection_.SnapshotStart() >= SnapshotBound();
+}
 
 void ServerSession::EndSnapshots() {
     for (auto& [service, session] : Sessions()) session->connection_.EndSnapshot();
@@ -142,10 +149,9 @@ void ServerSession::Release(const StorageLocation& table) {
     auto it = tables_.find(Key(table));
     if (it == tables_.end() || it->second.opens == 0 || --it->second.opens > 0) return;
     const bool lost = std::exchange(it->second.lost, false);
-    // A lock that went with an old session is not there to give up.
-    if (lost || connection_.Ensure(table.Describe()) != kStatusSuccess ||
-        connection_.Generation() != it->second.generation)
-        return;
+    // A lock that went with an old session is not there to give up, and no connection is made to give it up:
+    // a session that dropped, or that the process gave up (the server gave no answer), took it along.
+    if (lost || !connection_.Usable() || connection_.Generation() != it->second.generation) return;
     Result r;
     connection_.Run(it->second.exclusive ? "SELECT pg_advisory_unlock(" + LockKeys(1) + ")"
                                          : "SELECT pg_advisory_unlock_shared(" + LockKeys(1) + ")",

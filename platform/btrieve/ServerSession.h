@@ -62,6 +62,9 @@ public:
     // rows read ahead in its snapshot could be served. Returns 0 or the status of the failure (the read then
     // runs on its own).
     int16_t HoldSnapshot(const std::string& what);
+    // The read snapshot runs and is SnapshotBound() old: its rows are not served any more (a read answered
+    // after that is read again outside it).
+    bool SnapshotTooOld() const;
     // Ends the read snapshot of every session of the process.
     static void EndSnapshots();
     static constexpr std::chrono::milliseconds kSnapshotBound{500};

@@ -28,11 +28,12 @@ public:
     ~ServerHolderLock() override = default;
     HolderLock::Result Take(const StorageLocation& location);
     bool Held() override;
+    bool Lost() const override { return lost_; }
 
 private:
     std::unique_ptr<ServerConnection> server_;
     std::string what_;  // the lock's service and name, for messages
-    bool lost_ = false;
+    bool lost_ = false;  // another process took the lock
 };
 
 HolderLock::Result ServerHolderLock::Take(const StorageLocation& location) {
@@ -54,13 +55,13 @@ HolderLock::Result ServerHolderLock::Take(const StorageLocation& location) {
                 : (status == kStatusSuccess || status == kStatusFileLocked ? HolderLock::Result::Busy
                                                                            : HolderLock::Result::Failed);
     if (!granted) return result;
-    // A new connection holds nothing: it takes the lock again while it is free, else the lock is lost.
+    // A new connection holds nothing: it takes the lock again while it is free; the lock is lost only when
+    // the server answers that another process has it (a connection that fails meanwhile tries again later).
     server_->OnConnect([this, params](const std::string& what) {
         btrieve::Result again;
-        const bool taken =
-            server_->Run("SELECT pg_try_advisory_lock(" + LockKeys(1) + ")", params, again, what) == kStatusSuccess &&
-            PQgetvalue(again.get(), 0, 0)[0] == 1;
-        if (!taken) lost_ = true;
+        if (server_->Run("SELECT pg_try_advisory_lock(" + LockKeys(1) + ")", params, again, what) == kStatusSuccess &&
+            PQgetvalue(again.get(), 0, 0)[0] != 1)
+            lost_ = true;
     });
     return result;
 }
@@ -68,12 +69,22 @@ HolderLock::Result ServerHolderLock::Take(const StorageLocation& location) {
 bool ServerHolderLock::Held() {
     btrieve::Result r;
     // The statement notices a dropped connection and runs on a new one, which takes the lock again first.
-    if (!lost_ && server_->Exec("SELECT 1", r, what_) != kStatusSuccess) lost_ = true;
-    if (lost_)
+    const int16_t status = lost_ ? kStatusSuccess : server_->Exec("SELECT 1", r, what_);
+    if (lost_) {
         SetLastErrorText("Database server " + what_ +
                          ": the holder lock was lost when the connection to the server dropped; another process "
-                         "may hold it now");
-    return !lost_;
+                         "took it meanwhile");
+        return false;
+    }
+    if (status != kStatusSuccess) {
+        // Nobody can take the lock from a holder that cannot reach the server but through a new session of
+        // the server, which this holder's next call asks for.
+        const std::string reason = LastErrorText();
+        SetLastErrorText(reason.empty() ? "Database server " + what_ + ": the connection to the server was lost"
+                                        : reason);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

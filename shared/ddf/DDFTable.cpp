@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/btrieve/Status.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/rtl/StringUtils.h"
 
@@ -70,6 +71,13 @@ private:
     bool open_ = false;
 };
 
+// An error about a dictionary file, with the engine's reason where it gives one (a database server that
+// cannot be reached: its service and why).
+std::string WithReason(const std::string& text) {
+    const std::string& reason = btrieve::LastErrorText();
+    return reason.empty() ? text : text + ": " + reason;
+}
+
 }  // namespace
 
 TDDFTable::TDDFTable(const std::string& tableName, const std::string& ddfDirectory) {
@@ -99,9 +107,10 @@ TDDFTable::~TDDFTable() = default;
 void TDDFTable::ReadFileEntry(const std::string& tableName, const std::string& folder) {
     DictionaryFile file;
     uint8_t record[kFileRecordSize] = {};
-    if (file.Open(folder + "FILE.DDF") != btrieve::kStatusSuccess) throw EBtrException("Error opening FILE.DDF");
+    if (file.Open(folder + "FILE.DDF") != btrieve::kStatusSuccess)
+        throw EBtrException(WithReason("Error opening FILE.DDF"));
     if (file.Get(btrieve::kOpGetFirst, record, sizeof record, 1) != btrieve::kStatusSuccess)
-        throw EBtrException("Error moving to first record of FILE.DDF");
+        throw EBtrException(WithReason("Error moving to first record of FILE.DDF"));
     std::memset(file.Key(), 0, kKeyBufferSize);
     std::memcpy(file.Key(), tableName.data(), std::min<size_t>(tableName.size(), kKeyBufferSize));
     if (file.Get(btrieve::kOpGetEqual, record, sizeof record, 1) != btrieve::kStatusSuccess)
@@ -123,9 +132,10 @@ void TDDFTable::ReadFileEntry(const std::string& tableName, const std::string& f
 void TDDFTable::ReadFields(const std::string& folder) {
     DictionaryFile file;
     DdfFieldRecord record;
-    if (file.Open(folder + "FIELD.DDF") != btrieve::kStatusSuccess) throw EBtrException("Error opening FIELD.DDF");
+    if (file.Open(folder + "FIELD.DDF") != btrieve::kStatusSuccess)
+        throw EBtrException(WithReason("Error opening FIELD.DDF"));
     if (file.Get(btrieve::kOpGetFirst, record.bytes.data(), DdfFieldRecord::kSize, 1) != btrieve::kStatusSuccess)
-        throw EBtrException("Error moving to first record of FIELD.DDF");
+        throw EBtrException(WithReason("Error moving to first record of FIELD.DDF"));
     Write16(file.Key(), tableId_);
     int16_t status = file.Get(btrieve::kOpGetGreaterOrEqual, record.bytes.data(), DdfFieldRecord::kSize, 1);
     if (status != btrieve::kStatusSuccess)
@@ -139,12 +149,14 @@ void TDDFTable::ReadFields(const std::string& folder) {
 void TDDFTable::ReadSegments(const std::string& folder) {
     DictionaryFile file;
     DdfIndexRecord record;
-    if (file.Open(folder + "Index.DDF") != btrieve::kStatusSuccess) throw EBtrException("Error opening INDEX.DDF");
+    if (file.Open(folder + "Index.DDF") != btrieve::kStatusSuccess)
+        throw EBtrException(WithReason("Error opening INDEX.DDF"));
     // A table without indexes is valid: running off the end of INDEX.DDF (also an empty one) before reaching
     // the table's id means it has no segments, not that the dictionary is unreadable.
     int16_t status = file.Get(btrieve::kOpGetFirst, record.bytes.data(), DdfIndexRecord::kSize, 0);
     if (status == btrieve::kStatusEndOfFile) return;
-    if (status != btrieve::kStatusSuccess) throw EBtrException("Error moving to first record of INDEX.DDF");
+    if (status != btrieve::kStatusSuccess)
+        throw EBtrException(WithReason("Error moving to first record of INDEX.DDF"));
     Write16(file.Key(), tableId_);
     status = file.Get(btrieve::kOpGetGreaterOrEqual, record.bytes.data(), DdfIndexRecord::kSize, 0);
     if (status == btrieve::kStatusEndOfFile) return;

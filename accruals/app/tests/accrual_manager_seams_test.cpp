@@ -324,7 +324,7 @@ TEST_F(AccrualManagerTest, AFlagHeldElsewhereIsSaidAndADeadHoldersFlagIsTakenOve
 
     const std::string taken =
         "The accrual writer flag (ACCRUAL_OPTIONS row \"SEMAPHORE\") was left set by an instance that ended "
-        "abnormally; this instance took it over.";
+        "abnormally or lost its connection to the database server; this instance took it over.";
     responder.ExpectBox(ui::mrOk).WithText(taken);
     Start();
     EXPECT_FALSE(frame->IsReadOnlyCaption()) << frame->Caption();

@@ -26,8 +26,9 @@ namespace {
 class KilledAtCommit : public accruals::TfrmAccruals {
 public:
     KilledAtCommit(accruals::AccrualProgram& program, int killAt) : TfrmAccruals(program), killAt_(killAt) {}
-    bool WriterLockHeld() override {
+    bool WriterLockHeld(std::string& why) override {
         if (++commits == killAt_) std::raise(SIGKILL);
+        why.clear();
         return true;
     }
     int commits = 0;

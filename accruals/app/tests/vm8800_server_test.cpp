@@ -5,6 +5,7 @@
 // uninterrupted run.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <chrono>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "platform/testing/ProgramProcess.h"
+#include "platform/testing/ServerProxy.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/win/TopLevelWindows.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
 
@@ -77,6 +80,17 @@ void JoinAsWorkstation(const std::string& setting) {
     options.server = setting;
     options.workstation = true;
     fixture::Installation installation(options);
+}
+
+// Standard error's lines.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
 }
 
 class Vm8800ServerTest : public ::testing::Test {
@@ -208,6 +222,72 @@ TEST_F(Vm8800ServerTest, RunsKilledAtRandomMomentsAndRunAgainEndAsOneRun) {
         ASSERT_EQ(rerun.exitCode, kExitOk) << rerun.errors;
         EXPECT_EQ(Take(), once);
     }
+}
+
+// The server restarts under a running window (it is out of reach at the window's next activation): one box
+// names the service and the reason, and the window closes; no box comes back, and nothing speaks of another
+// instance. A program that starts while the server is out of reach ends after one box as well.
+TEST_F(Vm8800ServerTest, WithItsServerOutOfReachTheWindowSaysSoOnceAndCloses) {
+    testsupport::TempRoot root;
+    InstallDemoOn(fixture::TestServerSetting(root.Path()));
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    auto process = testsupport::StartProgram(root, "VM8800", {"P"}, testsupport::Display::Offscreen);
+    win::HWND window = 0;
+    for (QDeadlineTimer deadline(60000); !window && !deadline.hasExpired() && process->state() != QProcess::NotRunning;)
+        window = win::FindWindow("TfrmAccruals", nullptr);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForLogLine(root, "Horalis Accruals startup."));
+
+    server.Stop();
+    ASSERT_TRUE(win::SetForegroundWindow(window));
+    const Ended ended = testsupport::WaitForEnd(*process, 60000);
+    EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+    EXPECT_EQ(CountContaining(SplitLines(ended.errors), "Btrieve Status 20"), 1) << ended.errors;
+    EXPECT_NE(ended.errors.find("The connection to the database server was lost"), std::string::npos);
+    EXPECT_NE(ended.errors.find("\"horalis_test\""), std::string::npos) << ended.errors;
+    EXPECT_NE(ended.errors.find("cannot connect: connection to server on socket"), std::string::npos) << "the reason";
+    EXPECT_EQ(ended.errors.find("another instance"), std::string::npos) << ended.errors;
+    EXPECT_EQ(CountContaining(LogLines(root), "I99999 Closing program."), 1);
+
+    // Started while the server is away: one box, and the end.
+    auto again = testsupport::StartProgram(root, "VM8800", {"P"}, testsupport::Display::Offscreen);
+    const Ended refused = testsupport::WaitForEnd(*again, 60000);
+    EXPECT_NE(refused.exitCode, kExitOk);
+    EXPECT_EQ(CountContaining(SplitLines(refused.errors), "Btrieve Status 20"), 1) << refused.errors;
+    EXPECT_NE(refused.errors.find("\"horalis_test\""), std::string::npos) << refused.errors;
+}
+
+// A server that stops answering in the middle of an unattended run (here with a bound of 4 s): the run ends
+// with its error status and one line naming the service within the bound and a few seconds, nothing of the
+// employee it was calculating stored; the same run on the answering server then gives one run's results.
+TEST_F(Vm8800ServerTest, ARecalcWhoseServerStopsAnsweringEndsWithinTheBound) {
+    testsupport::TempRoot root;
+    InstallDemoOn(fixture::TestServerSetting(root.Path()));
+    const Ended clean = Recalc(root);
+    ASSERT_EQ(clean.exitCode, kExitOk) << clean.errors;
+    const Snapshot once = Take();
+
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    ::setenv("HORALIS_SERVER_TIMEOUT", "2", 1);  // the bound: 2 s and 2 s for the network
+    auto process = StartRecalc(root);
+    ::unsetenv("HORALIS_SERVER_TIMEOUT");
+    ASSERT_TRUE(WaitForLogLine(root, "I11000 Starting accrual calculations."));
+    server.Freeze();
+    const auto stopped = std::chrono::steady_clock::now();
+    const Ended ended = testsupport::WaitForEnd(*process, 120000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    server.Thaw();
+    EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+    EXPECT_LT(seconds, 4 + 5) << ended.errors;
+    EXPECT_EQ(SplitLines(ended.errors).size(), 1u) << ended.errors;
+    EXPECT_NE(ended.errors.find("\"horalis_test\""), std::string::npos) << ended.errors;
+    EXPECT_EQ(ended.errors.find("another instance"), std::string::npos) << ended.errors;
+
+    const Ended rerun = Recalc(root);
+    ASSERT_EQ(rerun.exitCode, kExitOk) << rerun.errors;
+    EXPECT_EQ(Take(), once);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "accruals/engine/AcrlOptions.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/testing/ServerProxy.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/Installation.h"
@@ -218,6 +219,42 @@ TEST_F(AcrlOptionsTest, AHolderThatLostItsLockStopsBeingTheHolder) {
     EXPECT_EQ(Rows()["SEMAPHORE"], 1) << "the row is the new holder's";
     EXPECT_TRUE(other.options.CheckWriterLock(other.Mark()));
     other.options.ReleaseWriterLock();
+    EXPECT_EQ(Rows()["SEMAPHORE"], 0);
+}
+
+// The server restarts under the holder and nobody takes the flag meanwhile: while the server is away the
+// holder writes nothing and says the connection was lost, but stays the holder; once the server is back its
+// next check holds the lock again, the window is writable again, and another instance finds the flag held.
+TEST_F(AcrlOptionsTest, AHolderKeepsTheFlagThroughAServerRestart) {
+    if (!std::getenv("HORALIS_INSTALL_SERVER")) GTEST_SKIP() << "a lock on files lasts as long as its holder";
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    Instance holder;
+    holder.Start();
+    ASSERT_TRUE(holder.options.WriterHolder());
+    holder.writable.clear();
+
+    server.Stop();
+    for (int check = 0; check < 2; ++check) {
+        EXPECT_FALSE(holder.options.CheckWriterLock(holder.Mark())) << "check " << check;
+        EXPECT_TRUE(holder.options.WriterHolder());
+        EXPECT_EQ(holder.options.Cause(), AcrlOptions::ReadOnlyCause::ConnectionLost);
+        EXPECT_NE(holder.options.ConnectionProblem().find("\"horalis_test\""), std::string::npos)
+            << holder.options.ConnectionProblem();
+    }
+    EXPECT_EQ(holder.writable, std::vector<bool>{false});
+
+    server.Start();
+    EXPECT_TRUE(holder.options.CheckWriterLock(holder.Mark()));
+    EXPECT_TRUE(holder.options.WriterHolder());
+    EXPECT_EQ(holder.options.Cause(), AcrlOptions::ReadOnlyCause::None);
+    EXPECT_EQ(holder.writable, (std::vector<bool>{false, true}));
+    Instance other;
+    other.Start();
+    EXPECT_FALSE(other.options.WriterHolder());
+    EXPECT_FALSE(other.options.TookOverFlag());
+    EXPECT_EQ(other.options.Cause(), AcrlOptions::ReadOnlyCause::FlagHeld);
+    holder.options.ReleaseWriterLock();
     EXPECT_EQ(Rows()["SEMAPHORE"], 0);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/btrieve/btrieve.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/Paths.h"
+#include "platform/win/PrivateProfile.h"
 #include "shared/ddf/DDFTable.h"
 
 namespace shared {
@@ -391,6 +392,10 @@ TEST_F(DictionaryTest, DictionaryFailuresRaiseWithTheirTexts) {
     EXPECT_EQ(message(Padded("BROKEN"), kDictionary),
               "Damaged dictionary: index 0 of BROKEN uses field 99, which FIELD.DDF does not hold.");
     EXPECT_EQ(message(Padded("ACCRUAL_EMP"), "C:\\NOWHERE"), "Error opening FILE.DDF");
+    // A folder on a database server that cannot be reached: the reason follows, naming the service.
+    win::WritePrivateProfileString("Database Servers", "C:\\OFFLINE", "service=nowhere schema=offline", "HORALIS.INI");
+    const std::string offline = message(Padded("ACCRUAL_EMP"), "C:\\OFFLINE");
+    EXPECT_EQ(offline.rfind("Error opening FILE.DDF: Database server service \"nowhere\"", 0), 0u) << offline;
 
     // Dictionaries missing a file, or with an empty one.
     const std::string partial = "C:\\HORALIS\\PARTIAL";

@@ -2,7 +2,7 @@
 
 #include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/DBOperations.h"
-#include "platform/rtl/StringUtils.h"
+#include "platform/win/Paths.h"
 #include "platform/win/IniFile.h"
 
 namespace vm7740 {
@@ -17,7 +17,7 @@ constexpr const char* kDefaultSaved = "C:\\Apps\\Horalis";
 
 bool TArchiveSwitch::OnRestoredCopy() const {
     if (restoredFolder.empty()) return restoredData;
-    return SameFolderName(dataDirectory, restoredFolder);
+    return win::SameFolderName(dataDirectory, restoredFolder);
 }
 
 TArchiveSwitch ReadArchiveSwitch() {
@@ -32,10 +32,6 @@ TArchiveSwitch ReadArchiveSwitch() {
     state.restoredFolder = own.ReadString(kProcess, kRestoredFolder, "");
     state.restoredData = own.ReadBool(kProcess, kRestoredData, false);
     return state;
-}
-
-bool SameFolderName(const std::string& a, const std::string& b) {
-    return !a.empty() && (rtl::SameText(a, b) || TDBOperations::SameFolder(a, b));
 }
 
 void SwitchToRestoredCopy(const std::string& folder) {

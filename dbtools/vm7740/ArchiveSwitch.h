@@ -38,8 +38,6 @@ struct TArchiveSwitch {
 
 TArchiveSwitch ReadArchiveSwitch();
 
-// Whether two folder names name one folder: the same text without regard to case, or one folder on disk.
-bool SameFolderName(const std::string& a, const std::string& b);
 
 // The restore's switch, once the copy in `folder` is complete: the live keys saved, the folder recorded and
 // both flags set, then ODBC.INI's two keys pointed at the folder in one write. Throws EIniFileException.

@@ -120,7 +120,7 @@ bool Unarchive() {
     const bool liveThere = state.saved && HoldsSuiteData(state.savedDataDirectory);
     if (liveThere) SwitchBackToLiveData(state);
     const TArchiveSwitch now = ReadArchiveSwitch();
-    if (copyFolder && (SameFolderName(now.dataDirectory, copy) || SameFolderName(now.defaultDir, copy))) {
+    if (copyFolder && (win::SameFolderName(now.dataDirectory, copy) || win::SameFolderName(now.defaultDir, copy))) {
         ui::MessageDlg(
             "The suite cannot be put back on its own data: the folder it used before the archive was "
             "restored" +

@@ -33,19 +33,23 @@ protected:
         SetStringPaddedSpaces(true);
         CreateTestDatabase();
     }
+    // EMP_MASTER open with the employees E1 and E2 written.
+    static void OpenTwoEmployees(TtbTable& employees) {
+        employees.SetDatabaseName(kAlias);
+        employees.SetTableName("EMP_MASTER");
+        employees.Open();
+        for (const char* number : {"E1", "E2"}) {
+            employees.Append();
+            employees.FieldByName("EmpNo")->SetAsString(number);
+            employees.Post();
+        }
+    }
     std::string schema = "hold_";
 };
 
 TEST_F(ReadHoldServerTest, TheHoldsSnapshotEndsBeforeTheProgramWaitsForItsUser) {
     TtbTable employees;
-    employees.SetDatabaseName(kAlias);
-    employees.SetTableName("EMP_MASTER");
-    employees.Open();
-    for (const char* number : {"E1", "E2"}) {
-        employees.Append();
-        employees.FieldByName("EmpNo")->SetAsString(number);
-        employees.Post();
-    }
+    OpenTwoEmployees(employees);
     ReadHold hold;
     employees.First();  // the hold's snapshot begins, and holds the table against exclusive locks
 
@@ -83,14 +87,7 @@ TEST_F(ReadHoldServerTest, TheHoldsSnapshotEndsBeforeTheProgramWaitsForItsUser) 
 // not for the program; the hold's next read connects again and goes on.
 TEST_F(ReadHoldServerTest, AProgramThatStandsStillInAHoldKeepsNoLockWaitingForIt) {
     TtbTable employees;
-    employees.SetDatabaseName(kAlias);
-    employees.SetTableName("EMP_MASTER");
-    employees.Open();
-    for (const char* number : {"E1", "E2"}) {
-        employees.Append();
-        employees.FieldByName("EmpNo")->SetAsString(number);
-        employees.Post();
-    }
+    OpenTwoEmployees(employees);
     ReadHold hold;
     employees.First();
 

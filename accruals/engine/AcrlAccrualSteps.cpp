@@ -157,11 +157,16 @@ bool AcrlAccrualSteps::AnyHandEdits(double fromDay, double toDay) const {
 std::string AcrlAccrualSteps::Num(double value) { return rtl::FloatToStr(value); }
 
 void AcrlAccrualSteps::Log(char kind, int code, const std::string& text) {
-    if (!Held(s_.currentDate)) ctx_.host.AddLogEntry(kind, code, text);
+    if (!muted_ && !Held(s_.currentDate)) ctx_.host.AddLogEntry(kind, code, text);
 }
 
 void AcrlAccrualSteps::Warn() {
-    if (!Held(s_.currentDate)) ctx_.window.AddWarning();
+    if (!muted_ && !Held(s_.currentDate)) ctx_.window.AddWarning();
+}
+
+void AcrlAccrualSteps::Mute(bool muted) {
+    muted_ = muted;
+    ctx_.lib.MuteLog(muted);
 }
 
 double AcrlAccrualSteps::RuleValue(const char* field) {
@@ -184,8 +189,8 @@ bool AcrlAccrualSteps::Held(TDateTime date) const { return s_.firstWritten > 0 &
 
 std::string AcrlAccrualSteps::SeenRowsClause() const {
     if (s_.firstWritten <= s_.walkStart) return "";
-    return " AND (HISTDate < " + QD(s_.walkStart) + " OR HISTDate >= " + QD(s_.firstWritten) + " OR HISTUser = " +
-           Q(kHistUserEdit) + ")";
+    return " AND (HISTDate < " + QD(s_.walkStart) + " OR HISTDate >= " + QD(s_.firstWritten) +
+           " OR HISTUser = " + Q(kHistUserEdit) + ")";
 }
 
 db::TtbTable& AcrlAccrualSteps::FilterSeenRows(const std::string& comment, TDateTime date) {
@@ -228,8 +233,7 @@ double AcrlAccrualSteps::PayNonUsedHours(TDateTime date, double hours) {
 
 void AcrlAccrualSteps::WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow) {
     // The duplicate test looks at the engine's current date, not at the row's date.
-    if (kind_ == AccrualEngineKind::WithIntervals && !deductRow && HistoryEntryExists(comment, s_.currentDate))
-        return;
+    if (kind_ == AccrualEngineKind::WithIntervals && !deductRow && HistoryEntryExists(comment, s_.currentDate)) return;
     InsertHistory(comment, user, date, "0", "0");
 }
 
@@ -436,6 +440,9 @@ void AcrlAccrualSteps::AdvanceTo(TDateTime day, DayStage stage, const DayEvents&
         }
         days.insert(days.end(), carryOverDays.begin(), carryOverDays.end());
     }
+    if (events.bonus)
+        for (double d : events.bonusDays)
+            if (inRange(d)) days.push_back(d);
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
 
@@ -448,14 +455,15 @@ void AcrlAccrualSteps::AdvanceTo(TDateTime day, DayStage stage, const DayEvents&
                 case DayStage::SetEdits:
                 case DayStage::ChangeEdits:
                     if (!Holds(s_.editDays, d)) break;
-                    s_.awarded = lib.ReplayDayEdits(s_.payCode, s_.awarded, d,
-                                                    step == DayStage::SetEdits ? HandEditKind::SetBalance
-                                                                               : HandEditKind::ChangeBalance,
-                                                    s_.firstWritten);
+                    s_.awarded = lib.ReplayDayEdits(
+                        s_.payCode, s_.awarded, d,
+                        step == DayStage::SetEdits ? HandEditKind::SetBalance : HandEditKind::ChangeBalance,
+                        s_.firstWritten);
                     s_.oldAwarded = s_.awarded;
                     break;
                 case DayStage::CarryOver:
                     if (Holds(carryOverDays, d)) events.carryOver(d);
+                    if (events.bonus && Holds(events.bonusDays, d)) events.bonus(d);
                     break;
                 case DayStage::Deductions:
                     if (events.deduct && Holds(s_.takenDays, d)) ApplyDeductions(d, d);

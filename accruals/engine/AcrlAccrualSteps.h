@@ -86,11 +86,11 @@ struct AccrualState {
     std::vector<std::string> payCodes;
 
     // From the pay code's and the policy's rows, read once per pay code.
-    TDateTime effectiveDate = 0;     // POLEffectiveDate
-    std::string requirements;        // PAYRequirements
-    bool forfeitBonus = false;       // PAYForfeitBonus
-    std::string globCarryOverMMDD;   // PAYGlobCarryOverMMDD
-    int globCarryOverHrs = 0;        // PAYGlobCarryOverHrs
+    TDateTime effectiveDate = 0;    // POLEffectiveDate
+    std::string requirements;       // PAYRequirements
+    bool forfeitBonus = false;      // PAYForfeitBonus
+    std::string globCarryOverMMDD;  // PAYGlobCarryOverMMDD
+    int globCarryOverHrs = 0;       // PAYGlobCarryOverHrs
 
     // Read once per calculation (the walk changes none of them): the applied pay codes, the pay code with its
     // deducting pay codes, the employee's daily hours of both lists, the days of the pay code's hand edits
@@ -211,11 +211,15 @@ public:
     // lets every event after the walk's place up to `stage` of `day` take effect in calendar order: per
     // day the hand edits that set the balance, the carry-over cut (`carryOver`, on the days of
     // `carryOverMonthDay`), the hours taken (when `deduct`), and the hand edits that change the balance. The
-    // award is the engine's; AdvanceTo to DayStage::CarryOver of the award's day stops just before it.
+    // award is the engine's; AdvanceTo to DayStage::CarryOver of the award's day stops just before it. An
+    // engine that knows additions dated ahead of its award (`bonusDays`, sorted) has them take effect after
+    // the cut of their day (`bonus`), before that day's award.
     struct DayEvents {
         bool deduct = true;
         std::string carryOverMonthDay;
         std::function<void(TDateTime)> carryOver;
+        std::vector<double> bonusDays;
+        std::function<void(TDateTime)> bonus;
     };
     void StartCalendar(TDateTime day);
     void AdvanceTo(TDateTime day, DayStage stage, const DayEvents& events);
@@ -242,6 +246,8 @@ public:
     // A log line, and a warning counted by the calculation window; a "&From" run reports from its first day.
     void Log(char kind, int code, const std::string& text);
     void Warn();
+    // A walk that only looks ahead: no log line and no warning, the library's included.
+    void Mute(bool muted);
     // "#" + employee + " " + pay code
     std::string Who() const { return "#" + s_.empNo + " " + s_.payCode; }
 
@@ -261,6 +267,7 @@ private:
     AccrualEngineKind kind_;
     AccrualState& s_;
     std::function<void(TDateTime)> beforeDeduct_;
+    bool muted_ = false;
 };
 
 }  // namespace accruals

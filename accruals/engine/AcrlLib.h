@@ -196,6 +196,9 @@ public:
     void DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date);
     int GetMaxAdditionSerial(const std::string& empNo, TDateTime date);
 
+    // While muted, the library writes no log line (an engine's walk that only looks ahead).
+    void MuteLog(bool muted) { logMuted_ = muted; }
+
 private:
     db::TtbTable& T(AcrlComponent component);
     bool CheckLimit(const char* limitField, const char* what, const std::string& empNo, const std::string& payCode,
@@ -212,6 +215,7 @@ private:
     void FillWorkingSet(const std::vector<std::string>& qualifying);
 
     AcrlLibHost& host_;
+    bool logMuted_ = false;
 };
 
 }  // namespace accruals

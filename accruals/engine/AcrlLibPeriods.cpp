@@ -254,9 +254,10 @@ bool AcrlLib::CheckLimit(const char* limitField, const char* what, const std::st
     OpenIfClosed(rules);
     const double limit = rules.FieldByName(limitField)->AsFloat();
     if (!(hours > limit)) return false;
-    host_.AddLogEntry('I', 34000,
-                      "#" + empNo + " " + payCode + " " + what + rtl::FloatToStr(hours) + " to " +
-                          rtl::FloatToStr(limit) + " on " + DateToText(date) + ".");
+    if (!logMuted_)
+        host_.AddLogEntry('I', 34000,
+                          "#" + empNo + " " + payCode + " " + what + rtl::FloatToStr(hours) + " to " +
+                              rtl::FloatToStr(limit) + " on " + DateToText(date) + ".");
     return true;
 }
 

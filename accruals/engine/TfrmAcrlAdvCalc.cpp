@@ -31,6 +31,9 @@ void EnsureAdvanced(TDateTime before, TDateTime after) {
     if (!(after > before)) throw EAccrualEngineError("Accrual walk cannot advance past " + DateToText(before) + ".");
 }
 
+// The first day of a walk that writes nothing: later than any row it makes.
+const TDateTime kNeverWritten = rtl::EncodeDate(9999, 12, 31);
+
 // ruleDate's month and day in the year after date's (29 February is 1 March in a common year).
 TDateTime NextYearRuleDay(TDateTime date, TDateTime ruleDate) {
     rtl::Word year, month, day;
@@ -197,7 +200,7 @@ void TfrmAcrlAdvCalc::StepForward() {
 void TfrmAcrlAdvCalc::InitDates() {
     AccrualState& s = state_;
     resumed_ = false;
-    if (!fromRun_ && ResumeFromHistory()) {
+    if (!fromRun_ && !resumeRefused_ && ResumeFromHistory()) {
         lastSortKey_ = Rules(ctx_.host).FieldByName("RULECalcInterval")->AsInteger();
         return;
     }
@@ -429,6 +432,41 @@ void TfrmAcrlAdvCalc::Calculate() {
     AccrualState& s = state_;
     today_ = WholeDay(rtl::Date());
     PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
+    bonusGrants_.clear();
+    resumeRefused_ = false;
+    // With option 1 a bonus is dated on the day the employee reached the rule, and the walk learns of it only
+    // at the award that grants it, a period or more later. A first walk that writes nothing finds those days;
+    // the second has each bonus take effect on its day, so that the rows between count it. A bonus dated
+    // before the first day a resumed walk writes would fall among the rows it keeps: then both walks go from
+    // the start.
+    if (lib.GetBonusOption() == 1) {
+        steps_.Mute(true);
+        try {
+            Walk(true);
+            const bool beforeTheWalk =
+                resumed_ && std::any_of(bonusGrants_.begin(), bonusGrants_.end(),
+                                        [this](const BonusGrant& grant) { return grant.day < firstDay_; });
+            if (beforeTheWalk) {
+                resumeRefused_ = true;
+                bonusGrants_.clear();
+                Walk(true);
+            }
+        } catch (...) {
+            steps_.Mute(false);
+            throw;
+        }
+        steps_.Mute(false);
+    }
+    Walk(false);
+    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
+    transaction.Commit();
+    ctx_.frame.CheckBox3Click();
+}
+
+void TfrmAcrlAdvCalc::Walk(bool lookAhead) {
+    AcrlLib& lib = ctx_.lib;
+    AccrualState& s = state_;
+    lookAhead_ = lookAhead;
     ResetComputedFlags();
     Reset();
     lib.FilterPayCodeRules(s.policy, s.payCode);
@@ -443,21 +481,27 @@ void TfrmAcrlAdvCalc::Calculate() {
         s.currentDate = LeapDayIntervalStart(AwardDays(), s.currentDate, anniversary_, anniversary_) - 1;
     else if (IsDateRule())
         nextDate_ = LeapDayIntervalStart(360, s.currentDate, anniversary_, anniversary_);
+    // A resumed walk keeps the rows before the award it makes again; a walk from the start writes from its
+    // first period's first day (the hours taken and hand edits before its first award included).
+    firstDay_ = resumed_ ? s.currentDate : std::min(s.periodStart, s.currentDate);
     const TDateTime fromDay = std::max(WholeDay(ctx_.window.StartingDate()), s.effectiveDate);
-    lib.DeleteSystemHistoryFrom(s.payCode, fromRun_ ? steps_.WriteFrom(s.currentDate, fromDay) : s.currentDate);
+    if (lookAhead)
+        steps_.WriteFrom(firstDay_, kNeverWritten);
+    else
+        lib.DeleteSystemHistoryFrom(s.payCode, fromRun_ ? steps_.WriteFrom(firstDay_, fromDay) : firstDay_);
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;
     StartRepeats();
     // The balance before the walk: from the history in a resumed run, else the hand edits before it.
-    replayedThrough_ = s.currentDate - 1;
+    replayedThrough_ = firstDay_ - 1;
     replayStart_ = resumed_ ? replayedThrough_ : 0;
     if (resumed_)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
     else
         s.awarded = steps_.ReplayUserEdits(0, 0, replayedThrough_);
     s.oldAwarded = s.awarded;
-    steps_.StartCalendar(s.currentDate);
+    steps_.StartCalendar(firstDay_);
 
     std::string monthDay;
     while (today_ > s.currentDate) {
@@ -496,9 +540,6 @@ void TfrmAcrlAdvCalc::Calculate() {
     if (s.currentDate > today_) s.currentDate = today_;
     if (s.periodStart > today_) s.periodStart = today_;
     ReplayEditsThrough(s.currentDate, DayStage::ChangeEdits);
-    lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
-    transaction.Commit();
-    ctx_.frame.CheckBox3Click();
 }
 
 // ---- Award of a period.
@@ -517,8 +558,26 @@ void TfrmAcrlAdvCalc::ReplayEditsThrough(TDateTime day, DayStage stage) {
             if (!(carryOverDay > today_)) ApplyDayGlobalCarryOver(carryOverDay);
         };
     }
+    if (!lookAhead_) {
+        for (const BonusGrant& grant : bonusGrants_)
+            if (!grant.applied) events.bonusDays.push_back(grant.day);
+        std::sort(events.bonusDays.begin(), events.bonusDays.end());
+        if (!events.bonusDays.empty()) events.bonus = [this](TDateTime bonusDay) { TakeBonusOnItsDay(bonusDay); };
+    }
     steps_.AdvanceTo(day, stage, events);
     replayedThrough_ = std::max(replayedThrough_, day);
+}
+
+void TfrmAcrlAdvCalc::TakeBonusOnItsDay(TDateTime day) {
+    AccrualState& s = state_;
+    for (BonusGrant& grant : bonusGrants_) {
+        if (grant.applied || grant.day != WholeDay(day)) continue;
+        grant.applied = true;
+        s.oldAwarded = s.awarded;
+        s.awarded += grant.hours;
+        if (grant.row) steps_.InsertHistory(kBonusComment, kHistSysAdd, grant.day, "0", "0");
+        s.oldAwarded = s.awarded;
+    }
 }
 
 bool TfrmAcrlAdvCalc::AwardPeriod(const std::string& monthDay) {
@@ -620,23 +679,29 @@ void TfrmAcrlAdvCalc::GrantOneTimeBonus(double required, double worked) {
         steps_.Log('I', 13400, qualify + " No award is made on " + rtl::DateToStr(s.currentDate) + ".");
         return;
     }
-    const double keptBalance = s.awarded;
     const TDateTime keptDate = s.currentDate;
-    s.awarded = s.oldAwarded + RuleValue("RULEOneTimeBonus");
-    if (bonusDate == lastBonusDate_) {
-        s.awarded = keptBalance;
-        return;
-    }
+    const double bonus = RuleValue("RULEOneTimeBonus");
+    if (bonusDate == lastBonusDate_) return;
     lastBonusDate_ = bonusDate;
     if (bonusDate < s.effectiveDate) {
         steps_.Log('W', 13400, steps_.Who() + " Date of one time bonus passed. No One Time Bonus for this employee.");
-        s.awarded = keptBalance;
         return;
     }
-    s.currentDate = bonusDate;
-    if (!s.forfeitBonus || !steps_.HistoryEntryExists(kBonusComment, bonusDate))
-        WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
-    s.currentDate = keptDate;
+    const bool row = !s.forfeitBonus || !steps_.HistoryEntryExists(kBonusComment, bonusDate);
+    // The look-ahead notes the bonus. In the writing walk it took effect on its day, or will once the walk gets
+    // there; a day after today, which the walk never reaches, gets its row now.
+    if (lookAhead_) bonusGrants_.push_back({bonusDate, bonus, row});
+    auto grant = std::find_if(bonusGrants_.begin(), bonusGrants_.end(),
+                              [&](const BonusGrant& g) { return !lookAhead_ && g.day == bonusDate; });
+    const bool ahead = !(bonusDate > today_) &&
+                       std::make_pair(s.doneDay, s.doneStage) < std::make_pair(bonusDate, DayStage::CarryOver);
+    if (grant == bonusGrants_.end() || !(grant->applied || ahead)) {
+        if (grant != bonusGrants_.end()) grant->applied = true;
+        s.awarded = s.oldAwarded + bonus;
+        s.currentDate = bonusDate;
+        if (row) WriteHistory(kBonusComment, kHistSysAdd, bonusDate);
+        s.currentDate = keptDate;
+    }
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
     // The line names the award's date, on which the bonus is granted, not the date of its row.
     const std::string award = "Award " + AcrlAccrualSteps::Num(RuleValue("RULEOneTimeBonus")) +
@@ -761,7 +826,6 @@ void TfrmAcrlAdvCalc::AwardNotQualifying(double required, double worked) {
 
 bool TfrmAcrlAdvCalc::AwardUserDateRule(const std::string& monthDay) {
     AccrualState& s = state_;
-    AcrlLib& lib = ctx_.lib;
     mark_.clear();
     if (s.currentDate < s.effectiveDate) return true;
     const double start = IntervalToDays(RuleText("RULEFromInterval"), 0, RuleValue("RULEFromTime"));

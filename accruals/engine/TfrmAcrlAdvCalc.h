@@ -35,6 +35,11 @@ public:
     const AccrualState& State() const { return state_; }
 
 private:
+    // One walk of the pay code, from InitDates to the end of its last period. lookAhead: a walk that writes
+    // and logs nothing and notes the one-time bonuses it grants (see Calculate).
+    void Walk(bool lookAhead);
+    // The bonus the look-ahead granted with its row on `day` takes effect there, after the day's cut.
+    void TakeBonusOnItsDay(TDateTime day);
     void Reset();
     void InitDates();
     // Takes the start from the history up to the last calculation date: the walk resumes at the pay code's
@@ -123,6 +128,18 @@ private:
     bool fromRun_ = false;       // a "&From" run
     bool repeatedRule_ = false;  // a "User Date" rule of the pay code repeats
     bool carryOverTypeRead_ = false, forAllRules_ = true;
+    // Bonus option 1 dates a one-time bonus on the day the employee reached the rule, which may lie before
+    // the award that grants it: the look-ahead walk notes each such bonus, the writing walk takes it on its day.
+    struct BonusGrant {
+        TDateTime day;
+        double hours;
+        bool row;  // the bonus has a row of its own (not when a forfeit finds one on its day)
+        bool applied = false;
+    };
+    std::vector<BonusGrant> bonusGrants_;
+    bool lookAhead_ = false;
+    bool resumeRefused_ = false;  // the walk starts from the beginning even when the history could resume it
+    TDateTime firstDay_ = 0;      // the first day the walk writes (and deletes the system rows from)
     std::vector<std::pair<double, int>> ruleStarts_;  // start in days and RULECalcInterval of each rule
     int bonusOption_ = 1, timeEmployedOption_ = 1;
     std::map<std::string, CarryOverRule> carryOvers_;  // by rule identifier; "" for all rules

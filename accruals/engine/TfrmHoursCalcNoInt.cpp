@@ -94,7 +94,9 @@ void TfrmHoursCalcNoInt::Calculate() {
         ctx_.window.ProcessMessages();
     }
     // Today's hand edits count; its hours taken and carry-over wait for the run that passes the day.
-    steps_.AdvanceTo(s.currentDate, DayStage::ChangeEdits, AcrlAccrualSteps::DayEvents{false, "", nullptr});
+    AcrlAccrualSteps::DayEvents editsOnly;
+    editsOnly.deduct = false;
+    steps_.AdvanceTo(s.currentDate, DayStage::ChangeEdits, editsOnly);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();

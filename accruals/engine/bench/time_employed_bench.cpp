@@ -152,11 +152,22 @@ int main(int argc, char** argv) {
     clock.SetNow(rtl::EncodeDate(2025, 4, 1) + 0.25);
     const double monthLater = recalculate();
     const double sameDay = recalculate();
+    // Bonus option 1 (the default) walks each pay code twice: once ahead, writing nothing, to find the days of
+    // its one-time bonuses. Option 0 walks once.
+    db::TtbTable& options = host.Component(AcrlComponent::tbAcrlOptions);
+    if (!options.Active()) options.Open();
+    options.Append();
+    options.FieldByName("OPTName")->SetAsString("BONUS");
+    options.FieldByName("OPTValue")->SetAsInteger(0);
+    options.Post();
+    const double oneWalk = recalculate();
     std::printf("employees: %d, 10 years of service, 3 rules awarded monthly, a day taken each month\n", employees);
     std::printf("from the hire dates:      %.2f s, %.1f employees/s\n", fromHire, employees / fromHire);
     std::printf("a month later (resumed):  %.2f s, %.1f employees/s\n", monthLater, employees / monthLater);
     std::printf("again the same day:       %.2f s, %.1f employees/s\n", sameDay, employees / sameDay);
     std::printf("ratio from hire / resumed: %.1f, from hire / same day: %.1f\n", fromHire / monthLater,
                 fromHire / sameDay);
+    std::printf("again, bonus option 0:    %.2f s, %.1f employees/s\n", oneWalk, employees / oneWalk);
+    std::printf("ratio bonus option 1 (a walk ahead) / option 0: %.2f\n", sameDay / oneWalk);
     return 0;
 }

@@ -23,6 +23,20 @@
 
 namespace accruals::testing {
 
+// History rows ("date user comment old>new") whose old balance differs from the new balance of the row before
+// them; "" when the history chains.
+inline std::string ChainBreaks(const std::vector<std::string>& rows) {
+    std::string breaks, previous;
+    for (const std::string& row : rows) {
+        const std::string::size_type arrow = row.rfind('>');
+        const std::string::size_type blank = row.rfind(' ', arrow);
+        const std::string oldHours = row.substr(blank + 1, arrow - blank - 1);
+        if (!previous.empty() && oldHours != previous) breaks += row + "; ";
+        previous = row.substr(arrow + 1);
+    }
+    return breaks;
+}
+
 struct PayCodeSetup {
     std::string strategy = "START";
     std::string requirements = "ALLOWANY";

@@ -9,19 +9,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// Rows whose old balance differs from the new balance of the row before them ("" when the history chains).
-std::string ChainBreaks(const Rows& rows) {
-    std::string breaks, previous;
-    for (const std::string& row : rows) {
-        const std::string::size_type arrow = row.rfind('>');
-        const std::string::size_type blank = row.rfind(' ', arrow);
-        const std::string oldHours = row.substr(blank + 1, arrow - blank - 1);
-        if (!previous.empty() && oldHours != previous) breaks += row + "; ";
-        previous = row.substr(arrow + 1);
-    }
-    return breaks;
-}
-
 struct Edit {
     int day;
     bool sets;  // "*.": sets the balance to `hours`; otherwise changes it by `hours`

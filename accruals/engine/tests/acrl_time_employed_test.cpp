@@ -59,13 +59,13 @@ protected:
             .Post();
     }
     // Runs the pay code and records the employee's calculation date, as the driver does after each run.
-    void RunAdv() {
-        Run(advCalc, "E1", "VAC");
+    void RunAdv(const std::string& empNo = "E1") {
+        Run(advCalc, empNo, "VAC");
         db::TtbTable& previous = host.Component(AcrlComponent::tblAcrlPrev);
         if (!previous.Active()) previous.Open();
         if (previous.IsEmpty()) {
             previous.Append();
-            previous.FieldByName("EmpNo")->SetAsString("E1");
+            previous.FieldByName("EmpNo")->SetAsString(empNo);
         } else {
             previous.Edit();
         }
@@ -765,8 +765,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    30,
                                    {"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
                                     "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                    "3/10/2024 SYSADD One Time Bonus added by the system. 16.00>16.00",
                                     "3/10/2024 SYSADD Accrued hours added by system. 16.00>24.00",
-                                    "3/10/2024 SYSADD One Time Bonus added by the system. 24.00>24.00",
                                     "4/10/2024 SYSADD Accrued hours added by system. 24.00>36.00",
                                     "5/10/2024 SYSADD Accrued hours added by system. 36.00>48.00"}}),
     [](const ::testing::TestParamInfo<InactiveCase>& info) { return std::string(info.param.name); });
@@ -958,7 +958,7 @@ TEST_F(TimeEmployedTest, HoursTakenBeforeTheRestartOfTheNewRuleAreDeducted) {
     const Rows expected{"1/10/2024 SYSADD Accrued hours added by system. 0>8.00",
                         "2/10/2024 SYSADD Accrued hours added by system. 8.00>16.00",
                         "2/20/2024 SYSSUB System deducted hours taken by employee. 16.00>12.00",
-                        "3/10/2024 SYSADD One Time Bonus added by the system. 9.00>9.00",
+                        "3/10/2024 SYSADD One Time Bonus added by the system. 12.00>12.00",
                         "4/1/2024 SYSSUB System deducted hours taken by employee. 12.00>10.00",
                         "4/25/2024 SYSSUB System deducted hours taken by employee. 10.00>9.00",
                         "5/10/2024 SYSADD Accrued hours added by system. 9.00>21.00"};
@@ -1314,10 +1314,13 @@ TEST_F(TimeEmployedTest, AForfeitedOptionOneBonusWaitsForAPeriodWithTheHoursToQu
 
         host.log.clear();
         Run(advCalc, "E2", "VAC");
-        Rows bonuses;
-        for (const std::string& row : History("E2", "VAC"))
-            if (row.find("One Time Bonus") != std::string::npos) bonuses.push_back(row);
-        EXPECT_EQ(bonuses, (Rows{"3/15/2021 SYSADD One Time Bonus added by the system. 4.40>7.40"})) << run;
+        // The bonus takes effect on its day: the award rows after it count it.
+        EXPECT_EQ(History("E2", "VAC"), (Rows{"3/15/2021 SYSADD One Time Bonus added by the system. 0>3.00",
+                                              "4/14/2021 SYSADD Accrued hours added by system. 3.00>7.40",
+                                              "5/14/2021 SYSADD Accrued hours added by system. 7.40>13.40",
+                                              "6/14/2021 SYSADD Accrued hours added by system. 13.40>19.40",
+                                              "7/14/2021 SYSADD Accrued hours added by system. 19.40>25.40"}))
+            << run;
         if (run == 1)
             EXPECT_EQ(Logged("Award 3 hours"),
                       (Rows{"I13400 #E2 VAC Employee worked (Interval hours) 180 of 120 hours to qualify.Award 3 "
@@ -1410,6 +1413,122 @@ TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarO
             EXPECT_EQ(Balance(c.empNo, "VAC"), c.balance) << c.name << " run " << run;
         }
     }
+}
+
+}  // namespace
+}  // namespace accruals::testing
+
+namespace accruals::testing {
+namespace {
+
+// Bonus option 1: the one-time bonus is dated on the day the employee reached the rule and counts from that
+// day, though the award that grants it comes later: the rows between count it, a carry-over between cuts a
+// balance that holds it, and a run on a later day, resumed or not, leaves what one run leaves.
+TEST_F(TimeEmployedTest, AnOptionOneBonusCountsFromTheDayTheRuleIsReached) {
+    struct Case {
+        const char* empNo;
+        const char* name;
+        std::vector<std::pair<int, double>> taken;    // day, hours of the pay code
+        std::vector<std::pair<int, double>> changes;  // day, hours by hand
+        std::vector<int> runs;                        // today of each run; the history is that of the last
+        Rows history;
+        const char* balance;
+    };
+    const std::string bonus = " SYSADD One Time Bonus added by the system. ";
+    const std::string award = " SYSADD Accrued hours added by system. ";
+    const std::string cut = " SYSADD Global carryover update by system. ";
+    const std::string taken = " SYSSUB System deducted hours taken by employee. ";
+    const std::string change = " USEREDIT Manual edit by userid. ";
+    const std::vector<Case> cases{
+        {"B1",
+         "hours taken and a hand edit before the first award of periods that end",
+         {{Day(2024, 1, 18), 8}, {Day(2024, 2, 20), 2}},
+         {{Day(2024, 1, 20), 10}},
+         {Day(2024, 2, 25), Day(2024, 3, 20)},
+         {"1/15/2024" + bonus + "0>30.00", "1/18/2024" + taken + "30.00>22.00", "1/20/2024" + change + "22.00>32.00",
+          "1/31/2024" + cut + "32.00>25.00", "2/14/2024" + award + "25.00>33.00", "2/20/2024" + taken + "33.00>31.00",
+          "3/14/2024" + award + "31.00>39.00"},
+         "39.00"},
+        {"B2",
+         "the carry-over before the first award cuts a balance that holds the bonus",
+         {},
+         {},
+         {Day(2024, 4, 1)},
+         {"1/15/2024" + bonus + "0>30.00", "1/31/2024" + cut + "30.00>25.00", "2/14/2024" + award + "25.00>33.00",
+          "3/14/2024" + award + "33.00>41.00"},
+         "41.00"},
+        {"B3",
+         "one run a day",
+         {{Day(2024, 1, 18), 8}},
+         {},
+         {Day(2024, 1, 16), Day(2024, 1, 19), Day(2024, 2, 14), Day(2024, 2, 15), Day(2024, 3, 20)},
+         {"1/15/2024" + bonus + "0>30.00", "1/18/2024" + taken + "30.00>22.00", "2/14/2024" + award + "22.00>30.00",
+          "3/14/2024" + award + "30.00>38.00"},
+         "38.00"},
+    };
+    PayCodeSetup payCode;
+    payCode.strategy = "END";
+    payCode.globCarryOverMMDD = "01/31";
+    payCode.globCarryOverHrs = 25;
+    Setup(payCode);
+    TimeRule rule;
+    rule.oneTimeBonus = 30;
+    AddTimeRule(rule);
+    for (const Case& c : cases) {
+        AddEmployee(c.empNo, Day(2024, 1, 15));
+        for (const auto& [day, hours] : c.taken) HoursRow(c.empNo, "VAC", day, hours);
+        for (const auto& [day, hours] : c.changes) HandEdit(c.empNo, day, "VAC", kManualChangeComment, 0, hours);
+    }
+    Commit();
+    for (const Case& c : cases) {
+        for (int today : c.runs) {
+            SetToday(today);
+            Run(advCalc, c.empNo, "VAC");
+        }
+        const Rows history = History(c.empNo, "VAC");
+        EXPECT_EQ(history, c.history) << c.name;
+        EXPECT_EQ(ChainBreaks(history), "") << c.name;
+        EXPECT_EQ(Balance(c.empNo, "VAC"), c.balance) << c.name;
+    }
+}
+
+// A forfeited bonus that a resumed run grants, after hours came in late for a period the earlier run had
+// already awarded: its day lies among the rows the resumed run would keep, so the run walks from the start
+// and leaves what a single run leaves.
+TEST_F(TimeEmployedTest, ABonusDatedBeforeTheRowsAResumedRunWritesSendsTheRunBackToTheStart) {
+    PayCodeSetup payCode;
+    payCode.strategy = "END";
+    payCode.requirements = "ALLOW100";
+    payCode.forfeitBonus = true;
+    Setup(payCode, Day(2021, 3, 15), Day(2021, 1, 1));
+    AddEmployee("E2", Day(2021, 3, 15));
+    TimeRule rule;
+    rule.hoursAwarded = 6;
+    rule.hoursToQualify = 120;
+    rule.oneTimeBonus = 3;
+    AddTimeRule(rule);
+    HoursRow("E1", "VAC", Day(2021, 4, 20), 2);
+    HoursRow("E2", "VAC", Day(2021, 4, 20), 2);
+    // 4 hours every weekday (88 hours a period: the bonus is forfeited), then 4 more from 15 April on.
+    for (const char* empNo : {"E1", "E2"}) Hours(empNo, "REG", Day(2021, 3, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 14));
+    Hours("E2", "REG", Day(2021, 4, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 5));
+    Commit();
+    SetToday(Day(2021, 5, 20));
+    RunAdv("E1");
+    EXPECT_EQ(History("E1", "VAC").size(), 3u);  // the awards of 14 April and 14 May, the hours taken
+    Hours("E1", "REG", Day(2021, 4, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 5));
+    Commit();
+    SetToday(Day(2021, 6, 20));
+    RunAdv("E1");
+    RunAdv("E2");
+    const Rows expected{"3/15/2021 SYSADD One Time Bonus added by the system. 0>3.00",
+                        "4/14/2021 SYSADD Accrued hours added by system. 3.00>7.40",
+                        "4/20/2021 SYSSUB System deducted hours taken by employee. 7.40>5.40",
+                        "5/14/2021 SYSADD Accrued hours added by system. 5.40>11.40",
+                        "6/14/2021 SYSADD Accrued hours added by system. 11.40>16.40"};
+    EXPECT_EQ(History("E2", "VAC"), expected);
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "16.40");
 }
 
 }  // namespace

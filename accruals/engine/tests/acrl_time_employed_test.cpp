@@ -73,6 +73,25 @@ protected:
         previous.Post();
     }
 
+    // Employees E1 and E2 hired on 15 March 2021 (a Monday), periods that end, 6 hours a month for 120 hours
+    // worked (a ratio below them) and a one-time bonus of 3 hours with option 1, forfeited in a period without
+    // the hours.
+    void SetupForfeitedBonus() {
+        PayCodeSetup payCode;
+        payCode.strategy = "END";
+        payCode.requirements = "ALLOW100";
+        payCode.forfeitBonus = true;
+        Setup(payCode, Day(2021, 3, 15), Day(2021, 1, 1));
+        AddEmployee("E2", Day(2021, 3, 15));
+        TimeRule rule;
+        rule.hoursAwarded = 6;
+        rule.hoursToQualify = 120;
+        rule.oneTimeBonus = 3;
+        AddTimeRule(rule);
+        Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", 1).Post();
+        Table("ACCRUAL_OPTIONS").Text("OPTName", "TIMEEMPLOYED").Integer("OPTValue", 1).Post();
+    }
+
     TfrmAcrlAdvCalc advCalc{context};
 
 private:
@@ -1280,19 +1299,7 @@ TEST_F(TimeEmployedTest, ARepeatedRuleReachedLaterStartsItsCycleWhereItStarts) {
 // the first period that reaches them grants it once, its row dated on the day the rule was reached and its log
 // line naming the award's date.
 TEST_F(TimeEmployedTest, AForfeitedOptionOneBonusWaitsForAPeriodWithTheHoursToQualify) {
-    PayCodeSetup payCode;
-    payCode.strategy = "END";
-    payCode.requirements = "ALLOW100";
-    payCode.forfeitBonus = true;
-    Setup(payCode, Day(2021, 3, 15), Day(2021, 1, 1));
-    AddEmployee("E2", Day(2021, 3, 15));
-    TimeRule rule;
-    rule.hoursAwarded = 6;
-    rule.hoursToQualify = 120;
-    rule.oneTimeBonus = 3;
-    AddTimeRule(rule);
-    Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", 1).Post();
-    Table("ACCRUAL_OPTIONS").Text("OPTName", "TIMEEMPLOYED").Integer("OPTValue", 1).Post();
+    SetupForfeitedBonus();
     // 15 March 2021 is a Monday. E1 works 4 hours every weekday; E2 too until 14 April, then 8 hours.
     Hours("E1", "REG", Day(2021, 3, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 19));
     Hours("E2", "REG", Day(2021, 3, 15), Repeat({4, 4, 4, 4, 4, 0, 0}, 5));
@@ -1496,17 +1503,7 @@ TEST_F(TimeEmployedTest, AnOptionOneBonusCountsFromTheDayTheRuleIsReached) {
 // already awarded: its day lies among the rows the resumed run would keep, so the run walks from the start
 // and leaves what a single run leaves.
 TEST_F(TimeEmployedTest, ABonusDatedBeforeTheRowsAResumedRunWritesSendsTheRunBackToTheStart) {
-    PayCodeSetup payCode;
-    payCode.strategy = "END";
-    payCode.requirements = "ALLOW100";
-    payCode.forfeitBonus = true;
-    Setup(payCode, Day(2021, 3, 15), Day(2021, 1, 1));
-    AddEmployee("E2", Day(2021, 3, 15));
-    TimeRule rule;
-    rule.hoursAwarded = 6;
-    rule.hoursToQualify = 120;
-    rule.oneTimeBonus = 3;
-    AddTimeRule(rule);
+    SetupForfeitedBonus();
     HoursRow("E1", "VAC", Day(2021, 4, 20), 2);
     HoursRow("E2", "VAC", Day(2021, 4, 20), 2);
     // 4 hours every weekday (88 hours a period: the bonus is forfeited), then 4 more from 15 April on.

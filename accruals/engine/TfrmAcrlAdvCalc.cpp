@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlCalcWindow.h"
@@ -441,21 +442,17 @@ void TfrmAcrlAdvCalc::Calculate() {
     // the start.
     if (lib.GetBonusOption() == 1) {
         steps_.Mute(true);
-        try {
+        const std::unique_ptr<AcrlAccrualSteps, void (*)(AcrlAccrualSteps*)> unmute(
+            &steps_, [](AcrlAccrualSteps* steps) { steps->Mute(false); });
+        Walk(true);
+        const bool beforeTheWalk =
+            resumed_ && std::any_of(bonusGrants_.begin(), bonusGrants_.end(),
+                                    [this](const BonusGrant& grant) { return grant.day < firstDay_; });
+        if (beforeTheWalk) {
+            resumeRefused_ = true;
+            bonusGrants_.clear();
             Walk(true);
-            const bool beforeTheWalk =
-                resumed_ && std::any_of(bonusGrants_.begin(), bonusGrants_.end(),
-                                        [this](const BonusGrant& grant) { return grant.day < firstDay_; });
-            if (beforeTheWalk) {
-                resumeRefused_ = true;
-                bonusGrants_.clear();
-                Walk(true);
-            }
-        } catch (...) {
-            steps_.Mute(false);
-            throw;
         }
-        steps_.Mute(false);
     }
     Walk(false);
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);

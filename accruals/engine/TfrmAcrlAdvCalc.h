@@ -5,7 +5,9 @@
 // before the previous calculation (made again), up to today, writes the history rows through the common
 // steps and stores the final balance. A "&From" run walks from the pay code's start and writes from its date
 // on (AcrlAccrualSteps::WriteFrom). The walk carries its own balance: each hand edit counts once, before
-// the taken hours of its day and later; each taken-hours row is deducted once.
+// the taken hours of its day and later; each taken-hours row is deducted once. With bonus option 1 a walk
+// that writes nothing goes first, to find the days of the one-time bonuses, which the writing walk then takes
+// on their days.
 #pragma once
 
 #include <map>

@@ -1528,5 +1528,27 @@ TEST_F(TimeEmployedTest, ABonusDatedBeforeTheRowsAResumedRunWritesSendsTheRunBac
     EXPECT_EQ(Balance("E1", "VAC"), "16.40");
 }
 
+// The walk ahead of bonus option 1 leaves no line in the log: each cut, bonus and rule is logged once, by the
+// walk that writes.
+TEST_F(TimeEmployedTest, TheWalkAheadOfTheBonusLogsNothing) {
+    PayCodeSetup payCode;
+    payCode.strategy = "END";
+    Setup(payCode);
+    TimeRule rule;
+    rule.oneTimeBonus = 5;
+    rule.maxCarryOver = 12;
+    AddTimeRule(rule);
+    Commit();
+    SetToday(Day(2024, 5, 20));
+    RunAdv();
+    int cuts = 0;
+    for (const std::string& row : History("E1", "VAC"))
+        if (row.find("Maximum carry over exceeded, reduction.") != std::string::npos) ++cuts;
+    EXPECT_GT(cuts, 0);
+    EXPECT_EQ(Logged("Maximum carry over exceeded, reduction from").size(), static_cast<size_t>(cuts));
+    EXPECT_EQ(Logged("hours of One time bonus").size(), 1u);
+    EXPECT_EQ(Logged("Rule in effect").size(), 1u);
+}
+
 }  // namespace
 }  // namespace accruals::testing

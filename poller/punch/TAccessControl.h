@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace db {
 class TtbTable;
@@ -34,7 +35,16 @@ public:
     // the punch record is written all the same).
     bool Post();
 
+    // Posts the rows of stored punch records that a killed process may have posted already, in order, with the
+    // names and numbers set: a row the table already holds (same location, terminal, badge, swipe date, time
+    // and type) is not posted again, as many times as it is held. A table that cannot be read costs the rows.
+    void PostOwed(const std::vector<std::string>& records);
+
 private:
+    // The row's fields into the table's current record.
+    void Fill();
+    // The row as the table holds it: location, terminal, badge, swipe date, time and type.
+    std::vector<std::string> HeldKey() const;
     std::unique_ptr<db::TtbTable> table_;
     std::string locName_, termNumber_, termName_, termType_, program_, badgeNumber_, empNumber_;
     int year_ = 1, month_ = 1, day_ = 1;

@@ -75,7 +75,8 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
 
 void TRsi::SaveMemory() { repeats_.Save(memoryLocId_, memoryAddress_, memory_); }
 
-// A record whose write a killed process began is in the punch files or in neither: the files say which.
+// A record whose write a killed process began is in the punch files or in neither: the files say which. A
+// stored one that makes an access row gets it now, unless the killed process had posted it.
 void TRsi::SettleUnfinishedWrite() {
     if (!memory_.writing) return;
     const TRsiRecordWrite& write = *memory_.writing;
@@ -83,6 +84,7 @@ void TRsi::SettleUnfinishedWrite() {
         FileHolds(kPunchBackupName, write.backupSize, write.record)) {
         memory_.held.clear();
         memory_.last = write.element;
+        if (write.accessRow) accessLog_->PostOwed({write.record});
     }
     memory_.writing.reset();
     SaveMemory();
@@ -189,9 +191,9 @@ void TRsi::ReportElements(const TTerminal& terminal, const std::string& what,
     owner_.MarkFailed();
 }
 
-void TRsi::WritePunch() {
+void TRsi::WritePunch(bool accessRow) {
     memory_.writing =
-        TRsiRecordWrite{vmpoll_->GetRecord(), FileSize(kPunchFileName), FileSize(kPunchBackupName), record_};
+        TRsiRecordWrite{vmpoll_->GetRecord(), FileSize(kPunchFileName), FileSize(kPunchBackupName), record_, accessRow};
     SaveMemory();
     owner_.IncCount();
     vmpoll_->WriteRecord();
@@ -295,11 +297,13 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
             vmpoll_->SetTransactionCode(kCodePunch);
             break;
     }
-    const bool accessRow = terminal.TermUsage() == 0 && subCode != 103;
-    if (accessRow) vmpoll_->MarkAccessControl();
-    WritePunch();
+    const bool accessControl = terminal.TermUsage() == 0 && subCode != 103;
+    if (accessControl) vmpoll_->MarkAccessControl();
+    const bool accessRow = accessControl && vmpoll_->GetTransactionCode() == kCodePunch;
+    // The memory notes the row with the record: a kill before its post leaves it owed to the next poll.
+    WritePunch(accessRow);
     // After the punch record: one that fails leaves no row behind for the event the reader sends again.
-    if (accessRow && vmpoll_->GetTransactionCode() == kCodePunch) {
+    if (accessRow) {
         accessLog_->LoadFromPunchRecord(vmpoll_->GetRecord());
         accessLog_->Post();
     }

@@ -11,6 +11,7 @@ namespace poller {
 namespace {
 
 constexpr const char* kSection = "Owed Events";
+constexpr const char* kAccessRow = "ACCESS";
 
 std::string Key(int32_t locId, int address) {
     return "Location " + std::to_string(locId) + " Reader " + std::to_string(address);
@@ -78,15 +79,17 @@ TRsiReaderMemory TRsiRepeatReads::Load(int32_t locId, int address) const {
     if (const auto held = Elements(file.ReadString(kSection, key + " Held", ""))) memory.held = *held;
     if (const auto last = Elements(file.ReadString(kSection, key + " Last", "")); last && last->size() == 1)
         memory.last = last->front();
-    // "<punch file size> <backup size> <element> <record>", the record's bytes in hexadecimal.
+    // "<punch file size> <backup size> <element> <record>[ ACCESS]", the record's bytes in hexadecimal;
+    // "ACCESS" when the record makes an access row.
     std::istringstream writing(file.ReadString(kSection, key + " Writing", ""));
-    std::string datSize, bakSize, element, record;
+    std::string datSize, bakSize, element, record, access;
     if (writing >> datSize >> bakSize >> element >> record) {
+        writing >> access;
         const auto dat = Size(datSize), bak = Size(bakSize);
         const auto completing = Elements(element);
         const auto bytes = Bytes(record);
         if (dat && bak && completing && completing->size() == 1 && bytes)
-            memory.writing = TRsiRecordWrite{*bytes, *dat, *bak, completing->front()};
+            memory.writing = TRsiRecordWrite{*bytes, *dat, *bak, completing->front(), access == kAccessRow};
     }
     return memory;
 }
@@ -102,7 +105,8 @@ void TRsiRepeatReads::Save(int32_t locId, int address, const TRsiReaderMemory& m
     if (memory.writing)
         writing = std::to_string(memory.writing->punchFileSize) + " " + std::to_string(memory.writing->backupSize) +
                   " " + ElementText(memory.writing->element) + " " +
-                  Hex(reinterpret_cast<const uint8_t*>(memory.writing->record.data()), memory.writing->record.size());
+                  Hex(reinterpret_cast<const uint8_t*>(memory.writing->record.data()), memory.writing->record.size()) +
+                  (memory.writing->accessRow ? std::string(" ") + kAccessRow : "");
     win::TIniFile(file_).WriteValues({
         {kSection, key, value(memory.owed, "1")},
         {kSection, key + " Held", value(!memory.held.empty(), held)},

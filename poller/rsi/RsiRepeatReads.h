@@ -5,7 +5,8 @@
 // with the repeat flag. With the mark the memory keeps the last event taken in hand (stored, or held as part
 // of a record), so a repeated answer equal to it is known as one already taken; the elements of a record
 // still being built (read, not yet stored); and a record being written with the punch files' sizes before
-// it, so that after a kill the punch files tell whether it was stored.
+// it, so that after a kill the punch files tell whether it was stored, and whether that record's access row
+// is still owed.
 //
 // The memory is a file of the program folder ("rsirepeat.ini", section "Owed Events", keys per reader of a
 // location), replaced whole at each change, so that no kill leaves part of a change; it outlives the process:
@@ -29,6 +30,7 @@ struct TRsiRecordWrite {
     long long punchFileSize = 0;  // the sizes of "vmpoll.dat" and "vmpoll.bak" before it (-1: missing)
     long long backupSize = 0;
     TRsiDataLogRecord element{};  // the event that completed the record
+    bool accessRow = false;       // the record also makes an ACCESS_CONTROL row, posted after it
 };
 
 struct TRsiReaderMemory {

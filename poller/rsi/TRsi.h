@@ -64,8 +64,8 @@ private:
     void StoreDataRecord(TLocation& location, TTerminal& terminal, const std::vector<TRsiDataLogRecord>& elements);
     void HandleMessageShown();
     // Counts and writes the punch record built for the element at hand, noting the write in the reader's
-    // memory first.
-    void WritePunch();
+    // memory first, with whether the record also makes an access row.
+    void WritePunch(bool accessRow = false);
     void SaveMemory();
 
     // Templates from the reader into BIO_EMP_HNDTMPL.

@@ -1,7 +1,8 @@
 // Every HandPunch record kind (a single punch, an all transfer, an hours entry, a second punch) between two
 // punches, cut by each failure a poll meets: a failed or dropped read of each of its elements, a full disk, the
 // poller killed right after the flag-0 read of each element, killed between writing the record to the punch
-// file and to the backup, and killed once the record is synced.
+// file and to the backup, killed once it is in both, and killed once the record is synced. At a reader used
+// for access control a single punch meets the same failures, and each punch stored has one access row.
 // After a second poll every punch is stored exactly once, whole, and nothing else is. Elements that do not
 // make a record are refused with a line and a failed location, and nothing is stored from them.
 #include <gtest/gtest.h>
@@ -48,11 +49,12 @@ const char* const kBefore = "04000000010120010305080400                         
 const char* const kAfter = "04000000010220010305100000                                      ";
 
 enum class TFailure {
-    FailedRead,   // every try of the flag-0 read of element `at` fails (serial) or drops the line (network)
-    FullDisk,     // the punch file has room for the punch before the record only
-    KilledRead,   // the poller is killed right after the flag-0 read of element `at`
-    KilledWrite,  // the poller is killed right after the record was written to the punch file, before the backup
-    KilledSync,   // the poller is killed right after the record reached the disk in both punch files
+    FailedRead,    // every try of the flag-0 read of element `at` fails (serial) or drops the line (network)
+    FullDisk,      // the punch file has room for the punch before the record only
+    KilledRead,    // the poller is killed right after the flag-0 read of element `at`
+    KilledWrite,   // the poller is killed right after the record was written to the punch file, before the backup
+    KilledStored,  // the poller is killed right after the record was written to both punch files
+    KilledSync,    // the poller is killed right after the record reached the disk in both punch files
 };
 
 struct FailureCase {
@@ -69,11 +71,12 @@ constexpr rlim_t kLimit = 65536;
 
 class RsiRecordFailureTest : public RsiDriverTest, public ::testing::WithParamInterface<FailureCase> {
 protected:
-    // Location 1 on a serial line or the network, its reader 3 a time clock with a menu, and the log: the
-    // punch of badge 101 at 08:04, the record, the punch of badge 102 at 10:00.
-    void Prepare(const FailureCase& c) {
+    // Location 1 on a serial line or the network, its reader 3 with a menu used as the usage says (1: a time
+    // clock, 0: access control), and the log: the punch of badge 101 at 08:04, the record, the punch of badge
+    // 102 at 10:00.
+    void Prepare(const FailureCase& c, int usage = 1) {
         AddFarLocation(c.network ? 3 : 0);
-        AddReaderTerminal(1, 1, 3, 1, true);
+        AddReaderTerminal(1, 1, 3, usage, true);
         line_ = c.network ? std::vector<std::string>{"net", "10.1.2.3", "3001"} : std::vector<std::string>{"com", "1"};
         lineFolder_ = c.network ? "net-10.1.2.3-3001" : "com1";
         std::vector<std::string> create = {"line"};
@@ -107,6 +110,74 @@ protected:
         });
     }
 
+    // The first poll, cut by the failure; filler is what the punch files held before it.
+    void Fail(const FailureCase& c, std::string& filler) {
+        switch (c.failure) {
+            case TFailure::FailedRead: {
+                Script("after " + std::to_string(c.at - 1) + (c.network ? " drop" : " fail 11"));
+                const std::vector<std::string> lines = Run(1);
+                EXPECT_TRUE(Has(lines, "TERMINAL 03: FAILED TO RECEIVE ALL TRANSACTION DATA"))
+                    << ::testing::PrintToString(lines);
+                break;
+            }
+            case TFailure::FullDisk: {
+                // Room for one record and part of another.
+                const int records = static_cast<int>(kLimit / kPunchRecordLength) - 1;
+                for (int i = 0; i < records; ++i) filler += std::string(64, 'F') + "\r\n";
+                std::ofstream(kPunchFileName, std::ios::binary) << filler;
+                std::ofstream(kPunchBackupName, std::ios::binary) << filler;
+                ASSERT_EQ(PollInChild(kLimit), 0);
+                std::ifstream in(root.File("child.log"));
+                const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                EXPECT_NE(log.find("REASON: Error writing vmpoll.dat file in WriteBufToDisk"), std::string::npos)
+                    << log;
+                break;
+            }
+            case TFailure::KilledRead:
+                Script("after " + std::to_string(c.at - 1) + " kill");
+                ASSERT_EQ(PollInChild(RLIM_INFINITY), 128 + SIGKILL);
+                break;
+            case TFailure::KilledWrite:
+                ASSERT_EQ(PollInChild(RLIM_INFINITY,
+                                      [&] {
+                                          // The record is the second one written.
+                                          poller::testing::SetOpenFault([](const std::string& name) {
+                                              if (name == kPunchBackupName &&
+                                                  FileSize(kPunchFileName) == 2 * kPunchRecordLength &&
+                                                  FileSize(kPunchBackupName) == kPunchRecordLength)
+                                                  ::kill(::getpid(), SIGKILL);
+                                              return false;
+                                          });
+                                      }),
+                          128 + SIGKILL);
+                break;
+            case TFailure::KilledStored:
+                ASSERT_EQ(PollInChild(RLIM_INFINITY,
+                                      [&] {
+                                          // The record is the second one written.
+                                          poller::testing::SetStepObserver([](const std::string& step) {
+                                              if (step == std::string("write ") + kPunchBackupName &&
+                                                  FileSize(kPunchBackupName) == 2 * kPunchRecordLength)
+                                                  ::kill(::getpid(), SIGKILL);
+                                          });
+                                      }),
+                          128 + SIGKILL);
+                break;
+            case TFailure::KilledSync:
+                ASSERT_EQ(PollInChild(RLIM_INFINITY,
+                                      [&] {
+                                          // The record is the second one written.
+                                          auto syncs = std::make_shared<int>(0);
+                                          poller::testing::SetSyncObserver([syncs](const std::string& name) {
+                                              if (name == kPunchBackupName && ++*syncs == 2)
+                                                  ::kill(::getpid(), SIGKILL);
+                                          });
+                                      }),
+                          128 + SIGKILL);
+                break;
+        }
+    }
+
     std::vector<std::string> line_;
     std::string lineFolder_;
 };
@@ -115,56 +186,7 @@ TEST_P(RsiRecordFailureTest, TheNextPollStoresEveryPunchOnce) {
     const FailureCase& c = GetParam();
     Prepare(c);
     std::string filler;
-    switch (c.failure) {
-        case TFailure::FailedRead: {
-            Script("after " + std::to_string(c.at - 1) + (c.network ? " drop" : " fail 11"));
-            const std::vector<std::string> lines = Run(1);
-            EXPECT_TRUE(Has(lines, "TERMINAL 03: FAILED TO RECEIVE ALL TRANSACTION DATA"))
-                << ::testing::PrintToString(lines);
-            break;
-        }
-        case TFailure::FullDisk: {
-            // Room for one record and part of another.
-            const int records = static_cast<int>(kLimit / kPunchRecordLength) - 1;
-            for (int i = 0; i < records; ++i) filler += std::string(64, 'F') + "\r\n";
-            std::ofstream(kPunchFileName, std::ios::binary) << filler;
-            std::ofstream(kPunchBackupName, std::ios::binary) << filler;
-            ASSERT_EQ(PollInChild(kLimit), 0);
-            std::ifstream in(root.File("child.log"));
-            const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            EXPECT_NE(log.find("REASON: Error writing vmpoll.dat file in WriteBufToDisk"), std::string::npos) << log;
-            break;
-        }
-        case TFailure::KilledRead:
-            Script("after " + std::to_string(c.at - 1) + " kill");
-            ASSERT_EQ(PollInChild(RLIM_INFINITY), 128 + SIGKILL);
-            break;
-        case TFailure::KilledWrite:
-            ASSERT_EQ(PollInChild(RLIM_INFINITY,
-                                  [&] {
-                                      // The record is the second one written.
-                                      poller::testing::SetOpenFault([](const std::string& name) {
-                                          if (name == kPunchBackupName &&
-                                              FileSize(kPunchFileName) == 2 * kPunchRecordLength &&
-                                              FileSize(kPunchBackupName) == kPunchRecordLength)
-                                              ::kill(::getpid(), SIGKILL);
-                                          return false;
-                                      });
-                                  }),
-                      128 + SIGKILL);
-            break;
-        case TFailure::KilledSync:
-            ASSERT_EQ(PollInChild(RLIM_INFINITY,
-                                  [&] {
-                                      // The record is the second one written.
-                                      auto syncs = std::make_shared<int>(0);
-                                      poller::testing::SetSyncObserver([syncs](const std::string& name) {
-                                          if (name == kPunchBackupName && ++*syncs == 2) ::kill(::getpid(), SIGKILL);
-                                      });
-                                  }),
-                      128 + SIGKILL);
-            break;
-    }
+    Fail(c, filler);
 
     const std::vector<std::string> lines = Run(1);
     ASSERT_FALSE(lines.empty());
@@ -210,6 +232,58 @@ std::vector<FailureCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RsiRecordFailureTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The same failures at a reader used for access control: each punch stored also has its ACCESS_CONTROL row,
+// once, whatever moment the poller died at.
+class RsiAccessRowFailureTest : public RsiRecordFailureTest {
+protected:
+    // The badges of the access rows, in the order written.
+    std::vector<std::string> AccessBadges() {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("ACCESS_CONTROL");
+        table.Open();
+        std::vector<std::string> badges;
+        for (table.First(); !table.Eof(); table.Next()) badges.push_back(table.FieldByName("BadgeNumber")->AsString());
+        return badges;
+    }
+};
+
+TEST_P(RsiAccessRowFailureTest, EveryStoredPunchHasOneAccessRow) {
+    const FailureCase& c = GetParam();
+    Prepare(c, 0);
+    std::string filler;
+    Fail(c, filler);
+
+    const std::vector<std::string> lines = Run(1);
+    EXPECT_TRUE(form->FailedLocations().empty()) << ::testing::PrintToString(lines);
+    // Records of an access-control reader carry "5" at position 24.
+    std::vector<std::string> expected = {kBefore, c.kind.record, kAfter};
+    for (std::string& record : expected) record[24] = '5';
+    EXPECT_EQ(SplitLines(ReadFileText(kPunchFileName).substr(filler.size())), expected);
+    const std::vector<std::string> rows = {"000000101", "000001105", "000000102"};
+    EXPECT_EQ(AccessBadges(), rows);
+    // A third poll owes nothing.
+    Run(1);
+    EXPECT_EQ(AccessBadges(), rows);
+}
+
+std::vector<FailureCase> AccessCases() {
+    const RecordKind& punch = kKinds[0];
+    std::vector<FailureCase> cases = {
+        {"FailedRead2", punch, false, TFailure::FailedRead, 2},
+        {"KilledRead2", punch, false, TFailure::KilledRead, 2},
+        {"KilledRead3", punch, false, TFailure::KilledRead, 3},
+        {"FullDisk", punch, false, TFailure::FullDisk, 0},
+        {"KilledWrite", punch, false, TFailure::KilledWrite, 0},
+        {"KilledStored", punch, false, TFailure::KilledStored, 0},
+        {"KilledSync", punch, false, TFailure::KilledSync, 0},
+    };
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Punch, RsiAccessRowFailureTest, ::testing::ValuesIn(AccessCases()),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(RsiRepeatReadsTest, EachReaderLoadsWhatWasSavedForIt) {
     saved.owed = true;
     saved.held = {Element(1), Element(2)};
     saved.last = Element(2);
-    saved.writing = TRsiRecordWrite{std::string("0400\r\n\0x", 8), 66, -1, Element(3)};
+    saved.writing = TRsiRecordWrite{std::string("0400\r\n\0x", 8), 66, -1, Element(3), true};
     memory.Save(1, 3, saved);
     memory.Save(2, 3, TRsiReaderMemory{true, {}, Element(9), std::nullopt});
 
@@ -49,6 +49,7 @@ TEST_F(RsiRepeatReadsTest, EachReaderLoadsWhatWasSavedForIt) {
     EXPECT_EQ(loaded.writing->punchFileSize, 66);
     EXPECT_EQ(loaded.writing->backupSize, -1);
     EXPECT_EQ(loaded.writing->element, Element(3));
+    EXPECT_TRUE(loaded.writing->accessRow);
 
     const TRsiReaderMemory other = memory.Load(2, 3);
     EXPECT_TRUE(other.owed);

@@ -635,6 +635,42 @@ TEST_F(AccessControlTest, SwipeBecomesOneRow) {
     EXPECT_EQ(table.FieldByName("SwipeType")->AsInteger(), 50);
 }
 
+// Owed rows that a killed poller may have posted: a row held is matched once, by location, terminal, badge,
+// swipe date, time and type as the table stores them (the location's name cut to its field).
+TEST_F(AccessControlTest, OwedRowsAreNotPostedAgainAsOftenAsTheTableHoldsThem) {
+    installation_->Commit();
+    const std::string punch101 = "04000000010120010305140750";
+    const std::string punch102 = "04000000010220010305140850";
+    const std::string punch103 = "04000000010320010305140950";
+    auto writer = [](const std::string& location) {
+        auto w = std::make_unique<TAccessControl>();
+        w->SetLocName(location);
+        w->SetTermName("Door");
+        w->SetTermNumber("07");
+        return w;
+    };
+    const std::string gate = "The Main Gate Of The North Plant";
+    auto held = writer(gate);
+    held->LoadFromPunchRecord(punch101);
+    ASSERT_TRUE(held->Post());
+    auto elsewhere = writer("Warehouse");
+    elsewhere->LoadFromPunchRecord(punch102);
+    ASSERT_TRUE(elsewhere->Post());
+
+    writer(gate)->PostOwed({punch101, punch101, punch102, punch103});
+
+    db::TtbTable table;
+    table.SetDatabaseName("Time & Attendance");
+    table.SetTableName("ACCESS_CONTROL");
+    table.Open();
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back(table.FieldByName("LocName")->AsString().substr(0, 3) + " " +
+                       table.FieldByName("BadgeNumber")->AsString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"The 000000101", "War 000000102", "The 000000101", "The 000000102",
+                                              "The 000000103"}));
+}
+
 TEST_F(AccessControlTest, UnreadableFieldsAndAMissingTable) {
     installation_->Commit();
     {

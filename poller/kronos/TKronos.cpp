@@ -115,6 +115,7 @@ void TKronos::Execute() {
 void TKronos::PollTerminal(TTerminal& terminal) {
     access_->SetTermNumber(terminal.TermNoText());
     access_->SetTermName(terminal.TermName());
+    PostOwedAccessRows(terminal);
     report_.transactionCount = 0;
     std::vector<std::string> response;
     if (!Transact(terminal, "100#", response)) {
@@ -140,7 +141,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
         // they came from is remembered in one step, so whether the clear happens or the poller dies on the
         // way, the next poll stores each punch once.
         vmpoll_->EndBatch(KeptName(terminal));
-        PostAccessRows();
+        PostAccessRows(terminal);
         std::vector<std::string> cleared;
         if (!Transact(terminal, "110#", cleared)) {
             Log(terminal, ": ERROR, FIFO NOT CLEARED.");
@@ -155,8 +156,9 @@ void TKronos::PollTerminal(TTerminal& terminal) {
             }
         }
     } else {
-        vmpoll_->EndBatch();
-        PostAccessRows();
+        // Kept only while access rows are owed.
+        vmpoll_->EndBatch(accessRecords_.empty() ? std::string() : KeptName(terminal));
+        PostAccessRows(terminal);
         Log(terminal, ": FIFO NOT CLEARED DUE TO HORALIS.INI OPTION");
     }
     Log(terminal, ": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + rtl::IntToStr(report_.transactionCount) +
@@ -172,14 +174,27 @@ namespace {
 // The report's transaction lines as they are remembered: every line but the count and the end.
 bool RememberedLine(const std::string& line) { return !line.empty() && line.front() != SUB && line.front() != 'Y'; }
 
-std::vector<std::string> SplitKept(const std::string& text) {
+// In the kept text a line that starts with a tab is the punch record of an access row still owed; a report's
+// lines are printable, so none starts with one.
+constexpr char kOwedRow = '\t';
+
+// The kept text's lines; with owed false the report's lines, with owed true the owed records.
+std::vector<std::string> SplitKept(const std::string& text, bool owed = false) {
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
+        const bool owedRow = !line.empty() && line.front() == kOwedRow;
+        if (owedRow == owed) lines.push_back(owed ? line.substr(1) : line);
     }
     return lines;
+}
+
+std::string JoinKept(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 }  // namespace
@@ -214,32 +229,59 @@ bool TKronos::ProcessTransactions(const std::vector<std::string>& response, bool
                                 rtl::IntToStr(static_cast<int>(skip)) + " PUNCH RECORDS), NOT STORED AGAIN");
         }
     }
-    std::string keptText;
-    for (const std::string& line : remembered) keptText += (keptText.empty() ? "" : "\n") + line;
+    // The access rows only once the batch has ended: a report that fails part-way is taken back from the punch
+    // files and comes again whole, and its rows would be doubled. They are kept with the batch, so that its end
+    // makes them owed in the same step as it stores the records: a poller killed before they are posted leaves
+    // them to the next poll of the clock.
+    accessRecords_.clear();
+    for (size_t i = skip; i < records.size(); ++i)
+        if (records[i][24] == '5') accessRecords_.push_back(records[i]);
+    // Without the clear the report's lines are of no use at the next poll.
+    std::vector<std::string> kept = dialog_.Host().ClearKronosFifo() ? remembered : std::vector<std::string>();
+    // A record without its CR LF keeps to its line.
+    for (const std::string& record : accessRecords_) kept.push_back(kOwedRow + record.substr(0, 64));
     // From here on the records go to the punch files: no cancel and no closing.
     dialog_.btnCancel->setEnabled(false);
     dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);
     vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + (terminal_ ? terminal_->TermNoText() : std::string()),
-                        keptText);
-    accessRecords_.clear();
+                        JoinKept(kept));
     for (size_t i = skip; i < records.size(); ++i) {
         ShowNumber(static_cast<int>(i - skip) + 1);
         dialog_.IncCount();
         vmpoll_->SetRecord(records[i]);
         vmpoll_->WriteRecord();
-        // The access rows only once the batch has ended: a report that fails part-way is taken back from
-        // the punch files and comes again whole, and its rows would be doubled.
-        if (records[i][24] == '5') accessRecords_.push_back(records[i]);
     }
     return true;
 }
 
-void TKronos::PostAccessRows() {
+void TKronos::PostAccessRows(const TTerminal& terminal) {
     for (const std::string& record : accessRecords_) {
         access_->LoadFromPunchRecord(record);
         access_->Post();
     }
+    if (!accessRecords_.empty()) SettleOwedRows(terminal);
     accessRecords_.clear();
+}
+
+void TKronos::PostOwedAccessRows(const TTerminal& terminal) {
+    const std::optional<std::string> kept = TVmpoll::KeptText(KeptName(terminal));
+    if (!kept) return;
+    const std::vector<std::string> owed = SplitKept(*kept, true);
+    if (owed.empty()) return;
+    // A killed poller may have posted some of them before it died: those are not posted again.
+    access_->PostOwed(owed);
+    SettleOwedRows(terminal);
+}
+
+void TKronos::SettleOwedRows(const TTerminal& terminal) {
+    const std::string keptName = KeptName(terminal);
+    const std::optional<std::string> kept = TVmpoll::KeptText(keptName);
+    if (!kept) return;
+    const std::vector<std::string> lines = SplitKept(*kept);
+    if (lines.empty())
+        RemoveDurably(keptName);
+    else
+        TVmpoll::ReplaceKeptText(keptName, JoinKept(lines));
 }
 
 void TKronos::SetTime(TTerminal& terminal) {

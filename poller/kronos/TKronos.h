@@ -68,8 +68,13 @@ private:
     bool StatusAccepted() const;
 
     void PollTerminal(TTerminal& terminal);
-    // The access rows of the records just stored; a refused row costs the row only.
-    void PostAccessRows();
+    // The access rows of the records just stored; a refused row costs the row only. Then they are no longer
+    // owed.
+    void PostAccessRows(const TTerminal& terminal);
+    // The access rows a killed poller left owed in the clock's kept file.
+    void PostOwedAccessRows(const TTerminal& terminal);
+    // The kept file without its owed rows: replaced by the report's lines, or gone when it keeps no others.
+    void SettleOwedRows(const TTerminal& terminal);
     void SetTime(TTerminal& terminal);
     void DownloadBells(TTerminal& terminal);
     void DownloadEmployees(TTerminal& terminal);

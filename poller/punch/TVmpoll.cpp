@@ -237,6 +237,16 @@ std::optional<std::string> TVmpoll::KeptText(const std::string& keptName) {
     return kept;
 }
 
+void TVmpoll::ReplaceKeptText(const std::string& keptName, const std::string& kept) {
+    const std::optional<std::string> text = ReadWholeFile(keptName);
+    long long dat = 0, bak = 0;
+    std::string kind, terminal, old;
+    if (!text || !ParseMarker(*text, dat, bak, kind, terminal, old)) return;
+    const std::string scratch = keptName + ".new";
+    WriteDurably(scratch, text->substr(0, text->size() - old.size()) + kept);
+    RenameDurably(scratch, keptName);
+}
+
 void TVmpoll::Clear() {
     record_.fill(' ');
     record_[64] = '\r';

@@ -102,6 +102,9 @@ public:
     void EndBatch(const std::string& keepAs = {});
     // What EndBatch kept in the file; nullopt when there is no such file.
     static std::optional<std::string> KeptText(const std::string& keptName);
+    // Replaces what the file keeps, whole (written aside and renamed into place); nothing when there is no such
+    // file. Raises out of WriteDurably and RenameDurably.
+    static void ReplaceKeptText(const std::string& keptName, const std::string& kept);
     // What the creation repaired ("" when nothing), for the driver's log.
     const std::string& RepairNote() const { return repairNote_; }
 

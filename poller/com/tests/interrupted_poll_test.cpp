@@ -2,7 +2,7 @@
 // right after each step of a poll (each exchange on the line, each write, sync, cut or rename of a file), a
 // sync the disk refuses, a clock that does not clear, terminals that never end their data, and answers that
 // pass their check but are no punches. Then a poll that completes: every punch is in both punch files exactly
-// once.
+// once, and at an access-control clock each stored punch has one access row.
 //
 // A killed poll runs in a forked child whose line peer forwards every write to the simulator's engine in the
 // test process over a socket pair, so the terminal remembers what the child told it after the child is gone.
@@ -11,12 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 
 #include "platform/comm/LinePeer.h"
+#include "platform/db/TField.h"
+#include "platform/db/TtbTable.h"
 #include "platform/win/IniFile.h"
 #include "poller/cmi/TCmi.h"
 #include "poller/com/tests/ComFixture.h"
@@ -132,8 +135,8 @@ protected:
         SetSyncFault({});
     }
 
-    // Location 1 "Plant" with one terminal of the family (usage 1: no access rows).
-    void AddTerminal(TFamily family) {
+    // Location 1 "Plant" with one terminal of the family (usage 1: no access rows; 0: access control).
+    void AddTerminal(TFamily family, int usage = 1) {
         family_ = family;
         AddLocation(1, "Plant", family == TFamily::Kronos ? 2 : 4);
         Table("BIO_TERMINAL")
@@ -141,7 +144,7 @@ protected:
             .Integer("LOC_ID", 1)
             .Text("TERM_ADDR", family == TFamily::Kronos ? "1" : "00")
             .Text("TERM_NAME", "Door")
-            .Integer("TERM_USAGE", 1)
+            .Integer("TERM_USAGE", usage)
             .Post();
         if (family == TFamily::Cmi)
             Table("BIO_TERM2").Integer("SEQ_ID", 1).Text("APP_NAME", "DEMO.cmi").Boolean("HAS_APP", true).Post();
@@ -210,6 +213,20 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The badges of the access rows as the punch records hold them, in the order written; `empty` empties
+    // the table afterwards.
+    static std::vector<std::string> AccessBadges(bool empty = false) {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("ACCESS_CONTROL");
+        table.Open();
+        std::vector<std::string> badges;
+        for (table.First(); !table.Eof(); table.Next())
+            badges.push_back("0" + table.FieldByName("BadgeNumber")->AsString());
+        if (empty) table.EmptyTable();
+        return badges;
+    }
+
     static bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
         for (const std::string& line : lines)
             if (line.find(part) != std::string::npos) return true;
@@ -253,6 +270,36 @@ TEST_P(KillAtEveryStepTest, TheNextPollStoresEveryPunchOnce) {
 INSTANTIATE_TEST_SUITE_P(Families, KillAtEveryStepTest, ::testing::Values(TFamily::Kronos, TFamily::Cmi),
                          [](const ::testing::TestParamInfo<TFamily>& info) {
                              return info.param == TFamily::Kronos ? "Kronos" : "Cmi";
+                         });
+
+// An access-control clock, clearing its buffer after a poll or not: whatever step the poller died after, once
+// the next poll is done every punch record in the punch file has one access row, and no other row exists.
+class KronosAccessRowTest : public InterruptedPollTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KronosAccessRowTest, EveryStoredPunchHasOneAccessRowWhereverThePollerWasKilled) {
+    host.clearKronosFifo = GetParam();
+    AddTerminal(TFamily::Kronos, 0);
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed after step " + std::to_string(step));
+        StartEngine(Scenario(TFamily::Kronos, kKilledPunches));
+        AccessBadges(true);
+        const int outcome = PollKilledAt(step);
+        ASSERT_TRUE(outcome == 0 || outcome == 128 + SIGKILL) << outcome;
+        Poll();
+        std::vector<std::string> stored = Badges(kPunchFileName);
+        std::vector<std::string> rows = AccessBadges();
+        if (GetParam()) EXPECT_EQ(stored, AllBadges(kKilledPunches));
+        std::sort(stored.begin(), stored.end());
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, stored);
+        if (HasFailure() || outcome == 0) break;  // the poll that was never killed ends the cases
+        ASSERT_LT(step, 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clears, KronosAccessRowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ClearsItsBuffer" : "KeepsItsBuffer";
                          });
 
 class FailedSyncTest : public InterruptedPollTest, public ::testing::WithParamInterface<TFamily> {};

@@ -45,7 +45,8 @@ public:
     // clear did not happen: their records are not written again.
     bool ProcessTransactions(const std::vector<std::string>& response, bool accessControl);
 
-    // The file that keeps what was stored from the clock's report until the clock has cleared it.
+    // The file that keeps what was stored from the clock's report until the clock has cleared it, and the
+    // records of the access rows stored with it until they are posted.
     std::string KeptName(const TTerminal& terminal) const;
 
     int CommandSequence() const { return commandSeq_; }

@@ -22,6 +22,21 @@ namespace poller {
 
 using namespace cmi;
 
+namespace {
+
+// The kept file holds the message taken last and, while the access row of its punch is owed, ETX and the
+// punch record: a message never holds ETX, which ends its frame.
+constexpr char kOwedRow = ETX;
+
+std::string KeptMessage(const std::string& kept) { return kept.substr(0, kept.find(kOwedRow)); }
+
+std::string OwedRecord(const std::string& kept) {
+    const size_t at = kept.find(kOwedRow);
+    return at == std::string::npos ? std::string() : kept.substr(at + 1);
+}
+
+}  // namespace
+
 void RegisterCmiDriver() {
     RegisterDriver(TDriverFamily::Cmi, [](TfrmCom& dialog, TLocation& location) {
         return std::unique_ptr<TComDriver>(new TCmi(dialog, location));
@@ -76,10 +91,17 @@ void TCmi::ServeTerminals(TLocation& location) {
         if (!terminal.Selected()) continue;
         terminal_ = &terminal;
         termText_ = terminal.TermNoText();
-        lastTaken_ = TVmpoll::KeptText(KeptName()).value_or(std::string());
+        const std::string kept = TVmpoll::KeptText(KeptName()).value_or(std::string());
+        lastTaken_ = KeptMessage(kept);
         // The access rows of every mode name the terminal they came from.
         access_->SetTermNumber(termText_);
         access_->SetTermName(terminal.TermName());
+        // A poller killed between storing a punch and posting its access row left the row owed; one posted
+        // before the kill is not posted again.
+        if (const std::string owed = OwedRecord(kept); !owed.empty()) {
+            access_->PostOwed({owed});
+            TVmpoll::ReplaceKeptText(KeptName(), lastTaken_);
+        }
         Log(": " + terminal.TermName());
         dialog_.Line().ClearReceive();
         if (!terminal.HasApp() && mode != 10) {
@@ -201,6 +223,7 @@ bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::functio
                     access_->LoadFromPunchRecord(accessRecord_);
                     access_->Post();  // a refused row costs the row only
                     accessRecord_.clear();
+                    TVmpoll::ReplaceKeptText(KeptName(), message);  // no longer owed
                 }
                 dialog_.WaitAndProcess(15);
                 SendAndWait(std::string{ACK, ETX});  // its reply does not matter
@@ -378,7 +401,9 @@ bool TCmi::ProcessTransaction(const std::string& message) {
     const std::optional<std::string> record =
         PunchRecord(message, location_.TermType(), terminal_->TermUsage(), accessRow);
     if (!record) return false;
-    vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + termText_, message);
+    // The batch's end stores the record and makes its access row owed in one step.
+    vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + termText_,
+                        accessRow ? message + kOwedRow + record->substr(0, 64) : message);
     dialog_.IncCount();
     vmpoll_->SetRecord(*record);
     vmpoll_->WriteRecord();

@@ -63,7 +63,7 @@ public:
     bool Repeats(const std::string& message) const {
         return message.size() > 1 && message[1] == 'P' && message == lastTaken_;
     }
-    // The file that keeps the last message stored from the terminal.
+    // The file that keeps the last message stored from the terminal, and its access row while that is owed.
     std::string KeptName() const;
 
     // The most messages one poll takes from a terminal, and how often in a row it may offer the message it

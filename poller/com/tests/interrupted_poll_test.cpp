@@ -272,23 +272,33 @@ INSTANTIATE_TEST_SUITE_P(Families, KillAtEveryStepTest, ::testing::Values(TFamil
                              return info.param == TFamily::Kronos ? "Kronos" : "Cmi";
                          });
 
-// An access-control clock, clearing its buffer after a poll or not: whatever step the poller died after, once
-// the next poll is done every punch record in the punch file has one access row, and no other row exists.
-class KronosAccessRowTest : public InterruptedPollTest, public ::testing::WithParamInterface<bool> {};
+// An access-control terminal (a clock clearing its buffer after a poll or not, a CMI terminal): whatever step
+// the poller died after, once the next poll is done every punch record in the punch file has one access row,
+// and no other row exists.
+struct AccessRowCase {
+    const char* name;
+    TFamily family;
+    bool clears;  // a clock told to clear its buffer after the poll
+};
 
-TEST_P(KronosAccessRowTest, EveryStoredPunchHasOneAccessRowWhereverThePollerWasKilled) {
-    host.clearKronosFifo = GetParam();
-    AddTerminal(TFamily::Kronos, 0);
+void PrintTo(const AccessRowCase& c, std::ostream* out) { *out << c.name; }
+
+class AccessRowTest : public InterruptedPollTest, public ::testing::WithParamInterface<AccessRowCase> {};
+
+TEST_P(AccessRowTest, EveryStoredPunchHasOneAccessRowWhereverThePollerWasKilled) {
+    const AccessRowCase& c = GetParam();
+    host.clearKronosFifo = c.clears;
+    AddTerminal(c.family, 0);
     for (int step = 1;; ++step) {
         SCOPED_TRACE("killed after step " + std::to_string(step));
-        StartEngine(Scenario(TFamily::Kronos, kKilledPunches));
+        StartEngine(Scenario(c.family, kKilledPunches));
         AccessBadges(true);
         const int outcome = PollKilledAt(step);
         ASSERT_TRUE(outcome == 0 || outcome == 128 + SIGKILL) << outcome;
         Poll();
         std::vector<std::string> stored = Badges(kPunchFileName);
         std::vector<std::string> rows = AccessBadges();
-        if (GetParam()) EXPECT_EQ(stored, AllBadges(kKilledPunches));
+        if (c.clears) EXPECT_EQ(stored, AllBadges(kKilledPunches));
         std::sort(stored.begin(), stored.end());
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, stored);
@@ -297,10 +307,11 @@ TEST_P(KronosAccessRowTest, EveryStoredPunchHasOneAccessRowWhereverThePollerWasK
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clears, KronosAccessRowTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "ClearsItsBuffer" : "KeepsItsBuffer";
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, AccessRowTest,
+                         ::testing::Values(AccessRowCase{"KronosClearsItsBuffer", TFamily::Kronos, true},
+                                           AccessRowCase{"KronosKeepsItsBuffer", TFamily::Kronos, false},
+                                           AccessRowCase{"Cmi", TFamily::Cmi, true}),
+                         [](const ::testing::TestParamInfo<AccessRowCase>& info) { return info.param.name; });
 
 class FailedSyncTest : public InterruptedPollTest, public ::testing::WithParamInterface<TFamily> {};
 

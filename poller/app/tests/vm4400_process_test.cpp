@@ -338,11 +338,13 @@ TEST_F(Vm4400ProcessTest, ARunWhoseTerminalsOrPunchStorageFailedEndsWithItsOwnSt
     for (const std::string& text : lines)
         if (text == line || text == "TERMINALS FAILED AT: Gate") failures.push_back(text);
     EXPECT_EQ(failures, runEnds) << log();
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i] == line || lines[i] == "TERMINALS FAILED AT: Gate")
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] == line || lines[i] == "TERMINALS FAILED AT: Gate") {
             EXPECT_TRUE(lines[i + 1].rfind("*** ", 0) == 0 || lines[i + 1] == line ||
                         lines[i + 1] == "TERMINALS FAILED AT: Gate")
                 << "a failure line inside a run: " << log();
+        }
+    }
 }
 
 // A simulator program on a link of the installation; HORALIS.INI maps the COM port to the link.

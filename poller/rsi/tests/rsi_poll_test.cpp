@@ -432,7 +432,9 @@ TEST_F(RsiDriverTest, ConnectionsAndTheirDisconnects) {
             if (name == "rsiCloseChannel" || name == "rsiCloseWsock" || name == "rsiCleanupWsock")
                 closing += (closing.empty() ? "" : " ") + name;
         }
-        if (c.connectType != 2) EXPECT_EQ(closing, c.disconnects);
+        if (c.connectType != 2) {
+            EXPECT_EQ(closing, c.disconnects);
+        }
         EXPECT_EQ(form->btnCancel->isEnabled(), c.cancelEnabled);
     }
 

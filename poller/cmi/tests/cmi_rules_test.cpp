@@ -50,7 +50,7 @@ TEST(CmiFrames, AcceptedMessages) {
     EXPECT_FALSE(AcceptedMessage(std::string{ACK, ETX}));
     // Line noise before SOH takes no part in the check: a good frame behind it is taken, a bad one is not,
     // even when the noise would make up for its check.
-    for (const std::string noise : {std::string("x"), std::string("AA"), std::string{ETX}, std::string{NAK, ETX}}) {
+    for (const std::string& noise : {std::string("x"), std::string("AA"), std::string{ETX}, std::string{NAK, ETX}}) {
         EXPECT_EQ(AcceptedMessage(noise + good), "1P00100123") << noise.size();
         EXPECT_EQ(NoiseBeforeFrame(noise + good), noise.size());
     }

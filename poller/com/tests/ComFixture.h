@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/TField.h"
+#include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/controls/Timer.h"
@@ -113,6 +115,17 @@ protected:
         form->Setup(1, &list, &memo);
         form->ShowModal();
         return MemoLines();
+    }
+    // The badges of the ACCESS_CONTROL rows, in the order written; `empty` empties the table afterwards.
+    static std::vector<std::string> AccessRowBadges(bool empty = false) {
+        db::TtbTable table;
+        table.SetDatabaseName("Time & Attendance");
+        table.SetTableName("ACCESS_CONTROL");
+        table.Open();
+        std::vector<std::string> badges;
+        for (table.First(); !table.Eof(); table.Next()) badges.push_back(table.FieldByName("BadgeNumber")->AsString());
+        if (empty) table.EmptyTable();
+        return badges;
     }
     // The lines as one text, for a failure's message.
     static std::string Joined(const std::vector<std::string>& lines) {

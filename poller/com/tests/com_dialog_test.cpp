@@ -365,7 +365,9 @@ TEST_F(ComTest, DownloadDataOnlyWhereTheTypesAndBoxesAskForIt) {
         form->Setup(5, c.list, &memo);
         EXPECT_EQ(form->ShowModal(), ui::mrOk);
         EXPECT_EQ(form->Download().EmployeeList() != nullptr, c.employees);
-        if (c.employees) EXPECT_EQ(form->Download().EmployeeList()->Count(), 2);
+        if (c.employees) {
+            EXPECT_EQ(form->Download().EmployeeList()->Count(), 2);
+        }
         EXPECT_EQ(form->Download().BenefitList() != nullptr, c.benefits);
         EXPECT_EQ(form->Download().LockInList() != nullptr, c.lockIns);
         EXPECT_EQ(dm->tblSchInd.Active(), c.lockIns);

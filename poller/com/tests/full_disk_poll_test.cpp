@@ -138,16 +138,6 @@ protected:
             .Integer("TERM_USAGE", 0)
             .Post();
     }
-    // The badges of the access rows, in the order written.
-    std::vector<std::string> AccessRows() {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("ACCESS_CONTROL");
-        table.Open();
-        std::vector<std::string> badges;
-        for (table.First(); !table.Eof(); table.Next()) badges.push_back(table.FieldByName("BadgeNumber")->AsString());
-        return badges;
-    }
 
     // Polls every terminal; answers the log's lines.
     std::vector<std::string> Poll() { return PollEveryTerminal(form); }
@@ -220,7 +210,7 @@ TEST_P(FullDiskPollTest, EveryPunchIsStoredOnceAfterRoomIsMade) {
     EXPECT_EQ(datAfter.substr(dat.size()), bakAfter.substr(filler.size()));
     std::vector<std::string> rows;
     for (int i = 1; i <= kPunches; ++i) rows.push_back("000000" + std::to_string(100 + i));
-    EXPECT_EQ(AccessRows(), rows);
+    EXPECT_EQ(AccessRowBadges(), rows);
 }
 
 constexpr FullDiskCase kCases[] = {

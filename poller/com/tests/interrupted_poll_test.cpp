@@ -216,14 +216,8 @@ protected:
     // The badges of the access rows as the punch records hold them, in the order written; `empty` empties
     // the table afterwards.
     static std::vector<std::string> AccessBadges(bool empty = false) {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("ACCESS_CONTROL");
-        table.Open();
-        std::vector<std::string> badges;
-        for (table.First(); !table.Eof(); table.Next())
-            badges.push_back("0" + table.FieldByName("BadgeNumber")->AsString());
-        if (empty) table.EmptyTable();
+        std::vector<std::string> badges = AccessRowBadges(empty);
+        for (std::string& badge : badges) badge = "0" + badge;
         return badges;
     }
 
@@ -298,7 +292,9 @@ TEST_P(AccessRowTest, EveryStoredPunchHasOneAccessRowWhereverThePollerWasKilled)
         Poll();
         std::vector<std::string> stored = Badges(kPunchFileName);
         std::vector<std::string> rows = AccessBadges();
-        if (c.clears) EXPECT_EQ(stored, AllBadges(kKilledPunches));
+        if (c.clears) {
+            EXPECT_EQ(stored, AllBadges(kKilledPunches));
+        }
         std::sort(stored.begin(), stored.end());
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, stored);

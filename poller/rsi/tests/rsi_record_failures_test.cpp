@@ -236,19 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RsiRecordFailureTest, ::testing::ValuesIn(Cases(
 
 // The same failures at a reader used for access control: each punch stored also has its ACCESS_CONTROL row,
 // once, whatever moment the poller died at.
-class RsiAccessRowFailureTest : public RsiRecordFailureTest {
-protected:
-    // The badges of the access rows, in the order written.
-    std::vector<std::string> AccessBadges() {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("ACCESS_CONTROL");
-        table.Open();
-        std::vector<std::string> badges;
-        for (table.First(); !table.Eof(); table.Next()) badges.push_back(table.FieldByName("BadgeNumber")->AsString());
-        return badges;
-    }
-};
+class RsiAccessRowFailureTest : public RsiRecordFailureTest {};
 
 TEST_P(RsiAccessRowFailureTest, EveryStoredPunchHasOneAccessRow) {
     const FailureCase& c = GetParam();
@@ -263,10 +251,10 @@ TEST_P(RsiAccessRowFailureTest, EveryStoredPunchHasOneAccessRow) {
     for (std::string& record : expected) record[24] = '5';
     EXPECT_EQ(SplitLines(ReadFileText(kPunchFileName).substr(filler.size())), expected);
     const std::vector<std::string> rows = {"000000101", "000001105", "000000102"};
-    EXPECT_EQ(AccessBadges(), rows);
+    EXPECT_EQ(AccessRowBadges(), rows);
     // A third poll owes nothing.
     Run(1);
-    EXPECT_EQ(AccessBadges(), rows);
+    EXPECT_EQ(AccessRowBadges(), rows);
 }
 
 std::vector<FailureCase> AccessCases() {

@@ -22,6 +22,26 @@ struct TimeRule {
     double maxCarryOver = 10000, maxBalance = 10000;
 };
 
+// One employee's hours taken and hand edits, and the exact history and balance they give.
+struct CalendarCase {
+    const char* empNo;
+    const char* name;
+    std::vector<std::pair<int, double>> taken;    // day, hours of the pay code
+    std::vector<std::pair<int, double>> changes;  // day, hours by hand
+    int setDay;                                   // a balance of 30 set by hand on that day; 0 none
+    std::vector<int> runs;                        // today of each run, the history that of the last; none: the test's
+    Rows history;
+    const char* balance;
+};
+
+// The middle of a history row as History gives it: user and comment.
+const std::string kBonusRow = " SYSADD One Time Bonus added by the system. ";
+const std::string kAwardRow = " SYSADD Accrued hours added by system. ";
+const std::string kCutRow = " SYSADD Global carryover update by system. ";
+const std::string kTakenRow = " SYSSUB System deducted hours taken by employee. ";
+const std::string kChangeRow = " USEREDIT Manual edit by userid. ";
+const std::string kSetRow = " USEREDIT Manual edit by userid *. ";
+
 class TimeEmployedTest : public AcrlEngineTest {
 protected:
     void Setup(const PayCodeSetup& payCode = PayCodeSetup{}, int hireDate = Day(2024, 1, 15),
@@ -90,6 +110,14 @@ protected:
         AddTimeRule(rule);
         Table("ACCRUAL_OPTIONS").Text("OPTName", "BONUS").Integer("OPTValue", 1).Post();
         Table("ACCRUAL_OPTIONS").Text("OPTName", "TIMEEMPLOYED").Integer("OPTValue", 1).Post();
+    }
+
+    // The case's employee, hired on 15 January 2024, with its hours taken and hand edits.
+    void AddCalendarCase(const CalendarCase& c) {
+        AddEmployee(c.empNo, Day(2024, 1, 15));
+        for (const auto& [day, hours] : c.taken) HoursRow(c.empNo, "VAC", day, hours);
+        for (const auto& [day, hours] : c.changes) HandEdit(c.empNo, day, "VAC", kManualChangeComment, 0, hours);
+        if (c.setDay != 0) HandEdit(c.empNo, c.setDay, "VAC", kManualSetComment, 0, 30);
     }
 
     TfrmAcrlAdvCalc advCalc{context};
@@ -1346,26 +1374,19 @@ namespace {
 // the hire date (15 January 2024), 8 hours a month on the 15th, carry-over on 1 March to 40 hours. Every row's
 // old balance is the new balance of the row before it.
 TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarOrder) {
-    struct Case {
-        const char* empNo;
-        const char* name;
-        std::vector<std::pair<int, double>> taken;
-        std::vector<std::pair<int, double>> changes;  // day, hours by hand
-        int setDay;                                   // a balance of 30 set by hand; 0 none
-        Rows history;                                 // from 2/15
-        const char* balance;
-    };
-    const std::string award = " SYSADD Accrued hours added by system. ";
-    const std::string cut = " SYSADD Global carryover update by system. ";
-    const std::string taken = " SYSSUB System deducted hours taken by employee. ";
-    const std::string change = " USEREDIT Manual edit by userid. ";
-    const std::string set = " USEREDIT Manual edit by userid *. ";
-    const std::vector<Case> cases{
+    const std::string& award = kAwardRow;
+    const std::string& cut = kCutRow;
+    const std::string& taken = kTakenRow;
+    const std::string& change = kChangeRow;
+    const std::string& set = kSetRow;
+    // The history from 2/15 on.
+    const std::vector<CalendarCase> cases{
         {"T1",
          "a hand edit after the carry-over day counts after the cut",
          {},
          {{Day(2024, 3, 5), 20}},
          0,
+         {},
          {"2/15/2024" + award + "64.00>72.00", "3/1/2024" + cut + "72.00>40.00", "3/5/2024" + change + "40.00>60.00",
           "3/15/2024" + award + "60.00>68.00", "4/15/2024" + award + "68.00>76.00"},
          "76.00"},
@@ -1374,6 +1395,7 @@ TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarO
          {{Day(2024, 3, 10), 8}},
          {{Day(2024, 3, 5), 20}},
          0,
+         {},
          {"2/15/2024" + award + "64.00>72.00", "3/1/2024" + cut + "72.00>40.00", "3/5/2024" + change + "40.00>60.00",
           "3/10/2024" + taken + "60.00>52.00", "3/15/2024" + award + "52.00>60.00",
           "4/15/2024" + award + "60.00>68.00"},
@@ -1383,6 +1405,7 @@ TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarO
          {{Day(2024, 2, 20), 24}},
          {},
          0,
+         {},
          {"2/15/2024" + award + "64.00>72.00", "2/20/2024" + taken + "72.00>48.00", "3/1/2024" + cut + "48.00>40.00",
           "3/15/2024" + award + "40.00>48.00", "4/15/2024" + award + "48.00>56.00"},
          "56.00"},
@@ -1391,6 +1414,7 @@ TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarO
          {{Day(2024, 3, 5), 8}},
          {},
          Day(2024, 3, 5),
+         {},
          {"2/15/2024" + award + "64.00>72.00", "3/1/2024" + cut + "72.00>40.00", "3/5/2024" + set + "40.00>30.00",
           "3/5/2024" + taken + "30.00>22.00", "3/15/2024" + award + "22.00>30.00", "4/15/2024" + award + "30.00>38.00"},
          "38.00"},
@@ -1400,16 +1424,13 @@ TEST_F(TimeEmployedTest, HandEditsHoursTakenAndTheCarryOverTakeEffectInCalendarO
     payCode.globCarryOverHrs = 40;
     Setup(payCode);
     AddTimeRule(TimeRule{});
-    for (const Case& c : cases) {
-        AddEmployee(c.empNo, Day(2024, 1, 15));
+    for (const CalendarCase& c : cases) {
+        AddCalendarCase(c);
         HandEdit(c.empNo, Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 56);
-        for (const auto& [day, hours] : c.taken) HoursRow(c.empNo, "VAC", day, hours);
-        for (const auto& [day, hours] : c.changes) HandEdit(c.empNo, day, "VAC", kManualChangeComment, 0, hours);
-        if (c.setDay != 0) HandEdit(c.empNo, c.setDay, "VAC", kManualSetComment, 0, 30);
     }
     Commit();
     SetToday(Day(2024, 4, 20));
-    for (const Case& c : cases) {
+    for (const CalendarCase& c : cases) {
         Rows expected{"12/31/2023 USEREDIT Manual edit : Balance carried in *. 0.00>56.00",
                       "1/15/2024 SYSADD One Time Bonus added by the system. 56.00>56.00",
                       "1/15/2024" + award + "56.00>64.00"};
@@ -1432,25 +1453,17 @@ namespace {
 // day, though the award that grants it comes later: the rows between count it, a carry-over between cuts a
 // balance that holds it, and a run on a later day, resumed or not, leaves what one run leaves.
 TEST_F(TimeEmployedTest, AnOptionOneBonusCountsFromTheDayTheRuleIsReached) {
-    struct Case {
-        const char* empNo;
-        const char* name;
-        std::vector<std::pair<int, double>> taken;    // day, hours of the pay code
-        std::vector<std::pair<int, double>> changes;  // day, hours by hand
-        std::vector<int> runs;                        // today of each run; the history is that of the last
-        Rows history;
-        const char* balance;
-    };
-    const std::string bonus = " SYSADD One Time Bonus added by the system. ";
-    const std::string award = " SYSADD Accrued hours added by system. ";
-    const std::string cut = " SYSADD Global carryover update by system. ";
-    const std::string taken = " SYSSUB System deducted hours taken by employee. ";
-    const std::string change = " USEREDIT Manual edit by userid. ";
-    const std::vector<Case> cases{
+    const std::string& bonus = kBonusRow;
+    const std::string& award = kAwardRow;
+    const std::string& cut = kCutRow;
+    const std::string& taken = kTakenRow;
+    const std::string& change = kChangeRow;
+    const std::vector<CalendarCase> cases{
         {"B1",
          "hours taken and a hand edit before the first award of periods that end",
          {{Day(2024, 1, 18), 8}, {Day(2024, 2, 20), 2}},
          {{Day(2024, 1, 20), 10}},
+         0,
          {Day(2024, 2, 25), Day(2024, 3, 20)},
          {"1/15/2024" + bonus + "0>30.00", "1/18/2024" + taken + "30.00>22.00", "1/20/2024" + change + "22.00>32.00",
           "1/31/2024" + cut + "32.00>25.00", "2/14/2024" + award + "25.00>33.00", "2/20/2024" + taken + "33.00>31.00",
@@ -1460,6 +1473,7 @@ TEST_F(TimeEmployedTest, AnOptionOneBonusCountsFromTheDayTheRuleIsReached) {
          "the carry-over before the first award cuts a balance that holds the bonus",
          {},
          {},
+         0,
          {Day(2024, 4, 1)},
          {"1/15/2024" + bonus + "0>30.00", "1/31/2024" + cut + "30.00>25.00", "2/14/2024" + award + "25.00>33.00",
           "3/14/2024" + award + "33.00>41.00"},
@@ -1468,6 +1482,7 @@ TEST_F(TimeEmployedTest, AnOptionOneBonusCountsFromTheDayTheRuleIsReached) {
          "one run a day",
          {{Day(2024, 1, 18), 8}},
          {},
+         0,
          {Day(2024, 1, 16), Day(2024, 1, 19), Day(2024, 2, 14), Day(2024, 2, 15), Day(2024, 3, 20)},
          {"1/15/2024" + bonus + "0>30.00", "1/18/2024" + taken + "30.00>22.00", "2/14/2024" + award + "22.00>30.00",
           "3/14/2024" + award + "30.00>38.00"},
@@ -1481,13 +1496,9 @@ TEST_F(TimeEmployedTest, AnOptionOneBonusCountsFromTheDayTheRuleIsReached) {
     TimeRule rule;
     rule.oneTimeBonus = 30;
     AddTimeRule(rule);
-    for (const Case& c : cases) {
-        AddEmployee(c.empNo, Day(2024, 1, 15));
-        for (const auto& [day, hours] : c.taken) HoursRow(c.empNo, "VAC", day, hours);
-        for (const auto& [day, hours] : c.changes) HandEdit(c.empNo, day, "VAC", kManualChangeComment, 0, hours);
-    }
+    for (const CalendarCase& c : cases) AddCalendarCase(c);
     Commit();
-    for (const Case& c : cases) {
+    for (const CalendarCase& c : cases) {
         for (int today : c.runs) {
             SetToday(today);
             Run(advCalc, c.empNo, "VAC");

@@ -15,6 +15,7 @@
 #include "accruals/engine/AcrlOptions.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
+#include "platform/testing/SuiteTable.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
@@ -72,12 +73,7 @@ protected:
 
     // A table of the installation in a cursor of its own.
     static std::unique_ptr<db::TtbTable> Table(const char* name, const char* index = "") {
-        auto table = std::make_unique<db::TtbTable>();
-        table->SetDatabaseName("Time & Attendance");
-        table->SetTableName(name);
-        if (*index) table->SetIndexName(index);
-        table->Open();
-        return table;
+        return testsupport::OpenSuiteTable(name, index);
     }
     // The first employee (by number) of a policy who has balances.
     std::string EmployeeOf(const std::string& policy) {

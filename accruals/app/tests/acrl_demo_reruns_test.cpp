@@ -29,6 +29,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/SuiteTable.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoAccruals.h"
 #include "tools/fixture/DemoData.h"
@@ -42,16 +43,6 @@ struct Snapshot {
 };
 
 Snapshot Take() { return {SortedRows("ACCRUAL_DETAIL"), SortedRows("ACCRUAL_HISTORY")}; }
-
-// A table of the installation, open on `index` (its first when empty).
-std::unique_ptr<db::TtbTable> OpenTable(const char* name, const char* index = "") {
-    auto table = std::make_unique<db::TtbTable>();
-    table->SetDatabaseName("Time & Attendance");
-    table->SetTableName(name);
-    if (*index) table->SetIndexName(index);
-    table->Open();
-    return table;
-}
 
 // A fresh program, set up as the unattended run sets it up, whose calculation run `calculate` starts.
 template <class Calculate>
@@ -179,11 +170,11 @@ TEST_F(DemoRerunTest, SalariedStaffGetPersonalDaysEveryNewYearAndVacationEveryMo
     }
     accruals::testing::Run();
     std::map<std::string, std::map<std::string, std::vector<int>>> awards;  // by employee and pay code
-    auto assigned = OpenTable("ACCRUAL_EMP_POLICY");
+    auto assigned = testsupport::OpenSuiteTable("ACCRUAL_EMP_POLICY");
     for (assigned->First(); !assigned->Eof(); assigned->Next())
         if (assigned->FieldByName("POLPolicyName")->AsString() == fixture::kPolicySalaried)
             awards[assigned->FieldByName("EmpNo")->AsString()];
-    auto history = OpenTable("ACCRUAL_HISTORY");
+    auto history = testsupport::OpenSuiteTable("ACCRUAL_HISTORY");
     for (history->First(); !history->Eof(); history->Next()) {
         const auto found = awards.find(history->FieldByName("EmpNo")->AsString());
         if (found == awards.end() || history->FieldByName("HISTComments")->AsString().rfind(kAccruedComment, 0) != 0)
@@ -224,7 +215,7 @@ TEST_F(DemoRerunTest, PersonalDaysTakenFitThePersonalDaysAwarded) {
         fixture::WriteDemoData(installation, {16, 365});
     }
     accruals::testing::Run();
-    auto balances = OpenTable("ACCRUAL_DETAIL");
+    auto balances = testsupport::OpenSuiteTable("ACCRUAL_DETAIL");
     std::map<std::string, double> personal;
     for (balances->First(); !balances->Eof(); balances->Next())
         if (balances->FieldByName("ADETPaycode")->AsString() == "PER")
@@ -245,7 +236,7 @@ TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
         fixture::WriteDemoData(installation, {60, 365});
     }
     accruals::testing::Run();
-    auto table = OpenTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
+    auto table = testsupport::OpenSuiteTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
     db::TtbTable& history = *table;
     std::map<std::string, std::string> last;  // employee and pay code: the last row's new balance
     std::vector<std::string> breaks, cuts;
@@ -271,7 +262,7 @@ TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
     EXPECT_EQ(breaks, std::vector<std::string>{});
     EXPECT_EQ(cuts, std::vector<std::string>{});
 
-    auto balances = OpenTable("ACCRUAL_DETAIL");
+    auto balances = testsupport::OpenSuiteTable("ACCRUAL_DETAIL");
     std::vector<std::string> differing;
     for (balances->First(); !balances->Eof(); balances->Next()) {
         const auto f = [&](const char* name) { return balances->FieldByName(name)->AsString(); };

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/db/TField.h"
-#include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/SuiteTable.h"
 #include "platform/ui/controls/Timer.h"
 #include "poller/com/ComHost.h"
 #include "poller/com/DriverFactory.h"
@@ -118,13 +118,11 @@ protected:
     }
     // The badges of the ACCESS_CONTROL rows, in the order written; `empty` empties the table afterwards.
     static std::vector<std::string> AccessRowBadges(bool empty = false) {
-        db::TtbTable table;
-        table.SetDatabaseName("Time & Attendance");
-        table.SetTableName("ACCESS_CONTROL");
-        table.Open();
+        const auto table = testsupport::OpenSuiteTable("ACCESS_CONTROL");
         std::vector<std::string> badges;
-        for (table.First(); !table.Eof(); table.Next()) badges.push_back(table.FieldByName("BadgeNumber")->AsString());
-        if (empty) table.EmptyTable();
+        for (table->First(); !table->Eof(); table->Next())
+            badges.push_back(table->FieldByName("BadgeNumber")->AsString());
+        if (empty) table->EmptyTable();
         return badges;
     }
     // The lines as one text, for a failure's message.

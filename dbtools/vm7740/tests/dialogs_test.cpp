@@ -396,9 +396,12 @@ TEST_F(DialogsTest, AnArchiveWhoseTableFileIsNoDataFileOfItsTableIsNotSwitchedTo
          "is not a data file"},
     };
     fs::create_directories(win::MapPath("C:\\RESTORED"));
-    const std::string inis =
-        Read("C:\\WINDOWS\\ODBC.INI") + "|" + std::to_string(Exists("C:\\WINDOWS\\VM7740.INI")) + "|" +
-        Ini("HORALIS.INI", "Archive Stauts", "IsArchived");
+    // The switch's keys and flags: ODBC.INI, whether VM7740.INI was written, and IsArchived.
+    auto switchState = [] {
+        return Read("C:\\WINDOWS\\ODBC.INI") + "|" + std::to_string(Exists("C:\\WINDOWS\\VM7740.INI")) + "|" +
+               Ini("HORALIS.INI", "Archive Stauts", "IsArchived");
+    };
+    const std::string inis = switchState();
     auto form = ui::Create<TfrmArchive>(*frmDBOperation, archive);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zip);
@@ -434,10 +437,7 @@ TEST_F(DialogsTest, AnArchiveWhoseTableFileIsNoDataFileOfItsTableIsNotSwitchedTo
         if (std::string(c.zip) == "Employees")
             ui::SaveBoxScreenshot(responder.Boxes()[0].Box, "vm7740_restore_archive_misfit");
         EXPECT_FALSE(frmDBOperation->Ops.Succeeded());
-        EXPECT_EQ(Read("C:\\WINDOWS\\ODBC.INI") + "|" + std::to_string(Exists("C:\\WINDOWS\\VM7740.INI")) +
-                      "|" + Ini("HORALIS.INI", "Archive Stauts", "IsArchived"),
-                  inis)
-            << "no key, no flag changed";
+        EXPECT_EQ(switchState(), inis) << "no key, no flag changed";
         EXPECT_EQ(List("C:\\RESTORED"), Names{}) << "nothing of the archive stays";
         EXPECT_EQ(Rows("DLY_PUNCH", {"EmpNo"}), Names{"E1"}) << "the suite reads its own punches";
     }

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cctype>
+#include <optional>
 
 #include "dbtools/tblview32/TableTransfer.h"
 #include "dbtools/tblview32/TfrmAbout.h"
@@ -36,6 +38,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "shared/TFolderDialog.h"
+#include "shared/archive/ArchivedSuite.h"
 #include "shared/password/PasswordSetting.h"
 
 namespace tblview32 {
@@ -253,7 +256,10 @@ void TfrmMain::FormShow() {
 void TfrmMain::OnActivate() {
     Routine("procedure TfrmMain.OnActivate(Sender: TObject);", [&] {
         // Only while browsing: a refresh would post (or drop) a row being edited, behind the user's back.
-        if (tblMain_->State() == db::TDataSetState::dsBrowse) tblMain_->Refresh();
+        if (tblMain_->State() != db::TDataSetState::dsBrowse) return;
+        // Coming back from a restore of an archive, a writable viewer goes back to read-only mode.
+        if (btnReadOnly->isChecked() && RefusedOnArchive()) return;
+        tblMain_->Refresh();
     });
 }
 
@@ -285,6 +291,7 @@ void TfrmMain::SetCurrentTableInfo(const std::string& databaseName, const std::s
         tblMain_->SetDatabaseName(databaseName);
         tblMain_->SetTableName(tableName);
         tblMain_->SetIndexName(indexName);
+        if (btnReadOnly->isChecked()) RefusedOnArchive();
         tblMain_->SetReadOnly(!btnReadOnly->isChecked());
     });
 }
@@ -428,6 +435,7 @@ void TfrmMain::mniOpenClick() {
 
 void TfrmMain::btnReadOnlyClick() {
     Routine("procedure TfrmMain.btnReadOnlyClick(Sender: TObject);", [&] {
+        if (btnReadOnly->isChecked() && RefusedOnArchive()) return;
         if (btnReadOnly->isChecked() && !settings_->ReadBool(kViewerSection, kRememberPasswordKey, false)) {
             auto password = ui::Create<TfrmPassword>(settings_.get(), this);
             if (password->ShowModal() != ui::mrOk) {
@@ -453,6 +461,17 @@ void TfrmMain::mniReadOnlyClick() {
         btnReadOnly->setChecked(!mniReadOnly->Checked());
         btnReadOnlyClick();
     });
+}
+
+bool TfrmMain::RefusedOnArchive() {
+    const std::optional<std::string> archive = shared::RestoredArchiveInUse();
+    if (!archive) return false;
+    btnReadOnly->setChecked(false);
+    if (!tblMain_->ReadOnly()) SetCurrentTableReadOnly(true);
+    std::string text = shared::ArchiveRefusal(*archive, "no table is edited or imported into");
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    ui::MessageDlg(text, ui::mtWarning, {ui::mbOK});
+    return true;
 }
 
 void TfrmMain::UpdateCommands() {
@@ -553,6 +572,7 @@ void TfrmMain::Export1Click() {
 
 void TfrmMain::Import1Click() {
     Routine("procedure TfrmMain.Import1Click(Sender: TObject);", [&] {
+        if (RefusedOnArchive()) return;
         if (tblMain_->Active() && tblMain_->ReadOnly()) {
             ui::MessageDlg("Sorry, but the table is currently in read only mode.", ui::mtWarning, {ui::mbOK});
             return;

@@ -1,6 +1,7 @@
 // "TblView 32": any table of any database the data-access layer knows, in a grid. The top panel picks the
 // database, the table and the index and names the alternative folder for table files that are not found;
-// the tool bar and the menus open a file by path, leave read-only mode (behind the password), select and
+// the tool bar and the menus open a file by path, leave read-only mode (behind the password, and
+// never while the suite works on a restored archive), select and
 // delete rows, search a field, and export and import tab-separated text.
 //
 // Every routine records on entry a text that names it in the form of its declaration and sets it to
@@ -139,6 +140,9 @@ private:
     // Runs body as the routine `declaration`; false when it failed (the error box is shown then).
     bool Routine(const char* declaration, const std::function<void()>& body);
     void Search();
+    // While the suite works on a restored archive nothing is written: every program reads the copy read-only
+    // and Unarchive discards it. True, after one box and with the table back in read-only mode, when it does.
+    bool RefusedOnArchive();
 
     std::unique_ptr<win::TIniFile> settings_;
     std::unique_ptr<db::TtbTable> tblMain_;

@@ -488,7 +488,7 @@ void TDBOperations::RestoreEntries(const std::string& zipPath, const std::string
 
     // Every data file is checked before any takes a table's place; the ones that are no data file of their
     // table stay out, named in one box.
-    const std::vector<std::string> misfits = StagedMisfits(stage.Path(), dataDirectory);
+    const std::vector<std::string> misfits = MisfitDataFiles(stage.Path(), dataDirectory);
     if (!misfits.empty()) {
         std::string text = "These files of " + zipPath + " are not data files of their tables and were not restored:";
         for (const std::string& misfit : misfits) text += "\r\n" + misfit;
@@ -668,6 +668,10 @@ bool TDBOperations::RestoreArchive(const std::string& zipName, const std::string
     unzipper_.reset();
     std::string problem;
     for (const std::string& reason : failureReasons_) problem += "\r\n" + reason;
+    // A file that came out whole may still be no data file of its table (text, or another table's records
+    // under its name): checked as a restore checks its files, it is one more failed entry.
+    for (const std::string& misfit : MisfitDataFiles(win::MapPath(restoreFolder_), DataDirectorySetting()))
+        problem += "\r\n" + misfit;
     if (problem.empty() && !HoldsSuiteData(restoreFolder_))
         problem = "\r\nThe copy does not hold the suite's dictionary and data files.";
     if (!problem.empty()) {

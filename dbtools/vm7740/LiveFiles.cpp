@@ -203,32 +203,32 @@ int CopyLiveFile(const std::string& source, const std::string& target, LiveFileK
     return CopyPlain(source, target);
 }
 
-std::vector<std::string> StagedMisfits(const std::string& stageFolder, const std::string& dataDirectory) {
+std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory) {
     std::vector<std::string> misfits;
     auto refuse = [&](const std::string& name, const std::string& why) {
         misfits.push_back(name + " " + why);
-        ::unlink((stageFolder + "/" + name).c_str());
+        ::unlink((folder + "/" + name).c_str());
     };
     int dictionaryFiles = 0;
-    for (const std::string& name : MatchingFiles(stageFolder, "*.ddf")) {
+    for (const std::string& name : MatchingFiles(folder, "*.ddf")) {
         const db::TableDef* def = db::DictionaryFileDef(name);
-        const std::string why = db::DataFileMisfit(stageFolder + "/" + name, def);
+        const std::string why = db::DataFileMisfit(folder + "/" + name, def);
         if (!why.empty())
             refuse(name, why);
         else if (def)
             ++dictionaryFiles;
     }
-    // The tables are those of the dictionary that will be in place: the staged one when it came whole.
+    // The tables are those of the dictionary that will be in use: the folder's own when it is whole.
     std::unique_ptr<db::Dictionary> dictionary;
-    const bool stagedWhole = dictionaryFiles == 3;
+    const bool ownWhole = dictionaryFiles == 3;
     try {
-        dictionary = std::make_unique<db::Dictionary>(stagedWhole ? stageFolder : dataDirectory);
+        dictionary = std::make_unique<db::Dictionary>(ownWhole ? folder : dataDirectory);
     } catch (const std::exception&) {
         dictionary.reset();  // none to go by: a table file need only be a data file
     }
-    for (const std::string& name : MatchingFiles(stageFolder, "*.btr")) {
+    for (const std::string& name : MatchingFiles(folder, "*.btr")) {
         const db::TableDef* def = dictionary ? dictionary->FindByFileName(name) : nullptr;
-        const std::string why = db::DataFileMisfit(stageFolder + "/" + name, def);
+        const std::string why = db::DataFileMisfit(folder + "/" + name, def);
         if (!why.empty()) refuse(name, why);
     }
     return misfits;

@@ -66,12 +66,13 @@ std::string ExistingName(const std::string& folder, const std::string& name);
 // renamed). An engine file that the engine does not take for a data file is copied as it is.
 int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind);
 
-// Checks every engine file of the staging folder (Linux path) before any of them is put in place: each must be
-// a data file of its table (db::DataFileMisfit), the dictionary's files of the dictionary's layouts and every
-// table file of the table the staged dictionary locates at its name (the live dictionary of `dataDirectory`
-// when the staged one is missing or refused; a file no dictionary names need only be a data file). Removes
-// the files that are not from the folder and answers one line for each: its name and why.
-std::vector<std::string> StagedMisfits(const std::string& stageFolder, const std::string& dataDirectory);
+// Checks every engine file of a folder whose files are to become the suite's data (a restore's staging folder
+// before any of them is put in place, a restored archive's copy before the suite is switched to it): each must
+// be a data file of its table (db::DataFileMisfit), the dictionary's files of the dictionary's layouts and every
+// table file of the table the folder's dictionary locates at its name (the live dictionary of `dataDirectory`
+// when the folder's own is missing or refused; a file no dictionary names need only be a data file). Removes
+// the files that do not fit and answers one line for each: its name and why.
+std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory);
 
 // Puts `staged` in place of `target` (Linux paths on one file system). A target held open (an engine
 // file open in any process, the punch copy under its hold) is left as it was (EBUSY).

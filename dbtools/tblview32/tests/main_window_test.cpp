@@ -27,6 +27,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FolderTreeDialog.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/MenuItem.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/dbcontrols/TDBNavigator.h"
 #include "platform/win/DataAliases.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
 #include "platform/win/Registry.h"
 #include "shared/password/PasswordSetting.h"
 
@@ -647,6 +649,68 @@ TEST_F(MainWindowTest, SplashAndAboutBox) {
 
 namespace tblview32::testing {
 namespace {
+
+// While the suite works on a restored archive the viewer only reads: a viewer left writable goes back to
+// read-only mode when it is next activated, and leaving read-only mode or an import is refused, each with one
+// box and without the password or a file being asked for; the copy keeps its rows.
+TEST_F(MainWindowTest, OnARestoredArchiveNothingIsEditedOrImported) {
+    namespace fs = std::filesystem;
+    AddHours("E1", 2);
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "DLY_HOUR");
+    ShowForm();
+    AnswerPassword("PELORAX", true);
+    Click(form->btnReadOnly);
+    ASSERT_FALSE(form->Table().ReadOnly());
+
+    // The maintenance program restores an archive meanwhile: a copy of the data files, and the suite
+    // switched to it as that program leaves the switch.
+    const fs::path copy = win::MapPath("C:\\RESTORED");
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(win::MapPath(fixture::kDataDirectory)))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), copy / entry.path().filename());
+    win::TIniFile("VM7740.INI").WriteString("Current Process", "Restored Folder", "C:\\RESTORED");
+    win::TIniFile("VM7740.INI").WriteInteger("Current Process", "Restored Data", 1);
+    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
+    win::TIniFile("ODBC.INI").WriteString("Time & Attendance", "DataDirectory", "C:\\RESTORED");
+    const std::vector<std::string> rows = Rows("DLY_HOUR");
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string refusal =
+        "The suite works on a restored archive in C:\\RESTORED (HORALIS.INI [Archive Stauts] IsArchived is 1): no "
+        "table is edited or imported into; Unarchive in Database Maintenance puts the suite back on its live data.";
+    const size_t modals = responder.Modals().size();
+    auto expectReadOnly = [&] {
+        EXPECT_FALSE(form->btnReadOnly->isChecked());
+        EXPECT_TRUE(form->Table().ReadOnly());
+        form->UpdateCommands();
+        EXPECT_TRUE(form->mniReadOnly->Checked());
+        EXPECT_FALSE(form->btnDelete->isEnabled());
+        EXPECT_FALSE(form->navMain->ButtonEnabled(ui::nbInsert));
+        EXPECT_FALSE(form->navMain->ButtonEnabled(ui::nbEdit));
+    };
+
+    responder.ExpectBox(ui::mrOk).WithText(refusal).WithType(ui::mtWarning);
+    ui::Application().Deactivate();
+    ui::Application().Activate();
+    expectReadOnly();
+
+    // Leaving read-only mode, by the button or the menu, even with the password remembered.
+    responder.ExpectBox(ui::mrOk).WithText(refusal).WithType(ui::mtWarning);
+    Click(form->btnReadOnly);
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "tblview32_on_restored_archive");
+    expectReadOnly();
+    responder.ExpectBox(ui::mrOk).WithText(refusal);
+    Choose(form->mniReadOnly);
+    expectReadOnly();
+
+    responder.ExpectBox(ui::mrOk).WithText(refusal).WithType(ui::mtWarning);
+    Choose(form->Import1);
+    EXPECT_EQ(responder.Modals().size(), modals) << "neither the password nor a file was asked for";
+    EXPECT_EQ(Rows("DLY_HOUR"), rows);
+    EXPECT_EQ(form->Table().RecordCount(), 2);
+    EXPECT_TRUE(form->grdMain->isVisible());
+    EXPECT_EQ(form->CurrentRoutine(), "UNDEFINED");
+    EXPECT_FALSE(form->EndedByError());
+}
 
 TEST_F(MainWindowTest, ActivationRefreshesAndAnErrorInAHandlerEndsTheProgram) {
     AddOption("SEMAPHORE", 1);

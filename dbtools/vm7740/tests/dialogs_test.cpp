@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "DialogsFixture.h"
+#include "dbtools/vm7740/BtrUtil.h"
 #include "dbtools/vm7740/RestoreGroups.h"
 #include "dbtools/vm7740/TfrmArchive.h"
 #include "dbtools/vm7740/TfrmBackup.h"
@@ -363,6 +365,82 @@ TEST_F(DialogsTest, ArchiveAsksBeforeDeletingAndRestoresAnArchiveIntoAFolder) {
     EXPECT_TRUE(Exists("C:\\RESTORED\\f_dhour.btr"));
     EXPECT_EQ(Ini("ODBC.INI", "TIME & ATTENDANCE", "DataDirectory"), "C:\\RESTORED");
     EXPECT_EQ(buttons.disabled, 0) << "the progress dialog's own main window, not the fake";
+}
+
+// An archive whose table file is no data file of its table (another table's records, or text, under the
+// punches' name) is checked as a restore checks its files: the suite is not switched to it, one box names the
+// file, and no key, no flag and no file of it stays.
+TEST_F(DialogsTest, AnArchiveWhoseTableFileIsNoDataFileOfItsTableIsNotSwitchedTo) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    Add("DLY_PUNCH", {{"EmpNo", "E1"}, {"CalcDate", d}, {"ActlDate", d}, {"ActlTime", 480}});
+    {
+        ui::TGTestResponder responder;
+        ops.SetArchiveRange(d, d);
+        ops.SetOperation(vm7740::opArchive, "Arch", nullptr, kArchive);
+        ops.Run();
+        ASSERT_TRUE(ops.Succeeded());
+    }
+    const std::string punches = vm7740::LocationFileName(vm7740::GetTableLocation("DLY_PUNCH"));
+    const struct {
+        const char* zip;
+        std::function<void(const std::string& path)> replace;
+        std::string why;
+    } cases[] = {
+        {"Employees",
+         [](const std::string& path) {
+             fs::remove(win::MapPath(path));
+             EXPECT_EQ(btrieve::CopyDataFile("C:\\APPS\\HORALIS\\f_empmst.btr", path), 0);
+         },
+         "holds records of another table than DLY_PUNCH"},
+        {"Text", [](const std::string& path) { Write(path, "EmpNo\tCalcDate\r\nE1\t03/10/2024\r\n"); },
+         "is not a data file"},
+    };
+    fs::create_directories(win::MapPath("C:\\RESTORED"));
+    // The switch's keys and flags: ODBC.INI, whether VM7740.INI was written, and IsArchived.
+    auto switchState = [] {
+        return Read("C:\\WINDOWS\\ODBC.INI") + "|" + std::to_string(Exists("C:\\WINDOWS\\VM7740.INI")) + "|" +
+               Ini("HORALIS.INI", "Archive Stauts", "IsArchived");
+    };
+    const std::string inis = switchState();
+    auto form = ui::Create<TfrmArchive>(*frmDBOperation, archive);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zip);
+        // The archive's files, with the punches' file replaced, zipped again.
+        const std::string folder = std::string("C:\\TAMPERED\\") + c.zip;
+        fs::create_directories(win::MapPath(folder));
+        {
+            archive::UnZipper unzipper;
+            unzipper.SetBaseDirectory(folder);
+            unzipper.SetFileName("C:\\ARCHIVE\\Arch.zip");
+            unzipper.ExtractFiles("*.*");
+        }
+        c.replace(folder + "\\" + punches);
+        MakeZip(std::string(kArchive) + "\\" + c.zip + ".zip", folder);
+
+        ui::TGTestResponder responder;
+        AnswerOpen(responder, std::string(kArchive) + "\\" + c.zip + ".zip");
+        AnswerFolder(responder, "C:\\RESTORED");
+        responder.ExpectBox(ui::mrOk)
+            .WithType(ui::mtError)
+            .WithText(std::string("The archive C:\\ARCHIVE\\") + c.zip +
+                      ".zip could not be restored into C:\\RESTORED:\r\n" + punches + " " + c.why +
+                      "\r\nThe suite stays on its own data.");
+        responder.AnswerModalAs<TfrmArchive>("TfrmArchive", [&](TfrmArchive& f) {
+            f.PageControl1->SelectPageByUser(1);
+            Click(f.btnBrowseArchive);
+            Click(f.btnBrowseRestoreTo);
+            Click(f.btnStart);
+            return ui::mrNone;
+        });
+        form->ShowModal();
+        ASSERT_EQ(responder.Boxes().size(), 1u);
+        if (std::string(c.zip) == "Employees")
+            ui::SaveBoxScreenshot(responder.Boxes()[0].Box, "vm7740_restore_archive_misfit");
+        EXPECT_FALSE(frmDBOperation->Ops.Succeeded());
+        EXPECT_EQ(switchState(), inis) << "no key, no flag changed";
+        EXPECT_EQ(List("C:\\RESTORED"), Names{}) << "nothing of the archive stays";
+        EXPECT_EQ(Rows("DLY_PUNCH", {"EmpNo"}), Names{"E1"}) << "the suite reads its own punches";
+    }
 }
 
 TEST_F(DialogsTest, TheLogViewerShowsTheBackupLog) {

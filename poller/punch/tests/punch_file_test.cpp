@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -417,10 +419,99 @@ TEST_F(PunchFileTest, AFailedSyncTakesBackEveryRecordSinceTheLastSync) {
             EXPECT_EQ(e.Message(), "Error syncing " + std::string(failing) + " file to disk");
         }
         testing::SetSyncFault({});
-        // The terminal sends them again: the files keep only what was synced.
+        // The terminal sends them again: the files keep only what was synced. The disk refuses to force the
+        // cut out as well, so the marker stays for the next writer.
         EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecords(0, 2));
         EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
-        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+        EXPECT_TRUE(std::filesystem::exists(kBatchMarkerName));
+    }
+}
+
+// Whatever takes records back (a failed record, a failed sync, a batch that never ended, the next writer's
+// repair) forces each cut to the disk before the marker goes: after a power cut the files never hold records
+// that no marker would take back.
+TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
+    const std::vector<std::string> cutThenRemove = {"cut vmpoll.dat",  "sync vmpoll.dat", "cut vmpoll.bak",
+                                                    "sync vmpoll.bak", "remove vmpoll.pnd"};
+    std::vector<std::string> cutOnly(cutThenRemove.begin(), cutThenRemove.end() - 1);
+    std::vector<std::string> failedSyncInBatch = cutOnly;
+    failedSyncInBatch.insert(failedSyncInBatch.end(), cutThenRemove.begin(), cutThenRemove.end());
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>& steps)> run;
+        std::vector<std::string> expected;
+    };
+    const auto record = [](std::vector<std::string>& steps) {
+        testing::SetStepObserver([&steps](const std::string& step) { steps.push_back(step); });
+    };
+    const Case cases[] = {
+        {"a batch that never ended",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.BeginBatch("Plant TERMINAL 01");
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             record(steps);
+         },
+         cutThenRemove},
+        {"a failed record outside a batch",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             testing::SetOpenFault([](const std::string& name) { return name == "vmpoll.bak"; });
+             record(steps);
+             writer.SetRecord(NumberedRecord(2));
+             EXPECT_THROW(writer.WriteRecord(), rtl::Exception);
+             testing::SetOpenFault({});
+             steps.erase(steps.begin());  // the punch file's append of the failed record
+         },
+         cutThenRemove},
+        {"a failed sync inside a batch, then the batch never ended",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.BeginBatch("Plant TERMINAL 01");
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             bool failed = false;
+             testing::SetSyncFault([&failed](const std::string&) { return !std::exchange(failed, true); });
+             record(steps);
+             EXPECT_THROW(writer.SyncRecords(), rtl::Exception);
+             testing::SetSyncFault({});
+         },
+         failedSyncInBatch},
+        {"the next writer's repair",
+         [&](std::vector<std::string>& steps) {
+             std::ofstream(Dat(), std::ios::binary | std::ios::app) << NumberedRecord(1);
+             std::ofstream(Bak(), std::ios::binary | std::ios::app) << NumberedRecord(1);
+             std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\n";
+             record(steps);
+             TVmpoll writer;
+         },
+         cutThenRemove},
+        {"a cut the disk does not take: the marker stays",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.BeginBatch("Plant TERMINAL 01");
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.bak"; });
+             record(steps);
+         },
+         {"cut vmpoll.dat", "sync vmpoll.dat", "cut vmpoll.bak"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::filesystem::remove(kBatchMarkerName);
+        std::vector<std::string> steps;
+        c.run(steps);
+        testing::SetStepObserver({});
+        testing::SetSyncFault({});
+        EXPECT_EQ(steps, c.expected);
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
     }
 }
 
@@ -534,6 +625,21 @@ TEST_F(PunchFileTest, StartUpRepairOfMarkersThatCutNothing) {
         EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
         EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
     }
+}
+
+// The storage program took the punch file between a killed poll and the next: the batch's records are gone
+// from it, and the terminal that was never told sends them again.
+TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
+    std::ofstream(Dat(), std::ios::binary) << "";
+    std::ofstream(Bak(), std::ios::binary) << NumberedRecords(0, 2);
+    std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\nkept";
+    TVmpoll writer;
+    EXPECT_EQ(writer.RepairNote(),
+              "PUNCH FILES CUT BACK AFTER AN INTERRUPTED BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES "
+              "OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCHES Plant TERMINAL 01 SENDS "
+              "AGAIN MAY BE STORED TWICE");
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), "");
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
 }
 
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {

@@ -134,6 +134,9 @@ void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCoun
 }
 
 void TRsi::HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAssembly& assembly) {
+    // The end of the log cuts no record: its elements stay held, as after a failed read, and the next poll
+    // completes it, or reports it when its first element does not continue it.
+    if (RsiLogTypeOf(record_) == kRsiLogEnd) return;
     // A record that the element does not continue can no longer be completed: it is reported, not stored.
     if (assembly.Building() && !assembly.Continues(record_)) {
         ReportElements(terminal, "INCOMPLETE RECORD NOT STORED", assembly.Elements());

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "platform/win/Paths.h"
 #include "platform/win/Processes.h"
 #include "poller/punch/FileHelpers.h"
+#include "poller/punch/KeptFiles.h"
 #include "poller/punch/TAccessControl.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/tests/FileSizeLimit.h"
@@ -627,6 +629,35 @@ TEST_F(PunchFileTest, StartUpRepairOfMarkersThatCutNothing) {
     }
 }
 
+// Kept files are named by LOC_ID and SEQ_ID; one named by the terminal's number is taken over under that name,
+// unless the new name exists already. Kept files whose terminal is gone are found by their owner.
+TEST_F(PunchFileTest, KeptFilesAreNamedByWhatDoesNotChange) {
+    std::ofstream("vmpoll.kronos3-07") << "older clock";
+    EXPECT_EQ(KeptFileName(kKronosKeptFamily, 3, 41, "07"), "vmpoll.kronos3_41");
+    EXPECT_EQ(testing::ReadFileBytes("vmpoll.kronos3_41"), "older clock");
+    EXPECT_FALSE(std::filesystem::exists("vmpoll.kronos3-07"));
+    std::ofstream("vmpoll.cmi3-02") << "older";
+    std::ofstream("vmpoll.cmi3_42") << "newer";
+    EXPECT_EQ(KeptFileName(kCmiKeptFamily, 3, 42, "02"), "vmpoll.cmi3_42");
+    EXPECT_EQ(testing::ReadFileBytes("vmpoll.cmi3_42"), "newer");
+
+    for (const char* other : {"vmpoll.dat", "vmpoll.pnd", "vmpoll.cmi3_42.new", "vmpoll.kronosx_1", "vmpoll.rej"})
+        std::ofstream(other) << "";
+    std::vector<TKeptFileOwner> asked;
+    const std::vector<std::string> orphans = KeptFilesWithoutTerminal([&](const TKeptFileOwner& owner) {
+        asked.push_back(owner);
+        return owner.terminal == 41;
+    });
+    EXPECT_EQ(orphans, (std::vector<std::string>{"vmpoll.cmi3-02", "vmpoll.cmi3_42"}));
+    std::vector<std::string> owners;
+    for (const TKeptFileOwner& owner : asked)
+        owners.push_back(owner.fileName + " " + std::to_string(owner.locId) + (owner.byNumber ? " number " : " id ") +
+                         std::to_string(owner.terminal));
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(owners, (std::vector<std::string>{"vmpoll.cmi3-02 3 number 2", "vmpoll.cmi3_42 3 id 42",
+                                                "vmpoll.kronos3_41 3 id 41"}));
+}
+
 // The storage program took the punch file between a killed poll and the next: the batch's records are gone
 // from it, and the terminal that was never told sends them again.
 TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
@@ -775,6 +806,42 @@ TEST_F(AccessControlTest, OwedRowsAreNotPostedAgainAsOftenAsTheTableHoldsThem) {
                        table.FieldByName("BadgeNumber")->AsString());
     EXPECT_EQ(rows, (std::vector<std::string>{"The 000000101", "War 000000102", "The 000000101", "The 000000102",
                                               "The 000000103"}));
+}
+
+// An owed row keeps the names it was stored under: a location renamed or a terminal renumbered before the
+// next poll neither posts it again under the new names nor posts it under them.
+TEST_F(AccessControlTest, OwedRowsGoUnderTheNamesTheyWereStoredUnder) {
+    installation_->Commit();
+    const std::string punch101 = "04000000010120010305140750";
+    const std::string punch102 = "04000000010220010305140850";
+    auto writer = [](const std::string& location, const std::string& number) {
+        auto w = std::make_unique<TAccessControl>();
+        w->SetLocName(location);
+        w->SetTermName("Door");
+        w->SetTermNumber(number);
+        return w;
+    };
+    auto before = writer("Plant", "07");
+    const std::string owed101 = before->OwedText(punch101 + Blanks(38) + "\r\n");
+    const std::string owed102 = before->OwedText(punch102);
+    before->LoadFromPunchRecord(punch101);
+    ASSERT_TRUE(before->Post());  // posted before the kill
+
+    auto after = writer("North Plant", "08");
+    after->PostOwed({owed101, owed102});
+    after->LoadFromPunchRecord("04000000010320010305140950");
+    after->Post();  // a row of the next poll goes under the names set
+
+    db::TtbTable table;
+    table.SetDatabaseName("Time & Attendance");
+    table.SetTableName("ACCESS_CONTROL");
+    table.Open();
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back(table.FieldByName("LocName")->AsString() + " " + table.FieldByName("TermNumber")->AsString() +
+                       " " + table.FieldByName("BadgeNumber")->AsString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Plant 07 000000101", "Plant 07 000000102",
+                                              "North Plant 08 000000103"}));
 }
 
 TEST_F(AccessControlTest, UnreadableFieldsAndAMissingTable) {

@@ -512,6 +512,7 @@ TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
         testing::SetStepObserver({});
         testing::SetSyncFault({});
         EXPECT_EQ(steps, c.expected);
+        EXPECT_EQ(std::filesystem::exists(kBatchMarkerName), c.expected.back() != "remove vmpoll.pnd");
         EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0));
         EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
     }

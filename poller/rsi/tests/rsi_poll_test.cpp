@@ -567,7 +567,7 @@ TEST_F(RsiDriverTest, ARepeatedEventThatWasStoredIsNotStoredAgain) {
     ASSERT_EQ(PunchLines().size(), 1u);
     memo.disconnect();
     // What the next poll saves before its first read.
-    win::TIniFile(host.GetProgramDir() + kRsiRepeatFile).WriteBool("Owed Events", "Location 1 Reader 3", true);
+    win::TIniFile(host.GetProgramDir() + kRsiRepeatFile).WriteBool("Owed Events", "Location 1 Terminal 1", true);
     const size_t reads = Calls("rsiGetDataLogElement").size();
 
     const std::vector<std::string> lines = Run(1);

@@ -12,6 +12,7 @@
 #include "poller/cmi/CmiFrames.h"
 #include "poller/com/fCom.h"
 #include "poller/punch/FileHelpers.h"
+#include "poller/punch/KeptFiles.h"
 #include "poller/punch/TAccessControl.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/records/TLocation.h"
@@ -27,6 +28,10 @@ namespace {
 // The kept file holds the message taken last and, while the access row of its punch is owed, ETX and the
 // punch record: a message never holds ETX, which ends its frame.
 constexpr char kOwedRow = ETX;
+
+// Beside the punch files: the messages the terminal offered again after they were refused, each line its
+// location, terminal and text, acknowledged so that the punches behind them come.
+constexpr const char* kRejectFileName = "vmpoll.rej";
 
 std::string KeptMessage(const std::string& kept) { return kept.substr(0, kept.find(kOwedRow)); }
 
@@ -93,6 +98,7 @@ void TCmi::ServeTerminals(TLocation& location) {
         termText_ = terminal.TermNoText();
         const std::string kept = TVmpoll::KeptText(KeptName()).value_or(std::string());
         lastTaken_ = KeptMessage(kept);
+        refused_ = ReadWholeFile(RefusedName()).value_or(std::string());
         // The access rows of every mode name the terminal they came from.
         access_->SetTermNumber(termText_);
         access_->SetTermName(terminal.TermName());
@@ -199,7 +205,41 @@ bool TCmi::SendCommand(const std::string& command) {
     return false;
 }
 
-std::string TCmi::KeptName() const { return "vmpoll.cmi" + std::to_string(location_.LocId()) + "-" + termText_; }
+std::string TCmi::KeptName() const {
+    return KeptFileName(kCmiKeptFamily, location_.LocId(), terminal_->SeqId(), termText_);
+}
+
+std::string TCmi::RefusedName() const {
+    return "vmpoll.ref" + std::to_string(location_.LocId()) + "_" + std::to_string(terminal_->SeqId());
+}
+
+bool TCmi::TakeRefused(const std::string& message, const std::string& why) {
+    if (message != refused_) {
+        // Refused for the first time: line noise comes whole at the next poll, the terminal's own message
+        // identical. Remembered on the disk for the next run; a memory lost costs one more refusal only.
+        refused_ = message;
+        WriteDurably(RefusedName(), message);
+        return false;
+    }
+    const std::string line = location_.Name() + " TERMINAL " + termText_ + ": " + cmi::VisibleText(message);
+    // Once: a poller killed before the acknowledgement meets the message again.
+    const std::string held = ReadWholeFile(kRejectFileName).value_or(std::string());
+    const std::string entry = line + "\r\n";
+    if (held.size() < entry.size() || held.compare(held.size() - entry.size(), entry.size(), entry) != 0)
+        AppendLine(line, kRejectFileName);
+    SyncFileToDisk(kRejectFileName, true);
+    Log(": REFUSED TRANSACTION (" + cmi::VisibleText(message) + "), " + why +
+        ", OFFERED AGAIN: ACKNOWLEDGED AND KEPT IN " + kRejectFileName + ", NOT STORED");
+    dialog_.MarkFailed();
+    ForgetRefused();
+    return true;
+}
+
+void TCmi::ForgetRefused() {
+    if (refused_.empty()) return;
+    refused_.clear();
+    RemoveDurably(RefusedName());
+}
 
 bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::function<bool(const std::string&)>& take) {
     TComLine& line = dialog_.Line();
@@ -280,7 +320,8 @@ bool TCmi::CollectStatus() {
             if (Repeats(received)) return true;
             if (host.DebugLogOn()) AppendLine(received, host.GetDebugLogFile());
             refusal = RefusedPunch(received);
-            if (refusal) return false;  // left on the terminal, as a poll leaves it
+            if (refusal) return TakeRefused(received, *refusal);  // left on the terminal once, as a poll leaves it
+            ForgetRefused();
             if (received.size() > 1 && received[1] == 'P') ProcessTransaction(received);
             return true;
         };
@@ -313,8 +354,7 @@ void TCmi::PollTerminal() {
     std::string repeated;  // a message offered again once, logged when the poll moves on
     const auto logRepeat = [&] {
         if (repeats == 0) return;
-        Log(": TRANSACTION OFFERED AGAIN AFTER ITS ACKNOWLEDGEMENT, NOT STORED AGAIN (" + cmi::VisibleText(repeated) +
-            ")");
+        Log(": SAME AS THE LAST TRANSACTION TAKEN, NOT STORED (" + cmi::VisibleText(repeated) + ")");
         repeats = 0;
     };
     for (;;) {
@@ -332,7 +372,8 @@ void TCmi::PollTerminal() {
             logRepeat();
             ShowCounter(++messages);
             refusal = RefusedPunch(received);
-            if (refusal) return false;
+            if (refusal) return TakeRefused(received, *refusal);
+            ForgetRefused();
             processed = ProcessMessage(received);
             return true;
         };
@@ -403,7 +444,7 @@ bool TCmi::ProcessTransaction(const std::string& message) {
     if (!record) return false;
     // The batch's end stores the record and makes its access row owed in one step.
     vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + termText_,
-                        accessRow ? message + kOwedRow + record->substr(0, 64) : message);
+                        accessRow ? message + kOwedRow + access_->OwedText(*record) : message);
     dialog_.IncCount();
     vmpoll_->SetRecord(*record);
     vmpoll_->WriteRecord();

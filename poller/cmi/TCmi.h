@@ -65,6 +65,8 @@ public:
     }
     // The file that keeps the last message stored from the terminal, and its access row while that is owed.
     std::string KeptName() const;
+    // The file that remembers the punch message last refused at the terminal.
+    std::string RefusedName() const;
 
     // The most messages one poll takes from a terminal, and how often in a row it may offer the message it
     // was just told it had delivered: a terminal that never ends its data cannot hold an unattended run.
@@ -94,6 +96,12 @@ private:
     bool ProcessMessage(const std::string& message);
     // A punch message into the punch files (and an access-control row); false when it is no punch record.
     bool ProcessTransaction(const std::string& message);
+    // A punch message that cannot be a punch (why says so). Refused the first time (false: answered NAK, left
+    // on the terminal); offered again identical, it is the terminal's own and would hold every punch behind it
+    // for good: true, it is acknowledged, its text kept in the log and the reject file, and the location fails.
+    bool TakeRefused(const std::string& message, const std::string& why);
+    // A message other than the refused one was taken: the terminal went past it.
+    void ForgetRefused();
     void Log(const std::string& suffix);
     void ShowCounter(int number);
 
@@ -119,6 +127,7 @@ private:
     std::unique_ptr<TAccessControl> access_;
     std::unique_ptr<TVmpoll> vmpoll_;
     std::string lastTaken_;     // the terminal's message taken last
+    std::string refused_;       // the terminal's punch message refused last, until another is taken
     std::string accessRecord_;  // the record just written, when it also makes an access row
 };
 

@@ -18,8 +18,10 @@
 #include "platform/ui/Screen.h"
 #include "poller/com/DriverFactory.h"
 #include "poller/punch/FileHelpers.h"
+#include "poller/punch/KeptFiles.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
+#include "poller/records/TTerminal.h"
 #include "poller/records/Utils.h"
 
 namespace poller {
@@ -195,6 +197,7 @@ void TfrmCom::RunOperation() {
                     break;
                 }
         }
+        if (operation_ == 1) NameKeptFilesWithoutTerminal();
         ProcessLocations();
     } catch (const std::exception& e) {
         lastError_ = e.what();
@@ -203,6 +206,14 @@ void TfrmCom::RunOperation() {
         AddLogLine("REASON: " + lastError_);
         rtl::Sleep(5000);
     }
+}
+
+void TfrmCom::NameKeptFilesWithoutTerminal() {
+    const auto exists = [](const TKeptFileOwner& owner) {
+        return TerminalExists(owner.locId, owner.terminal, owner.byNumber);
+    };
+    for (const std::string& name : KeptFilesWithoutTerminal(exists))
+        AddLogLine(name + ": KEPT FOR A TERMINAL THAT NO LONGER EXISTS, NOT READ");
 }
 
 void TfrmCom::PrepareDownload() {

@@ -101,6 +101,8 @@ private:
     void Execute();
     void RunOperation();
     void PrepareDownload();
+    // A poll names the kept files beside the punch files whose terminal was deleted since they were kept.
+    void NameKeptFilesWithoutTerminal();
     void ProcessLocations();
     void PrintLog();
     void RepaintStatus();

@@ -14,6 +14,7 @@
 #include "poller/com/fCom.h"
 #include "poller/kronos/KronosFrames.h"
 #include "poller/punch/FileHelpers.h"
+#include "poller/punch/KeptFiles.h"
 #include "poller/punch/TAccessControl.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/records/TLocation.h"
@@ -166,7 +167,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
 }
 
 std::string TKronos::KeptName(const TTerminal& terminal) const {
-    return "vmpoll.kronos" + std::to_string(location_.LocId()) + "-" + terminal.TermNoText();
+    return KeptFileName(kKronosKeptFamily, location_.LocId(), terminal.SeqId(), terminal.TermNoText());
 }
 
 namespace {
@@ -238,8 +239,8 @@ bool TKronos::ProcessTransactions(const std::vector<std::string>& response, bool
         if (records[i][24] == '5') accessRecords_.push_back(records[i]);
     // Without the clear the report's lines are of no use at the next poll.
     std::vector<std::string> kept = dialog_.Host().ClearKronosFifo() ? remembered : std::vector<std::string>();
-    // A record without its CR LF keeps to its line.
-    for (const std::string& record : accessRecords_) kept.push_back(kOwedRow + record.substr(0, 64));
+    // A record without its CR LF, with the names its row goes under, keeps to its line.
+    for (const std::string& record : accessRecords_) kept.push_back(kOwedRow + access_->OwedText(record));
     // From here on the records go to the punch files: no cancel and no closing.
     dialog_.btnCancel->setEnabled(false);
     dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);

@@ -14,6 +14,10 @@ int Number(const std::string& record, size_t position, size_t width, int unreada
     return rtl::StrToIntDef(record.substr(position, width), unreadable);
 }
 
+// Between the names of an owed text: no name a terminal or location is given holds it, nor CR or LF.
+constexpr char kNameSeparator = '\x1f';
+constexpr size_t kRecordText = 64;
+
 }  // namespace
 
 TAccessControl::TAccessControl() : table_(std::make_unique<db::TtbTable>()) {
@@ -87,15 +91,47 @@ bool TAccessControl::Post() {
     }
 }
 
-void TAccessControl::PostOwed(const std::vector<std::string>& records) {
-    if (records.empty() || !table_ || !table_->Active()) return;
+std::string TAccessControl::OwedText(const std::string& record) const {
+    std::string text = record.substr(0, kRecordText);
+    text.resize(kRecordText, ' ');
+    return text + kNameSeparator + locName_ + kNameSeparator + termNumber_ + kNameSeparator + termName_;
+}
+
+void TAccessControl::LoadOwed(const std::string& owed) {
+    if (owed.size() > kRecordText && owed[kRecordText] == kNameSeparator) {
+        std::vector<std::string> names;
+        for (size_t at = kRecordText + 1;;) {
+            const size_t end = owed.find(kNameSeparator, at);
+            names.push_back(owed.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        if (names.size() == 3) {
+            locName_ = names[0];
+            termNumber_ = names[1];
+            termName_ = names[2];
+        }
+    }
+    LoadFromPunchRecord(owed.substr(0, kRecordText));
+}
+
+void TAccessControl::PostOwed(const std::vector<std::string>& owed) {
+    if (owed.empty() || !table_ || !table_->Active()) return;
+    // The names set now are those of the rows posted after the owed ones.
+    const std::string locName = locName_, termNumber = termNumber_, termName = termName_;
+    const auto restoreNames = [&] {
+        locName_ = locName;
+        termNumber_ = termNumber;
+        termName_ = termName;
+    };
     std::vector<std::vector<std::string>> keys;
     // Per owed key, how many rows the table holds that no earlier owed record has matched.
     std::map<std::vector<std::string>, int> held;
     try {
         // Each owed row's key as the table would store it: filled into a record that is never posted.
-        for (const std::string& record : records) {
-            LoadFromPunchRecord(record);
+        for (const std::string& text : owed) {
+            restoreNames();
+            LoadOwed(text);
             table_->Append();
             Fill();
             keys.push_back(HeldKey());
@@ -112,17 +148,20 @@ void TAccessControl::PostOwed(const std::vector<std::string>& records) {
             table_->Cancel();
         } catch (const std::exception&) {
         }
+        restoreNames();
         return;
     }
-    for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t i = 0; i < owed.size(); ++i) {
         int& count = held[keys[i]];
         if (count > 0) {
             --count;
             continue;
         }
-        LoadFromPunchRecord(records[i]);
+        restoreNames();
+        LoadOwed(owed[i]);
         Post();
     }
+    restoreNames();
 }
 
 }  // namespace poller

@@ -35,12 +35,19 @@ public:
     // the punch record is written all the same).
     bool Post();
 
-    // Posts the rows of stored punch records that a killed process may have posted already, in order, with the
-    // names and numbers set: a row the table already holds (same location, terminal, badge, swipe date, time
-    // and type) is not posted again, as many times as it is held. A table that cannot be read costs the rows.
-    void PostOwed(const std::vector<std::string>& records);
+    // An owed row as a kept file holds it: the punch record's 64 characters and the location name, terminal
+    // number and terminal name set now, which the row is posted under whatever they are called by then.
+    std::string OwedText(const std::string& record) const;
+
+    // Posts the rows of stored punch records that a killed process may have posted already, in order: a row
+    // the table already holds (same location, terminal, badge, swipe date, time and type) is not posted again,
+    // as many times as it is held. Each is an OwedText, or a bare punch record that takes the names set. A
+    // table that cannot be read costs the rows.
+    void PostOwed(const std::vector<std::string>& owed);
 
 private:
+    // Loads the record of an owed text, and its names when it holds them.
+    void LoadOwed(const std::string& owed);
     // The row's fields into the table's current record.
     void Fill();
     // The row as the table holds it: location, terminal, badge, swipe date, time and type.

@@ -83,7 +83,7 @@ TVmpoll::~TVmpoll() {
     try {
         if (inBatch_)
             AbandonBatch();
-        else if (marked_)
+        else if (marked_ && !cutUnsure_)
             RemoveDurably(kBatchMarkerName);  // records written outside a batch stay, as they always did
     } catch (const rtl::Exception&) {
         // The marker stays: the next writer's creation repairs the files.
@@ -115,14 +115,25 @@ bool ParseMarker(const std::string& marker, long long& dat, long long& bak, std:
     return true;
 }
 
+// Cuts the file back to a size it had and forces the cut and the folder to the disk: a marker that goes after
+// this never leaves records behind it that a power cut would bring back. False when either step fails.
+bool CutBackDurably(const char* fileName, long long size) {
+    if (!CutFileBack(fileName, size)) return false;
+    try {
+        SyncFileToDisk(fileName, true);
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+    return true;
+}
+
 // Cuts the file back to the marker's size; the answer is how many bytes came off.
 long long CutBackToMarker(const char* fileName, long long size) {
     const long long now = FileSize(fileName);
     // A file already shorter (the punch file consumed since) is never lengthened.
     if (size < 0 || now <= size) return 0;
-    if (!CutFileBack(fileName, size))
+    if (!CutBackDurably(fileName, size))
         throw rtl::Exception(std::string("Unable to cut back ") + fileName + " file to an interrupted batch");
-    SyncFileToDisk(fileName, false);
     return now - size;
 }
 
@@ -163,6 +174,9 @@ void TVmpoll::RepairInterruptedBatch() {
     std::string kind, terminal, kept;
     if (ParseMarker(*marker, dat, bak, kind, terminal, kept)) {
         long long datCut = 0, bakCut = 0, bakAdded = 0;
+        // The punch file shorter than at the batch's start: the storage program took it since, and with it
+        // what the batch wrote; the terminal sends those punches again.
+        const bool consumed = kind != kRecordsKind && FileSize(kPunchFileName) < dat;
         if (kind == kRecordsKind) {
             bakAdded = CompleteBackup(dat, bak, datCut, bakCut);
         } else {
@@ -177,6 +191,11 @@ void TVmpoll::RepairInterruptedBatch() {
         else if (bakAdded > 0)
             repairNote_ = std::string(kPunchBackupName) + " BROUGHT IN STEP WITH " + kPunchFileName +
                           " AFTER AN INTERRUPTED WRITE: " + std::to_string(bakAdded) + " BYTES ADDED";
+        if (consumed)
+            repairNote_ += (repairNote_.empty() ? "" : "; ") + std::string(kPunchFileName) +
+                           " WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCHES " +
+                           (terminal.empty() ? std::string("THE TERMINAL") : terminal) +
+                           " SENDS AGAIN MAY BE STORED TWICE";
     }
     RemoveDurably(kBatchMarkerName);
 }
@@ -193,12 +212,13 @@ bool TVmpoll::TakeBack() {
     // The cut opens the files without sharing: the writer's own hold must go first.
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
-    const bool dat = CutFileBack(kPunchFileName, datKept_);
-    const bool bak = CutFileBack(kPunchBackupName, bakKept_);
+    const bool dat = CutBackDurably(kPunchFileName, datKept_);
+    const bool bak = CutBackDurably(kPunchBackupName, bakKept_);
     unsynced_ = false;
+    cutUnsure_ = !(dat && bak);
     OpenForAppend(kPunchFileName, dat_);  // a file not held again is opened afresh at the next record
     OpenForAppend(kPunchBackupName, bak_);
-    return dat && bak;
+    return !cutUnsure_;
 }
 
 void TVmpoll::AbandonBatch() {
@@ -351,6 +371,7 @@ void TVmpoll::SyncRecords() {
         throw;
     }
     unsynced_ = false;
+    cutUnsure_ = false;  // a file's sync forces an earlier cut of it too
     foldersSynced_ = true;
     // Inside a batch the records are the terminal's until the batch ends.
     if (inBatch_) return;

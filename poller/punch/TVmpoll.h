@@ -112,7 +112,8 @@ private:
     void Put(size_t position, const std::string& text);
     void RepairInterruptedBatch();
     void WriteMarker(bool batch, const std::string& terminal, const std::string& kept);
-    // Cuts both files back to the kept sizes; the answer is whether both cuts succeeded.
+    // Cuts both files back to the kept sizes and forces the cuts to the disk, so that the marker may go after
+    // it; the answer is whether both cuts reached the disk.
     bool TakeBack();
     // Taking back a batch that did not end: cut back to its marker, then the marker goes.
     void AbandonBatch();
@@ -129,6 +130,7 @@ private:
     bool foldersSynced_ = false;  // the folder entries, once: the files may have been created by this writer
     bool marked_ = false;         // the marker is on the disk
     bool inBatch_ = false;        // opened by BeginBatch (else the marker covers the records up to a sync)
+    bool cutUnsure_ = false;      // a cut back may not be on the disk: the marker stays for the next writer
     std::string repairNote_;
 };
 

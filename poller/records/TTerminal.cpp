@@ -336,4 +336,17 @@ void TTerminal::LoadRelaySchedule() {
     t.Close();
 }
 
+bool TerminalExists(int32_t locId, int32_t key, bool byNumber) {
+    db::TtbTable* t = Tdm::Table(&Tdm::tblTermSrch);
+    if (!ResetTable(t)) return true;  // unread: nothing is said about it
+    t->SetIndexName(" 1 - LOC_ID");
+    SetTableFilter(*t, "LOC_ID=" + rtl::IntToStr(locId));
+    for (t->First(); !t->Eof(); t->Next()) {
+        const int32_t found = byNumber ? rtl::StrToIntDef(rtl::Trim(t->FieldByName("TERM_ADDR")->AsString()), -1)
+                                       : t->FieldByName("SEQ_ID")->AsInteger();
+        if (found == key) return true;
+    }
+    return false;
+}
+
 }  // namespace poller

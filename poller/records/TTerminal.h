@@ -101,4 +101,7 @@ private:
     TRelaySchedule relaySchedule_;
 };
 
+// Whether BIO_TERMINAL holds a terminal of the location with that SEQ_ID (byNumber: with that number).
+bool TerminalExists(int32_t locId, int32_t key, bool byNumber);
+
 }  // namespace poller

@@ -59,9 +59,8 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
         owner_.MarkFailed();
         return;
     }
-    memoryLocId_ = location.LocId();
-    memoryAddress_ = terminal.TermNo();
-    memory_ = repeats_.Load(memoryLocId_, memoryAddress_);
+    memoryKey_ = TRsiReaderKey{location.LocId(), terminal.SeqId(), terminal.TermNo()};
+    memory_ = repeats_.Load(memoryKey_);
     // An owed event has left the reader's log: it is read although the status counts no data.
     if (RsiGet32(status_.data(), kRsiStatusRecordFlag) == 0 && !memory_.owed && !memory_.writing) {
         TermLog(terminal, ": NO TRANSACTION DATA AVAILABLE.");
@@ -73,7 +72,7 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
                           "), (VMPOLL TXNS=" + std::to_string(owner_.GetCount()) + ")");
 }
 
-void TRsi::SaveMemory() { repeats_.Save(memoryLocId_, memoryAddress_, memory_); }
+void TRsi::SaveMemory() { repeats_.Save(memoryKey_, memory_); }
 
 // A record whose write a killed process began is in the punch files or in neither: the files say which. A
 // stored one that makes an access row gets it now, unless the killed process had posted it.
@@ -84,7 +83,7 @@ void TRsi::SettleUnfinishedWrite() {
         FileHolds(kPunchBackupName, write.backupSize, write.record)) {
         memory_.held.clear();
         memory_.last = write.element;
-        if (write.accessRow) accessLog_->PostOwed({write.record});
+        if (write.accessRow) accessLog_->PostOwed({write.owedRow.empty() ? write.record : write.owedRow});
     }
     memory_.writing.reset();
     SaveMemory();
@@ -134,6 +133,9 @@ void TRsi::ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCoun
 }
 
 void TRsi::HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAssembly& assembly) {
+    // The end of the log cuts no record: its elements stay held, as after a failed read, and the next poll
+    // completes it, or reports it when its first element does not continue it.
+    if (RsiLogTypeOf(record_) == kRsiLogEnd) return;
     // A record that the element does not continue can no longer be completed: it is reported, not stored.
     if (assembly.Building() && !assembly.Continues(record_)) {
         ReportElements(terminal, "INCOMPLETE RECORD NOT STORED", assembly.Elements());
@@ -192,8 +194,10 @@ void TRsi::ReportElements(const TTerminal& terminal, const std::string& what,
 }
 
 void TRsi::WritePunch(bool accessRow) {
-    memory_.writing =
-        TRsiRecordWrite{vmpoll_->GetRecord(), FileSize(kPunchFileName), FileSize(kPunchBackupName), record_, accessRow};
+    const std::string record = vmpoll_->GetRecord();
+    memory_.writing = TRsiRecordWrite{record,    FileSize(kPunchFileName), FileSize(kPunchBackupName),
+                                      record_,   accessRow,
+                                      accessRow ? accessLog_->OwedText(record) : std::string()};
     SaveMemory();
     owner_.IncCount();
     vmpoll_->WriteRecord();

@@ -13,9 +13,16 @@ namespace {
 constexpr const char* kSection = "Owed Events";
 constexpr const char* kAccessRow = "ACCESS";
 
-std::string Key(int32_t locId, int address) {
-    return "Location " + std::to_string(locId) + " Reader " + std::to_string(address);
+std::string Key(const TRsiReaderKey& reader) {
+    return "Location " + std::to_string(reader.locId) + " Terminal " + std::to_string(reader.seqId);
 }
+
+// The key earlier pollers kept a reader's memory under: its number.
+std::string OlderKey(const TRsiReaderKey& reader) {
+    return "Location " + std::to_string(reader.locId) + " Reader " + std::to_string(reader.address);
+}
+
+constexpr const char* kParts[] = {"", " Held", " Last", " Writing"};
 
 std::string Hex(const uint8_t* bytes, size_t count) {
     static const char digits[] = "0123456789ABCDEF";
@@ -71,31 +78,35 @@ std::optional<long long> Size(const std::string& text) {
 
 }  // namespace
 
-TRsiReaderMemory TRsiRepeatReads::Load(int32_t locId, int address) const {
+TRsiReaderMemory TRsiRepeatReads::Load(const TRsiReaderKey& reader) const {
     const win::TIniFile file(file_);
-    const std::string key = Key(locId, address);
+    std::string key = Key(reader);
+    if (std::none_of(std::begin(kParts), std::end(kParts),
+                     [&](const char* part) { return !file.ReadString(kSection, key + part, "").empty(); }))
+        key = OlderKey(reader);
     TRsiReaderMemory memory;
     memory.owed = file.ReadBool(kSection, key, false);
     if (const auto held = Elements(file.ReadString(kSection, key + " Held", ""))) memory.held = *held;
     if (const auto last = Elements(file.ReadString(kSection, key + " Last", "")); last && last->size() == 1)
         memory.last = last->front();
-    // "<punch file size> <backup size> <element> <record>[ ACCESS]", the record's bytes in hexadecimal;
-    // "ACCESS" when the record makes an access row.
+    // "<punch file size> <backup size> <element> <record>[ ACCESS[ <row>]]", the record's and the row's bytes
+    // in hexadecimal; "ACCESS" when the record makes an access row.
     std::istringstream writing(file.ReadString(kSection, key + " Writing", ""));
-    std::string datSize, bakSize, element, record, access;
+    std::string datSize, bakSize, element, record, access, row;
     if (writing >> datSize >> bakSize >> element >> record) {
-        writing >> access;
+        writing >> access >> row;
         const auto dat = Size(datSize), bak = Size(bakSize);
         const auto completing = Elements(element);
         const auto bytes = Bytes(record);
         if (dat && bak && completing && completing->size() == 1 && bytes)
-            memory.writing = TRsiRecordWrite{*bytes, *dat, *bak, completing->front(), access == kAccessRow};
+            memory.writing = TRsiRecordWrite{*bytes,           *dat, *bak, completing->front(), access == kAccessRow,
+                                             Bytes(row).value_or(std::string())};
     }
     return memory;
 }
 
-void TRsiRepeatReads::Save(int32_t locId, int address, const TRsiReaderMemory& memory) {
-    const std::string key = Key(locId, address);
+void TRsiRepeatReads::Save(const TRsiReaderKey& reader, const TRsiReaderMemory& memory) {
+    const std::string key = Key(reader);
     std::string held;
     for (const TRsiDataLogRecord& element : memory.held) held += ElementText(element);
     auto value = [](bool present, std::string text) {
@@ -106,13 +117,20 @@ void TRsiRepeatReads::Save(int32_t locId, int address, const TRsiReaderMemory& m
         writing = std::to_string(memory.writing->punchFileSize) + " " + std::to_string(memory.writing->backupSize) +
                   " " + ElementText(memory.writing->element) + " " +
                   Hex(reinterpret_cast<const uint8_t*>(memory.writing->record.data()), memory.writing->record.size()) +
-                  (memory.writing->accessRow ? std::string(" ") + kAccessRow : "");
-    win::TIniFile(file_).WriteValues({
+                  (memory.writing->accessRow ? std::string(" ") + kAccessRow : "") +
+                  (memory.writing->accessRow && !memory.writing->owedRow.empty()
+                       ? " " + Hex(reinterpret_cast<const uint8_t*>(memory.writing->owedRow.data()),
+                                   memory.writing->owedRow.size())
+                       : "");
+    std::vector<win::ProfileChange> changes = {
         {kSection, key, value(memory.owed, "1")},
         {kSection, key + " Held", value(!memory.held.empty(), held)},
         {kSection, key + " Last", value(memory.last.has_value(), memory.last ? ElementText(*memory.last) : "")},
         {kSection, key + " Writing", value(memory.writing.has_value(), writing)},
-    });
+    };
+    // The memory under the older key is this one's from now on.
+    for (const char* part : kParts) changes.push_back({kSection, OlderKey(reader) + part, std::nullopt});
+    win::TIniFile(file_).WriteValues(changes);
 }
 
 }  // namespace poller

@@ -8,8 +8,8 @@
 // it, so that after a kill the punch files tell whether it was stored, and whether that record's access row
 // is still owed.
 //
-// The memory is a file of the program folder ("rsirepeat.ini", section "Owed Events", keys per reader of a
-// location), replaced whole at each change, so that no kill leaves part of a change; it outlives the process:
+// The memory is a file of the program folder ("rsirepeat.ini", section "Owed Events", keys per terminal of a
+// location by its LOC_ID and SEQ_ID, which a new terminal number does not change), replaced whole at each change, so that no kill leaves part of a change; it outlives the process:
 // the next poll may be the next unattended run.
 #pragma once
 
@@ -31,6 +31,15 @@ struct TRsiRecordWrite {
     long long backupSize = 0;
     TRsiDataLogRecord element{};  // the event that completed the record
     bool accessRow = false;       // the record also makes an ACCESS_CONTROL row, posted after it
+    std::string owedRow;          // that row with the names it goes under (TAccessControl::OwedText; "": unknown)
+};
+
+// Whose memory: the terminal's location and SEQ_ID, and its number (the reader's address), under which earlier
+// pollers kept it: read when the terminal has no memory of its own yet, and dropped at its first save.
+struct TRsiReaderKey {
+    int32_t locId = 0;
+    int32_t seqId = 0;
+    int address = 0;
 };
 
 struct TRsiReaderMemory {
@@ -46,9 +55,9 @@ public:
     explicit TRsiRepeatReads(std::string file) : file_(std::move(file)) {}
 
     // A value the memory cannot read counts as missing.
-    TRsiReaderMemory Load(int32_t locId, int address) const;
+    TRsiReaderMemory Load(const TRsiReaderKey& reader) const;
     // Replaces the reader's memory in one write of the file. Raises win::EIniFileException when it cannot.
-    void Save(int32_t locId, int address, const TRsiReaderMemory& memory);
+    void Save(const TRsiReaderKey& reader, const TRsiReaderMemory& memory);
 
 private:
     std::string file_;

@@ -43,6 +43,8 @@ void TRsi::TermLog(const TTerminal& terminal, const std::string& text) {
 void TRsi::ProcessMessages() { ui::Application().ProcessMessages(); }
 
 void TRsi::ProcessLocation(TLocation& location) {
+    // The writer's repair of an earlier killed batch, whichever terminal it was (of this or another family).
+    if (!vmpoll_->RepairNote().empty()) Log(vmpoll_->RepairNote());
     newTemplates_ = wsockStarted_ = wsockOpen_ = false;
     OpenAccessLog(location);
     const TComHost& host = owner_.Host();

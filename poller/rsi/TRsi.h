@@ -105,8 +105,7 @@ private:
     TRsiDataLogRecord record_{};  // the element at hand
     // The memory of the reader being read, and where it is kept.
     TRsiReaderMemory memory_;
-    int32_t memoryLocId_ = 0;
-    int memoryAddress_ = 0;
+    TRsiReaderKey memoryKey_;
 };
 
 // The employee reference of the user lines: "<EmpNo>, BADGE:<BagId>".

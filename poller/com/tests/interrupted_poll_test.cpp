@@ -20,6 +20,7 @@
 #include "platform/comm/LinePeer.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/testing/SuiteTable.h"
 #include "platform/win/IniFile.h"
 #include "poller/cmi/TCmi.h"
 #include "poller/com/tests/ComFixture.h"
@@ -360,6 +361,67 @@ TEST_F(InterruptedPollTest, AClockThatFailsToClearHasItsStoredPunchesSkippedAtTh
     EXPECT_EQ(Badges(kPunchFileName), AllBadges());
 }
 
+// The kept file goes with the terminal's record, not its number: a clock renumbered after a poll whose clear
+// failed still has its stored lines skipped; once the terminal is deleted, the next poll names its kept file.
+TEST_F(InterruptedPollTest, AKeptFileFollowsItsTerminalAndOneWithoutItIsNamed) {
+    AddTerminal(TFamily::Kronos);
+    StartEngine(Scenario(TFamily::Kronos, kPunches, "fault fail-clear\n"));
+    Poll();
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges());
+
+    auto& engine = static_cast<termsim::TKronosEngine&>(*engine_);
+    const termsim::KronosClock renumbered = *engine.FindClock(1);
+    engine.AddClock(7) = renumbered;
+    engine.FindClock(7)->address = 7;
+    {
+        const auto terminals = testsupport::OpenSuiteTable("BIO_TERMINAL");
+        terminals->First();
+        terminals->Edit();
+        terminals->FieldByName("TERM_ADDR")->SetAsString("7");
+        terminals->Post();
+    }
+    const std::vector<std::string> second = Poll();
+    EXPECT_TRUE(HasLine(second, "TERMINAL 07: " + std::to_string(kPunches + 1) +
+                                    " TRANSACTIONS REPEAT THOSE STORED AT AN EARLIER POLL"))
+        << Joined(second);
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges());
+    EXPECT_EQ(Badges(kPunchBackupName), AllBadges());
+    EXPECT_TRUE(std::filesystem::exists("vmpoll.kronos1_1"));
+
+    testsupport::OpenSuiteTable("BIO_TERMINAL")->EmptyTable();
+    const std::vector<std::string> third = Poll();
+    EXPECT_EQ(CountLines(third, "vmpoll.kronos1_1: KEPT FOR A TERMINAL THAT NO LONGER EXISTS, NOT READ"), 1)
+        << Joined(third);
+}
+
+// A punch message refused at one poll and offered again identical at the next is the terminal's own: taken
+// into the reject file once, so that the punches behind it come.
+TEST_F(InterruptedPollTest, ARefusedMessageOfferedAgainNoLongerHoldsThePunchesBehindIt) {
+    AddTerminal(TFamily::Cmi);
+    const std::string refused = "1P05000<08>000<01>   <RS>SD<US>2026121409";
+    StartEngine("[terminal 0]\nmessage " + refused + "\n" + Scenario(TFamily::Cmi, 3).substr(13));
+    const std::vector<std::string> first = Poll();
+    EXPECT_EQ(CountLines(first, "TERMINAL 00: REFUSED TRANSACTION 1 (" + refused + "), BADGE IS NOT DIGITS"), 1)
+        << Joined(first);
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Plant"});
+    EXPECT_EQ(Badges(kPunchFileName), std::vector<std::string>());
+
+    const std::vector<std::string> second = Poll();
+    EXPECT_EQ(CountLines(second, "TERMINAL 00: REFUSED TRANSACTION (" + refused +
+                                     "), BADGE IS NOT DIGITS, OFFERED AGAIN: ACKNOWLEDGED AND KEPT IN vmpoll.rej, "
+                                     "NOT STORED"),
+              1)
+        << Joined(second);
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Plant"});
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges(3));
+    EXPECT_EQ(Badges(kPunchBackupName), AllBadges(3));
+
+    const std::vector<std::string> third = Poll();
+    EXPECT_TRUE(form->FailedLocations().empty()) << Joined(third);
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges(3));
+    EXPECT_EQ(ReadFileBytes("vmpoll.rej"), "Plant TERMINAL 00: " + refused + "\r\n");
+}
+
 struct EndlessCase {
     const char* name;
     const char* faults;
@@ -394,9 +456,7 @@ const EndlessCase kEndlessCases[] = {
     {"NeverRunsOutOfMessages", "fault endless-messages\n", TCmi::kMaxPollMessages,
      "TERMINAL 00: STOPPED AFTER 1000 TRANSACTIONS, THE TERMINAL DID NOT END ITS TRANSACTION DATA", true},
     {"LosesOneAck", "fault lose-ack 2\n", 3,
-     "TERMINAL 00: TRANSACTION OFFERED AGAIN AFTER ITS ACKNOWLEDGEMENT, NOT STORED AGAIN "
-     "(1P05000000102<RS>SD<US>2603051402)",
-     false},
+     "TERMINAL 00: SAME AS THE LAST TRANSACTION TAKEN, NOT STORED (1P05000000102<RS>SD<US>2603051402)", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Peers, CmiPeerTest, ::testing::ValuesIn(kEndlessCases),

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -22,6 +25,7 @@
 #include "platform/win/Paths.h"
 #include "platform/win/Processes.h"
 #include "poller/punch/FileHelpers.h"
+#include "poller/punch/KeptFiles.h"
 #include "poller/punch/TAccessControl.h"
 #include "poller/punch/TVmpoll.h"
 #include "poller/tests/FileSizeLimit.h"
@@ -417,10 +421,100 @@ TEST_F(PunchFileTest, AFailedSyncTakesBackEveryRecordSinceTheLastSync) {
             EXPECT_EQ(e.Message(), "Error syncing " + std::string(failing) + " file to disk");
         }
         testing::SetSyncFault({});
-        // The terminal sends them again: the files keep only what was synced.
+        // The terminal sends them again: the files keep only what was synced. The disk refuses to force the
+        // cut out as well, so the marker stays for the next writer.
         EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecords(0, 2));
         EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
-        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+        EXPECT_TRUE(std::filesystem::exists(kBatchMarkerName));
+    }
+}
+
+// Whatever takes records back (a failed record, a failed sync, a batch that never ended, the next writer's
+// repair) forces each cut to the disk before the marker goes: after a power cut the files never hold records
+// that no marker would take back.
+TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
+    const std::vector<std::string> cutThenRemove = {"cut vmpoll.dat",  "sync vmpoll.dat", "cut vmpoll.bak",
+                                                    "sync vmpoll.bak", "remove vmpoll.pnd"};
+    std::vector<std::string> cutOnly(cutThenRemove.begin(), cutThenRemove.end() - 1);
+    std::vector<std::string> failedSyncInBatch = cutOnly;
+    failedSyncInBatch.insert(failedSyncInBatch.end(), cutThenRemove.begin(), cutThenRemove.end());
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>& steps)> run;
+        std::vector<std::string> expected;
+    };
+    const auto record = [](std::vector<std::string>& steps) {
+        testing::SetStepObserver([&steps](const std::string& step) { steps.push_back(step); });
+    };
+    const Case cases[] = {
+        {"a batch that never ended",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.BeginBatch("Plant TERMINAL 01");
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             record(steps);
+         },
+         cutThenRemove},
+        {"a failed record outside a batch",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             testing::SetOpenFault([](const std::string& name) { return name == "vmpoll.bak"; });
+             record(steps);
+             writer.SetRecord(NumberedRecord(2));
+             EXPECT_THROW(writer.WriteRecord(), rtl::Exception);
+             testing::SetOpenFault({});
+             steps.erase(steps.begin());  // the punch file's append of the failed record
+         },
+         cutThenRemove},
+        {"a failed sync inside a batch, then the batch never ended",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.BeginBatch("Plant TERMINAL 01");
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             bool failed = false;
+             testing::SetSyncFault([&failed](const std::string&) { return !std::exchange(failed, true); });
+             record(steps);
+             EXPECT_THROW(writer.SyncRecords(), rtl::Exception);
+             testing::SetSyncFault({});
+         },
+         failedSyncInBatch},
+        {"the next writer's repair",
+         [&](std::vector<std::string>& steps) {
+             std::ofstream(Dat(), std::ios::binary | std::ios::app) << NumberedRecord(1);
+             std::ofstream(Bak(), std::ios::binary | std::ios::app) << NumberedRecord(1);
+             std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\n";
+             record(steps);
+             TVmpoll writer;
+         },
+         cutThenRemove},
+        {"a cut the disk does not take: the marker stays",
+         [&](std::vector<std::string>& steps) {
+             TVmpoll writer;
+             writer.BeginBatch("Plant TERMINAL 01");
+             writer.SetRecord(NumberedRecord(1));
+             writer.WriteRecord();
+             testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.bak"; });
+             record(steps);
+         },
+         {"cut vmpoll.dat", "sync vmpoll.dat", "cut vmpoll.bak"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::filesystem::remove(kBatchMarkerName);
+        std::vector<std::string> steps;
+        c.run(steps);
+        testing::SetStepObserver({});
+        testing::SetSyncFault({});
+        EXPECT_EQ(steps, c.expected);
+        EXPECT_EQ(std::filesystem::exists(kBatchMarkerName), c.expected.back() != "remove vmpoll.pnd");
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
     }
 }
 
@@ -534,6 +628,50 @@ TEST_F(PunchFileTest, StartUpRepairOfMarkersThatCutNothing) {
         EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
         EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
     }
+}
+
+// Kept files are named by LOC_ID and SEQ_ID; one named by the terminal's number is taken over under that name,
+// unless the new name exists already. Kept files whose terminal is gone are found by their owner.
+TEST_F(PunchFileTest, KeptFilesAreNamedByWhatDoesNotChange) {
+    std::ofstream("vmpoll.kronos3-07") << "older clock";
+    EXPECT_EQ(KeptFileName(kKronosKeptFamily, 3, 41, "07"), "vmpoll.kronos3_41");
+    EXPECT_EQ(testing::ReadFileBytes("vmpoll.kronos3_41"), "older clock");
+    EXPECT_FALSE(std::filesystem::exists("vmpoll.kronos3-07"));
+    std::ofstream("vmpoll.cmi3-02") << "older";
+    std::ofstream("vmpoll.cmi3_42") << "newer";
+    EXPECT_EQ(KeptFileName(kCmiKeptFamily, 3, 42, "02"), "vmpoll.cmi3_42");
+    EXPECT_EQ(testing::ReadFileBytes("vmpoll.cmi3_42"), "newer");
+
+    for (const char* other : {"vmpoll.dat", "vmpoll.pnd", "vmpoll.cmi3_42.new", "vmpoll.kronosx_1", "vmpoll.rej"})
+        std::ofstream(other) << "";
+    std::vector<TKeptFileOwner> asked;
+    const std::vector<std::string> orphans = KeptFilesWithoutTerminal([&](const TKeptFileOwner& owner) {
+        asked.push_back(owner);
+        return owner.terminal == 41;
+    });
+    EXPECT_EQ(orphans, (std::vector<std::string>{"vmpoll.cmi3-02", "vmpoll.cmi3_42"}));
+    std::vector<std::string> owners;
+    for (const TKeptFileOwner& owner : asked)
+        owners.push_back(owner.fileName + " " + std::to_string(owner.locId) + (owner.byNumber ? " number " : " id ") +
+                         std::to_string(owner.terminal));
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(owners, (std::vector<std::string>{"vmpoll.cmi3-02 3 number 2", "vmpoll.cmi3_42 3 id 42",
+                                                "vmpoll.kronos3_41 3 id 41"}));
+}
+
+// The storage program took the punch file between a killed poll and the next: the batch's records are gone
+// from it, and the terminal that was never told sends them again.
+TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
+    std::ofstream(Dat(), std::ios::binary) << "";
+    std::ofstream(Bak(), std::ios::binary) << NumberedRecords(0, 2);
+    std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\nkept";
+    TVmpoll writer;
+    EXPECT_EQ(writer.RepairNote(),
+              "PUNCH FILES CUT BACK AFTER AN INTERRUPTED BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES "
+              "OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCHES Plant TERMINAL 01 SENDS "
+              "AGAIN MAY BE STORED TWICE");
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), "");
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
 }
 
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {
@@ -669,6 +807,42 @@ TEST_F(AccessControlTest, OwedRowsAreNotPostedAgainAsOftenAsTheTableHoldsThem) {
                        table.FieldByName("BadgeNumber")->AsString());
     EXPECT_EQ(rows, (std::vector<std::string>{"The 000000101", "War 000000102", "The 000000101", "The 000000102",
                                               "The 000000103"}));
+}
+
+// An owed row keeps the names it was stored under: a location renamed or a terminal renumbered before the
+// next poll neither posts it again under the new names nor posts it under them.
+TEST_F(AccessControlTest, OwedRowsGoUnderTheNamesTheyWereStoredUnder) {
+    installation_->Commit();
+    const std::string punch101 = "04000000010120010305140750";
+    const std::string punch102 = "04000000010220010305140850";
+    auto writer = [](const std::string& location, const std::string& number) {
+        auto w = std::make_unique<TAccessControl>();
+        w->SetLocName(location);
+        w->SetTermName("Door");
+        w->SetTermNumber(number);
+        return w;
+    };
+    auto before = writer("Plant", "07");
+    const std::string owed101 = before->OwedText(punch101 + Blanks(38) + "\r\n");
+    const std::string owed102 = before->OwedText(punch102);
+    before->LoadFromPunchRecord(punch101);
+    ASSERT_TRUE(before->Post());  // posted before the kill
+
+    auto after = writer("North Plant", "08");
+    after->PostOwed({owed101, owed102});
+    after->LoadFromPunchRecord("04000000010320010305140950");
+    after->Post();  // a row of the next poll goes under the names set
+
+    db::TtbTable table;
+    table.SetDatabaseName("Time & Attendance");
+    table.SetTableName("ACCESS_CONTROL");
+    table.Open();
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back(table.FieldByName("LocName")->AsString() + " " + table.FieldByName("TermNumber")->AsString() +
+                       " " + table.FieldByName("BadgeNumber")->AsString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Plant 07 000000101", "Plant 07 000000102",
+                                              "North Plant 08 000000103"}));
 }
 
 TEST_F(AccessControlTest, UnreadableFieldsAndAMissingTable) {

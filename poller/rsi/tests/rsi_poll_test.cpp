@@ -202,20 +202,78 @@ TEST_F(RsiPunchTest, DataRecordSequences) {
     Sim({"event", "com", "1", a, "15", "50", "0", "0", "2001-03-05", "10:05"});
     Sim({"event", "com", "1", a, "15", "1", "0", "1234", "2001-03-05", "10:06"});
     Sim({"event", "com", "1", a, "15", "2", "0", "1234", "2001-03-05", "10:07"});
-    // A sequence cut off by the end of the log is reported, not stored.
-    Sim({"event", "com", "1", a, "15", "21", "0", "1234", "2001-03-05", "10:08"});
     const std::vector<std::string> lines = Run(1, {address});
-    EXPECT_TRUE(Has(lines,
-                    "TERMINAL 04: INCOMPLETE RECORD NOT STORED: (TYPE 15, SUB-CODE 21, BADGE 1234, "
-                    "2001-03-05 10:08:00)"))
-        << ::testing::PrintToString(lines);
-    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Gate"});
+    EXPECT_TRUE(form->FailedLocations().empty()) << ::testing::PrintToString(lines);
     const std::vector<std::string> written = PunchLines();
     ASSERT_EQ(written.size(), 4u);
     EXPECT_EQ(written[0].substr(0, 36), "04000000123420010305100208     00375");
     EXPECT_EQ(CodeOf(written[1]), "04");
     EXPECT_EQ(CodeOf(written[2]), "03");
     EXPECT_EQ(written[3], std::string("040000001234200103051005").append(40, ' '));
+}
+
+// A record cut by the end of the reader's log waits for its other elements: the next poll stores it once with
+// nothing refused, or reports it when the next element does not continue it.
+TEST_F(RsiPunchTest, ARecordCutByTheEndOfTheLogIsCompletedAtTheNextPoll) {
+    const int address = Address(1, true);
+    const std::string a = std::to_string(address);
+    const std::string tn = "TERMINAL 0" + a + ": ";
+    using Events = std::vector<std::vector<std::string>>;  // rsisim "event" arguments after the address
+    const std::vector<std::string> transfer35 = {"7", "35", "11", "1105", "2001-03-05", "09:05"};
+    const std::vector<std::string> transfer36 = {"7", "36", "22", "1105", "2001-03-05", "09:05"};
+    const std::vector<std::string> transfer37 = {"7", "37", "333", "1105", "2001-03-05", "09:05"};
+    const std::vector<std::string> closing = {"15", "0", "0", "1105", "2001-03-05", "09:05"};
+    struct Case {
+        const char* name;
+        Events first, rest;
+        const char* stored;    // the punch record's first 26 characters
+        const char* reported;  // at the second poll ("" for none)
+    } cases[] = {
+        {"an all transfer after its first element", {transfer35}, {transfer36, transfer37},
+         "04000000110520010305090501", ""},
+        {"an all transfer after its second element", {transfer35, transfer36}, {transfer37},
+         "04000000110520010305090501", ""},
+        {"an hours entry after its entry code",
+         {{"15", "21", "0", "1105", "2001-03-05", "09:05"}},
+         {{"15", "8", "0", "1105", "2001-03-05", "09:05"}, closing},
+         "04000000110520010305090503", ""},
+        {"a second punch after its first element", {{"15", "255", "0", "1105", "2001-03-05", "09:05"}}, {closing},
+         "04000000110520010305090504", ""},
+        {"an all transfer that the next element does not continue", {transfer35},
+         {{"7", "0", "0", "1105", "2001-03-05", "09:06"}}, "04000000110520010305090600",
+         "INCOMPLETE RECORD NOT STORED: (TYPE 7, SUB-CODE 35, BADGE 1105, 2001-03-05 09:05:00)"},
+    };
+    const auto queue = [&](const Events& events) {
+        for (const std::vector<std::string>& e : events) {
+            std::vector<std::string> args = {"event", "com", "1", a};
+            args.insert(args.end(), e.begin(), e.end());
+            Sim(args);
+        }
+    };
+    const auto reports = [&](const std::vector<std::string>& lines) {
+        std::vector<std::string> reported;
+        for (const std::string& line : lines)
+            if (line.find("REFUSED") != std::string::npos || line.find("INCOMPLETE") != std::string::npos)
+                reported.push_back(line.substr(tn.size()));
+        return reported;
+    };
+    size_t stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue(c.first);
+        const std::vector<std::string> first = Run(1, {address});
+        EXPECT_EQ(reports(first), std::vector<std::string>());
+        EXPECT_TRUE(form->FailedLocations().empty());
+        EXPECT_EQ(PunchLines().size(), stored);
+        queue(c.rest);
+        const std::vector<std::string> second = Run(1, {address});
+        EXPECT_EQ(reports(second), *c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>());
+        EXPECT_EQ(form->FailedLocations().empty(), !*c.reported);
+        const std::vector<std::string> written = PunchLines();
+        ASSERT_EQ(written.size(), stored + 1);
+        EXPECT_EQ(written[stored].substr(0, 26), c.stored);
+        stored = written.size();
+    }
 }
 
 // Elements that do not make a record, between two punches: each poll refuses them with a line and a failed
@@ -509,7 +567,7 @@ TEST_F(RsiDriverTest, ARepeatedEventThatWasStoredIsNotStoredAgain) {
     ASSERT_EQ(PunchLines().size(), 1u);
     memo.disconnect();
     // What the next poll saves before its first read.
-    win::TIniFile(host.GetProgramDir() + kRsiRepeatFile).WriteBool("Owed Events", "Location 1 Reader 3", true);
+    win::TIniFile(host.GetProgramDir() + kRsiRepeatFile).WriteBool("Owed Events", "Location 1 Terminal 1", true);
     const size_t reads = Calls("rsiGetDataLogElement").size();
 
     const std::vector<std::string> lines = Run(1);

@@ -36,11 +36,11 @@ TEST_F(RsiRepeatReadsTest, EachReaderLoadsWhatWasSavedForIt) {
     saved.owed = true;
     saved.held = {Element(1), Element(2)};
     saved.last = Element(2);
-    saved.writing = TRsiRecordWrite{std::string("0400\r\n\0x", 8), 66, -1, Element(3), true};
-    memory.Save(1, 3, saved);
-    memory.Save(2, 3, TRsiReaderMemory{true, {}, Element(9), std::nullopt});
+    saved.writing = TRsiRecordWrite{std::string("0400\r\n\0x", 8), 66, -1, Element(3), true, "0400\x1fPlant"};
+    memory.Save({1, 13, 3}, saved);
+    memory.Save({2, 23, 3}, TRsiReaderMemory{true, {}, Element(9), std::nullopt});
 
-    const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load(1, 3);
+    const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load({1, 13, 3});
     EXPECT_TRUE(loaded.owed);
     EXPECT_EQ(loaded.held, saved.held);
     EXPECT_EQ(loaded.last, saved.last);
@@ -50,20 +50,48 @@ TEST_F(RsiRepeatReadsTest, EachReaderLoadsWhatWasSavedForIt) {
     EXPECT_EQ(loaded.writing->backupSize, -1);
     EXPECT_EQ(loaded.writing->element, Element(3));
     EXPECT_TRUE(loaded.writing->accessRow);
+    EXPECT_EQ(loaded.writing->owedRow, "0400\x1fPlant");
 
-    const TRsiReaderMemory other = memory.Load(2, 3);
+    const TRsiReaderMemory other = memory.Load({2, 23, 3});
     EXPECT_TRUE(other.owed);
     EXPECT_TRUE(other.held.empty());
     EXPECT_EQ(other.last, Element(9));
     EXPECT_FALSE(other.writing);
-    EXPECT_FALSE(memory.Load(1, 4).owed);
+    EXPECT_FALSE(memory.Load({1, 14, 4}).owed);
 
     // An empty memory leaves no key of that reader behind.
-    memory.Save(1, 3, TRsiReaderMemory{});
+    memory.Save({1, 13, 3}, TRsiReaderMemory{});
     std::ifstream in(File());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text.find("Location 1 Reader 3"), std::string::npos) << text;
-    EXPECT_NE(text.find("Location 2 Reader 3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Location 1 Terminal 13"), std::string::npos) << text;
+    EXPECT_NE(text.find("Location 2 Terminal 23"), std::string::npos) << text;
+}
+
+// A memory kept under the reader's number by an earlier poller is the terminal's until its first save, which
+// drops the older keys; from then on a new number does not lose it.
+TEST_F(RsiRepeatReadsTest, AMemoryUnderTheReadersNumberIsTakenOver) {
+    const std::string element(56, 'A');
+    std::ofstream(File()) << "[Owed Events]\n"
+                          << "Location 1 Reader 3=1\n"
+                          << "Location 1 Reader 3 Last=" << element << "\n"
+                          << "Location 1 Reader 3 Writing=12 66 " << element << " 3031 ACCESS\n";
+    TRsiRepeatReads memory(File());
+    TRsiReaderMemory loaded = memory.Load({1, 13, 3});
+    EXPECT_TRUE(loaded.owed);
+    ASSERT_TRUE(loaded.last);
+    ASSERT_TRUE(loaded.writing);
+    EXPECT_TRUE(loaded.writing->accessRow);
+    EXPECT_EQ(loaded.writing->owedRow, "");  // the names were not kept then: the row takes those set
+    loaded.writing.reset();
+    memory.Save({1, 13, 3}, loaded);
+
+    std::ifstream in(File());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Reader 3"), std::string::npos) << text;
+    const TRsiReaderMemory renumbered = memory.Load({1, 13, 5});
+    EXPECT_TRUE(renumbered.owed);
+    EXPECT_EQ(renumbered.last, loaded.last);
+    EXPECT_FALSE(memory.Load({1, 14, 3}).owed);
 }
 
 TEST_F(RsiRepeatReadsTest, ValuesThatAreNotWholeElementsCountAsMissing) {
@@ -73,7 +101,7 @@ TEST_F(RsiRepeatReadsTest, ValuesThatAreNotWholeElementsCountAsMissing) {
                           << "Location 1 Reader 3 Held=" << element << "A\n"            // half a byte more
                           << "Location 1 Reader 3 Last=" << element << element << "\n"  // two elements
                           << "Location 1 Reader 3 Writing=12 x " << element << " 3031\n";
-    const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load(1, 3);
+    const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load({1, 13, 3});
     EXPECT_TRUE(loaded.owed);
     EXPECT_TRUE(loaded.held.empty());
     EXPECT_FALSE(loaded.last);

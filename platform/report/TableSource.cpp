@@ -1,5 +1,6 @@
 #include "platform/report/TableSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/btrieve/KeyTypes.h"
@@ -69,18 +70,20 @@ constexpr size_t kMaxKeys = 256;
 
 // The keys of the index `rank` under which the rows whose leading fields equal `values` are stored, in the
 // index's order. Texts compare trimmed, and a text field may hold its text after blanks (" 30"): each count of
-// blanks the field leaves room for is a key of its own, more blanks first as the index sorts them. The last
+// blanks the field leaves room for is a key of its own, more blanks first where the segment ascends. The last
 // values are left out while there would be more than kMaxKeys keys; none left gives no key.
 std::vector<std::vector<db::Variant>> IndexKeys(const db::TableDef& def, int rank, const std::vector<Value>& values) {
     std::vector<std::vector<db::Variant>> choices;
     size_t count = 1;
     for (size_t s = 0; s < values.size(); ++s) {
-        const db::FieldDef& field = def.fields[def.indexes[rank].segments[s].field];
+        const db::SegmentDef& segment = def.indexes[rank].segments[s];
+        const db::FieldDef& field = def.fields[segment.field];
         std::vector<db::Variant> variants;
         if (IsTextField(field) && !values[s].IsNull()) {
             const std::string text = rtl::Trim(values[s].AsText());
             const size_t room = text.empty() || text.size() >= field.size ? 0 : field.size - text.size();
             for (size_t blanks = room + 1; blanks-- > 0;) variants.emplace_back(std::string(blanks, ' ') + text);
+            if (segment.flags & btrieve::kKeyDescending) std::reverse(variants.begin(), variants.end());
         } else {
             variants.push_back(KeyValue(values[s]));
         }
@@ -136,9 +139,8 @@ bool LinksBefore(const Record& a, const Record& b, const std::vector<LinkTerm>& 
     for (int l : order) {
         const Value& x = a.values[links[l].slot];
         const Value& y = b.values[links[l].slot];
-        const int c = x.kind() == Value::Kind::Text && y.kind() == Value::Kind::Text
-                          ? x.TextRef().compare(y.TextRef())
-                          : Compare(x, y);
+        const int c = x.kind() == Value::Kind::Text && y.kind() == Value::Kind::Text ? x.TextRef().compare(y.TextRef())
+                                                                                     : Compare(x, y);
         if (c != 0) return c < 0;
     }
     return false;

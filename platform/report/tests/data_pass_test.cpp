@@ -325,17 +325,16 @@ TEST_F(ReportLinks, LinkTextsCompareTrimmedThroughTheIndexAndTheCopy) {
     testing::FillRows(*made);
     fixture::Installation& installation = *made;
     auto& em = installation.Table("EMP_MASTER");
-    const std::pair<const char*, const char*> stored[] = {{" 30", "Spaced30"}, {"40", "Plain40"},
-                                                          {" 50", "Spaced50"}, {"50", "Plain50"},
-                                                          {"60", "Plain60"},   {"  60", "Spaced60"}};
+    const std::pair<const char*, const char*> stored[] = {{" 30", "Spaced30"}, {"40", "Plain40"}, {" 50", "Spaced50"},
+                                                          {"50", "Plain50"},   {"60", "Plain60"}, {"  60", "Spaced60"}};
     for (const auto& [empNo, name] : stored) em.Text("EmpNo", empNo).Text("LstName", name).Post();
     struct Case {
         const char* value;
         const char* found;  // "" for the empty row
     };
     const Case cases[] = {
-        {"30", "Spaced30"},  {" 30", "Spaced30"}, {"  30", "Spaced30"}, {"40", "Plain40"},  {"   40", "Plain40"},
-        {"50", "Spaced50"},  {" 50", "Spaced50"}, {"60", "Spaced60"},   {" 60", "Spaced60"}, {"70", ""},
+        {"30", "Spaced30"}, {" 30", "Spaced30"}, {"  30", "Spaced30"}, {"40", "Plain40"},   {"   40", "Plain40"},
+        {"50", "Spaced50"}, {" 50", "Spaced50"}, {"60", "Spaced60"},   {" 60", "Spaced60"}, {"70", ""},
     };
     const int count = static_cast<int>(std::size(cases));
     auto& empl = installation.Table("RPT_TIMECARD_EMPL");

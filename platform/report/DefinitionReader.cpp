@@ -40,7 +40,7 @@ public:
 
     void ResolveField(const std::string& alias, const std::string& field, Expr& node) override;
     int ResolveParameter(const std::string& name) override;
-    ExprPtr ExpandFormula(const std::string& name) override;
+    ExprPtr ExpandFormula(const std::string& name, int nesting) override;
     bool TotalsAllowed() const override { return totals_; }
 
 private:
@@ -107,13 +107,14 @@ public:
 
     ReportDefinition& Def() { return *def_; }
 
-    ExprPtr ExpandFormula(const std::string& name, NameResolver& resolver) {
+    ExprPtr ExpandFormula(const std::string& name, int nesting, NameResolver& resolver) {
         auto it = formulas_.find(Lower(name));
         if (it == formulas_.end()) throw Fault("unknown formula '" + name + "'");
         if (!expanding_.insert(Lower(name)).second) throw Fault("formula '" + name + "' refers to itself");
         try {
+            ChargeExpansion(it->second.size());
             TokenStream tokens(it->second);
-            ExprPtr expr = ParseExpression(tokens, resolver);
+            ExprPtr expr = ParseExpression(tokens, resolver, nesting);
             if (!tokens.AtEnd()) throw Fault("unexpected '" + tokens.Peek().text + "'");
             expanding_.erase(Lower(name));
             return expr;
@@ -127,7 +128,25 @@ public:
 private:
     ExprPtr Parse(TokenStream& tokens, int visible, int self, bool totals) {
         Resolver resolver(*this, *current_, visible, current_ == &def_->main ? nullptr : &def_->main, self, totals);
+        expandedHere_ = 0;
         return ParseExpression(tokens, resolver);
+    }
+
+    // Formulas are expanded where they are used, so a few lines of formulas that each use the one before
+    // twice would grow without end. Each expansion costs the formula's tokens (what parsing it reads, and at
+    // least the nodes it makes), bounded for one expression and for the whole definition, so that reading a
+    // definition takes bounded time and memory.
+    static constexpr size_t kMaxExpandedPerExpression = 50000;
+    static constexpr size_t kMaxExpandedPerDefinition = 500000;
+    void ChargeExpansion(size_t tokens) {
+        expandedHere_ += tokens;
+        expandedAll_ += tokens;
+        if (expandedHere_ > kMaxExpandedPerExpression)
+            throw Fault("expression too large with its formulas expanded (more than " +
+                        std::to_string(kMaxExpandedPerExpression) + " terms)");
+        if (expandedAll_ > kMaxExpandedPerDefinition)
+            throw Fault("formulas expanded to more than " + std::to_string(kMaxExpandedPerDefinition) +
+                        " terms in the definition");
     }
     ExprPtr ParseHere(TokenStream& tokens, bool totals) {
         return Parse(tokens, static_cast<int>(current_->tables.size()), -1, totals);
@@ -513,6 +532,8 @@ private:
     ReportScope* current_ = &def_->main;
     std::map<std::string, std::vector<Token>> formulas_;
     std::set<std::string> expanding_;
+    size_t expandedHere_ = 0;  // formula tokens expanded into the expression being read
+    size_t expandedAll_ = 0;   // and into the whole definition
     int lineNo_ = 0;
 };
 
@@ -544,7 +565,9 @@ int Resolver::ResolveParameter(const std::string& name) {
     throw Fault("unknown parameter '" + name + "'");
 }
 
-ExprPtr Resolver::ExpandFormula(const std::string& name) { return reader_.ExpandFormula(name, *this); }
+ExprPtr Resolver::ExpandFormula(const std::string& name, int nesting) {
+    return reader_.ExpandFormula(name, nesting, *this);
+}
 
 }  // namespace
 

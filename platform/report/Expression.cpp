@@ -98,9 +98,8 @@ ExprPtr Node(Expr::Op op) {
 
 // ---- parser --------------------------------------------------------------------------------------
 
-// How deep an expression may nest: parsing, evaluating and freeing it recurse once per level, and a definition
-// written to break the program must not take its stack. Real formulas stay far below.
-constexpr int kMaxNesting = 500;
+// How deep an expression may nest (kMaxNesting): parsing, evaluating and freeing it recurse once per level, and a
+// definition written to break the program must not take its stack. Real formulas stay far below.
 constexpr const char* kTooDeep = "expression nested too deeply";
 
 // Levels of the tree under and including `root`, counted without recursion.
@@ -119,7 +118,8 @@ int Height(const Expr& root) {
 
 class Parser {
 public:
-    Parser(TokenStream& tokens, NameResolver& resolver) : t_(tokens), resolver_(resolver) {}
+    Parser(TokenStream& tokens, NameResolver& resolver, int nesting)
+        : t_(tokens), resolver_(resolver), nesting_(nesting) {}
 
     ExprPtr Or() {
         const Level level(*this);
@@ -132,7 +132,8 @@ private:
     // One level of the parser's own recursion (a parenthesis, a function's arguments, a NOT or a sign).
     struct Level {
         explicit Level(Parser& parser) : parser_(parser) {
-            if (++parser_.nesting_ > kMaxNesting) throw std::invalid_argument(kTooDeep);
+            if (parser_.nesting_ >= kMaxNesting) throw std::invalid_argument(kTooDeep);
+            ++parser_.nesting_;
         }
         ~Level() { --parser_.nesting_; }
         Parser& parser_;
@@ -249,7 +250,7 @@ private:
         }
         if (t_.AcceptSymbol("@")) {
             if (t_.Peek().type != Token::Type::Word) throw std::invalid_argument("formula name expected after '@'");
-            return resolver_.ExpandFormula(t_.Next().text);
+            return resolver_.ExpandFormula(t_.Next().text, nesting_);
         }
         if (token.type != Token::Type::Word)
             throw std::invalid_argument(token.type == Token::Type::End ? "expression expected"
@@ -318,7 +319,7 @@ private:
 
     TokenStream& t_;
     NameResolver& resolver_;
-    int nesting_ = 0;
+    int nesting_;  // levels in progress, those of the expressions around a formula's use included
 };
 
 // ---- evaluation ----------------------------------------------------------------------------------
@@ -596,10 +597,11 @@ Expr::~Expr() {
     }
 }
 
-ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver) {
-    ExprPtr expr = Parser(tokens, resolver).Or();
-    // A chain of operators nests without recursing in the parser ("a + a + ... + a"); formulas add theirs.
-    if (Height(*expr) > kMaxNesting) throw std::invalid_argument(kTooDeep);
+ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver, int nesting) {
+    ExprPtr expr = Parser(tokens, resolver, nesting).Or();
+    // A chain of operators nests without recursing in the parser ("a + a + ... + a"); formulas add theirs. Only
+    // the whole tree is walked: nothing recurses over a formula's part before it is complete.
+    if (nesting == 0 && Height(*expr) > kMaxNesting) throw std::invalid_argument(kTooDeep);
     return expr;
 }
 

@@ -121,13 +121,17 @@ public:
     // alias.Field: fills depth, table and slot.
     virtual void ResolveField(const std::string& alias, const std::string& field, Expr& node) = 0;
     virtual int ResolveParameter(const std::string& name) = 0;
-    // The formula's expression, parsed in the caller's scope.
-    virtual ExprPtr ExpandFormula(const std::string& name) = 0;
+    // The formula's expression, parsed in the caller's scope with ParseExpression(tokens, *this, nesting):
+    // `nesting` is the levels of the expression around the use, so that the nesting bound holds for the whole.
+    virtual ExprPtr ExpandFormula(const std::string& name, int nesting) = 0;
     virtual bool TotalsAllowed() const { return true; }
 };
 
 // Parses one expression from the stream, stopping before the first token that cannot continue it.
-// Raises std::invalid_argument with the reason.
-ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver);
+// Raises std::invalid_argument with the reason. An expression nests at most kMaxNesting levels with the
+// formulas it uses expanded; `nesting` is nonzero only for a formula expanded inside another expression,
+// whose whole tree its outermost parse checks.
+inline constexpr int kMaxNesting = 500;
+ExprPtr ParseExpression(TokenStream& tokens, NameResolver& resolver, int nesting = 0);
 
 }  // namespace report

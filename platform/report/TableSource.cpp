@@ -1,7 +1,9 @@
 #include "platform/report/TableSource.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/btrieve/KeyTypes.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/IndexName.h"
 #include "platform/report/ECrpeError.h"
@@ -43,19 +45,61 @@ Value FieldValue(const db::TField& field) {
     }
 }
 
-// A value as a key of an index: its text trimmed as texts compare, or with its leading blanks kept (they are
-// part of a stored text: " 300" is stored so, trailing blanks are the field's padding).
-db::Variant KeyValue(const Value& value, bool keepLeadingBlanks = false) {
+// A value as a key of an index: a text trimmed as texts compare.
+db::Variant KeyValue(const Value& value) {
     switch (value.kind()) {
         case Value::Kind::Null:
             return db::Variant();
         case Value::Kind::Text:
-            return db::Variant(keepLeadingBlanks ? rtl::TrimRight(value.AsText()) : rtl::Trim(value.AsText()));
+            return db::Variant(rtl::Trim(value.AsText()));
         default: {
             double n = value.AsNumber();
             if (n == std::trunc(n) && std::fabs(n) < 9e15) return db::Variant(static_cast<long long>(n));
             return db::Variant(n);
         }
+    }
+}
+
+bool IsTextField(const db::FieldDef& field) {
+    return field.type == btrieve::kTypeString || field.type == btrieve::kTypeLString ||
+           field.type == btrieve::kTypeZString;
+}
+
+// More keys than this and the last fixed fields are left out of the ranges (their rows are still tested).
+constexpr size_t kMaxKeys = 256;
+
+// The keys of the index `rank` under which the rows whose leading fields equal `values` are stored, in the
+// index's order. Texts compare trimmed, and a text field may hold its text after blanks (" 30"): each count of
+// blanks the field leaves room for is a key of its own, more blanks first where the segment ascends. The last
+// values are left out while there would be more than kMaxKeys keys; none left gives no key.
+std::vector<std::vector<db::Variant>> IndexKeys(const db::TableDef& def, int rank, const std::vector<Value>& values) {
+    std::vector<std::vector<db::Variant>> choices;
+    size_t count = 1;
+    for (size_t s = 0; s < values.size(); ++s) {
+        const db::SegmentDef& segment = def.indexes[rank].segments[s];
+        const db::FieldDef& field = def.fields[segment.field];
+        std::vector<db::Variant> variants;
+        if (IsTextField(field) && !values[s].IsNull()) {
+            const std::string text = rtl::Trim(values[s].AsText());
+            const size_t room = text.empty() || text.size() >= field.size ? 0 : field.size - text.size();
+            for (size_t blanks = room + 1; blanks-- > 0;) variants.emplace_back(std::string(blanks, ' ') + text);
+            if (segment.flags & btrieve::kKeyDescending) std::reverse(variants.begin(), variants.end());
+        } else {
+            variants.push_back(KeyValue(values[s]));
+        }
+        if (count * variants.size() > kMaxKeys) break;
+        count *= variants.size();
+        choices.push_back(std::move(variants));
+    }
+    std::vector<std::vector<db::Variant>> keys;
+    if (choices.empty()) return keys;
+    std::vector<size_t> at(choices.size(), 0);
+    for (;;) {
+        std::vector<db::Variant>& key = keys.emplace_back();
+        for (size_t s = 0; s < choices.size(); ++s) key.push_back(choices[s][at[s]]);
+        size_t s = choices.size();
+        while (s > 0 && ++at[s - 1] == choices[s - 1].size()) at[--s] = 0;
+        if (s == 0) return keys;
     }
 }
 
@@ -82,19 +126,23 @@ void EqualityTerms(const Expr* e, std::vector<std::pair<int, const Expr*>>& term
     if (a->op == Expr::Op::Field && a->depth < 0 && Constant(*b)) terms.emplace_back(a->slot, b);
 }
 
-// Appends one value's part of a link key of the table's copy: its text without its trailing blanks (leading ones
-// are part of a stored text, as for the link index), and a separator.
+// Appends one value's part of a link key of the table's copy: its text trimmed as texts compare, and a separator.
 void AppendLinkValue(std::string& key, const Value& v) {
     std::string own;
-    key += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()), false, true);
+    key += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()));
     key += '\x1f';
 }
 
-// Whether a text of the values begins with a blank: its row may be stored with or without them.
-bool HasLeadingBlanks(const std::vector<Value>& values) {
-    for (const Value& v : values)
-        if (v.kind() == Value::Kind::Text && !v.TextRef().empty() && static_cast<unsigned char>(v.TextRef().front()) <= ' ')
-            return true;
+// Whether the link values of `a` come before those of `b` in the order of an index led by them: texts by
+// their bytes as stored (" 50" before "50"), other values as they compare.
+bool LinksBefore(const Record& a, const Record& b, const std::vector<LinkTerm>& links, const std::vector<int>& order) {
+    for (int l : order) {
+        const Value& x = a.values[links[l].slot];
+        const Value& y = b.values[links[l].slot];
+        const int c = x.kind() == Value::Kind::Text && y.kind() == Value::Kind::Text ? x.TextRef().compare(y.TextRef())
+                                                                                     : Compare(x, y);
+        if (c != 0) return c < 0;
+    }
     return false;
 }
 
@@ -185,7 +233,7 @@ bool TableSource::Selected(const Record& record) const {
     return spec_.where->Evaluate(context).AsBool();
 }
 
-void TableSource::PrepareRange(const std::vector<Value>& fixed) {
+std::vector<std::vector<db::Variant>> TableSource::PrepareRange(const std::vector<Value>& fixed) {
     const db::TableDef& def = table_.Def();
     // Slots with a known value: the link fields, then the selection's equality terms.
     std::vector<std::pair<int, Value>> known;
@@ -195,14 +243,14 @@ void TableSource::PrepareRange(const std::vector<Value>& fixed) {
     context.run = &run_;
     for (const auto& [slot, expr] : constants_) known.emplace_back(slot, expr->Evaluate(context));
 
-    auto fixedPrefix = [&](int rank, std::vector<db::Variant>* values) {
+    auto fixedPrefix = [&](int rank, std::vector<Value>* values) {
         int count = 0;
         for (const db::SegmentDef& segment : def.indexes[rank].segments) {
             const std::string& name = def.fields[segment.field].name;
             bool found = false;
             for (const auto& [slot, value] : known)
                 if (rtl::SameText(spec_.fields[slot], name)) {
-                    if (values) values->push_back(KeyValue(value));
+                    if (values) values->push_back(value);
                     found = true;
                     break;
                 }
@@ -218,33 +266,37 @@ void TableSource::PrepareRange(const std::vector<Value>& fixed) {
         for (int r = 1; r < static_cast<int>(def.indexes.size()); ++r)
             if (int c = fixedPrefix(r, nullptr); c > best) best = c, rank = r;
     }
+    std::vector<std::vector<db::Variant>> keys;
     try {
         if (rank >= 0) {
             table_.SetIndexName(def.IndexName(rank));
-            std::vector<db::Variant> values;
-            if (fixedPrefix(rank, &values) > 0)
-                table_.SetRange(values, values);
-            else
-                table_.CancelRange();
+            std::vector<Value> values;
+            fixedPrefix(rank, &values);
+            keys = IndexKeys(def, rank, values);
+            if (keys.empty()) table_.CancelRange();
         }
-        table_.First();
     } catch (const db::EDatabaseError& error) {
         Raise("Cannot read table", error);
     }
+    return keys;
 }
 
 std::vector<RecordPtr> TableSource::SelectedRows(const std::vector<Value>& fixed) {
     std::vector<RecordPtr> rows;
-    PrepareRange(fixed);
+    const std::vector<std::vector<db::Variant>> keys = PrepareRange(fixed);
     try {
-        for (; !table_.Eof(); table_.Next()) {
-            poll_();
-            Record record = ReadRecord();
-            bool linked = true;
-            for (size_t i = 0; i < fixed.size() && i < spec_.links.size() && linked; ++i)
-                linked = Compare(record.values[spec_.links[i].slot], fixed[i]) == 0;
-            if (linked && Selected(record)) rows.push_back(kept_.Keep(std::move(record)));
-            if (spec_.role == TableRole::Single && !rows.empty()) break;
+        // One walk of each key's range in turn, or of the whole table without one.
+        for (size_t k = 0; k < std::max<size_t>(keys.size(), 1); ++k) {
+            if (!keys.empty()) table_.SetRange(keys[k], keys[k]);
+            for (table_.First(); !table_.Eof(); table_.Next()) {
+                poll_();
+                Record record = ReadRecord();
+                bool linked = true;
+                for (size_t i = 0; i < fixed.size() && i < spec_.links.size() && linked; ++i)
+                    linked = Compare(record.values[spec_.links[i].slot], fixed[i]) == 0;
+                if (linked && Selected(record)) rows.push_back(kept_.Keep(std::move(record)));
+                if (spec_.role == TableRole::Single && !rows.empty()) return rows;
+            }
         }
     } catch (const db::EDatabaseError& error) {
         Raise("Cannot read table", error);
@@ -267,12 +319,21 @@ void TableSource::MakeCopy() {
     const int n = static_cast<int>(copyRows_.size());
     copyNext_.assign(n, -1);
     copyFirst_.Reserve(n);
+    copyLead_.resize(n);
     std::vector<int> last(n, -1);  // per first row of a key: the last row so far
     for (int i = 0; i < n; ++i) {
         key_.clear();
         for (const LinkTerm& link : spec_.links) AppendLinkValue(key_, copyRows_[i]->values[link.slot]);
         const int first = copyFirst_.Insert(key_, i);
-        if (first != i) copyNext_[last[first]] = i;
+        if (first == i) {
+            copyLead_[i] = i;
+        } else {
+            copyNext_[last[first]] = i;
+            // Read in physical order, the rows of one trimmed key need not stand in the link index's order
+            // (" 50" written after "50"): the lookup's row is the one that comes first there.
+            if (physicalCopy_ && LinksBefore(*copyRows_[i], *copyRows_[copyLead_[first]], spec_.links, linkOrder_))
+                copyLead_[first] = i;
+        }
         last[first] = i;
     }
 }
@@ -280,25 +341,12 @@ void TableSource::MakeCopy() {
 int TableSource::CopyFirst(const std::vector<Value>& values) {
     MakeCopy();
     SetLinkKey(key_, values);
-    const int first = copyFirst_.Find(key_);
-    if (first >= 0 || !HasLeadingBlanks(values)) return first;
-    // As through the link index: a value typed with stray blanks in front finds the row stored without them.
-    key_.clear();
-    for (const Value& v : values) {
-        std::string own;
-        key_ += TrimmedView(v.kind() == Value::Kind::Text ? v.TextRef() : (own = v.AsText()));
-        key_ += '\x1f';
-    }
     return copyFirst_.Find(key_);
 }
 
 RecordPtr TableSource::FirstMatch(const std::vector<Value>& values) {
-    if (linkIndex_) {
-        std::vector<RecordPtr> rows = Matching(values, true);
-        return rows.empty() ? nullptr : rows.front();
-    }
-    const int first = CopyFirst(values);
-    return first < 0 ? nullptr : copyRows_[first];
+    const std::vector<RecordPtr> rows = Matching(values, true);
+    return rows.empty() ? nullptr : rows.front();
 }
 
 void TableSource::ExpectLookups(int count) {
@@ -315,23 +363,17 @@ void TableSource::ExpectLookups(int count) {
 std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, bool first) {
     std::vector<RecordPtr> rows;
     if (!linkIndex_) {
-        for (int i = CopyFirst(values); i >= 0; i = first ? -1 : copyNext_[i]) rows.push_back(copyRows_[i]);
+        const int head = CopyFirst(values);
+        if (head >= 0 && first) rows.push_back(copyRows_[copyLead_[head]]);
+        if (first) return rows;
+        for (int i = head; i >= 0; i = copyNext_[i]) rows.push_back(copyRows_[i]);
         return rows;
     }
-    // The key as stored first (its leading blanks kept), then trimmed as the texts compare: a value with leading
-    // blanks finds a row stored with the same ones, as the table's copy does, and one typed with stray blanks
-    // still finds its row.
-    std::vector<db::Variant> key;
-    std::vector<db::Variant> trimmed;
-    for (int l : linkOrder_) {
-        key.push_back(KeyValue(values[l], true));
-        trimmed.push_back(KeyValue(values[l]));
-    }
-    const bool leadingBlanks = HasLeadingBlanks(values);
+    std::vector<Value> ordered;
+    for (int l : linkOrder_) ordered.push_back(values[l]);
     try {
-        for (const std::vector<db::Variant>* probe : {&key, &trimmed}) {
-            if (probe == &trimmed && (!leadingBlanks || !rows.empty())) break;
-            table_.SetRange(*probe, *probe);
+        for (const std::vector<db::Variant>& key : IndexKeys(table_.Def(), rank_, ordered)) {
+            table_.SetRange(key, key);
             for (table_.First(); !table_.Eof(); table_.Next()) {
                 poll_();
                 Record record = ReadRecord();
@@ -340,9 +382,8 @@ std::vector<RecordPtr> TableSource::Matching(const std::vector<Value>& values, b
                     linked = Compare(record.values[spec_.links[l].slot], values[l]) == 0;
                 if (!linked || !Selected(record)) continue;
                 // A summary's rows live only until they are summed; a lookup's match is kept with the rows.
-                rows.push_back(first ? kept_.Keep(std::move(record))
-                                     : std::make_shared<const Record>(std::move(record)));
-                if (first) break;
+                if (first) return {kept_.Keep(std::move(record))};
+                rows.push_back(std::make_shared<const Record>(std::move(record)));
             }
         }
     } catch (const db::EDatabaseError& error) {

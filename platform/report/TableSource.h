@@ -5,6 +5,8 @@
 //     tested row by row;
 //   - rows matching link values (lookups and summaries) through an index whose leading fields are the
 //     link fields, or, when the table has none, from a copy of the selected rows read once.
+// Texts compare trimmed, also where they key a range: a text field's range is walked once for each count of
+// blanks it may hold in front of the text (" 30" for "30"), in the index's order.
 // The engine never builds SQL nor sets a filter text.
 #pragma once
 
@@ -53,8 +55,9 @@ private:
     int CopyFirst(const std::vector<Value>& values);
     Record ReadRecord();
     bool Selected(const Record& record) const;
-    // Chooses the index and its fixed leading values for a selection with these link values.
-    void PrepareRange(const std::vector<Value>& fixed);
+    // Chooses the index for a selection with these link values; the keys of its fixed leading fields, whose
+    // ranges the selection walks in turn (none: the whole table).
+    std::vector<std::vector<db::Variant>> PrepareRange(const std::vector<Value>& fixed);
     [[noreturn]] void Raise(const std::string& what, const std::exception& error) const;
 
     const TableSpec& spec_;
@@ -71,15 +74,15 @@ private:
     bool linkIndex_ = false;       // lookups: an index leads with the link fields
     std::vector<int> linkOrder_;   // link positions in the index's segment order
     // The copy may be read in physical order: the link index holds the link fields alone, so that the rows
-    // of one link key follow each other in the order they were written as in a physical walk, and the
+    // of one stored link key follow each other in the order they were written as in a physical walk, and the
     // selection fixes none of the index's fields, so that the index walk would read every row as well.
     bool physicalCopy_ = false;
     bool copied_ = false;
-    // The copy: the selected rows in the index's order (or the physical order, which gives each link key
-    // its rows in the same order), and per link key the first of its rows, each row leading to the next of
-    // the same key (-1 after the last).
+    // The copy: the selected rows in the index's order (or the physical order), and per link key (its texts
+    // trimmed) the first of its rows, each row leading to the next of the same key (-1 after the last).
     std::vector<RecordPtr> copyRows_;
     std::vector<int> copyNext_;
+    std::vector<int> copyLead_;  // per first row of a link key: the row a lookup takes, first in the index's order
     LinkKeyTable copyFirst_;
     std::string key_;   // the link key being looked up (its buffer is reused)
     RecordBlock kept_;  // the selected rows and the lookups' matches

@@ -30,6 +30,10 @@ int PdfPageCount(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
+std::string PdfText(const std::string& pdf) {
+    return Run(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+}
+
 std::vector<int> PdfPageNumbers(const std::string& pdf) {
     std::vector<int> numbers;
     const int pages = PdfPageCount(pdf);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/LineWrap.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PageOrder.h"
 #include "platform/ui/PrintoutFiles.h"
@@ -274,10 +276,21 @@ void TPrinter::WriteLine(const std::string& text) {
     if (painted_) throw rtl::Exception("A painted document takes no lines");
     QString all = QString::fromStdString(text);
     all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& piece : all.split(QLatin1Char('\n'))) {
-        if (line_ >= linesPerPage_) NewPage();
-        textPages_.back().push_back(piece.toStdString());
-        ++line_;
+    // A line wider than the page goes on over the next printed lines, indented, so that all of it is printed;
+    // its pieces count as lines, so the page breaks and page numbers follow. They stay on one page where
+    // they fit on one.
+    const QFontMetricsF metrics(painter_->font(), device_);
+    const auto advance = [&metrics](const QString& piece) { return metrics.horizontalAdvance(piece); };
+    const double width = device_->pageLayout().paintRectPixels(device_->resolution()).width();
+    for (const QString& line : all.split(QLatin1Char('\n'))) {
+        const std::vector<QString> pieces = WrapLine(line, width, advance, QStringLiteral("    "));
+        const int count = static_cast<int>(pieces.size());
+        if (line_ > 0 && line_ + count > linesPerPage_ && count <= linesPerPage_) NewPage();
+        for (const QString& piece : pieces) {
+            if (line_ >= linesPerPage_) NewPage();
+            textPages_.back().push_back(piece.toStdString());
+            ++line_;
+        }
     }
 }
 

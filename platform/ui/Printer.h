@@ -73,7 +73,9 @@ public:
     // for each copy the device does not make itself. Raises rtl::Exception for a printer that is not
     // installed, a number of copies the printer layer cannot take, or a device that cannot be opened.
     void BeginDoc(const TPrintJob& job = TPrintJob());
-    // One line; a line that no longer fits starts a new page. "\r\n" and "\n" inside split it.
+    // One line; a line that no longer fits starts a new page. "\r\n" and "\n" inside split it. A line wider
+    // than the page goes on over the next printed lines, indented, each counting as a line of the page; they
+    // start a new page together when they would not fit on the rest of this one.
     void WriteLine(const std::string& text);
     void NewPage();
     // Begins a painted document on the job's printer with its orientation, copies and collation; the

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <cctype>
 #include <filesystem>
 
 #include "accruals/app/TfrmAcrlLogs.h"
@@ -163,6 +164,49 @@ TEST_F(LogWindowTest, PrintGivesTheCopiesAndPagesAskedFor) {
             EXPECT_EQ(printed, c.printed);
         }
     }
+    ui::Printer().Reset();
+}
+
+// Lines of 300 characters, each wider than the page: every character of every line is printed, the pieces
+// after the first indented and on the page of the first, and the pages that the extra lines take are
+// numbered on.
+TEST_F(LogWindowTest, LinesWiderThanThePageArePrintedWhole) {
+    if (!testsupport::PdfToolsInstalled()) GTEST_SKIP() << "pdftotext is not installed";
+    ui::Printer().Reset();
+    const std::string path = "/var/lib/horalis/installations/site-" + std::string(60, 'q') + "/LOGS";
+    for (int i = 0; i < 40; ++i) {
+        std::string reason = "#" + std::to_string(1000 + i) + " The accrual writer flag was left set by an instance " +
+                             "that ended without clearing it; it was cleared for this run. Folder " + path + " ";
+        while (reason.size() < 284) reason += "reason" + std::to_string(i) + " ";
+        reason.resize(284);  // after the time and kind: 300 characters
+        reason.back() = '.';
+        form->AddEntry('W', 12404, reason);
+    }
+    form->DoActivate();
+    ASSERT_EQ(form->lstLog->Count(), 40);
+    ASSERT_EQ(form->lstLog->Items(0).size(), 300);
+    const std::string pdf = root.File("long.pdf");
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog&) {
+        ui::Printer().SetPrintFile(pdf);
+        return ui::mrOk;
+    });
+    form->Print1Click();
+
+    // pdftotext gives each printed line as a line: the pieces joined without the blanks between them.
+    const auto withoutBlanks = [](const std::string& text) {
+        std::string kept;
+        for (char c : text)
+            if (!std::isspace(static_cast<unsigned char>(c))) kept += c;
+        return kept;
+    };
+    const std::string printed = withoutBlanks(testsupport::PdfText(pdf));
+    for (int i = 0; i < 40; ++i) {
+        const std::string line = form->lstLog->Items(i).toStdString();
+        EXPECT_NE(printed.find(withoutBlanks(line)), std::string::npos) << line;
+    }
+    const std::vector<int> pages = testsupport::PdfPageNumbers(pdf);
+    ASSERT_GE(pages.size(), 3u);  // 40 lines, each over three printed lines or more
+    for (size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p], static_cast<int>(p) + 1);
     ui::Printer().Reset();
 }
 

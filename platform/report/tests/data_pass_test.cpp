@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/db/Dictionary.h"
 #include "platform/report/BandSequence.h"
@@ -312,6 +313,58 @@ band detail height 12
         ASSERT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
         const std::string dump = crpe.Sequence()->Dump();
         EXPECT_NE(dump.find("< 1009> Ivers"), std::string::npos) << run << "\n" << dump;
+    }
+}
+
+// The lookup rule, through the link index (a run of one driving row) and through the table's copy (a run whose
+// lookups come near the table's rows), and for a selection's equality term: link texts compare trimmed, and of
+// rows that differ only in blanks in front, the one the index sorts first (more blanks) is found, whichever was
+// written first.
+TEST_F(ReportLinks, LinkTextsCompareTrimmedThroughTheIndexAndTheCopy) {
+    auto made = testing::MakeInstallation();
+    testing::FillRows(*made);
+    fixture::Installation& installation = *made;
+    auto& em = installation.Table("EMP_MASTER");
+    const std::pair<const char*, const char*> stored[] = {{" 30", "Spaced30"}, {"40", "Plain40"}, {" 50", "Spaced50"},
+                                                          {"50", "Plain50"},   {"60", "Plain60"}, {"  60", "Spaced60"}};
+    for (const auto& [empNo, name] : stored) em.Text("EmpNo", empNo).Text("LstName", name).Post();
+    struct Case {
+        const char* value;
+        const char* found;  // "" for the empty row
+    };
+    const Case cases[] = {
+        {"30", "Spaced30"}, {" 30", "Spaced30"}, {"  30", "Spaced30"}, {"40", "Plain40"},   {"   40", "Plain40"},
+        {"50", "Spaced50"}, {" 50", "Spaced50"}, {"60", "Spaced60"},   {" 60", "Spaced60"}, {"70", ""},
+    };
+    const int count = static_cast<int>(std::size(cases));
+    auto& empl = installation.Table("RPT_TIMECARD_EMPL");
+    for (int i = 0; i < count; ++i) {
+        empl.Integer("RepId", 100 + i).Text("EmpNo", cases[i].value).Post();
+        for (int copy = 0; copy < 2; ++copy) empl.Integer("RepId", 99).Text("EmpNo", cases[i].value).Post();
+    }
+    installation.Commit();
+    const std::string definition = WriteDefinition("TRIMMED.rpt", R"(title "Trimmed links"
+parameter Report number
+table emp "rttempl.btr" location "C:\APPS\HORALIS\" driving where emp.RepId = ?Report
+table em "EMP_MASTER" lookup on EmpNo = emp.EmpNo
+table fifty "EMP_MASTER" single where fifty.EmpNo = "50"
+band detail height 12
+    field "[" & emp.EmpNo & "]" & em.LstName & "|" & fifty.LstName at 0 0 width 300
+)");
+    const auto run = [&](int report) {
+        TCrpe crpe;
+        crpe.SetReportName(definition);
+        crpe.ParamFields()[0].SetValue(std::to_string(report));
+        crpe.Execute();
+        EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
+        return crpe.Sequence()->Dump();
+    };
+    const std::string throughCopy = run(99);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].value);
+        const std::string line = "[" + std::string(cases[i].value) + "]" + cases[i].found + "|Spaced50";
+        EXPECT_NE(run(100 + i).find(line), std::string::npos) << "through the index";
+        EXPECT_NE(throughCopy.find(line), std::string::npos) << "through the copy\n" << throughCopy;
     }
 }
 

@@ -199,6 +199,74 @@ TEST_F(Definitions, TheExampleOfTheFormatNoteReads) {
     EXPECT_EQ(def->groups.size(), 1u);
 }
 
+// Formulas count with the expression that uses them: the nesting bound holds for the whole expansion (a chain
+// of formulas each nested almost to the bound), and so does a bound on its size (formulas that each use the one
+// before twice double at every step), for one expression and for a whole definition. Under the bounds the same
+// shapes read and compute.
+TEST_F(Definitions, FormulasAreBoundedWithTheExpressionsThatUseThem) {
+    const std::string head = "parameter Report number\ntable emp \"rttempl.btr\" driving\n";
+    // `count` formulas F0..F<count-1>, F0 = `first`, each next one `body` with "@" standing for the one before.
+    const auto formulas = [](int count, const std::string& first, const std::string& body) {
+        std::string text = "formula F0 = " + first + "\n";
+        for (int i = 1; i < count; ++i) {
+            std::string own = body;
+            for (size_t at = own.find('@'); at != std::string::npos; at = own.find('@', at + 1))
+                own.replace(at, 1, "@F" + std::to_string(i - 1)), at += 1;
+            text += "formula F" + std::to_string(i) + " = " + own + "\n";
+        }
+        return text;
+    };
+    const auto brackets = [](int depth, const std::string& inner) {
+        return std::string(depth, '(') + inner + std::string(depth, ')');
+    };
+    const auto field = [](int count) { return "band detail\n    field @F" + std::to_string(count - 1) + " at 0 0\n"; };
+    std::string wide = "choose(1";  // 40,001 tokens nesting two levels
+    for (int i = 0; i < 20000; ++i) wide += ", 1";
+    wide += ")";
+    std::string manyUses = "formula W = " + wide + "\nband detail\n";
+    for (int i = 0; i < 13; ++i) manyUses += "    field @W at 0 0\n";
+
+    struct Case {
+        std::string name;
+        std::string text;
+        int line;            // of the refusal; 0 when the definition reads
+        std::string reason;  // or the value of its first field
+    };
+    const Case cases[] = {
+        {"30 formulas each 499 brackets deep", head + formulas(30, brackets(499, "1"), brackets(499, "@")) + field(30),
+         34, "expression nested too deeply"},
+        {"60 formulas each 499 brackets deep", head + formulas(60, brackets(499, "1"), brackets(499, "@")) + field(60),
+         64, "expression nested too deeply"},
+        {"one formula at the bound less the levels of its use", head + formulas(1, brackets(498, "7"), "") + field(1),
+         0, "7"},
+        {"one level more", head + formulas(1, brackets(499, "7"), "") + field(1), 5, "expression nested too deeply"},
+        {"60 formulas 8 brackets deep each", head + formulas(60, brackets(8, "1"), brackets(7, "@ + 1")) + field(60), 0,
+         "60"},
+        {"24 formulas each doubling the one before", head + formulas(24, "1", "@ + @") + field(24), 28,
+         "expression too large with its formulas expanded (more than 50000 terms)"},
+        {"12 formulas each doubling the one before", head + formulas(12, "1", "@ + @") + field(12), 0, "2048"},
+        {"a large formula used on many lines", head + manyUses, 17,
+         "formulas expanded to more than 500000 terms in the definition"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.line == 0) {
+            const std::unique_ptr<ReportDefinition> def = ReadDefinitionText(c.text, "GOOD.rpt");
+            const Item& item = def->main.bands.back().items.front();
+            EXPECT_EQ(item.expr->Evaluate(EvalContext{}).AsText(), c.reason);
+            continue;
+        }
+        try {
+            ReadDefinitionText(c.text, "BAD.rpt");
+            ADD_FAILURE() << "no error";
+        } catch (const ECrpeError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("BAD.rpt, line " + std::to_string(c.line) + ": ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+}
+
 TEST_F(Definitions, LocationsGiveTheFolderOfTheTable) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},

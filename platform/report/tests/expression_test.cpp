@@ -25,7 +25,7 @@ public:
         if (name == "D") return 2;
         throw std::invalid_argument("unknown parameter '" + name + "'");
     }
-    ExprPtr ExpandFormula(const std::string& name) override {
+    ExprPtr ExpandFormula(const std::string& name, int) override {
         throw std::invalid_argument("unknown formula '" + name + "'");
     }
 };

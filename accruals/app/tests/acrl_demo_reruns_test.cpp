@@ -357,7 +357,8 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
 struct PolicyMove {
     const char* name;
     const char* policy;
-    int jobDate;  // 0: the job date stays
+    int jobDate;            // 0: the job date stays
+    bool fromFirst = false;  // the run from a date comes before the night's run
 };
 
 class DemoPolicyMoveTest : public DemoRerunTest, public ::testing::WithParamInterface<PolicyMove> {};
@@ -384,23 +385,26 @@ TEST_P(DemoPolicyMoveTest, EveryStoredBalanceIsItsPayCodesLastRowAndEveryHistory
     const std::string shared = move.policy == std::string(fixture::kPolicyPartTime) ? "SIC" : "VAC";
     const std::string before = balanceOf(shared);
 
-    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);  // the night's run
-    accruals::testing::Run();
-    HistoryCheck check = CheckHistories();
-    EXPECT_EQ(check.breaks, std::vector<std::string>{});
-    EXPECT_EQ(check.differing, std::vector<std::string>{});
-    EXPECT_NE(balanceOf(shared), before) << "the shared pay code is walked again under the new policy";
-
-    accruals::testing::RunFrom(rtl::EncodeDate(2026, 12, 10));
-    check = CheckHistories();
-    EXPECT_EQ(check.breaks, std::vector<std::string>{});
-    EXPECT_EQ(check.differing, std::vector<std::string>{});
+    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);
+    for (const bool from : {move.fromFirst, !move.fromFirst}) {
+        SCOPED_TRACE(from ? "after the run from 12/10/2026" : "after the night's run");
+        if (from)
+            accruals::testing::RunFrom(rtl::EncodeDate(2026, 12, 10));
+        else
+            accruals::testing::Run();
+        const HistoryCheck check = CheckHistories();
+        EXPECT_EQ(check.breaks, std::vector<std::string>{});
+        EXPECT_EQ(check.differing, std::vector<std::string>{});
+        EXPECT_NE(balanceOf(shared), before) << "the shared pay code is walked again under the new policy";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, DemoPolicyMoveTest,
     ::testing::Values(PolicyMove{"ToTimeEmployedWithANewJobDate", fixture::kPolicySalaried,
                                  static_cast<int>(rtl::EncodeDate(2026, 12, 1))},
+                      PolicyMove{"ToTimeEmployedWithANewJobDateFromADateFirst", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true},
                       PolicyMove{"ToTimeEmployed", fixture::kPolicySalaried, 0},
                       PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
     [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });

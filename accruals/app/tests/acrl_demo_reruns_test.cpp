@@ -361,6 +361,8 @@ struct PolicyMove {
     bool fromFirst = false;  // the run from a date comes before the night's run
 };
 
+void PrintTo(const PolicyMove& move, std::ostream* os) { *os << move.name; }
+
 class DemoPolicyMoveTest : public DemoRerunTest, public ::testing::WithParamInterface<PolicyMove> {};
 
 TEST_P(DemoPolicyMoveTest, EveryStoredBalanceIsItsPayCodesLastRowAndEveryHistoryChains) {

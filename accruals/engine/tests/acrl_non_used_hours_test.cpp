@@ -21,6 +21,8 @@ struct PaidCase {
     const char* balance;
 };
 
+void PrintTo(const PaidCase& c, std::ostream* os) { *os << c.name; }
+
 // Each engine reaches its carry-over day with a balance of its own (before the cut): 24 hours on 1 April 2024
 // with intervals (8 a month), 16 on 10 January 2024 without interval (8 for every 40 hours worked), 96 on
 // 31 December 2024 in the time-employed engine (8 a month from 15 January).

@@ -9,6 +9,7 @@
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibSupport.h"
 #include "platform/db/TtbDatabase.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeParse.h"
@@ -71,6 +72,8 @@ void AccrualState::Reset() {
     carryOvers.clear();
     walkStart = firstWritten = 0;
     heldRows.clear();
+    carryInDay = 0;
+    carriedIn = true;
 }
 
 db::TtbTable* AcrlAccrualSteps::LoadPolicyAndPayCode() {
@@ -229,6 +232,15 @@ double AcrlAccrualSteps::PayNonUsedHours(TDateTime date, double hours) {
     return ctx_.lib.PayNonUsedHours(s_.empNo, s_.policy, s_.payCode, date, hours);
 }
 
+void AcrlAccrualSteps::PayCutHours(TDateTime date, double before, double limit) {
+    if (!ctx_.lib.IsNonUsedHoursOn()) return;
+    // Only what the cut removed is paid, and the balance keeps the limit: paying the whole balance, or
+    // keeping what was paid, would count the same hours twice. A cut that removed nothing pays nothing, and
+    // still takes back an earlier run's payment of that day.
+    PayNonUsedHours(date, std::max(before - limit, 0.0));
+    Log('I', 12301, Who() + " GLOBAL CARRY OVER applied but system add " + Num(s_.awarded) + " remaining hours.");
+}
+
 // ---- History rows.
 
 void AcrlAccrualSteps::WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow) {
@@ -244,6 +256,14 @@ void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* use
         if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
         return;
     }
+    if (!s_.carriedIn) CarryIn(s_.oldAwarded);
+    PostHistory(comment, user, date, s_.oldAwarded, s_.awarded, oldUnawarded, newUnawarded);
+    if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
+}
+
+void AcrlAccrualSteps::PostHistory(const std::string& comment, const char* user, TDateTime date, double oldHours,
+                                   double newHours, const std::string& oldUnawarded,
+                                   const std::string& newUnawarded) {
     db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
     history.Insert();
@@ -252,12 +272,20 @@ void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* use
     history.FieldByName("HISTPayCode")->SetAsString(s_.payCode);
     history.FieldByName("HISTUser")->SetAsString(user);
     history.FieldByName("HISTComments")->SetAsString(comment);
-    history.FieldByName("HISTOldHoursAwarded")->SetAsString(ctx_.lib.FormatHours(s_.oldAwarded));
-    history.FieldByName("HISTNewHoursAwarded")->SetAsString(ctx_.lib.FormatHours(s_.awarded));
+    history.FieldByName("HISTOldHoursAwarded")->SetAsString(ctx_.lib.FormatHours(oldHours));
+    history.FieldByName("HISTNewHoursAwarded")->SetAsString(ctx_.lib.FormatHours(newHours));
     history.FieldByName("HISTOldHoursUnawarde")->SetAsString(oldUnawarded);
     history.FieldByName("HISTNewHoursUnawarde")->SetAsString(newUnawarded);
     history.Post();
-    if (std::string(user) == kHistSysAdd && WholeDay(date) > s_.lastSystemAdd) s_.lastSystemAdd = WholeDay(date);
+}
+
+void AcrlAccrualSteps::CarryIn(double balance) {
+    s_.carriedIn = true;
+    const TDateTime day = s_.carryInDay;
+    const std::string kept = ctx_.lib.FormatHours(ctx_.lib.GetHistoryBalanceAt(s_.payCode, day - 1));
+    if (kept == ctx_.lib.FormatHours(balance)) return;
+    // Not a system addition the engines count from: the walk's own rows decide where its awards stand.
+    PostHistory(kCarriedInComment, kHistSysAdd, day, HoursFromText(kept), balance, "0", "0");
 }
 
 // ---- Award by hours requirement and one-time bonus.
@@ -391,11 +419,7 @@ void AcrlAccrualSteps::CutCarryOverOn(TDateTime day, const std::string& ruleIden
     s_.oldAwarded = before;
     s_.awarded = limit;
     SaveBalance(day);
-    if (ctx_.lib.IsNonUsedHoursOn()) {
-        const double paid = PayNonUsedHours(day, intervals ? before : s_.awarded);
-        if (paid != kNoPaymentRow) s_.awarded = paid;
-        Log('I', 12301, Who() + " GLOBAL CARRY OVER applied but system add " + Num(s_.awarded) + " remaining hours.");
-    }
+    PayCutHours(day, before, limit);
     // One row per carry-over day, whatever date the walk has reached.
     InsertHistory(kGlobalCarryOverComment, kHistSysAdd, day, "0", "0");
     s_.oldAwarded = s_.awarded;
@@ -420,6 +444,14 @@ bool Holds(const std::vector<double>& sortedDays, double day) {
 void AcrlAccrualSteps::StartCalendar(TDateTime day) {
     s_.doneDay = WholeDay(day) - 1;
     s_.doneStage = DayStage::ChangeEdits;
+    // A walk that writes nothing (a look-ahead) has no first day to carry in on.
+    s_.carryInDay = std::max(WholeDay(day), s_.firstWritten);
+    s_.carriedIn = muted_;
+    if (!s_.carriedIn && s_.carryInDay == WholeDay(day)) CarryIn(s_.awarded);
+}
+
+void AcrlAccrualSteps::FinishWalk() {
+    if (!s_.carriedIn && s_.carryInDay <= WholeDay(rtl::Date())) CarryIn(s_.awarded);
 }
 
 void AcrlAccrualSteps::AdvanceTo(TDateTime day, DayStage stage, const DayEvents& events) {
@@ -455,6 +487,7 @@ void AcrlAccrualSteps::AdvanceTo(TDateTime day, DayStage stage, const DayEvents&
                 case DayStage::SetEdits:
                 case DayStage::ChangeEdits:
                     if (!Holds(s_.editDays, d)) break;
+                    if (!s_.carriedIn && d >= s_.carryInDay) CarryIn(s_.awarded);
                     s_.awarded = lib.ReplayDayEdits(
                         s_.payCode, s_.awarded, d,
                         step == DayStage::SetEdits ? HandEditKind::SetBalance : HandEditKind::ChangeBalance,

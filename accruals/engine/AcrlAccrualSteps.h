@@ -6,9 +6,7 @@
 //   step                  with intervals                          without interval
 //   history row           no second row of a comment on the       every call inserts a row
 //                         current date (deduct rows excepted)
-//   global carry-over     one row per carry-over day; non-used    non-used hours paid from the balance
-//                         hours paid from the balance before       after the cut
-//                         the cut
+//   global carry-over     one row per carry-over day               a row on every cut
 //   deduct                days [from, to) of the period            days [from, to]; rows before the
 //                                                                  effective date passed over
 //
@@ -62,6 +60,9 @@ inline constexpr const char* kMaxCarryOverComment = "Maximum carry over exceeded
 inline constexpr const char* kMaxBalanceComment = "Maximum balance exceeded, reduction.";
 inline constexpr const char* kDeductedComment = "System deducted hours taken by employee.";
 inline constexpr const char* kOneTimeBonusComment = "One Time Bonus added by the system.";
+// The row with which a walk takes over from the history it keeps: the balance the kept rows end on, then the
+// balance the walk opens with (see AcrlAccrualSteps::StartCalendar).
+inline constexpr const char* kCarriedInComment = "Balance carried in by system.";
 // "System Deduct [ " + taken pay code + " ] paycode in [ " + pay code + " ]."
 std::string DeductingPayCodeComment(const std::string& takenPayCode, const std::string& payCode);
 
@@ -125,6 +126,10 @@ struct AccrualState {
     // The walk's place in the calendar: everything up to this day and stage has taken effect.
     TDateTime doneDay = 0;
     DayStage doneStage = DayStage::None;
+    // The first day the walk writes, and whether its balance on that day has been set against the history
+    // kept before it (see StartCalendar).
+    TDateTime carryInDay = 0;
+    bool carriedIn = true;
 
     void Reset();
 };
@@ -181,6 +186,9 @@ public:
     double ReplayUserEdits(double balance, TDateTime fromDate, TDateTime toDate);
     void SaveBalance(TDateTime date);
     double PayNonUsedHours(TDateTime date, double hours);
+    // After a global carry-over cut the balance from `before` to `limit` on `date`: with non-used hours paid,
+    // pays the hours the cut removed (up to the paid pay code's maximum) and logs the balance kept (I 12301).
+    void PayCutHours(TDateTime date, double before, double limit);
 
     // The pay code's award type (AcrlLib::GetHoursToAwardType, entry type 1): read at the first award of the
     // calculation, which also creates a missing row, and kept for the rest of it (nothing changes it meanwhile).
@@ -207,7 +215,12 @@ public:
     // Deducts the hours taken of the pay code and its deducting pay codes in the window from..to.
     void ApplyDeductions(TDateTime fromDate, TDateTime toDate);
 
-    // The walk in calendar order. StartCalendar: nothing dated from `day` on has taken effect yet. AdvanceTo
+    // The walk in calendar order. StartCalendar: nothing dated from `day` on has taken effect yet; the
+    // balance is the walk's opening balance. The history must explain every balance it leads to: where the
+    // walk reaches the first day it writes (`day`, or a "&From" run's first day) with another balance than the
+    // rows kept before that day end on (a pay code walked before from another start, under another policy or
+    // job date), one row on that day carries the kept balance over to the walk's (kCarriedInComment).
+    // FinishWalk does so for a walk that wrote nothing. AdvanceTo
     // lets every event after the walk's place up to `stage` of `day` take effect in calendar order: per
     // day the hand edits that set the balance, the carry-over cut (`carryOver`, on the days of
     // `carryOverMonthDay`), the hours taken (when `deduct`), and the hand edits that change the balance. The
@@ -222,6 +235,7 @@ public:
         std::function<void(TDateTime)> bonus;
     };
     void StartCalendar(TDateTime day);
+    void FinishWalk();
     void AdvanceTo(TDateTime day, DayStage stage, const DayEvents& events);
 
     // The one-time bonus with a history row of its own on the current date when it adds hours.
@@ -253,6 +267,11 @@ public:
 
 private:
     void DeductTakenHours();
+    // The carry-in row of StartCalendar, once per walk, when the walk enters the first day it writes with
+    // `balance`.
+    void CarryIn(double balance);
+    void PostHistory(const std::string& comment, const char* user, TDateTime date, double oldHours,
+                     double newHours, const std::string& oldUnawarded, const std::string& newUnawarded);
     db::TtbTable& T(AcrlComponent component) { return ctx_.host.Component(component); }
     double RuleValue(const char* field);
     // A row of `date` that a "&From" run does not write.

@@ -455,6 +455,7 @@ void TfrmAcrlAdvCalc::Calculate() {
         }
     }
     Walk(false);
+    steps_.FinishWalk();
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();
@@ -735,7 +736,6 @@ TDateTime TfrmAcrlAdvCalc::PeriodCarryOverDate(const std::string& monthDay, TDat
 
 void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
     AccrualState& s = state_;
-    AcrlLib& lib = ctx_.lib;
     std::string monthDay;
     double limit = 0;
     if (!CarryOverSetting(monthDay, limit)) return;
@@ -764,13 +764,7 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
     steps_.ApplyDeductions(s.periodStart, s.currentDate);
     s.periodStart = periodStart;
     s.currentDate = currentDate;
-    if (lib.IsNonUsedHoursOn()) {
-        steps_.PayNonUsedHours(date, before);
-        s.awarded = limit;  // whatever was paid
-        steps_.Log('I', 12301,
-                   steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
-                       " remaining hours.");
-    }
+    steps_.PayCutHours(date, before, limit);
     WriteHistory(kGlobalCarryOverComment, kHistSysAdd, date);
     s.oldAwarded = s.awarded;
     steps_.Log('I', 13000, steps_.Who() + " updated to " + AcrlAccrualSteps::Num(s.awarded) + " awarded hours.");
@@ -779,7 +773,6 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
 
 bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
     AccrualState& s = state_;
-    AcrlLib& lib = ctx_.lib;
     std::string monthDay;
     double limit = 0;
     if (!CarryOverSetting(monthDay, limit)) return false;
@@ -791,13 +784,7 @@ bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
     LogCarryOverCut(limit);
     s.oldAwarded = s.awarded;
     s.awarded = limit;
-    if (lib.IsNonUsedHoursOn()) {
-        steps_.PayNonUsedHours(carryOver, s.oldAwarded);
-        s.awarded = limit;
-        steps_.Log('I', 12301,
-                   steps_.Who() + " GLOBAL CARRY OVER applied but system add " + AcrlAccrualSteps::Num(s.awarded) +
-                       " remaining hours.");
-    }
+    steps_.PayCutHours(carryOver, s.oldAwarded, limit);
     WriteHistory(kGlobalCarryOverComment, kHistSysAdd, carryOver);
     steps_.Log('I', 13000, steps_.Who() + " updated to " + AcrlAccrualSteps::Num(s.awarded) + " awarded hours.");
     steps_.Log('I', 14000, "#" + s.empNo + " " + "history was updated for globalcarryover.");

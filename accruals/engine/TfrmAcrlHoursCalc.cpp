@@ -154,6 +154,7 @@ void TfrmAcrlHoursCalc::Calculate() {
     }
     if (today < s.currentDate) s.currentDate = lookAheadDate_ = today;
     if (today < s.periodStart) s.periodStart = today;
+    steps_.FinishWalk();
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();

@@ -97,6 +97,7 @@ void TfrmHoursCalcNoInt::Calculate() {
     AcrlAccrualSteps::DayEvents editsOnly;
     editsOnly.deduct = false;
     steps_.AdvanceTo(s.currentDate, DayStage::ChangeEdits, editsOnly);
+    steps_.FinishWalk();
     lib.SaveAccrualBalance(s.empNo, s.payCode, s.awarded, s.currentDate);
     transaction.Commit();
     ctx_.frame.CheckBox3Click();

@@ -6,6 +6,7 @@
 
 #include <QRadioButton>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "accruals/app/TfrmAcrlCalc.h"
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/app/tests/DemoEdits.h"
 #include "accruals/app/tests/UnattendedSetup.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLib.h"
@@ -29,6 +31,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/StringUtils.h"
 #include "platform/testing/SuiteTable.h"
 #include "platform/testing/TempRoot.h"
 #include "tools/fixture/DemoAccruals.h"
@@ -225,9 +228,55 @@ TEST_F(DemoRerunTest, PersonalDaysTakenFitThePersonalDaysAwarded) {
     for (const auto& [empNo, hours] : personal) EXPECT_GE(hours, 0.0) << empNo;
 }
 
+// What the histories of the installation show: per employee and pay code the rows in calendar order, each
+// row's old balance against the new balance of the row before it (only the demo's own opening rows, "Balance
+// carried in *.", start a history anew), each stored balance against its pay code's last row, and the
+// global carry-over rows.
+struct HistoryCheck {
+    int rows = 0;
+    std::vector<std::string> breaks;     // rows whose old balance is not the previous row's new balance
+    std::vector<std::string> differing;  // stored balances that are not their pay code's last row
+    struct Cut {
+        std::string empNo, date;
+        double oldHours, newHours;
+    };
+    std::vector<Cut> cuts;
+};
+
+HistoryCheck CheckHistories() {
+    HistoryCheck check;
+    auto table = testsupport::OpenSuiteTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
+    db::TtbTable& history = *table;
+    std::map<std::string, std::string> last;  // employee and pay code: the last row's new balance
+    for (history.First(); !history.Eof(); history.Next(), ++check.rows) {
+        const auto f = [&](const char* name) { return history.FieldByName(name)->AsString(); };
+        const std::string key = f("EmpNo") + " " + f("HISTPayCode");
+        const std::string date = rtl::DateToStr(history.FieldByName("HISTDate")->AsDateTime());
+        const std::string row = key + " " + date + " " + f("HISTComments") + " " + f("HISTOldHoursAwarded") + ">" +
+                                f("HISTNewHoursAwarded");
+        const double oldHours = std::stod(f("HISTOldHoursAwarded")), newHours = std::stod(f("HISTNewHoursAwarded"));
+        const auto previous = last.find(key);
+        if (f("HISTComments") != "Manual edit : Balance carried in *." && previous != last.end() &&
+            std::stod(previous->second) != oldHours)
+            check.breaks.push_back(row + " after " + previous->second);
+        if (f("HISTComments") == kGlobalCarryOverComment)
+            check.cuts.push_back({rtl::Trim(f("EmpNo")), date, oldHours, newHours});
+        last[key] = f("HISTNewHoursAwarded");
+    }
+    auto balances = testsupport::OpenSuiteTable("ACCRUAL_DETAIL");
+    for (balances->First(); !balances->Eof(); balances->Next()) {
+        const auto f = [&](const char* name) { return balances->FieldByName(name)->AsString(); };
+        const std::string key = f("EmpNo") + " " + f("ADETPaycode");
+        const auto found = last.find(key);
+        if (found == last.end() ? std::stod(f("ADETHours")) != 0 : std::stod(found->second) != std::stod(f("ADETHours")))
+            check.differing.push_back(key + " " + f("ADETHours") + " " +
+                                      (found == last.end() ? "no row" : found->second));
+    }
+    return check;
+}
+
 // After one run on the demo of 60 employees every history holds the changes of its balance in calendar order:
-// each row's old balance is the new balance of the row before it, per employee and pay code (only the demo's
-// own opening rows, "Balance carried in *.", start a history anew), each carry-over cuts to the limit of 80
+// each row's old balance is the new balance of the row before it, each carry-over cuts to the limit of 80
 // hours the balance of its day, and the stored balance is the last row's.
 TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
     testsupport::TempRoot root;
@@ -236,43 +285,131 @@ TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
         fixture::WriteDemoData(installation, {60, 365});
     }
     accruals::testing::Run();
-    auto table = testsupport::OpenSuiteTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
-    db::TtbTable& history = *table;
-    std::map<std::string, std::string> last;  // employee and pay code: the last row's new balance
-    std::vector<std::string> breaks, cuts;
-    int rows = 0, carryOvers = 0;
-    for (history.First(); !history.Eof(); history.Next(), ++rows) {
-        const auto f = [&](const char* name) { return history.FieldByName(name)->AsString(); };
-        const std::string key = f("EmpNo") + " " + f("HISTPayCode");
-        const std::string row = key + " " + rtl::DateToStr(history.FieldByName("HISTDate")->AsDateTime()) + " " +
-                                f("HISTComments") + " " + f("HISTOldHoursAwarded") + ">" + f("HISTNewHoursAwarded");
-        const double oldHours = std::stod(f("HISTOldHoursAwarded")), newHours = std::stod(f("HISTNewHoursAwarded"));
-        const auto previous = last.find(key);
-        if (f("HISTComments") != "Manual edit : Balance carried in *." && previous != last.end() &&
-            std::stod(previous->second) != oldHours)
-            breaks.push_back(row + " after " + previous->second);
-        if (f("HISTComments") == kGlobalCarryOverComment) {
-            ++carryOvers;
-            if (newHours != 80 || !(oldHours > 80)) cuts.push_back(row);
-        }
-        last[key] = f("HISTNewHoursAwarded");
-    }
-    EXPECT_GT(rows, 1000);
-    EXPECT_GT(carryOvers, 5);
-    EXPECT_EQ(breaks, std::vector<std::string>{});
+    const HistoryCheck check = CheckHistories();
+    std::vector<std::string> cuts;
+    for (const HistoryCheck::Cut& cut : check.cuts)
+        if (cut.newHours != 80 || !(cut.oldHours > 80)) cuts.push_back(cut.empNo + " " + cut.date);
+    EXPECT_GT(check.rows, 1000);
+    EXPECT_GT(check.cuts.size(), 5u);
+    EXPECT_EQ(check.breaks, std::vector<std::string>{});
     EXPECT_EQ(cuts, std::vector<std::string>{});
-
-    auto balances = testsupport::OpenSuiteTable("ACCRUAL_DETAIL");
-    std::vector<std::string> differing;
-    for (balances->First(); !balances->Eof(); balances->Next()) {
-        const auto f = [&](const char* name) { return balances->FieldByName(name)->AsString(); };
-        const std::string key = f("EmpNo") + " " + f("ADETPaycode");
-        const auto found = last.find(key);
-        if (found != last.end() && std::stod(found->second) != std::stod(f("ADETHours")))
-            differing.push_back(key + " " + f("ADETHours") + " " + found->second);
-    }
-    EXPECT_EQ(differing, std::vector<std::string>{});
+    EXPECT_EQ(check.differing, std::vector<std::string>{});
 }
+
+// The demo of 60 employees with the non-used vacation hours of both policies that carry vacation over (to 80
+// hours on a reference date) paid under "PAY", up to 100 hours: after one run every cut lands on the limit
+// and each payment is what its cut removed, capped at the maximum; no hours are paid without a cut.
+TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {60, 365});
+    }
+    for (const char* policy : {fixture::kPolicyHourly, fixture::kPolicySalaried})
+        AddRow("ACCRUAL_NEW_FEATURES", [policy](db::TtbTable& t) {
+            Set(t, "POLPolicyName", policy);
+            Set(t, "POLPaycode", "VAC");
+            t.FieldByName("NEWTypeOfEntry")->SetAsInteger(5);
+            Set(t, "NEWStrFeature6", "PAY");
+            SetNumber(t, "NEWFltFeature3", 100);
+        });
+    AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
+        Set(t, "OPTName", "NONUSEDHOURS");
+        t.FieldByName("OPTValue")->SetAsInteger(0);
+    });
+    accruals::testing::Run();
+
+    std::map<std::string, int> paid;  // employee and date: minutes paid
+    auto additions = testsupport::OpenSuiteTable("DLY_ADD");
+    for (additions->First(); !additions->Eof(); additions->Next()) {
+        if (additions->FieldByName("Reason")->AsString() != kNonUsedHoursReason) continue;
+        EXPECT_EQ(additions->FieldByName("PayCode")->AsString(), "PAY");
+        paid[rtl::Trim(additions->FieldByName("EmpNo")->AsString()) + " " +
+             rtl::DateToStr(additions->FieldByName("CalcDate")->AsDateTime())] +=
+            additions->FieldByName("AddHour")->AsInteger();
+    }
+    const HistoryCheck check = CheckHistories();
+    std::vector<std::string> wrong;
+    int payments = 0;
+    for (const HistoryCheck::Cut& cut : check.cuts) {
+        const std::string key = cut.empNo + " " + cut.date;
+        const int expected = static_cast<int>(std::lround(std::min(cut.oldHours - 80, 100.0) * 60));
+        const auto found = paid.find(key);
+        const int minutes = found == paid.end() ? 0 : found->second;
+        if (cut.newHours != 80 || cut.oldHours < 80 || minutes != expected)
+            wrong.push_back(key + " " + std::to_string(cut.oldHours) + ">" + std::to_string(cut.newHours) + " paid " +
+                            std::to_string(minutes) + " minutes");
+        if (found != paid.end()) {
+            ++payments;
+            paid.erase(found);
+        }
+    }
+    EXPECT_GT(payments, 5);
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_TRUE(paid.empty()) << paid.size() << " payments without a cut, " << paid.begin()->first;
+    EXPECT_EQ(check.breaks, std::vector<std::string>{});
+    EXPECT_EQ(check.differing, std::vector<std::string>{});
+}
+
+// An employee of the demo moved to another policy whose pay codes it shares with the old one, computed by
+// another engine: the shared pay code is walked again from its start under the new policy, and the history
+// explains every balance the walks store, after the night's run and after a run from a date after the move.
+struct PolicyMove {
+    const char* name;
+    const char* policy;
+    int jobDate;            // 0: the job date stays
+    bool fromFirst = false;  // the run from a date comes before the night's run
+};
+
+void PrintTo(const PolicyMove& move, std::ostream* os) { *os << move.name; }
+
+class DemoPolicyMoveTest : public DemoRerunTest, public ::testing::WithParamInterface<PolicyMove> {};
+
+TEST_P(DemoPolicyMoveTest, EveryStoredBalanceIsItsPayCodesLastRowAndEveryHistoryChains) {
+    const PolicyMove& move = GetParam();
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {12, 365});
+    }
+    accruals::testing::Run();
+    const std::string empNo = "0000001010";
+    ChangeRows("ACCRUAL_EMP_POLICY", "EmpNo = '" + empNo + "'", [&](db::TtbTable& t) {
+        ASSERT_EQ(t.FieldByName("POLPolicyName")->AsString(), fixture::kPolicyHourly);
+        Set(t, "POLPolicyName", move.policy);
+        if (move.jobDate != 0) SetDate(t, "EMPJobDate", move.jobDate);
+    });
+    const auto balanceOf = [&](const std::string& payCode) {
+        for (const auto& row : Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode", "ADETHours"}))
+            if (rtl::Trim(row.at("EmpNo")) == empNo && row.at("ADETPaycode") == payCode) return row.at("ADETHours");
+        return std::string("none");
+    };
+    const std::string shared = move.policy == std::string(fixture::kPolicyPartTime) ? "SIC" : "VAC";
+    const std::string before = balanceOf(shared);
+
+    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);
+    for (const bool from : {move.fromFirst, !move.fromFirst}) {
+        SCOPED_TRACE(from ? "after the run from 12/10/2026" : "after the night's run");
+        if (from)
+            accruals::testing::RunFrom(rtl::EncodeDate(2026, 12, 10));
+        else
+            accruals::testing::Run();
+        const HistoryCheck check = CheckHistories();
+        EXPECT_EQ(check.breaks, std::vector<std::string>{});
+        EXPECT_EQ(check.differing, std::vector<std::string>{});
+        EXPECT_NE(balanceOf(shared), before) << "the shared pay code is walked again under the new policy";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DemoPolicyMoveTest,
+    ::testing::Values(PolicyMove{"ToTimeEmployedWithANewJobDate", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1))},
+                      PolicyMove{"ToTimeEmployedWithANewJobDateFromADateFirst", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true},
+                      PolicyMove{"ToTimeEmployed", fixture::kPolicySalaried, 0},
+                      PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
+    [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace accruals::testing

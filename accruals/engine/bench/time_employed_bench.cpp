@@ -152,8 +152,9 @@ int main(int argc, char** argv) {
     clock.SetNow(rtl::EncodeDate(2025, 4, 1) + 0.25);
     const double monthLater = recalculate();
     const double sameDay = recalculate();
-    // Bonus option 1 (the default) walks each pay code twice: once ahead, writing nothing, to find the days of
-    // its one-time bonuses. Option 0 walks once.
+    // Bonus option 1 (what the engine takes while the installation has no "BONUS" row, as here; the program
+    // writes 0 at start-up) walks each pay code twice: once ahead, writing nothing, to find the days of its
+    // one-time bonuses. Option 0 walks once.
     db::TtbTable& options = host.Component(AcrlComponent::tbAcrlOptions);
     if (!options.Active()) options.Open();
     options.Append();

@@ -272,5 +272,74 @@ const FromCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FromDateTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FromCase>& info) { return info.param.name; });
 
+// A pay code whose start moves (a new job date, as a move to another policy gives) is walked again from the new
+// start with the hand-set balance before it, and the system rows before that start stay. Where the walk opens
+// on another balance than those rows end on, its first written day carries the kept balance over to the
+// walk's in one row: the history chains and ends on the stored balance, in a full run, a rerun and a run from
+// a date after the new start.
+class MovedStartTest : public AcrlEngineTest {
+protected:
+    void SetJobDate(int day) {
+        db::TtbTable& assigned = host.Component(AcrlComponent::tblEmpPolicy);
+        if (!assigned.Active()) assigned.Open();
+        ASSERT_TRUE(assigned.FindKey({"E1"}));
+        assigned.Edit();
+        assigned.FieldByName("EMPJobDate")->SetAsDateTime(day);
+        assigned.Post();
+    }
+    void RunFrom(int day) {
+        window.fromDate = day != 0;
+        window.startingDate = day;
+        RunInt("E1", "VAC");
+    }
+};
+
+TEST_F(MovedStartTest, TheFirstWrittenDayCarriesTheKeptBalanceOverToTheWalks) {
+    Install();
+    AddPolicy(Day(2024, 1, 1));
+    PayCodeSetup payCode;
+    payCode.startType = "JOBDATE";
+    AddPayCode("VAC", payCode);
+    AddRule("VAC", RuleSetup{});
+    AddEmployee("E1", Day(2024, 1, 1));
+    HandEdit("E1", Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 10);
+    Commit();
+    SetToday(Day(2024, 5, 2));
+    RunFrom(0);
+    const Rows carriedIn{"12/31/2023 USEREDIT Manual edit : Balance carried in *. 0.00>10.00"};
+    Rows expected = carriedIn;
+    for (const char* row : {"1/1/2024 SYSADD Accrued hours added by system.* 10.00>18.00",
+                            "2/1/2024 SYSADD Accrued hours added by system. 18.00>26.00",
+                            "3/1/2024 SYSADD Accrued hours added by system. 26.00>34.00",
+                            "4/1/2024 SYSADD Accrued hours added by system. 34.00>42.00",
+                            "5/1/2024 SYSADD Accrued hours added by system. 42.00>50.00"})
+        expected.push_back(row);
+    ASSERT_EQ(History("E1", "VAC"), expected);
+
+    // From 1 March the walk opens with the 10 hours carried in, not the 26 the rows before it end on.
+    SetJobDate(Day(2024, 3, 1));
+    expected.resize(3);
+    for (const char* row : {"3/1/2024 SYSADD Balance carried in by system. 26.00>10.00",
+                            "3/1/2024 SYSADD Accrued hours added by system.* 10.00>18.00",
+                            "4/1/2024 SYSADD Accrued hours added by system. 18.00>26.00",
+                            "5/1/2024 SYSADD Accrued hours added by system. 26.00>34.00"})
+        expected.push_back(row);
+    for (int run = 1; run <= 2; ++run) {
+        RunFrom(0);
+        EXPECT_EQ(History("E1", "VAC"), expected) << "run " << run;
+        EXPECT_EQ(Balance("E1", "VAC"), "34.00") << "run " << run;
+    }
+
+    // From 1 April, run from 15 April: the rows before that day stay, the walk reaches it with 18 hours.
+    SetJobDate(Day(2024, 4, 1));
+    RunFrom(Day(2024, 4, 15));
+    expected.resize(6);
+    expected.push_back("4/15/2024 SYSADD Balance carried in by system. 26.00>18.00");
+    expected.push_back("5/1/2024 SYSADD Accrued hours added by system. 18.00>26.00");
+    EXPECT_EQ(History("E1", "VAC"), expected);
+    EXPECT_EQ(Balance("E1", "VAC"), "26.00");
+    EXPECT_EQ(ChainBreaks(History("E1", "VAC")), "");
+}
+
 }  // namespace
 }  // namespace accruals::testing

@@ -162,9 +162,9 @@ TEST_F(NoIntervalTest, AHandEditCountsInTheNextRowsOldBalance) {
     EXPECT_EQ(Balance("E1", "VAC"), "23.00");
 }
 
-// The global carry-over acts on its own day only; the engine pays non-used hours from the balance after the
-// cut (5, not the 16 removed) and, as its step is laid out, does not move the old balance before the row.
-TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysFromTheBalanceAfterTheCut) {
+// The global carry-over acts on its own day only; the engine pays the non-used hours the cut removes (16 - 5),
+// not the balance it keeps.
+TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysTheHoursItRemoves) {
     Install();
     AddPolicy(Day(2024, 1, 1));
     PayCodeSetup p;
@@ -196,7 +196,7 @@ TEST_F(NoIntervalTest, AGlobalCarryOverActsOnItsDayAndPaysFromTheBalanceAfterThe
     additions.SetFilter("");
     additions.First();
     ASSERT_EQ(additions.RecordCount(), 1);
-    EXPECT_EQ(additions.FieldByName("AddHour")->AsInteger(), 5 * 60);
+    EXPECT_EQ(additions.FieldByName("AddHour")->AsInteger(), (16 - 5) * 60);
     EXPECT_EQ(Logged("GLOBAL").size(), 2u);  // the exceeded line and the paid line
     EXPECT_EQ(window.warnings, 1);
 }

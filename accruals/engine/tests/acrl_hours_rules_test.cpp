@@ -189,9 +189,9 @@ TEST_F(HoursRulesTest, AGlobalCarryOverForEachRuleUsesTheRulesDateAndHours) {
     EXPECT_EQ(Logged("globalcarryover"), (Rows{"I14000 #E1 history was updated for globalcarryover."}));
 }
 
-// Non-used hours paid: the removed balance (24) is written as a daily addition of the paid pay code and, as
-// the step is laid out, becomes the balance.
-TEST_F(HoursRulesTest, AGlobalCarryOverWithNonUsedHoursPaidWritesTheAdditionAndTakesThePaidHours) {
+// Non-used hours paid: the hours the cut removes (24 - 12) are written as a daily addition of the paid pay
+// code; the balance keeps the limit.
+TEST_F(HoursRulesTest, AGlobalCarryOverWithNonUsedHoursPaidWritesTheAdditionAndKeepsTheLimit) {
     Base();
     PayCodeSetup p;
     p.globCarryOverMMDD = "04/01";
@@ -210,17 +210,17 @@ TEST_F(HoursRulesTest, AGlobalCarryOverWithNonUsedHoursPaidWritesTheAdditionAndT
     SetToday(Day(2024, 4, 2));
     for (int run = 0; run < 2; ++run) {
         RunInt("E1", "VAC");
-        EXPECT_EQ(History("E1", "VAC")[3], "4/1/2024 SYSADD Global carryover update by system. 24.00>24.00");
-        EXPECT_EQ(Balance("E1", "VAC"), "32.00");
+        EXPECT_EQ(History("E1", "VAC")[3], "4/1/2024 SYSADD Global carryover update by system. 24.00>12.00");
+        EXPECT_EQ(Balance("E1", "VAC"), "20.00");
         db::TtbTable& additions = host.Component(AcrlComponent::tbDailyAdd);
         additions.SetFilter("");
         additions.First();
         ASSERT_EQ(additions.RecordCount(), 1);  // a second run replaces the first run's row
         EXPECT_EQ(additions.FieldByName("PayCode")->AsString(), "PAY");
-        EXPECT_EQ(additions.FieldByName("AddHour")->AsInteger(), 24 * 60);
+        EXPECT_EQ(additions.FieldByName("AddHour")->AsInteger(), 12 * 60);
     }
     EXPECT_EQ(Logged("system add").back(),
-              "I12301 #E1 VAC GLOBAL CARRY OVER applied but system add 24 remaining hours.");
+              "I12301 #E1 VAC GLOBAL CARRY OVER applied but system add 12 remaining hours.");
 }
 
 // With PAYForfeitBonus the bonus needs the period's hours to qualify; the first period has none, and the

@@ -238,14 +238,10 @@ bool ServerClient::WaitUntil(const std::string& condition, const std::vector<std
     return false;
 }
 
-namespace {
-
-// The engine names each connection "horalis <host>:<process id>".
 std::string OwnConnections() {
+    // The engine names each connection "horalis <host>:<process id>".
     return "application_name LIKE 'horalis %:" + std::to_string(::getpid()) + "'";
 }
-
-}  // namespace
 
 int DropServerConnections(bool inTransaction) {
     ServerClient client;

@@ -117,6 +117,8 @@ struct ServerClient {
 // Ends this process's connections to the test server, as a server restart, a network fault or an idle cut
 // would, and waits until they are gone; `inTransaction`: only those inside a transaction. Returns how many.
 int DropServerConnections(bool inTransaction);
+// The condition "a session of the server is one of this process's connections" (pg_stat_activity's columns).
+std::string OwnConnections();
 // The condition "a connection of this process waits for a lock" for ServerClient::WaitUntil.
 std::string EngineWaitsForALock();
 

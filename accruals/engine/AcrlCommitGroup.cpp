@@ -119,7 +119,8 @@ void AcrlCommitGroup::Commit() {
         if (log_) log_->WriteHeldErrors();
         if (log_ && OutcomeUnknown()) {
             const std::string why = "the commit of its group got no answer (" + CurrentError() + ")";
-            for (const std::string& empNo : employees_) log_->AddEntry('E', kMaybeSavedCode, MaybeSavedText(empNo, why));
+            for (const std::string& empNo : employees_)
+                log_->AddEntry('E', kMaybeSavedCode, MaybeSavedText(empNo, why));
         } else {
             LogNotSaved(employees_, "the commit of its group failed (" + CurrentError() + ")");
         }

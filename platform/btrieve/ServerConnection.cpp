@@ -289,8 +289,9 @@ int16_t ServerConnection::Failure(const std::string& what, bool atEnd) {
         return kStatusTransactionError;
     }
     if (!Broken() && TransactionFailed()) {
-        SetLastErrorText(refusal_.empty() ? "Database server " + what + ": an earlier statement of the transaction failed"
-                                          : refusal_);
+        SetLastErrorText(refusal_.empty()
+                             ? "Database server " + what + ": an earlier statement of the transaction failed"
+                             : refusal_);
         return kStatusTransactionError;
     }
     // The reason is kept for the transaction's later calls: the farewell is read only once.

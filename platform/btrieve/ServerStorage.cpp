@@ -45,11 +45,11 @@ private:
     void Retake(const std::string& what);
 
     std::unique_ptr<ServerConnection> server_;
-    std::string what_;  // the lock's service and name, for messages
+    std::string what_;           // the lock's service and name, for messages
     std::vector<Param> params_;  // the lock's name
-    int holderPid_ = 0;     // the server process of the connection that holds the lock
-    bool retaking_ = false;  // the connection does not hold the lock yet: the old connection's session has it
-    bool lost_ = false;      // another process took the lock
+    int holderPid_ = 0;          // the server process of the connection that holds the lock
+    bool retaking_ = false;      // the connection does not hold the lock yet: the old connection's session has it
+    bool lost_ = false;          // another process took the lock
 };
 
 int16_t ServerHolderLock::Lock(bool wait, bool& granted, const std::string& what) {
@@ -61,7 +61,8 @@ int16_t ServerHolderLock::Lock(bool wait, bool& granted, const std::string& what
         return status;
     }
     int16_t status = server_->Exec("SET lock_timeout = " + std::string(kDeadHolderWait), what);
-    if (status == kStatusSuccess) status = server_->Run("SELECT pg_advisory_lock(" + LockKeys(1) + ")", params_, r, what);
+    if (status == kStatusSuccess)
+        status = server_->Run("SELECT pg_advisory_lock(" + LockKeys(1) + ")", params_, r, what);
     granted = status == kStatusSuccess;
     if (!server_->Broken()) server_->Exec("RESET lock_timeout", what);
     return status == kStatusFileLocked ? kStatusSuccess : status;

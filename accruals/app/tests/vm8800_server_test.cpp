@@ -5,8 +5,6 @@
 // uninterrupted run; a commit whose answer is lost is logged as the server ended it.
 #include <gtest/gtest.h>
 
-#include <libpq-fe.h>
-
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "platform/testing/ProgramProcess.h"
+#include "platform/testing/ServerClient.h"
 #include "platform/testing/ServerProxy.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/TopLevelWindows.h"
@@ -151,11 +150,10 @@ TEST_F(Vm8800ServerTest, InstallDemoRefusesAServerItCannotUse) {
         QStringList arguments;
         const char* named;  // what the error names
     };
-    for (const Case& c : {Case{{"--server", "two words"}, "Database Servers"},
-                          Case{{"--server", "no_such_service"}, "no_such_service"},
-                          Case{{"--server", "horalis_test", "--schema", "nothing_here", "--workstation"},
-                               "holds no installation"},
-                          Case{{"--schema", "horalis"}, "need --server"}}) {
+    for (const Case& c :
+         {Case{{"--server", "two words"}, "Database Servers"}, Case{{"--server", "no_such_service"}, "no_such_service"},
+          Case{{"--server", "horalis_test", "--schema", "nothing_here", "--workstation"}, "holds no installation"},
+          Case{{"--schema", "horalis"}, "need --server"}}) {
         testsupport::TempRoot root;
         const Ended refused = InstallDemo(root, c.arguments);
         EXPECT_NE(refused.exitCode, 0) << c.arguments.join(' ').toStdString();
@@ -292,32 +290,6 @@ TEST_F(Vm8800ServerTest, ARecalcWhoseServerStopsAnsweringEndsWithinTheBound) {
     EXPECT_EQ(Take(), once);
 }
 
-// A connection of the test's own to the test server (not through a ServerProxy made later).
-struct Direct {
-    Direct() {
-        const char* keywords[] = {"service", nullptr};
-        const char* values[] = {"horalis_test", nullptr};
-        conn = PQconnectdbParams(keywords, values, 0);
-    }
-    ~Direct() { PQfinish(conn); }
-    // The first value of the answer, or the error.
-    std::string Run(const std::string& sql) {
-        PGresult* r = PQexec(conn, sql.c_str());
-        std::string out = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0)
-                          : PQresultStatus(r) == PGRES_COMMAND_OK                  ? ""
-                                                                                   : PQerrorMessage(conn);
-        PQclear(r);
-        return out;
-    }
-    // Waits (at most 60 s) until `condition` answers true.
-    bool WaitUntil(const std::string& condition) {
-        for (QDeadlineTimer deadline(60000); !deadline.hasExpired();)
-            if (Run(condition) == "t") return true;
-        return false;
-    }
-    PGconn* conn = nullptr;
-};
-
 // A group's commit whose answer is lost: the connections drop while the server still works at the commit
 // (here its check waits for a lock this test holds). When the server stores it and is back within the bound,
 // the run learns so and goes on to the end as one run; when it cannot be asked within the bound, the run ends
@@ -331,7 +303,7 @@ TEST_F(Vm8800ServerTest, ARecalcWhoseCommitAnswerIsLostLogsWhatTheServerDid) {
     ASSERT_EQ(clean.exitCode, kExitOk) << clean.errors;
     const Snapshot once = Take();
 
-    Direct direct;
+    testsupport::ServerClient direct;  // made before the proxy: straight to the server
     const std::string schema = "\"" + setting.substr(setting.find("schema=") + 7) + "\"";
     ASSERT_EQ(direct.Run("CREATE FUNCTION " + schema +
                          ".held() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM "
@@ -351,7 +323,8 @@ TEST_F(Vm8800ServerTest, ARecalcWhoseCommitAnswerIsLostLogsWhatTheServerDid) {
         if (!storedInTime) ::setenv("HORALIS_SERVER_TIMEOUT", "3", 1);  // the bound: 6 s
         auto process = StartRecalc(root);
         ::unsetenv("HORALIS_SERVER_TIMEOUT");
-        ASSERT_TRUE(direct.WaitUntil("SELECT count(*) > 0 " + waiting)) << "a group's commit waits";
+        ASSERT_TRUE(direct.WaitUntil("SELECT count(*) > 0 " + waiting, {}, std::chrono::seconds(60)))
+            << "a group's commit waits";
         const std::string committing = direct.Run("SELECT min(pid) " + waiting);
         server.Stop();
         if (storedInTime) {

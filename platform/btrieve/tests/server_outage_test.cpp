@@ -1,7 +1,7 @@
 // The engine when its database server goes away and comes back: a server that restarts under a holder lock,
 // a holder whose own server process stalls, a server that stops answering in the middle of a transaction or
-// at its commit, and reads of a read snapshot that the server answers late. The server is reached through a ServerProxy, which takes the server away from this test
-// alone (the test server is shared with other tests).
+// at its commit, and reads of a read snapshot that the server answers late. The server is reached through a
+// ServerProxy, which takes the server away from this test alone (the test server is shared with other tests).
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sys/wait.h>
@@ -95,8 +95,10 @@ TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     ServerClient watch;
-    const std::string pid = watch.Run("SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
-                                      "l.locktype = 'advisory' AND l.granted AND a." + OwnConnections());
+    const std::string pid = watch.Run(
+        "SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
+        "l.locktype = 'advisory' AND l.granted AND a." +
+        OwnConnections());
     ASSERT_FALSE(pid.empty());
 
     ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
@@ -123,12 +125,12 @@ TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
 TEST_F(BtrieveOutageTest, AnEndWhoseCommitAnswerIsLostAnswersWhatTheServerDid) {
     struct Case {
         const char* name;
-        bool stopServer;     // the whole server stops answering (else only the transaction's server process)
-        bool refuse;         // a check at the commit refuses the transaction
-        bool goesOnAsked;    // the stalled process goes on once the engine asks what became of the commit
+        bool stopServer;   // the whole server stops answering (else only the transaction's server process)
+        bool refuse;       // a check at the commit refuses the transaction
+        bool goesOnAsked;  // the stalled process goes on once the engine asks what became of the commit
         int16_t status;
-        const char* words;   // in LastErrorText
-        int stored;          // rows stored once the server goes on
+        const char* words;  // in LastErrorText
+        int stored;         // rows stored once the server goes on
     };
     const Case cases[] = {
         {"stored", false, false, true, kStatusSuccess, "", 1},

@@ -161,6 +161,12 @@ void TfrmAccruals::CheckRegistry() {
 void TfrmAccruals::FormShow() {
     if (!program_) return;
     ui::Application().OnActivate = [this] { ApplicationActivate(); };
+    // A read that meets a lost server in any handler closes the window with the one box that says so, as
+    // the activation's reads do; other errors get the application's box.
+    if (!unattendedRun_)
+        ui::Application().OnException = [this](const std::exception& error) {
+            if (!ClosesForLostServer(error)) ui::Application().ShowException(error);
+        };
     int ready = 0;
     if (FindOption(dm_.tbAcrlOptions, "SETTINGS_READY", ready) && ready == 0) EnableRecalculate(false);
 }

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "accruals/engine/AcrlLogWriter.h"
+#include "platform/btrieve/Status.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/TtbDatabase.h"
 
 namespace accruals {
@@ -19,6 +21,22 @@ std::string CurrentError() {
     } catch (...) {
         return "an unknown error";
     }
+}
+
+// Whether the error on its way is a commit whose outcome the database server could not tell.
+bool OutcomeUnknown() {
+    try {
+        throw;
+    } catch (const db::EBtrieveError& error) {
+        return error.Status() == btrieve::kStatusCommitUnknown;
+    } catch (...) {
+        return false;
+    }
+}
+
+// An error's text without the full stop that may end its sentence.
+std::string Reason(const std::string& why) {
+    return !why.empty() && why.back() == '.' ? why.substr(0, why.size() - 1) : why;
 }
 
 std::function<void(int64_t)>& HoldObserver() {
@@ -97,9 +115,15 @@ void AcrlCommitGroup::Commit() {
     try {
         database_.Commit();
     } catch (...) {
-        // The engine rolled the transaction back.
+        // The engine rolled the transaction back, or could not learn whether the server stored it.
         if (log_) log_->WriteHeldErrors();
-        LogNotSaved(employees_, "the commit of its group failed (" + CurrentError() + ")");
+        if (log_ && OutcomeUnknown()) {
+            const std::string why = "the commit of its group got no answer (" + CurrentError() + ")";
+            for (const std::string& empNo : employees_)
+                log_->AddEntry('E', kMaybeSavedCode, MaybeSavedText(empNo, why));
+        } else {
+            LogNotSaved(employees_, "the commit of its group failed (" + CurrentError() + ")");
+        }
         throw;
     }
     if (HoldObserver()) HoldObserver()(clock_() - bound_.OpenedAt());
@@ -119,9 +143,12 @@ void AcrlCommitGroup::Rollback(const std::string& why) {
 }
 
 std::string AcrlCommitGroup::NotSavedText(const std::string& empNo, const std::string& why) {
-    // An error's text may end its sentence already.
-    const std::string reason = !why.empty() && why.back() == '.' ? why.substr(0, why.size() - 1) : why;
-    return "#" + empNo + " was not saved: " + reason + ". The employee is left as before the run.";
+    return "#" + empNo + " was not saved: " + Reason(why) + ". The employee is left as before the run.";
+}
+
+std::string AcrlCommitGroup::MaybeSavedText(const std::string& empNo, const std::string& why) {
+    return "#" + empNo + " may have been saved: " + Reason(why) +
+           ". The database server may have stored the employee's rows of the run or not.";
 }
 
 void AcrlCommitGroup::LogNotSaved(const std::vector<std::string>& employees, const std::string& why) {

@@ -16,7 +16,8 @@
 // while a group is open are held and written once it has committed: a run killed before the commit leaves
 // no line about an employee whose rows it lost, and the rerun calculates those employees again. A group that
 // is rolled back instead (its undo, its check or its commit failed, or the run left it open) writes its held
-// error lines and one error line per employee that says it was not saved and why.
+// error lines and one error line per employee that says it was not saved and why; a commit whose outcome the
+// database server could not tell says instead that each employee may have been saved.
 //
 // Before each commit the group asks its check (the writer's lock, see AcrlOptions::CheckWriterLock): a check
 // that raises rolls the group back, so nothing is committed by an instance that lost the writer flag.
@@ -72,6 +73,10 @@ public:
     // The line (code 12203) of an employee whose rows of the run were not saved, and why.
     static constexpr int kNotSavedCode = 12203;
     static std::string NotSavedText(const std::string& empNo, const std::string& why);
+    // The line (code 12204) of an employee whose group's commit the database server did not answer and could
+    // not tell about afterwards (status 38): its rows of the run may have been stored or not.
+    static constexpr int kMaybeSavedCode = 12204;
+    static std::string MaybeSavedText(const std::string& empNo, const std::string& why);
 
     bool Open() const { return open_; }
     // Employees in the open group.

@@ -9,7 +9,9 @@
 //   the holder lives on (a server restart, a network fault, an idle cut): the holder asks Held before it
 //   writes what the lock guards, which takes the lock again on a new connection when it is still free. While
 //   the server cannot be reached Held answers false (the holder writes nothing then) and asks again at the
-//   next call; only when another process took the lock meanwhile is it lost for good (Lost).
+//   next call; so it does while the holder's own old session, given up or cut on this side, still holds the
+//   lock on the server (it is ended, and the lock taken over once the server has ended it); only when another
+//   process took the lock meanwhile is it lost for good (Lost).
 #pragma once
 
 #include <memory>

@@ -146,11 +146,13 @@ void ServerConnection::Close() {
     if (conn_ && pid_ == ::getpid()) PQfinish(conn_);
     conn_ = nullptr;
     givenUp_ = false;
+    xid_ = 0;
     snapshot_ = false;
     prepared_.clear();
     deferred_.clear();  // their transaction is rolled back with the connection
     positions_.clear();
     failure_.clear();
+    refusal_.clear();
     failureStatus_ = kStatusSuccess;
     lostReason_.clear();
     notices_.clear();  // the old connection's farewell is no news once the next one answers
@@ -286,6 +288,12 @@ int16_t ServerConnection::Failure(const std::string& what, bool atEnd) {
         if (atEnd || failureStatus_ == kStatusRecordManagerInactive) return failureStatus_;
         return kStatusTransactionError;
     }
+    if (!Broken() && TransactionFailed()) {
+        SetLastErrorText(refusal_.empty()
+                             ? "Database server " + what + ": an earlier statement of the transaction failed"
+                             : refusal_);
+        return kStatusTransactionError;
+    }
     // The reason is kept for the transaction's later calls: the farewell is read only once.
     if (lostReason_.empty())
         lostReason_ = givenUp_ ? "no answer within " + std::to_string(WaitSeconds()) + " s" : LostReason();
@@ -312,10 +320,7 @@ int16_t ServerConnection::Connect(const std::string& what) {
         return kStatusRecordManagerInactive;
     }
     // Keywords and values apart: the service name is never spliced into a connection string.
-    // The server's activity list names the workstation and process behind each connection.
-    char host[64] = {};
-    ::gethostname(host, sizeof host - 1);
-    const std::string application = ("horalis " + std::string(host)).substr(0, 50) + ":" + std::to_string(::getpid());
+    const std::string application = ApplicationName();
     const std::string options = std::string(kSessionOptions) + " -c statement_timeout=" +
                                 std::to_string(StatementSeconds()) + "s";
     // Keepalives and the user timeout as the session's server side has them (kSessionOptions).
@@ -357,6 +362,72 @@ int16_t ServerConnection::Connect(const std::string& what) {
         }
     }
     return kStatusSuccess;
+}
+
+std::string ServerConnection::ApplicationName() {
+    // The server's activity list names the workstation and process behind each connection.
+    char host[64] = {};
+    ::gethostname(host, sizeof host - 1);
+    return ("horalis " + std::string(host)).substr(0, 50) + ":" + std::to_string(::getpid());
+}
+
+int16_t ServerConnection::ExecInTransaction(const std::string& sql, const std::string& what) {
+    if (!InTransaction()) xid_ = 0;  // a transaction begins here
+    Result r;
+    const bool noting = xid_ == 0;
+    const int16_t status = Exec(noting ? sql + "; SELECT txid_current()" : sql, r, what);
+    // The number comes in text form: the statements run without values.
+    if (status == kStatusSuccess && noting && PQntuples(r.get()) == 1 && InTransaction())
+        xid_ = std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+    return status;
+}
+
+int16_t ServerConnection::Commit(Result& out, const std::string& what) {
+    out.reset();
+    if (int16_t status = Ensure(what)) return status;
+    if (!deferred_.empty())
+        if (int16_t status = SendDeferred()) return status;
+    const int16_t status = Once("COMMIT", nullptr, out, what);
+    if (status != kStatusRecordManagerInactive || !Broken() || xid_ == 0) return status;
+    return ResolveCommit(what);
+}
+
+int16_t ServerConnection::ResolveCommit(const std::string& what) {
+    const std::string lost = LastErrorText();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
+    // "in progress" while the old connection's server process has not got to the COMMIT (it stalled, or
+    // waits for a lock at the commit); a server that cannot be reached is tried again until the bound.
+    ServerConnection asking(service_);
+    const std::vector<Param> params{Param::Int64(xid_)};
+    std::string outcome, unasked;
+    for (;;) {
+        Result r;
+        if (asking.Run("SELECT txid_status($1)", params, r, what) == kStatusSuccess) {
+            if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+                outcome.assign(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
+            unasked.clear();
+        } else {
+            unasked = LastErrorText();
+        }
+        if (outcome == "committed" || outcome == "aborted" || std::chrono::steady_clock::now() >= deadline) break;
+        ::poll(nullptr, 0, 100);
+    }
+    if (outcome == "committed") {
+        SetLastErrorText("");
+        return kStatusSuccess;
+    }
+    if (outcome == "aborted") {
+        SetLastErrorText(lost + "; the server did not store the transaction");
+        return kStatusRecordManagerInactive;
+    }
+    // The server's own words after the service's name, when it could not be asked.
+    const std::string prefix = "Database server " + what + ": ";
+    if (unasked.compare(0, prefix.size(), prefix) == 0) unasked.erase(0, prefix.size());
+    SetLastErrorText(lost + "; whether the server stored the transaction is unknown (" +
+                     (unasked.empty() ? "it had not ended it " + std::to_string(WaitSeconds()) + " s later"
+                                      : "it could not be asked: " + unasked) +
+                     "): it may have stored it");
+    return kStatusCommitUnknown;
 }
 
 void ServerConnection::StartWait() {
@@ -448,6 +519,8 @@ int16_t ServerConnection::Check(Result& r, const std::string& what) {
     if (status == kStatusRecordManagerInactive) message = "connection lost: " + message;
     if (!notices.empty()) message += " (" + Tidy(notices.c_str()) + ")";
     SetLastErrorText("Database server " + what + ": " + message);
+    // The server transaction cannot go on after this: its later calls say why (Failure).
+    if (TransactionFailed()) refusal_ = LastErrorText();
     return status;
 }
 

@@ -103,15 +103,32 @@ public:
     // While a server transaction runs, a dropped connection must not be replaced under it: its statements
     // would run outside the transaction. Ensure then answers 20 until Close.
     void AllowReconnect(bool allow) { allowReconnect_ = allow; }
+    // Runs `sql` (statements that begin the connection's server transaction or go on in it) as Exec, and in
+    // the same round trip notes the server's number of the transaction (txid_current) unless it is noted
+    // already: Commit resolves a lost answer by it.
+    int16_t ExecInTransaction(const std::string& sql, const std::string& what);
+    // Ends the server transaction with COMMIT (the deferred writes go first; when they fail, the status is
+    // theirs and nothing is committed). `out` is the COMMIT's result. When its answer is lost (the bound
+    // passed, or the connection dropped after it was sent) the server may commit all the same: the outcome
+    // is asked on a new connection (txid_status) until the server knows it, for at most WaitSeconds:
+    // committed answers 0, rolled back 20 with the reason; an outcome still unknown then answers 38 with a
+    // text that says the server may have stored the transaction.
+    int16_t Commit(Result& out, const std::string& what);
+    // The server process of the connection (0 when there is none).
+    int BackendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
+    // The name each connection of this process gives the server ("horalis <host>:<process id>"): the
+    // server's activity list shows which sessions belong to this process.
+    static std::string ApplicationName();
     // Drops the connection (a server transaction in it rolls back).
     void Close();
     // Whether the connection can take a statement without connecting anew: a drop that happened while it was
     // idle is noticed here, and a connection to a server that left another statement unanswered is given up.
     bool Usable();
-    // Why a connection whose transaction cannot go on (Broken while reconnecting is not allowed) fails, with
-    // LastErrorText set: after a failed statement of deferred writes (see DeferDelete) its text, and its status
-    // `atEnd` (the transaction's end) or for a dropped connection, 36 otherwise; after a dropped connection 20
-    // and the server's farewell or libpq's reason; after no answer in time 20.
+    // Why a connection whose transaction cannot go on (Broken while reconnecting is not allowed, or a server
+    // transaction that failed) fails, with LastErrorText set: after a failed statement of deferred writes (see
+    // DeferDelete) its text, and its status `atEnd` (the transaction's end) or for a dropped connection, 36
+    // otherwise; after a dropped connection 20 and the server's farewell or libpq's reason; after no answer in
+    // time 20; in a server transaction that a refused statement failed, 36 and that statement's text.
     int16_t Failure(const std::string& what, bool atEnd);
 
     // A read snapshot: a READ ONLY REPEATABLE READ server transaction, so that every Read until its end answers
@@ -178,12 +195,15 @@ private:
     int16_t OnceUnprepared(const std::string& sql, const std::vector<Param>& params, Result& out,
                            const std::string& what);
     int16_t Connect(const std::string& what);
+    // The outcome of the transaction whose COMMIT was sent and not answered (see Commit).
+    int16_t ResolveCommit(const std::string& what);
     // Why the connection dropped, in the server's words where it said goodbye; takes the notices kept.
     std::string LostReason();
 
     std::string service_;
     PGconn* conn_ = nullptr;
     pid_t pid_ = 0;  // the process that connected
+    int64_t xid_ = 0;  // the server's number of the running transaction (0: not noted)
     bool givenUp_ = false;  // the server gave no answer within the bound: the connection is not used again
     std::chrono::steady_clock::time_point deadline_;  // of the statement being sent
     bool allowReconnect_ = true;
@@ -204,6 +224,7 @@ private:
     };
     std::vector<Deferred> deferred_;  // in the order made
     std::string failure_;             // the text of deferred writes that failed (Failure)
+    std::string refusal_;             // the text of the statement that failed the server transaction (Failure)
     int16_t failureStatus_ = kStatusSuccess;
     std::string lostReason_;          // why the connection dropped (Failure)
     struct Positions {

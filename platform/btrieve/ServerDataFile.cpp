@@ -323,7 +323,8 @@ std::unique_ptr<ServerDataFile> ServerDataFile::View(ServerConnection& connectio
 
 int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& params, Result& out, bool read) {
     ServerConnection& c = Connection();
-    if (view_ && c.TransactionFailed()) return kStatusTransactionError;
+    // A transaction that cannot go on answers every later call with the reason it failed.
+    if (view_ && c.TransactionFailed()) return c.Failure(location_.Describe(), false);
     if (view_ || bulk_) return c.Run(sql, params, out, location_.Describe());
     // The session connects again after a drop, and takes its open tables' locks again: an open whose lock
     // is gone answers 3, also when the drop came to light at this statement.
@@ -569,10 +570,12 @@ int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
     if (ensured == kStatusSuccess) ensured = session.Usable(location_);
     if (ensured != kStatusSuccess) return ensured;
     ServerConnection& c = Connection();
-    int16_t status = c.Exec("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
+    int16_t status =
+        c.ExecInTransaction("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
     if (status == kStatusSuccess) status = AssignAutoIncrement(record);
     if (status == kStatusSuccess) status = InsertRow(record, id);
-    if (status == kStatusSuccess) status = c.Exec("COMMIT", location_.Describe());
+    Result committed;
+    if (status == kStatusSuccess) status = c.Commit(committed, location_.Describe());
     if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", location_.Describe());
     return status;
 }
@@ -670,8 +673,8 @@ int16_t ServerDataFile::BeginBulk() {
     if (status == kStatusSuccess) status = session.Usable(location_);
     if (status != kStatusSuccess) return status;
     auto bulk = std::make_unique<ServerConnection>(location_.service);
-    status =
-        bulk->Exec("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
+    status = bulk->ExecInTransaction("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE",
+                                     location_.Describe());
     if (status != kStatusSuccess) return status;
     bulk->AllowReconnect(false);
     bulk_ = std::move(bulk);
@@ -684,9 +687,9 @@ int16_t ServerDataFile::EndBulk(bool commit) {
     std::unique_ptr<ServerConnection> bulk = std::move(bulk_);
     ++*shared_.writes;
     Result r;
-    int16_t status = bulk->Exec(commit ? "COMMIT" : "ROLLBACK", r, location_.Describe());
+    int16_t status = commit ? bulk->Commit(r, location_.Describe()) : bulk->Exec("ROLLBACK", r, location_.Describe());
     // Committing a failed server transaction rolls it back.
-    if (status == kStatusSuccess && commit && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+    if (status == kStatusSuccess && commit && r && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
         status = kStatusTransactionError;
     return status;
 }

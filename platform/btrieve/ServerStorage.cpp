@@ -20,56 +20,109 @@ namespace btrieve {
 namespace {
 
 // The advisory lock on a connection of the lock's own; a new connection takes it again while it is free.
+// The connection may be given up or cut on this side while its server process lives on and holds the lock (a
+// network stall, a stalled server process): the lock is then this process's still, and is taken over from
+// that old session, never declared lost.
 class ServerHolderLock : public HolderLock {
 public:
-    ServerHolderLock(const StorageLocation& location)
-        : server_(std::make_unique<ServerConnection>(location.service)), what_(location.Describe()) {}
+    explicit ServerHolderLock(const StorageLocation& location)
+        : server_(std::make_unique<ServerConnection>(location.service)),
+          what_(location.Describe()),
+          params_{Param::String(HolderLockName(location))} {}
     // The connection's end frees the server's lock.
     ~ServerHolderLock() override = default;
-    HolderLock::Result Take(const StorageLocation& location);
+    HolderLock::Result Take();
     bool Held() override;
     bool Lost() const override { return lost_; }
 
 private:
+    // Takes the lock on the current connection: at once, or after waiting a moment for a holder that is
+    // ending (`wait`). 0 with `granted`, or the status of the failure.
+    int16_t Lock(bool wait, bool& granted, const std::string& what);
+    // On a new connection: takes the lock again when it is free; when the old connection's session holds it,
+    // ends that session (the server frees the lock with it) and waits a moment; when another session holds
+    // it, the lock is lost.
+    void Retake(const std::string& what);
+
     std::unique_ptr<ServerConnection> server_;
-    std::string what_;  // the lock's service and name, for messages
-    bool lost_ = false;  // another process took the lock
+    std::string what_;           // the lock's service and name, for messages
+    std::vector<Param> params_;  // the lock's name
+    int holderPid_ = 0;          // the server process of the connection that holds the lock
+    bool retaking_ = false;      // the connection does not hold the lock yet: the old connection's session has it
+    bool lost_ = false;          // another process took the lock
 };
 
-HolderLock::Result ServerHolderLock::Take(const StorageLocation& location) {
-    const std::string& what = what_;
-    const std::vector<Param> params{Param::String(HolderLockName(location))};
+int16_t ServerHolderLock::Lock(bool wait, bool& granted, const std::string& what) {
     btrieve::Result r;
-    int16_t status = server_->Run("SELECT pg_try_advisory_lock(" + LockKeys(1) + ")", params, r, what);
-    bool granted = status == kStatusSuccess && PQgetvalue(r.get(), 0, 0)[0] == 1;
-    if (status == kStatusSuccess && !granted) {
-        // The holder may be a process that just died: the server ends its session a moment later.
-        status = server_->Exec("SET lock_timeout = " + std::string(kDeadHolderWait), what);
-        if (status == kStatusSuccess)
-            status = server_->Run("SELECT pg_advisory_lock(" + LockKeys(1) + ")", params, r, what);
-        granted = status == kStatusSuccess;
-        if (granted) status = server_->Exec("RESET lock_timeout", what);
+    granted = false;
+    if (!wait) {
+        const int16_t status = server_->Run("SELECT pg_try_advisory_lock(" + LockKeys(1) + ")", params_, r, what);
+        granted = status == kStatusSuccess && PQgetvalue(r.get(), 0, 0)[0] == 1;
+        return status;
     }
-    const HolderLock::Result result =
-        granted ? HolderLock::Result::Taken
-                : (status == kStatusSuccess || status == kStatusFileLocked ? HolderLock::Result::Busy
-                                                                           : HolderLock::Result::Failed);
-    if (!granted) return result;
-    // A new connection holds nothing: it takes the lock again while it is free; the lock is lost only when
-    // the server answers that another process has it (a connection that fails meanwhile tries again later).
-    server_->OnConnect([this, params](const std::string& what) {
-        btrieve::Result again;
-        if (server_->Run("SELECT pg_try_advisory_lock(" + LockKeys(1) + ")", params, again, what) == kStatusSuccess &&
-            PQgetvalue(again.get(), 0, 0)[0] != 1)
+    int16_t status = server_->Exec("SET lock_timeout = " + std::string(kDeadHolderWait), what);
+    if (status == kStatusSuccess)
+        status = server_->Run("SELECT pg_advisory_lock(" + LockKeys(1) + ")", params_, r, what);
+    granted = status == kStatusSuccess;
+    if (!server_->Broken()) server_->Exec("RESET lock_timeout", what);
+    return status == kStatusFileLocked ? kStatusSuccess : status;
+}
+
+HolderLock::Result ServerHolderLock::Take() {
+    bool granted = false;
+    int16_t status = Lock(false, granted, what_);
+    // The holder may be a process that just died: the server ends its session a moment later.
+    if (status == kStatusSuccess && !granted) status = Lock(true, granted, what_);
+    if (!granted)
+        return status == kStatusSuccess || status == kStatusFileLocked ? HolderLock::Result::Busy
+                                                                       : HolderLock::Result::Failed;
+    holderPid_ = server_->BackendPid();
+    // A new connection holds nothing: Held takes the lock again on it.
+    server_->OnConnect([this](const std::string&) { retaking_ = true; });
+    return HolderLock::Result::Taken;
+}
+
+void ServerHolderLock::Retake(const std::string& what) {
+    const uint64_t connection = server_->Generation();
+    bool granted = false;
+    if (Lock(false, granted, what) != kStatusSuccess) return;
+    if (!granted) {
+        // Who holds it: the session of this holder's old connection (the same server process, named after
+        // this process), or another.
+        btrieve::Result r;
+        const std::vector<Param> params{params_[0], Param::String(ServerConnection::ApplicationName()),
+                                        Param::Int32(holderPid_)};
+        if (server_->Run("SELECT bool_or(l.pid = $3 AND a.application_name = $2) FROM pg_locks l "
+                         "LEFT JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted "
+                         "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                         "AND l.objsubid = 2 AND l.classid = hashtext($1)::oid "
+                         "AND l.objid = ((hashtextextended($1, 1) >> 32)::int4)::oid",
+                         params, r, what) != kStatusSuccess)
+            return;
+        if (PQgetisnull(r.get(), 0, 0)) return;  // freed meanwhile: the next check takes it
+        if (PQgetvalue(r.get(), 0, 0)[0] != 1) {
             lost_ = true;
-    });
-    return result;
+            return;
+        }
+        // This process gave that session up: ending it frees the lock (once its server process runs again).
+        if (server_->Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1",
+                         {Param::Int32(holderPid_)}, r, what) != kStatusSuccess ||
+            Lock(true, granted, what) != kStatusSuccess || !granted)
+            return;
+    }
+    if (server_->Generation() != connection) return;  // taken on a connection that dropped since
+    retaking_ = false;
+    holderPid_ = server_->BackendPid();
 }
 
 bool ServerHolderLock::Held() {
     btrieve::Result r;
-    // The statement notices a dropped connection and runs on a new one, which takes the lock again first.
-    const int16_t status = lost_ ? kStatusSuccess : server_->Exec("SELECT 1", r, what_);
+    // The statement notices a dropped connection and runs on a new one, on which the lock is taken again.
+    int16_t status = lost_ ? kStatusSuccess : server_->Exec("SELECT 1", r, what_);
+    if (status == kStatusSuccess && !lost_ && retaking_) {
+        Retake(what_);
+        if (server_->Broken()) status = kStatusRecordManagerInactive;
+    }
     if (lost_) {
         SetLastErrorText("Database server " + what_ +
                          ": the holder lock was lost when the connection to the server dropped; another process "
@@ -82,6 +135,14 @@ bool ServerHolderLock::Held() {
         const std::string reason = LastErrorText();
         SetLastErrorText(reason.empty() ? "Database server " + what_ + ": the connection to the server was lost"
                                         : reason);
+        return false;
+    }
+    if (retaking_) {
+        // The server has not ended the lost connection's session yet (its process does not answer): nobody
+        // else can take the lock meanwhile, and the next check tries again.
+        SetLastErrorText("Database server " + what_ +
+                         ": the connection to the server was lost, and the server has not yet ended its old "
+                         "session, which holds the lock");
         return false;
     }
     return true;
@@ -146,7 +207,7 @@ std::unique_ptr<HolderLock> ServerStorage::TakeHolderLock(const std::string&, Ho
         return nullptr;
     }
     auto held = std::make_unique<ServerHolderLock>(location_);
-    result = held->Take(location_);
+    result = held->Take();
     return result == HolderLock::Result::Taken ? std::move(held) : nullptr;
 }
 

@@ -32,7 +32,7 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     if (int16_t status = session.Ensure(what)) return status;
     if (int16_t status = session.Usable(open.Location())) return status;
     if (running_ && connection_.Broken()) return connection_.Failure(what, false);
-    if (running_ && connection_.TransactionFailed()) return kStatusTransactionError;
+    if (running_ && connection_.TransactionFailed()) return connection_.Failure(what, false);
     std::string sql;
     if (!running_) {
         connection_.AllowReconnect(true);
@@ -43,7 +43,7 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     const std::string table = QuoteIdentifier(open.Location().schema) + "." + QuoteIdentifier(open.Location().table);
     sql += "SAVEPOINT j; LOCK TABLE " + table + " IN SHARE ROW EXCLUSIVE MODE" + (wait ? "" : " NOWAIT") +
            "; RELEASE SAVEPOINT j";
-    const int16_t status = connection_.Exec(sql, what);
+    const int16_t status = connection_.ExecInTransaction(sql, what);
     if (!running_ && connection_.InTransaction()) {
         running_ = true;
         connection_.AllowReconnect(false);
@@ -79,7 +79,7 @@ int16_t ServerTransaction::Mark() {
         return kStatusSuccess;
     }
     if (connection_.Broken()) return connection_.Failure("service \"" + Service() + "\"", false);
-    if (connection_.TransactionFailed()) return kStatusTransactionError;
+    if (connection_.TransactionFailed()) return connection_.Failure("service \"" + Service() + "\"", false);
     // A released savepoint keeps its writes in the transaction.
     const int16_t status =
         connection_.Exec(marked_ ? "RELEASE SAVEPOINT m; SAVEPOINT m" : "SAVEPOINT m", "service \"" + Service() + "\"");
@@ -144,9 +144,9 @@ int16_t ServerTransaction::Commit() {
         status = connection_.Failure(what, true);
     } else {
         Result r;
-        status = connection_.Exec("COMMIT", r, what);
+        status = connection_.Commit(r, what);
         // Committing a failed server transaction rolls it back.
-        if (status == kStatusSuccess && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
+        if (status == kStatusSuccess && r && std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
             SetLastErrorText("Database server " + what + ": an earlier statement of the transaction failed");
             status = kStatusTransactionError;
         }

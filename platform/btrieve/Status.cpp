@@ -55,6 +55,8 @@ const char* StatusText(int status) {
             return "The application encountered a transaction error";
         case kStatusTransactionActive:
             return "Another transaction is active";
+        case kStatusCommitUnknown:
+            return "The outcome of the transaction is unknown: it may have been stored";
         case kStatusNoTransaction:
             return "An end or abort transaction was issued without a begin transaction";
         case kStatusTooManyFiles:

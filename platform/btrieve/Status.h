@@ -31,6 +31,9 @@ inline constexpr int16_t kStatusInvalidKeyLength = 29;
 inline constexpr int16_t kStatusNotADataFile = 30;
 inline constexpr int16_t kStatusTransactionError = 36;   // the transaction cannot go on
 inline constexpr int16_t kStatusTransactionActive = 37;  // begin while the client's transaction runs
+// The end of a transaction on a database server whose outcome is unknown: the server did not answer the
+// commit and could not tell within the bound whether it stored the transaction, so it may have.
+inline constexpr int16_t kStatusCommitUnknown = 38;
 inline constexpr int16_t kStatusNoTransaction = 39;
 inline constexpr int16_t kStatusTooManyFiles = 40;
 inline constexpr int16_t kStatusInvalidRecordAddress = 43;

@@ -153,14 +153,18 @@ void TApplication::HandleException(const std::exception& error) {
             OnException(error);
             return;
         }
-        // The class library ends the shown message with a period when it ends with a letter or digit.
-        std::string message = error.what();
-        if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-        MessageBox(message, title_, MB_OK | MB_ICONSTOP);
+        ShowException(error);
     } catch (const std::exception& nested) {
         std::fprintf(stderr, "Exception in the exception handler: %s\n", nested.what());
         std::fflush(stderr);
     }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    // The class library ends the shown message with a period when it ends with a letter or digit.
+    std::string message = error.what();
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    MessageBox(message, title_, MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::Idle() {

@@ -68,8 +68,11 @@ public:
     // Serves every pending event and returns.
     void ProcessMessages();
 
-    // The program's OnException when bound, else an error box with the message under the title.
+    // The program's OnException when bound, else ShowException.
     void HandleException(const std::exception& error);
+    // The application's own error box: the message under the title (an OnException passes on what it does
+    // not handle itself).
+    void ShowException(const std::exception& error);
     std::function<void(const std::exception&)> OnException;
     // Fired when the event queue has emptied, also while a modal run or box is open. Leave done false to
     // be called again before the loop waits.

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         if (!unattended)
             app.HandleException(error);
         else if (!moduleFailed)
-            moduleError = error.what();
+            moduleError = reports::ErrorLine(error);
         moduleFailed = true;
     });
 

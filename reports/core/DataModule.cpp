@@ -156,6 +156,11 @@ std::vector<db::TtbTable*> TDM::OpenedTables() {
             &tbTableACCESS_FIELDS};
 }
 
+std::string ErrorLine(const std::exception& error) {
+    const auto* open = dynamic_cast<const ETableNotOpened*>(&error);
+    return open && !open->Cause().empty() ? std::string(error.what()) + " (" + open->Cause() + ")" : error.what();
+}
+
 void TDM::DMCreate() {
     created_ = true;
     try {
@@ -174,8 +179,8 @@ void TDM::DMCreate() {
         for (db::TtbTable* table : OpenedTables()) {
             try {
                 table->Open();
-            } catch (const std::exception&) {
-                throw rtl::Exception("Can not open table " + table->TableName() + "!");
+            } catch (const std::exception& error) {
+                throw ETableNotOpened(table->TableName(), error.what());
             }
             if (table == &tbTableEMP_MASTER) table->SetIndexName(" 0 - EmpNo");
         }

@@ -18,6 +18,7 @@
 #include "platform/db/TtbDatabase.h"
 #include "platform/db/TtbSession.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Exception.h"
 
 namespace win {
 class SharedLockFile;
@@ -37,6 +38,23 @@ std::string FolderPath(const std::string& folder, const std::string& name);
 // searching the current index, whose first segment must be that field. Stays put when the current record
 // matches already. The table's position means nothing when the answer is false.
 bool LocateByField(db::TtbTable& table, const std::string& value, const std::string& fieldName);
+
+// The error that stops the data module's opens: its text is "Can not open table <name>!", and Cause the
+// error of the open that failed (the engine's status, the file and, for a database server, the service and
+// the server's words).
+class ETableNotOpened : public rtl::Exception {
+public:
+    ETableNotOpened(const std::string& table, std::string cause)
+        : rtl::Exception("Can not open table " + table + "!"), cause_(std::move(cause)) {}
+    const std::string& Cause() const { return cause_; }
+
+private:
+    std::string cause_;
+};
+
+// The text of a data module error for a line of its own: after an open that failed, its cause in
+// parentheses ("Can not open table DLY_HOUR! (Btrieve Status 20 - ...)").
+std::string ErrorLine(const std::exception& error);
 
 class TDM {
 public:

@@ -4,6 +4,7 @@
 // page into the calculation driver and back into the balance grid, the policy page into its dialogs and
 // back into the rule panel, and every activation that follows a dialog.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
+#include "platform/testing/ServerClient.h"
+#include "platform/testing/ServerProxy.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/controls/CheckListBox.h"
@@ -51,6 +54,7 @@ protected:
         frame.reset();
         program.reset();
         ui::Application().OnActivate = nullptr;
+        ui::Application().OnException = nullptr;
         ui::Application().SetUnattended(false);
         ui::Application().SetCommandLine({});
     }
@@ -145,6 +149,33 @@ protected:
     std::unique_ptr<AccrualProgram> program;
     ui::FormPtr<TfrmAccruals> frame;
 };
+
+// The server goes away under the window, and an action reads: one box says the connection was lost and the
+// window closes; the activation that follows the box brings no second one.
+TEST_F(AccrualManagerTest, AnActionThatMeetsALostServerClosesTheWindowAfterOneBox) {
+    if (!std::getenv("HORALIS_INSTALL_SERVER")) GTEST_SKIP() << "a database server that goes away";
+    Install(fixture::kDemoAdmin);
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    // The installation's writes left this process connected straight to the server: it connects anew, through
+    // the proxy.
+    testsupport::ServerClient().Run(
+        "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE "
+        "application_name LIKE 'horalis %:" +
+        std::to_string(::getpid()) + "'");
+    Start();
+    server.Stop();
+    responder.ExpectBox(ui::mrOk);
+    frame->CheckBox4->click();  // the balances read again, for all pay codes
+    ui::Application().ProcessMessages();
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    const std::string& text = responder.Boxes()[0].Box.Text;
+    EXPECT_EQ(text.rfind("The connection to the database server was lost; Horalis Accruals closes.", 0), 0u) << text;
+    EXPECT_NE(text.find("Btrieve Status 20"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"horalis_test\""), std::string::npos) << text;
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(program->exitStatus, kExitRunFailed);
+}
 
 TEST_F(AccrualManagerTest, StartUpGivesEveryPageTheProgramsLogAndLibrary) {
     Install(fixture::kDemoAdmin);

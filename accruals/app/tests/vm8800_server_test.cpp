@@ -2,7 +2,7 @@
 // server, started as a scheduler starts it (no display): the demo laid out by install-demo gives the balances
 // and history rows of the same demo on files; two installation roots naming one server are two workstations
 // sharing one database and one accrual writer flag; runs killed at random moments and run again end as one
-// uninterrupted run.
+// uninterrupted run; a commit whose answer is lost is logged as the server ended it.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -17,6 +17,7 @@
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "platform/testing/ProgramProcess.h"
+#include "platform/testing/ServerClient.h"
 #include "platform/testing/ServerProxy.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/TopLevelWindows.h"
@@ -149,11 +150,10 @@ TEST_F(Vm8800ServerTest, InstallDemoRefusesAServerItCannotUse) {
         QStringList arguments;
         const char* named;  // what the error names
     };
-    for (const Case& c : {Case{{"--server", "two words"}, "Database Servers"},
-                          Case{{"--server", "no_such_service"}, "no_such_service"},
-                          Case{{"--server", "horalis_test", "--schema", "nothing_here", "--workstation"},
-                               "holds no installation"},
-                          Case{{"--schema", "horalis"}, "need --server"}}) {
+    for (const Case& c :
+         {Case{{"--server", "two words"}, "Database Servers"}, Case{{"--server", "no_such_service"}, "no_such_service"},
+          Case{{"--server", "horalis_test", "--schema", "nothing_here", "--workstation"}, "holds no installation"},
+          Case{{"--schema", "horalis"}, "need --server"}}) {
         testsupport::TempRoot root;
         const Ended refused = InstallDemo(root, c.arguments);
         EXPECT_NE(refused.exitCode, 0) << c.arguments.join(' ').toStdString();
@@ -288,6 +288,75 @@ TEST_F(Vm8800ServerTest, ARecalcWhoseServerStopsAnsweringEndsWithinTheBound) {
     const Ended rerun = Recalc(root);
     ASSERT_EQ(rerun.exitCode, kExitOk) << rerun.errors;
     EXPECT_EQ(Take(), once);
+}
+
+// A group's commit whose answer is lost: the connections drop while the server still works at the commit
+// (here its check waits for a lock this test holds). When the server stores it and is back within the bound,
+// the run learns so and goes on to the end as one run; when it cannot be asked within the bound, the run ends
+// with its error status and says of each employee of the group that it may have been saved, not that it was
+// not saved.
+TEST_F(Vm8800ServerTest, ARecalcWhoseCommitAnswerIsLostLogsWhatTheServerDid) {
+    testsupport::TempRoot root;
+    const std::string setting = fixture::TestServerSetting(root.Path());
+    InstallDemoOn(setting);
+    const Ended clean = Recalc(root);
+    ASSERT_EQ(clean.exitCode, kExitOk) << clean.errors;
+    const Snapshot once = Take();
+
+    testsupport::ServerClient direct;  // made before the proxy: straight to the server
+    const std::string schema = "\"" + setting.substr(setting.find("schema=") + 7) + "\"";
+    ASSERT_EQ(direct.Run("CREATE FUNCTION " + schema +
+                         ".held() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM "
+                         "pg_advisory_xact_lock_shared(8800); RETURN NULL; END$$"),
+              "");
+    ASSERT_EQ(direct.Run("CREATE CONSTRAINT TRIGGER held AFTER INSERT OR UPDATE ON " + schema +
+                         ".\"f_acrdet.btr\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema +
+                         ".held()"),
+              "");
+    const std::string waiting = "FROM pg_locks WHERE locktype = 'advisory' AND objid = 8800 AND NOT granted";
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    for (const bool storedInTime : {true, false}) {
+        SCOPED_TRACE(storedInTime ? "stored, and the server back in time" : "the server out of reach");
+        const size_t linesBefore = LogLines(root).size();
+        ASSERT_EQ(direct.Run("SELECT pg_advisory_lock(8800)"), "");
+        if (!storedInTime) ::setenv("HORALIS_SERVER_TIMEOUT", "3", 1);  // the bound: 6 s
+        auto process = StartRecalc(root);
+        ::unsetenv("HORALIS_SERVER_TIMEOUT");
+        ASSERT_TRUE(direct.WaitUntil("SELECT count(*) > 0 " + waiting, {}, std::chrono::seconds(60)))
+            << "a group's commit waits";
+        const std::string committing = direct.Run("SELECT min(pid) " + waiting);
+        server.Stop();
+        if (storedInTime) {
+            ASSERT_EQ(direct.Run("SELECT pg_advisory_unlock(8800)"), "t");
+            ASSERT_TRUE(direct.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = " + committing +
+                                         " AND backend_xid IS NOT NULL"));
+            server.Start();
+        }
+        const Ended ended = testsupport::WaitForEnd(*process, 120000);
+        std::vector<std::string> lines = LogLines(root);
+        lines.erase(lines.begin(), lines.begin() + static_cast<long>(linesBefore));
+        if (storedInTime) {
+            EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+            EXPECT_EQ(CountContaining(lines, "E12203"), 0);
+            EXPECT_EQ(CountContaining(lines, "E12204"), 0);
+            EXPECT_EQ(Take(), once);
+            continue;
+        }
+        EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+        // The line of the error that stopped the run (the writer flag's release, which cannot reach the server
+        // either, may add its own).
+        const std::string first = SplitLines(ended.errors).front();
+        EXPECT_NE(first.find("Btrieve Status 38"), std::string::npos) << ended.errors;
+        EXPECT_NE(first.find("may have stored it"), std::string::npos) << ended.errors;
+        EXPECT_GE(CountContaining(lines, "may have been saved"), 1);
+        EXPECT_EQ(CountContaining(lines, "E12203"), 0) << "no employee is said not to be saved";
+        direct.Run("SELECT pg_advisory_unlock(8800)");
+        server.Start();
+        const Ended rerun = Recalc(root);
+        ASSERT_EQ(rerun.exitCode, kExitOk) << rerun.errors;
+        EXPECT_EQ(Take(), once);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/btrieve/btrieve.h"
+#include "platform/testing/ServerClient.h"
 #include "platform/testing/TempRoot.h"
 
 namespace btrievetest {
@@ -102,21 +103,13 @@ std::string ServerSchemaOf(const std::string& rootPath);
 bool OutsideWriterCommits(const std::string& path);
 
 // On the server back-end: a connection of the test's own to the test server (another client than the
-// engine), and statements on it. Run answers the first value of the first row ("" when there is none, the
-// error message after "ERROR: " when the statement fails).
-struct ServerClient {
-    ServerClient();
-    ~ServerClient();
-    ServerClient(const ServerClient&) = delete;
-    ServerClient& operator=(const ServerClient&) = delete;
-    std::string Run(const std::string& sql, const std::vector<std::string>& params = {});
-    // Waits (at most ten seconds) until `condition`, a query answering true or false, answers true.
-    bool WaitUntil(const std::string& condition, const std::vector<std::string>& params = {});
-    PGconn* conn = nullptr;
-};
+// engine).
+using testsupport::ServerClient;
 // Ends this process's connections to the test server, as a server restart, a network fault or an idle cut
 // would, and waits until they are gone; `inTransaction`: only those inside a transaction. Returns how many.
 int DropServerConnections(bool inTransaction);
+// The condition "a session of the server is one of this process's connections" (pg_stat_activity's columns).
+std::string OwnConnections();
 // The condition "a connection of this process waits for a lock" for ServerClient::WaitUntil.
 std::string EngineWaitsForALock();
 

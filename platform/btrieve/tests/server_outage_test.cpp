@@ -1,17 +1,22 @@
 // The engine when its database server goes away and comes back: a server that restarts under a holder lock,
-// a server that stops answering in the middle of a transaction, and reads of a read snapshot that the server
-// answers late. The server is reached through a ServerProxy, which takes the server away from this test
-// alone (the test server is shared with other tests).
+// a holder whose own server process stalls, a server that stops answering in the middle of a transaction or
+// at its commit, and reads of a read snapshot that the server answers late. The server is reached through a
+// ServerProxy, which takes the server away from this test alone (the test server is shared with other tests).
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/HolderLock.h"
+#include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/ServerSession.h"
 #include "platform/btrieve/tests/EngineFixture.h"
 #include "platform/testing/ServerProxy.h"
@@ -65,6 +70,136 @@ TEST_F(BtrieveOutageTest, AHolderHoldsItsLockAgainOnceARestartedServerIsBack) {
     auto other = HolderLock::TryTake(path, result);
     EXPECT_EQ(result, HolderLock::Result::Busy);
     EXPECT_EQ(other, nullptr);
+}
+
+// Only the holder's own server process stalls (alive, not answering) past the bound, then goes on: the holder
+// cannot confirm its lock meanwhile, neither on the stalled connection nor on a new one (the old session
+// still holds the lock), but keeps it, and another process is refused all along; once the stalled session
+// ends, the holder holds the lock on its new connection.
+TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
+    const std::string path = "C:\\WRITER.LCK";
+    HolderLock::Result result = HolderLock::Result::Failed;
+    auto holder = HolderLock::TryTake(path, result);
+    ASSERT_EQ(result, HolderLock::Result::Taken);
+    ASSERT_TRUE(holder->Held());
+    // Another process's try: 0 taken, 1 busy, 2 failed.
+    const auto anotherProcessTakes = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            HolderLock::Result r = HolderLock::Result::Failed;
+            auto lock = HolderLock::TryTake(path, r);
+            ::_exit(r == HolderLock::Result::Taken ? 0 : r == HolderLock::Result::Busy ? 1 : 2);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ServerClient watch;
+    const std::string pid = watch.Run(
+        "SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
+        "l.locktype = 'advisory' AND l.granted AND a." +
+        OwnConnections());
+    ASSERT_FALSE(pid.empty());
+
+    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+    ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+    for (const char* check : {"the stalled connection", "a new connection"}) {
+        EXPECT_FALSE(holder->Held()) << check;
+        EXPECT_FALSE(holder->Lost()) << check;
+        EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+        EXPECT_EQ(LastErrorText().find("another process"), std::string::npos) << LastErrorText();
+    }
+    EXPECT_EQ(anotherProcessTakes(), 1) << "busy while the stalled session holds the lock";
+    ::kill(std::stoi(pid), SIGCONT);
+    ASSERT_TRUE(watch.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {pid}));
+    EXPECT_TRUE(holder->Held()) << LastErrorText();
+    EXPECT_FALSE(holder->Lost());
+    EXPECT_EQ(anotherProcessTakes(), 1) << "busy: the holder has it again";
+}
+
+// The answer to a transaction's commit is lost (the transaction's server process stalls before it reads the
+// COMMIT, or the server stops answering, past the bound): the end does not answer before it knows what the
+// server did, asking on a new connection: stored answers 0, refused at the commit 20, and an outcome the
+// server could not tell within the bound 38, whose text says it may have been stored (and it is, once the
+// server goes on).
+TEST_F(BtrieveOutageTest, AnEndWhoseCommitAnswerIsLostAnswersWhatTheServerDid) {
+    struct Case {
+        const char* name;
+        bool stopServer;   // the whole server stops answering (else only the transaction's server process)
+        bool refuse;       // a check at the commit refuses the transaction
+        bool goesOnAsked;  // the stalled process goes on once the engine asks what became of the commit
+        int16_t status;
+        const char* words;  // in LastErrorText
+        int stored;         // rows stored once the server goes on
+    };
+    const Case cases[] = {
+        {"stored", false, false, true, kStatusSuccess, "", 1},
+        {"refused at the commit", false, true, true, kStatusRecordManagerInactive,
+         "no answer within 2 s; the server did not store the transaction", 0},
+        {"not ended within the bound", false, false, false, kStatusCommitUnknown,
+         "no answer within 2 s; whether the server stored the transaction is unknown", 1},
+        {"a server that cannot be asked", true, false, false, kStatusCommitUnknown, "it could not be asked", 1},
+    };
+    const std::string schema = QuoteIdentifier(ServerSchemaOf(root.Path()));
+    const std::string table = schema + "." + QuoteIdentifier("a.btr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unsetenv("HORALIS_SERVER_TIMEOUT");
+        ASSERT_EQ(Create("C:\\A.BTR", NumberSpec(), 0), 0) << LastErrorText();
+        ServerClient owner;
+        if (c.refuse) {
+            ASSERT_EQ(owner.Run("CREATE OR REPLACE FUNCTION " + schema +
+                                ".refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused at "
+                                "the commit'; END$$"),
+                      "");
+            ASSERT_EQ(owner.Run("CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON " + table +
+                                " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema + ".refuse()"),
+                      "");
+        }
+        EngineFile a(kLength);
+        ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
+        ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+        ASSERT_EQ(a.Insert(Row(1)), 0);
+        const std::string pid =
+            owner.Run("SELECT pid FROM pg_stat_activity WHERE " + OwnConnections() + " AND backend_xid IS NOT NULL");
+        ASSERT_FALSE(pid.empty());
+
+        ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+        if (c.stopServer)
+            proxy->Freeze();
+        else
+            ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+        // The stalled process goes on when a connection of this process asks what became of its transaction.
+        std::thread goOn;
+        if (c.goesOnAsked)
+            goOn = std::thread([&] {
+                ServerClient watch;
+                watch.WaitUntil("SELECT count(*) > 0 FROM pg_stat_activity WHERE " + OwnConnections() +
+                                " AND query LIKE 'SELECT txid_status%'");
+                ::kill(std::stoi(pid), SIGCONT);
+            });
+        const int16_t status = ClientCall(kOpEndTransaction);
+        const std::string text = LastErrorText();
+        if (goOn.joinable()) goOn.join();
+        if (!c.stopServer) {
+            EXPECT_EQ(owner.Run("SELECT count(*) FROM " + table), c.goesOnAsked ? std::to_string(c.stored) : "0");
+        }
+        ::kill(std::stoi(pid), SIGCONT);
+        proxy->Thaw();
+        EXPECT_EQ(status, c.status) << text;
+        EXPECT_NE(text.find(c.words), std::string::npos) << text;
+        if (c.status != kStatusSuccess) {
+            EXPECT_NE(text.find("\"horalis_test\", commit"), std::string::npos) << text;
+        }
+        if (c.status == kStatusCommitUnknown) {
+            EXPECT_NE(text.find("it may have stored it"), std::string::npos) << text;
+        }
+        // Once the server goes on, it did what the end answered (or, for 38, what it may have done).
+        EXPECT_TRUE(owner.WaitUntil(
+            "SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1 AND backend_xid IS NOT NULL", {pid}));
+        EXPECT_EQ(owner.Run("SELECT count(*) FROM " + table), std::to_string(c.stored));
+        a.Close();
+    }
 }
 
 // A server that stops answering in the middle of a transaction: the call that meets it waits the bound and

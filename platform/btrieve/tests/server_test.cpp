@@ -147,7 +147,8 @@ TEST_F(BtrieveServerTest, ADroppedConnectionLeavesNothingHalfWrittenAndTheNextCa
 
 // Inserts into a table without a unique key, inside a transaction that holds it, are answered at once and go to
 // the server with the transaction's next statement. When the server refuses them (a check, a full disk) or
-// ended the connection, the call that sent them answers, the transaction's later calls answer 36 and its end
+// ended the connection, the call that sent them answers, the transaction's later calls (on that table or
+// another) answer 36 and its end
 // answers the failure again, each with the server's own words (tidied) and the write it belonged to; nothing
 // of the transaction is stored.
 TEST_F(BtrieveServerTest, DeferredWritesThatFailAreAnsweredWithTheServersWordsAndTheWrite) {
@@ -210,8 +211,14 @@ TEST_F(BtrieveServerTest, DeferredWritesThatFailAreAnsweredWithTheServersWordsAn
             if (!sentByEnd) {
                 EXPECT_EQ(u.Insert(Row(7)), c.status) << "the call that sends the inserts answers";
                 expectReason(LastErrorText());
-                EXPECT_EQ(u.Insert(Row(8)), c.refusal.empty() ? kStatusRecordManagerInactive : kStatusTransactionError);
+                const int16_t later = c.refusal.empty() ? kStatusRecordManagerInactive : kStatusTransactionError;
+                EXPECT_EQ(u.Insert(Row(8)), later);
                 expectReason(LastErrorText());
+                // Every later call on the table the writes went to says so too.
+                for (int call = 0; call < 3; ++call) {
+                    EXPECT_EQ(call == 1 ? d.Insert(Row(9)) : d.Get(call ? kOpGetLast : kOpGetFirst, 0), later);
+                    expectReason(LastErrorText());
+                }
             }
             EXPECT_EQ(ClientCall(kOpEndTransaction), c.status);
             expectReason(LastErrorText());

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "platform/testing/ProgramProcess.h"
+#include "platform/testing/ServerClient.h"
+#include "platform/testing/ServerProxy.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/TopLevelWindows.h"
@@ -16,6 +18,7 @@
 #include "reports/core/IProperties.h"
 #include "reports/core/tests/RunFixture.h"
 #include "shared/UserIdScramble.h"
+#include "tools/fixture/Installation.h"
 #include "tools/standins/RunLog.h"
 
 namespace reports {
@@ -249,9 +252,8 @@ TEST_F(Vm6600ProcessTest, RunsWithNothingToPrintOrAFailureEndWithOneLineAndTheir
 // A filter that does not parse stops the unattended run before anything is written: status 2, one line with
 // the parser's reason, and the output file of the run before left as it was.
 TEST_F(Vm6600ProcessTest, AnInvalidFilterStopsTheRunWithItsReasonAndWritesNothing) {
-    const int repId =
-        Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
-                  "File Cards");
+    const int repId = Scheduled(
+        600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}}, "File Cards");
     WriteExpression(Running(), repId, "FIELD1 =");
     const std::vector<std::string> files = WorkFiles();
     root.WriteFile("drive_c/APPS/HORALIS/PROGRAMS/cards.csv", "the last run's cards\n");
@@ -271,9 +273,46 @@ TEST_F(Vm6600ProcessTest, ADataModuleThatCannotOpenItsTablesEndsTheRunWithOneLin
     fs::remove(win::MapPath("C:\\APPS\\HORALIS\\f_sysacs.btr"));
     const Ended ended = Run({"P", "A", "3", "600"});
     EXPECT_EQ(ended.exitCode, kExitFailed);
-    EXPECT_EQ(ended.errors, "VM6600: the data module failed, nothing was printed: Can not open table SYS_ACCESS!\n");
+    EXPECT_EQ(ended.errors,
+              "VM6600: the data module failed, nothing was printed: Can not open table SYS_ACCESS! (Btrieve Status 12 "
+              "- The record manager cannot find the specified file [C:\\APPS\\HORALIS\\f_sysacs.btr])\n");
     EXPECT_FALSE(fs::exists(Home() + "/cards.csv"));
     EXPECT_EQ(Existing(files), 0);
+}
+
+// The database server goes away while the data module opens its tables (the open of DLY_HOUR waits for the
+// table, which another client holds, and the server stops meanwhile): the run's one line names the table, the engine's
+// status, the service and the server's words.
+TEST_F(Vm6600ProcessTest, ADataModuleWhoseServerGoesAwayNamesTheStatusAndTheServersWords) {
+    if (!std::getenv("HORALIS_INSTALL_SERVER")) GTEST_SKIP() << "a database server that goes away";
+    Scheduled(600, {{prop::kDestination, {"1"}}, {prop::kFileName, {"cards.csv"}}, {prop::kFileFormat, {"2"}}},
+              "File Cards");
+    WorkFiles();
+    const std::string setting = fixture::TestServerSetting(root.Path());
+    const std::string schema = setting.substr(setting.find("schema=") + 7);
+    testsupport::ServerClient other, watch;  // made before the proxy: straight to the server
+    ASSERT_EQ(other.Run("BEGIN"), "");
+    ASSERT_EQ(other.Run("LOCK TABLE \"" + schema + "\".\"f_dhour.btr\" IN ACCESS EXCLUSIVE MODE"), "");
+    testsupport::ServerProxy server(root.Path());
+    ASSERT_TRUE(server.Ready());
+    auto process = Start({"P", "A", "3", "600"});
+    // The watch asks outside the other client's transaction, in which the activity list stays as it was.
+    ASSERT_TRUE(
+        watch.WaitUntil("SELECT count(*) > 0 FROM pg_stat_activity WHERE application_name LIKE 'horalis %' "
+                        "AND wait_event_type = 'Lock' AND query LIKE '%f_dhour.btr%'",
+                        {}, std::chrono::seconds(60)));
+    server.Stop();
+    const Ended ended = testsupport::WaitForEnd(*process, 60000);
+    other.Run("ROLLBACK");
+    EXPECT_EQ(ended.exitCode, kExitFailed);
+    EXPECT_EQ(ended.errors.rfind("VM6600: the data module failed, nothing was printed: Can not open table DLY_HOUR! "
+                                 "(Btrieve Status 20 - The record manager is inactive [",
+                                 0),
+              0u)
+        << ended.errors;
+    EXPECT_NE(ended.errors.find("Database server service \"horalis_test\""), std::string::npos) << ended.errors;
+    EXPECT_NE(ended.errors.find("cannot connect: connection to server on socket"), std::string::npos) << ended.errors;
+    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
 }
 
 TEST_F(Vm6600ProcessTest, ASecondStartMeetsTheFirstInstance) {

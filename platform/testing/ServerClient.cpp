@@ -1,0 +1,41 @@
+#include "platform/testing/ServerClient.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+ServerClient::ServerClient() {
+    const char* keywords[] = {"service", nullptr};
+    const char* values[] = {"horalis_test", nullptr};
+    conn = PQconnectdbParams(keywords, values, 0);
+}
+
+ServerClient::~ServerClient() { PQfinish(conn); }
+
+std::string ServerClient::Run(const std::string& sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    PGresult* r =
+        PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    std::string out;
+    const ExecStatusType st = PQresultStatus(r);
+    if (st == PGRES_TUPLES_OK && PQntuples(r) > 0)
+        out = PQgetvalue(r, 0, 0);
+    else if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+        out = std::string("ERROR: ") + PQerrorMessage(conn);
+    PQclear(r);
+    return out;
+}
+
+bool ServerClient::WaitUntil(const std::string& condition, const std::vector<std::string>& params,
+                             std::chrono::milliseconds limit) {
+    // The server is polled: what the test waits for happens in another client.
+    for (const auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+        if (Run(condition, params) == "t") return true;
+        ::usleep(2000);
+    }
+    return false;
+}
+
+}  // namespace testsupport

@@ -242,8 +242,8 @@ void AcrlAccrualSteps::PayCutHours(TDateTime date, double before, double limit) 
 }
 
 void AcrlAccrualSteps::PayNothingCut(TDateTime date) {
-    // The carry-over row on that day is this run's own cut (an earlier run's rows are gone by now): its
-    // payment stays. Paying no hours deletes the day's payment rows and writes none.
+    // A carry-over row on that day stands for a cut this run made or keeps (the rows it rewrites are gone by
+    // now): its payment stays. Paying no hours deletes the day's payment rows and writes none.
     if (!ctx_.lib.IsNonUsedHoursOn() || HistoryEntryExists(kGlobalCarryOverComment, date)) return;
     PayNonUsedHours(date, 0);
 }

@@ -241,6 +241,13 @@ void AcrlAccrualSteps::PayCutHours(TDateTime date, double before, double limit) 
     Log('I', 12301, Who() + " GLOBAL CARRY OVER applied but system add " + Num(s_.awarded) + " remaining hours.");
 }
 
+void AcrlAccrualSteps::PayNothingCut(TDateTime date) {
+    // A carry-over row on that day stands for a cut this run made or keeps (the rows it rewrites are gone by
+    // now): its payment stays. Paying no hours deletes the day's payment rows and writes none.
+    if (!ctx_.lib.IsNonUsedHoursOn() || HistoryEntryExists(kGlobalCarryOverComment, date)) return;
+    PayNonUsedHours(date, 0);
+}
+
 // ---- History rows.
 
 void AcrlAccrualSteps::WriteHistory(const std::string& comment, const char* user, TDateTime date, bool deductRow) {
@@ -406,7 +413,10 @@ void AcrlAccrualSteps::CutCarryOverOn(TDateTime day, const std::string& ruleIden
     if (monthDay.empty()) return;
     day = WholeDay(day);
     if (CarryOverDate(monthDay, rtl::YearOf(day)) != day) return;
-    if (!(s_.awarded > limit)) return;
+    if (!(s_.awarded > limit)) {
+        PayNothingCut(day);
+        return;
+    }
     const bool intervals = kind_ == AccrualEngineKind::WithIntervals;
     if (intervals && HistoryEntryExists(kGlobalCarryOverComment, day)) return;
 

@@ -189,6 +189,9 @@ public:
     // After a global carry-over cut the balance from `before` to `limit` on `date`: with non-used hours paid,
     // pays the hours the cut removed (up to the paid pay code's maximum) and logs the balance kept (I 12301).
     void PayCutHours(TDateTime date, double before, double limit);
+    // A global carry-over day on `date` that cuts nothing: with non-used hours paid, takes back the payment an
+    // earlier run wrote for that day, unless this run has already cut on it.
+    void PayNothingCut(TDateTime date);
 
     // The pay code's award type (AcrlLib::GetHoursToAwardType, entry type 1): read at the first award of the
     // calculation, which also creates a missing row, and kept for the rest of it (nothing changes it meanwhile).

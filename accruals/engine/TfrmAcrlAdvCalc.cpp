@@ -744,11 +744,14 @@ void TfrmAcrlAdvCalc::ApplyGlobalCarryOver(double required, double worked) {
         bonusPending_ = false;
         GrantOneTimeBonus(required, worked);
     }
-    if (!(WholeDay(s.currentDate) >= date || carryOverPending_) || today_ < date || s.awarded < limit ||
-        WholeDay(s.periodStart) > date)
+    if (!(WholeDay(s.currentDate) >= date || carryOverPending_) || today_ < date || WholeDay(s.periodStart) > date)
         return;
     // A carry-over day the walk has passed took effect on its day (see ReplayEditsThrough).
     if (!(date > state_.doneDay)) return;
+    if (s.awarded < limit) {
+        steps_.PayNothingCut(date);
+        return;
+    }
     carryOverPending_ = false;
     if (steps_.HistoryEntryExists(kGlobalCarryOverComment, date)) return;
 
@@ -778,9 +781,12 @@ bool TfrmAcrlAdvCalc::ApplyDayGlobalCarryOver(TDateTime date) {
     if (!CarryOverSetting(monthDay, limit)) return false;
     date = WholeDay(date);
     const TDateTime carryOver = PeriodCarryOverDate(monthDay, date);
-    if (carryOver > WholeDay(s.currentDate) || carryOver > date || s.awarded < limit ||
-        WholeDay(s.periodStart) > carryOver || steps_.HistoryEntryExists(kGlobalCarryOverComment, carryOver))
+    if (carryOver > WholeDay(s.currentDate) || carryOver > date || WholeDay(s.periodStart) > carryOver) return false;
+    if (s.awarded < limit) {
+        steps_.PayNothingCut(carryOver);
         return false;
+    }
+    if (steps_.HistoryEntryExists(kGlobalCarryOverComment, carryOver)) return false;
     LogCarryOverCut(limit);
     s.oldAwarded = s.awarded;
     s.awarded = limit;

@@ -1,6 +1,7 @@
 // The global carry-over with non-used hours paid, in each of the three engines: the hours the cut removes are
 // paid as daily additions of the paid pay code (at most its maximum of 10 hours) and the balance keeps the
-// limit; a balance at or under the limit pays nothing. A second run over the same day replaces the payment.
+// limit; a balance at or under the limit pays nothing. A second run over the same day replaces the payment, and
+// takes it back when a hand edit leaves nothing to cut there.
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/tests/AcrlEngineTest.h"
 
@@ -19,6 +20,10 @@ struct PaidCase {
     int paidMinutes;     // the one payment row's AddHour, 0 when no row is left
     const char* kept;    // the hours in the I 12301 line, "" when there is none
     const char* balance;
+    // A hand edit taking these hours off a few days before the carry-over day between the runs (0: none), and
+    // the balance after the second run; the second run cuts nothing, pays nothing and logs no I 12301 line.
+    double editedOff = 0;
+    const char* rerunBalance = "";
 };
 
 void PrintTo(const PaidCase& c, std::ostream* os) { *os << c.name; }
@@ -93,6 +98,11 @@ protected:
         else
             Run(advCalc, "E1", "VAC");
     }
+    static int EditDay(Engine engine) {
+        return engine == Engine::WithIntervals ? Day(2024, 3, 15)
+               : engine == Engine::NoInterval  ? Day(2024, 1, 9)
+                                               : Day(2024, 12, 20);
+    }
     // The daily additions: "date pay code minutes reason".
     Rows Additions() {
         db::TtbTable& additions = host.Component(AcrlComponent::tbDailyAdd);
@@ -117,19 +127,24 @@ TEST_P(NonUsedHoursTest, TheCutsRemovedHoursArePaidAndTheBalanceKeepsTheLimit) {
         c.engine == Engine::WithIntervals ? "4/1/2024" : c.engine == Engine::NoInterval ? "1/10/2024" : "12/31/2024";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
+        const bool edited = run == 2 && c.editedOff != 0;
+        if (edited) {
+            HandEdit("E1", EditDay(c.engine), "VAC", kManualChangeComment, c.editedOff, 0);
+            Commit();
+        }
         RunEngine(c.engine);
         Rows cuts;
         for (const std::string& row : History("E1", "VAC"))
             if (row.find(kGlobalCarryOverComment) != std::string::npos) cuts.push_back(row);
-        EXPECT_EQ(cuts, *c.cutRow ? Rows{c.cutRow} : Rows{});
+        EXPECT_EQ(cuts, *c.cutRow && !edited ? Rows{c.cutRow} : Rows{});
         EXPECT_EQ(ChainBreaks(History("E1", "VAC")), "");
-        EXPECT_EQ(Additions(), c.paidMinutes ? Rows{cutDay + " PAY " + std::to_string(c.paidMinutes) + " " +
+        EXPECT_EQ(Additions(), c.paidMinutes && !edited ? Rows{cutDay + " PAY " + std::to_string(c.paidMinutes) + " " +
                                                     kNonUsedHoursReason}
                                              : Rows{});
-        EXPECT_EQ(Balance("E1", "VAC"), c.balance);
+        EXPECT_EQ(Balance("E1", "VAC"), edited ? c.rerunBalance : c.balance);
     }
     const Rows kept = Logged("system add");
-    EXPECT_EQ(kept, *c.kept ? Rows(2, "I12301 #E1 VAC GLOBAL CARRY OVER applied but system add " +
+    EXPECT_EQ(kept, *c.kept ? Rows(c.editedOff != 0 ? 1 : 2, "I12301 #E1 VAC GLOBAL CARRY OVER applied but system add " +
                                           std::string(c.kept) + " remaining hours.")
                             : Rows{});
 }
@@ -144,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "4/1/2024 SYSADD Global carryover update by system. 24.00>12.00", 10 * 60, "12", "20.00"},
         PaidCase{"IntervalsAtTheLimit", Engine::WithIntervals, 24, "", 0, "", "32.00"},
         PaidCase{"IntervalsBelowTheLimit", Engine::WithIntervals, 30, "", 0, "", "32.00"},
+        PaidCase{"IntervalsCutUndoneByAHandEdit", Engine::WithIntervals, 20,
+                 "4/1/2024 SYSADD Global carryover update by system. 24.00>20.00", 4 * 60, "20", "28.00", 10,
+                 "22.00"},
         // Without interval: 16 hours on 10 January, nothing awarded after it.
         PaidCase{"NoIntervalAboveByLessThanTheMaximum", Engine::NoInterval, 12,
                  "1/10/2024 SYSADD Global carryover update by system. 16.00>12.00", 4 * 60, "12", "12.00"},
@@ -151,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "1/10/2024 SYSADD Global carryover update by system. 16.00>4.00", 10 * 60, "4", "4.00"},
         PaidCase{"NoIntervalAtTheLimit", Engine::NoInterval, 16, "", 0, "", "16.00"},
         PaidCase{"NoIntervalBelowTheLimit", Engine::NoInterval, 20, "", 0, "", "16.00"},
+        PaidCase{"NoIntervalCutUndoneByAHandEdit", Engine::NoInterval, 12,
+                 "1/10/2024 SYSADD Global carryover update by system. 16.00>12.00", 4 * 60, "12", "12.00", 6,
+                 "10.00"},
         // Time employed: 96 hours on 31 December; this engine cuts a balance at its limit (to the same value).
         PaidCase{"TimeEmployedAboveByLessThanTheMaximum", Engine::TimeEmployed, 90,
                  "12/31/2024 SYSADD Global carryover update by system. 96.00>90.00", 6 * 60, "90", "90.00"},
@@ -158,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "12/31/2024 SYSADD Global carryover update by system. 96.00>80.00", 10 * 60, "80", "80.00"},
         PaidCase{"TimeEmployedAtTheLimit", Engine::TimeEmployed, 96,
                  "12/31/2024 SYSADD Global carryover update by system. 96.00>96.00", 0, "96", "96.00"},
-        PaidCase{"TimeEmployedBelowTheLimit", Engine::TimeEmployed, 100, "", 0, "", "96.00"}),
+        PaidCase{"TimeEmployedBelowTheLimit", Engine::TimeEmployed, 100, "", 0, "", "96.00"},
+        PaidCase{"TimeEmployedCutUndoneByAHandEdit", Engine::TimeEmployed, 90,
+                 "12/31/2024 SYSADD Global carryover update by system. 96.00>90.00", 6 * 60, "90", "90.00", 20,
+                 "76.00"}),
     [](const ::testing::TestParamInfo<PaidCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

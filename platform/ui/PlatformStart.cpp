@@ -67,9 +67,11 @@ bool PreparePlatform(const std::string& programName, bool unattended) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (win::ReportMissingInstallation(programName)) return false;
     if (unattended) {
-        // A job shows nothing, so it never depends on a display: one inherited from a desktop (a job queued
-        // with at, a user timer) may be gone or unreachable by the time it runs, and Qt would abort on it.
-        if (!OffscreenNamed()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        // A job never depends on a display: one inherited from a desktop (a job queued with at, a user timer)
+        // may be gone by the time it runs, and Qt would abort on it. A display that opens is kept: on it the
+        // printer layer prints to the installed printers rather than to PDF files.
+        if (!OffscreenNamed() && (!DisplayConfigured() || !UnopenableDisplay().empty()))
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
         // Standard error holds the run's own lines only.
         Quieten();
         return true;

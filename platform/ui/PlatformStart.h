@@ -1,8 +1,10 @@
 // The Qt platform a program starts on, chosen before its QApplication exists.
 //
-// An unattended run always gets the offscreen platform: it shows nothing, and a display it inherits (a job
-// queued with at from a desktop, a user timer) may be gone by the time it runs, where Qt would abort. An
-// interactive start goes on with a display (DISPLAY or WAYLAND_DISPLAY set) or a platform named in
+// An unattended run never depends on a display: without one (cron, a service manager, a console session), or
+// when the display it inherits cannot be opened (a job queued with at from a desktop that is gone by the time
+// it runs, a user timer), it gets the offscreen platform instead of aborting in Qt; a display that opens is
+// kept (the printer layer prints to the installed printers there, to PDF files without one). An interactive
+// start goes on with a display (DISPLAY or WAYLAND_DISPLAY set) or a platform named in
 // QT_QPA_PLATFORM whose display opens (DisplayProbe.h); a display that cannot be opened ends it with one line
 // naming that display. An unattended run keeps Qt's own diagnostics (a missing
 // run-time folder, window operations the platform lacks) off standard error on any platform, which holds the

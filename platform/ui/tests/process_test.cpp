@@ -149,6 +149,7 @@ TEST(ProcessTest, ADisplayThatCannotBeOpenedStopsOnlyAnInteractiveStart) {
         EXPECT_EQ(unattended.err,
                   "Confirm: Delete the selected profile?\nThis cannot be undone.\n"
                   "Import: TOpenDialog not shown, nobody can answer it\n");
+        EXPECT_EQ(RunProbe({"unattended-platform"}, env).out, "offscreen\n");
 
         const ProbeRun interactive = RunProbe({"box"}, env);
         EXPECT_EQ(99, interactive.exitCode) << interactive.err;
@@ -220,6 +221,22 @@ TEST(ProcessTest, OnADisplayWithoutARuntimeFolderQtSaysNothingAboutIt) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+}
+
+// An unattended run keeps a display that opens (an X server of the test's own): the printer layer prints to
+// the installed printers there.
+TEST(ProcessTest, AnUnattendedRunKeepsADisplayThatOpens) {
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "needs xvfb-run (package xvfb)";
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        env.remove(variable);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("xvfb-run", {"-a", ProbePath(), "unattended-platform"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "xcb\n");
 }
 
 // Reads the probe's standard output until it holds line, within a generous bound.

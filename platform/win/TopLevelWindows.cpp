@@ -154,6 +154,7 @@ bool WriteEntry(HWND hwnd, LocalWindow& window) {
     entry.instance = windowdirectory::Instance();
     entry.className = window.className;
     entry.title = window.title;
+    if (!windowdirectory::HoldAlive()) return false;
     entry.socket = ServerName().toStdString();
     const std::string path = windowdirectory::Write(entry);
     if (path.empty()) return false;

@@ -166,6 +166,8 @@ std::string ServerName(const std::string& instance) { return "horalis-" + instan
 
 void ClearDeadProcesses() { ClearDeadAliveFiles(Folder()); }
 
+bool HoldAlive() { return HoldAliveLock(Folder()); }
+
 std::string Write(const WindowEntry& entry) {
     const std::string folder = Folder();
     if (!HoldAliveLock(folder)) return std::string();

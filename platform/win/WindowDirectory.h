@@ -34,6 +34,10 @@ std::string ServerName(const std::string& instance);
 // and their servers' sockets. A process's first write in a folder does it; so does a test before its
 // installation root goes.
 void ClearDeadProcesses();
+// Holds this process's alive file in the current folder (Write does too): taken before this process makes
+// anything a cleaner finds by its instance (its server socket), so that a kill at any later point leaves
+// nothing the alive file does not lead to.
+bool HoldAlive();
 // Writes (or replaces) this process's entry in the current runtime folder; the entry file's path, or "" on
 // failure.
 std::string Write(const WindowEntry& entry);

@@ -24,6 +24,12 @@ std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& 
     return process;
 }
 
+const std::vector<QStringList>& DisplaysThatCannotBeOpened() {
+    static const std::vector<QStringList> environments = {
+        {"DISPLAY=:4711"}, {"WAYLAND_DISPLAY=wayland-4711"}, {"QT_QPA_PLATFORM=xcb"}};
+    return environments;
+}
+
 Ended WaitForEnd(QProcess& process, int timeoutMs) {
     Ended ended;
     if (!process.waitForFinished(timeoutMs)) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win/WindowDirectory.h"
+
 namespace testsupport {
 
 TempRoot::TempRoot() : dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/horalis-test-XXXXXX")) {
@@ -21,6 +23,8 @@ TempRoot::TempRoot() : dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + "
 }
 
 TempRoot::~TempRoot() {
+    // Programs killed by the test leave their window servers' sockets in the temporary folder, outside the root.
+    win::windowdirectory::ClearDeadProcesses();
     if (hadPrevious_)
         setenv("HORALIS_ROOT", previous_.c_str(), 1);
     else

@@ -341,10 +341,4 @@ std::string ParamStr(int index) {
 
 void MessageBeep(unsigned type) { Application().Beep(); }
 
-void UseOffscreenWithoutDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (!qEnvironmentVariableIsEmpty(name)) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
 }  // namespace ui

@@ -183,10 +183,6 @@ TApplication& Application();
 // creation runs the modal window) stays hidden.
 void BringWindowToFront(QWidget* window);
 
-// Called by a program's main before its QApplication exists: with no display and no platform named
-// (QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY all unset), the program runs on the offscreen platform.
-void UseOffscreenWithoutDisplay();
-
 // Number of command-line parameters after the program path.
 int ParamCount();
 // Parameter index (1..ParamCount); 0 is the program path; "" outside the range.

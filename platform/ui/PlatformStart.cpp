@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ui/DisplayProbe.h"
 #include "platform/win/Paths.h"
 
 namespace ui {
@@ -66,8 +67,12 @@ bool PreparePlatform(const std::string& programName, bool unattended) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (win::ReportMissingInstallation(programName)) return false;
     if (unattended) {
-        // Standard error holds the run's own lines, whatever platform it runs on.
-        if (!DisplayConfigured()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        // A job never depends on a display: one inherited from a desktop (a job queued with at, a user timer)
+        // may be gone by the time it runs, and Qt would abort on it. A display that opens is kept: on it the
+        // printer layer prints to the installed printers rather than to PDF files.
+        if (!OffscreenNamed() && (!DisplayConfigured() || !UnopenableDisplay().empty()))
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        // Standard error holds the run's own lines only.
         Quieten();
         return true;
     }
@@ -79,6 +84,10 @@ bool PreparePlatform(const std::string& programName, bool unattended) {
         // Windows on the offscreen platform are seen by nobody: only a responder script or screenshots use them.
         refusal = "QT_QPA_PLATFORM names the offscreen platform, which shows no window; an interactive start needs "
                   "a display";
+    else if (!OffscreenNamed())
+        // Probed before the QApplication exists: Qt would end the process on it with its own lines.
+        if (const std::string unopenable = UnopenableDisplay(); !unopenable.empty())
+            refusal = unopenable + "; an interactive start needs a display";
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), refusal.c_str());
         std::fflush(stderr);

@@ -1,8 +1,12 @@
 // The Qt platform a program starts on, chosen before its QApplication exists.
 //
-// With a display (DISPLAY or WAYLAND_DISPLAY set), or a platform named in QT_QPA_PLATFORM, an interactive start
-// goes on. Without any of them (cron, a service manager, a console session) an unattended run gets the offscreen
-// platform, so that it starts instead of aborting in Qt. An unattended run keeps Qt's own diagnostics (a missing
+// An unattended run never depends on a display: without one (cron, a service manager, a console session), or
+// when the display it inherits cannot be opened (a job queued with at from a desktop that is gone by the time
+// it runs, a user timer), it gets the offscreen platform instead of aborting in Qt; a display that opens is
+// kept (the printer layer prints to the installed printers there, to PDF files without one). An interactive
+// start goes on with a display (DISPLAY or WAYLAND_DISPLAY set) or a platform named in
+// QT_QPA_PLATFORM whose display opens (DisplayProbe.h); a display that cannot be opened ends it with one line
+// naming that display. An unattended run keeps Qt's own diagnostics (a missing
 // run-time folder, window operations the platform lacks) off standard error on any platform, which holds the
 // program's own lines only: a scheduler mails it as the run's report. An interactive start has nothing to show
 // its windows on without a display, and on the offscreen platform unless a responder script
@@ -23,7 +27,8 @@ namespace ui {
 
 // Call first in main (it ignores SIGXFSZ whatever it answers). True when the program may create its
 // QApplication and go on; false (after the line on standard error, which names `programName`) for an
-// interactive start without a display or on an offscreen platform nobody uses, and for any start when the
+// interactive start without a display, on a display that cannot be opened or on an offscreen platform nobody
+// uses, and for any start when the
 // installation root (HORALIS_ROOT, or the per-user default) does not exist. A start that only refuses its
 // command line counts as unattended: it shows nothing.
 bool PreparePlatform(const std::string& programName, bool unattended);

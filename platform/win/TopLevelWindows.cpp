@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -87,12 +88,23 @@ QString ServerName() {
     if (!app) return QString();
     auto* server = new QLocalServer(app);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = "horalis-" + QString::fromStdString(windowdirectory::Instance());
+    const QString name = QString::fromStdString(windowdirectory::ServerName(windowdirectory::Instance()));
     QLocalServer::removeServer(name);
     if (!server->listen(name)) {
         delete server;
         return QString();
     }
+    // The server removes its socket when the application object ends it; a process that ends without (exit()
+    // from deep inside) removes it here, but not a forked child, whose exit would take its parent's socket. A
+    // killed process leaves it to windowdirectory::ClearDeadProcesses.
+    static std::string socketPath;
+    static pid_t owner = 0;
+    socketPath = server->fullServerName().toStdString();
+    owner = ::getpid();
+    static const bool removedAtExit = std::atexit([] {
+        if (::getpid() == owner) ::unlink(socketPath.c_str());
+    }) == 0;
+    (void)removedAtExit;
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { ReadFrames(socket); });
@@ -142,6 +154,7 @@ bool WriteEntry(HWND hwnd, LocalWindow& window) {
     entry.instance = windowdirectory::Instance();
     entry.className = window.className;
     entry.title = window.title;
+    if (!windowdirectory::HoldAlive()) return false;
     entry.socket = ServerName().toStdString();
     const std::string path = windowdirectory::Write(entry);
     if (path.empty()) return false;

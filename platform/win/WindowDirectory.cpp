@@ -50,9 +50,14 @@ void RemoveOwnAliveFiles() {
     HeldAliveFiles().clear();
 }
 
-// Removes the alive files of processes that ended without removing theirs (killed). A file is removed only
-// under its lock, so a live process's file (locked) stays, and a process that takes its lock meanwhile sees
-// its file gone and makes it again (HoldAliveLock).
+// The local server of a process of that instance, in the temporary folder (TopLevelWindows.cpp listens there).
+QString ServerPath(const std::string& instance) {
+    return QDir::tempPath() + "/" + QString::fromStdString(ServerName(instance));
+}
+
+// Removes the alive files of processes that ended without removing theirs (killed), and their servers'
+// sockets. A file is removed only under its lock, so a live process's file (locked) stays, and a process that
+// takes its lock meanwhile sees its file gone and makes it again (HoldAliveLock).
 void ClearDeadAliveFiles(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
@@ -64,7 +69,10 @@ void ClearDeadAliveFiles(const std::string& folder) {
         const std::string path = folder + "/" + name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+            QLocalServer::removeServer(ServerPath(instance));
+        }
         ::close(fd);
     }
     ::closedir(dir);
@@ -119,7 +127,7 @@ bool InstanceAlive(const std::string& folder, const std::string& instance) {
 // What a dead process left behind: its alive file and, when it is ours by name, its server socket.
 void CleanInstance(const std::string& folder, const std::string& instance, const std::string& socket) {
     ::unlink((folder + "/" + instance + ".alive").c_str());
-    const QString expected = QDir::tempPath() + "/horalis-" + QString::fromStdString(instance);
+    const QString expected = ServerPath(instance);
     if (QString::fromStdString(socket) == expected) QLocalServer::removeServer(expected);
 }
 
@@ -153,6 +161,12 @@ const std::string& Instance() {
     }();
     return instance;
 }
+
+std::string ServerName(const std::string& instance) { return "horalis-" + instance; }
+
+void ClearDeadProcesses() { ClearDeadAliveFiles(Folder()); }
+
+bool HoldAlive() { return HoldAliveLock(Folder()); }
 
 std::string Write(const WindowEntry& entry) {
     const std::string folder = Folder();

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +46,8 @@ void TfrmVM4400::BuildTerminalsPage(QWidget* page) {
     clstLocName = new ui::ListView(pnlLocation);
     clstLocName->setObjectName("clstLocName");
     clstLocName->AddColumn("Location", 160);
+    // The one column spans the list, so its heading and a chosen row run across the whole list.
+    clstLocName->header()->setStretchLastSection(true);
     locLayout->addWidget(clstLocName);
 
     lstTermList = new ui::ListBox(page);

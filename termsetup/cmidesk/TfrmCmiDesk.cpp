@@ -429,7 +429,9 @@ void TfrmCmiDesk::mniNewClick() {
 }
 
 void TfrmCmiDesk::mniOpenClick() {
+    // The defaults leave no key chosen: "Main" is chosen again, for the file read and for a cancelled dialog.
     ApplyDefaults();
+    ChooseKey(0);
     ui::TOpenDialog dialog(this);
     dialog.DefaultExt = kDefaultExt;
     dialog.Filter = kFilter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "platform/handreader/ReaderId.h"
 #include "platform/handreader/SimulationFolder.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/Paths.h"
 
 namespace rsisim {
 namespace {
@@ -347,7 +349,16 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 2;
     }
     try {
-        if (root.empty()) root = handreader::SimulationRoot();
+        if (root.empty()) {
+            // The default folder lies under the installation root: a missing root is refused as the programs
+            // refuse it, instead of being made here for them to fail on later.
+            if (const char* named = std::getenv("HORALIS_RSI_SIM"); !named || !*named)
+                if (const std::string line = win::MissingInstallationLine("rsisim"); !line.empty()) {
+                    err << line << "\n";
+                    return 1;
+                }
+            root = handreader::SimulationRoot();
+        }
         std::filesystem::create_directories(root);
         Command command(rest, root);
         return Run(command, rest[0], out);

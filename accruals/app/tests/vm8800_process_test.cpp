@@ -45,10 +45,13 @@ protected:
     }
 
     // display false: an interactive start too finds no display. An unattended run gets no display variables.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments, bool display = true) const {
+    // `environment` adds variables ("DISPLAY=:1").
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, bool display = true,
+                                    const QStringList& environment = {}) const {
         const bool offscreen = !arguments.contains("RECALC") && display;
         return testsupport::StartProgram(root, "VM8800", arguments,
-                                         offscreen ? testsupport::Display::Offscreen : testsupport::Display::None);
+                                         offscreen ? testsupport::Display::Offscreen : testsupport::Display::None,
+                                         environment);
     }
     static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
     Ended Run(const QStringList& arguments, bool display = true) const { return Wait(*Start(arguments, display)); }
@@ -153,6 +156,26 @@ TEST_F(Vm8800Test, RecalcCalculatesLogsReleasesTheFlagAndSchedulesTheNextRun) {
     ASSERT_EQ(ended.exitCode, kExitOk) << ended.errors;
     EXPECT_EQ(CountContaining(LogEntries(root), "I33000 Updating calculations to today."), 1);
     EXPECT_EQ(Semaphore(), "0");
+}
+
+// A recalculation queued from a desktop that is gone inherits its display: the run never depends on it.
+TEST_F(Vm8800Test, RecalcRunsWhateverDisplayItInherits) {
+    Install();
+    int runs = 0;
+    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
+        SCOPED_TRACE(environment.join(' ').toStdString());
+        const Ended ended = Wait(*Start({"P", "RECALC"}, true, environment));
+        EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+        EXPECT_EQ(ended.errors, "");
+        EXPECT_EQ(CountContaining(LogEntries(root), "I12300 No errors were reported."), ++runs);
+    }
+    EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 " + Day(today), "E002 " + Day(today)}));
+
+    // By hand on such a display: one line naming it, before anything runs.
+    const Ended interactive = Wait(*Start({"P"}, false, {"DISPLAY=:4711"}));
+    EXPECT_EQ(interactive.exitCode, kExitRefused);
+    EXPECT_EQ(interactive.errors,
+              "VM8800: the X display \":4711\" (DISPLAY) cannot be opened; an interactive start needs a display\n");
 }
 
 // A live holder on another workstation (this test process, through the data the alias names) keeps the run

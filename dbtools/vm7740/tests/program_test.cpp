@@ -8,6 +8,7 @@
 #include "dbtools/vm7740/BackupLog.h"
 #include "dbtools/vm7740/MaintenanceProgram.h"
 #include "platform/testing/CommandLineDocs.h"
+#include "platform/testing/ProgramProcess.h"
 #include "platform/win/TopLevelWindows.h"
 
 namespace vm7740test {
@@ -24,8 +25,8 @@ protected:
     }
     // Runs VM7740 with the arguments as a scheduler would: no display variables at all. Its standard error
     // lands in `errors`.
-    int RunUnattended(const std::string& arguments) {
-        return RunVm7740Unattended(arguments, root.File("stderr.txt"), errors);
+    int RunUnattended(const std::string& arguments, const std::vector<std::string>& environment = {}) {
+        return RunVm7740Unattended(arguments, root.File("stderr.txt"), errors, environment);
     }
     std::string errors;
     // The backup log's lines without their CR LF.
@@ -138,6 +139,24 @@ TEST_F(ProgramTest, RunsStartedTogetherEachKeepTheirBackup) {
         std::count_if(log.begin(), log.end(),
                       [](const std::string& line) { return line.find("Auto backup completed") != std::string::npos; }),
         kRuns);
+}
+
+// A backup queued from a desktop that is gone inherits its display: the run never depends on it. By hand on
+// such a display the program says which one it cannot open and ends.
+TEST_F(ProgramTest, RunBackupRunsWhateverDisplayItInherits) {
+    size_t runs = 0;
+    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
+        SCOPED_TRACE(environment.join(' ').toStdString());
+        std::vector<std::string> variables;
+        for (const QString& variable : environment) variables.push_back(variable.toStdString());
+        EXPECT_EQ(RunUnattended("RUNBACKUP", variables), 0);
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(List("C:\\BACKUPS").size(), ++runs);
+        EXPECT_NE(LogTail().find("Auto backup completed"), std::string::npos);
+    }
+    EXPECT_EQ(RunUnattended("P", {"DISPLAY=:4711"}), 1);
+    EXPECT_EQ(errors,
+              "VM7740: the X display \":4711\" (DISPLAY) cannot be opened; an interactive start needs a display\n");
 }
 
 // Without a display an interactive start has nothing to show its window on.

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <filesystem>
+#include <map>
 
 #include "platform/rtl/Exception.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/DisplayProbe.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/Responder.h"
 #include "platform/win/TopLevelWindows.h"
@@ -113,6 +116,74 @@ TEST(ProcessTest, WithoutADisplayAnUnattendedRunStartsAndAnInteractiveOneSaysWhy
               "an interactive start needs one\n");
 }
 
+// A display inherited from a desktop that is gone (a job queued with at, a user timer): an unattended run
+// never depends on it and does its job on the offscreen platform; an interactive start says in one line which
+// display cannot be opened and ends non-zero, where Qt would abort with its own lines.
+TEST(ProcessTest, ADisplayThatCannotBeOpenedStopsOnlyAnInteractiveStart) {
+    testsupport::TempRoot root;
+    const std::string runtime = root.File("runtime");  // no compositor listens there
+    std::filesystem::create_directories(runtime);
+    struct Case {
+        QStringList environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"DISPLAY=:4711"}, "the X display \":4711\" (DISPLAY) cannot be opened"},
+        {{"WAYLAND_DISPLAY=wayland-4711", "XDG_RUNTIME_DIR=" + QString::fromStdString(runtime)},
+         "the Wayland display \"wayland-4711\" (WAYLAND_DISPLAY) cannot be opened; no X display is named "
+         "(DISPLAY is not set)"},
+        {{"QT_QPA_PLATFORM=xcb"}, "no X display is named (DISPLAY is not set)"},
+        {{"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"}, "the X display \":4711\" (DISPLAY) cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.join(' ').toStdString());
+        QProcessEnvironment env = ProbeEnvironment(root);
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
+                                     "XDG_SESSION_TYPE", "HORALIS_SCREENSHOTS"})
+            env.remove(variable);
+        for (const QString& variable : c.environment)
+            env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+
+        const ProbeRun unattended = RunProbe({"unattended"}, env);
+        EXPECT_EQ(mrNo, unattended.exitCode) << unattended.err;
+        EXPECT_EQ(unattended.err,
+                  "Confirm: Delete the selected profile?\nThis cannot be undone.\n"
+                  "Import: TOpenDialog not shown, nobody can answer it\n");
+        EXPECT_EQ(RunProbe({"unattended-platform"}, env).out, "offscreen\n");
+
+        const ProbeRun interactive = RunProbe({"box"}, env);
+        EXPECT_EQ(99, interactive.exitCode) << interactive.err;
+        EXPECT_EQ(interactive.err, "ui_probe: " + c.line + "; an interactive start needs a display\n");
+    }
+}
+
+// The platforms Qt tries, in its order, as the probe reads them from the environment.
+TEST(DisplayProbeTest, CandidatesFollowQtsOrder) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::vector<std::string> candidates;
+    };
+    const Case cases[] = {
+        {{}, {"xcb"}},
+        {{{"DISPLAY", ":0"}}, {"xcb"}},
+        {{{"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":0"}}, {"wayland", "xcb"}},
+        {{{"XDG_SESSION_TYPE", "wayland"}}, {"wayland", "xcb"}},
+        {{{"XDG_SESSION_TYPE", "x11"}}, {"xcb"}},
+        {{{"QT_QPA_PLATFORM", "wayland-egl;xcb:nograb;"}, {"WAYLAND_DISPLAY", "w"}}, {"wayland-egl", "xcb:nograb"}},
+        {{{"QT_QPA_PLATFORM", "vnc"}}, {"vnc"}},
+    };
+    for (const Case& c : cases) {
+        const auto read = [&c](const char* name) {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? std::string() : it->second;
+        };
+        EXPECT_EQ(PlatformCandidates(read), c.candidates);
+    }
+    // A platform other than X11 and Wayland is not probed: Qt reports on it itself.
+    EXPECT_EQ(UnopenableDisplay([](const char* name) { return std::string(name) == "QT_QPA_PLATFORM" ? "vnc" : ""; }),
+              "");
+}
+
 // The offscreen platform shows no window: an interactive start there goes on only for a responder script or
 // for screenshots, and otherwise says why it ends instead of running unseen until it is killed.
 TEST(ProcessTest, AnInteractiveStartOnTheOffscreenPlatformNeedsAResponderOrScreenshots) {
@@ -150,6 +221,22 @@ TEST(ProcessTest, OnADisplayWithoutARuntimeFolderQtSaysNothingAboutIt) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+}
+
+// An unattended run keeps a display that opens (an X server of the test's own): the printer layer prints to
+// the installed printers there.
+TEST(ProcessTest, AnUnattendedRunKeepsADisplayThatOpens) {
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "needs xvfb-run (package xvfb)";
+    testsupport::TempRoot root;
+    QProcessEnvironment env = ProbeEnvironment(root);
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        env.remove(variable);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("xvfb-run", {"-a", ProbePath(), "unattended-platform"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "xcb\n");
 }
 
 // Reads the probe's standard output until it holds line, within a generous bound.

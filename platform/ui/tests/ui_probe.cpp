@@ -7,7 +7,9 @@
 //                ends when the main form is closed
 //   front TITLE  finds the "TApplication" window titled TITLE and brings it to the front; exit 1 if not found
 //   printers     prints the names of the installed printers, one a line
+//   unattended-platform  an unattended run that prints the name of the Qt platform it runs on
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -57,7 +59,7 @@ protected:
 
 int main(int argc, char** argv) {
     // Without a display only an unattended run starts (exit 99 otherwise).
-    if (!ui::PreparePlatform("ui_probe", argc > 1 && std::string(argv[1]) == "unattended")) return 99;
+    if (!ui::PreparePlatform("ui_probe", argc > 1 && std::string(argv[1]).rfind("unattended", 0) == 0)) return 99;
     QApplication qapp(argc, argv);
     ui::TApplication& app = ui::Application();
     app.Initialize();
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
         const win::HWND hwnd = win::FindWindow("TApplication", ui::ParamStr(2).c_str());
         if (!hwnd) return 1;
         return win::SetForegroundWindow(hwnd) ? 0 : 2;
+    }
+    if (mode == "unattended-platform") {
+        Say(QGuiApplication::platformName().toStdString());
+        return 0;
     }
     if (mode == "printers") {
         for (const std::string& name : ui::Printer().Printers()) Say(name);

@@ -2,11 +2,13 @@
 #include <signal.h>
 
 #include <QDir>
+#include <filesystem>
 #include <vector>
 
 #include "platform/testing/TempRoot.h"
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
+#include "platform/win/WindowDirectory.h"
 #include "platform/win/tests/ChildProgram.h"
 
 namespace {
@@ -34,6 +36,13 @@ protected:
         auto child = win::Process::Create(ChildCommand("window " + className + " \"" + title + "\""));
         if (child && !WaitUntil([&] { return win::FindWindow(nullptr, title.c_str()) != 0; })) child.reset();
         return child;
+    }
+
+    // The socket of the local server behind the window titled `title`, "" when none is published.
+    static std::string SocketOf(const std::string& title) {
+        for (const win::WindowEntry& entry : win::windowdirectory::List())
+            if (entry.title == title) return entry.socket;
+        return {};
     }
 
     int WindowFiles() {
@@ -141,6 +150,28 @@ TEST_F(WindowsTest, WindowsOfDeadProcessesAreIgnoredAndCleaned) {
     EXPECT_FALSE(win::PostMessage(hwnd, win::WM_CLOSE, 0, 0));
     EXPECT_EQ(WindowFiles(), 0);
     EXPECT_TRUE(QDir(QString::fromStdString(root.File("run/windows"))).entryList({"*.alive"}, QDir::Files).isEmpty());
+}
+
+// A killed process's server socket, in the temporary folder outside every installation, goes when its dead
+// processes are cleared (a test does so before its root goes); one that ends normally takes its own along.
+TEST_F(WindowsTest, AServerSocketGoesWithItsProcess) {
+    auto killed = StartWindow("TApplication", "CMI Desk");
+    ASSERT_TRUE(killed);
+    const std::string socket = SocketOf("CMI Desk");
+    ASSERT_FALSE(socket.empty());
+    EXPECT_TRUE(std::filesystem::exists(socket)) << socket;
+    ::kill(killed->Pid(), SIGKILL);
+    killed->Wait();
+    EXPECT_TRUE(std::filesystem::exists(socket)) << "nobody has looked yet";
+    win::windowdirectory::ClearDeadProcesses();
+    EXPECT_FALSE(std::filesystem::exists(socket)) << socket;
+
+    auto ended = StartWindow("TApplication", "Auto Process");
+    ASSERT_TRUE(ended);
+    const std::string own = SocketOf("Auto Process");
+    ASSERT_TRUE(win::PostMessage(win::FindWindow(nullptr, "Auto Process"), win::WM_CLOSE, 0, 0));
+    EXPECT_EQ(ended->WaitServingMessages(wintest::ProcessMessages), 0);
+    EXPECT_FALSE(std::filesystem::exists(own)) << own;
 }
 
 // Programs started and ended one after the other leave nothing in the folder: a normal end removes the

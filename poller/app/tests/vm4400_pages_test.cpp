@@ -788,6 +788,8 @@ TEST_F(DemoPagesTest, TerminalsAndLocationsPagesWithDemoData) {
     EXPECT_FALSE(form->lstTermList->Count() == 0);
     form->lstTermList->SetSelected(0, true);
     ui::Application().OnIdle(done);
+    // The location column, its heading included, spans the list.
+    EXPECT_EQ(form->clstLocName->ColumnWidth(0), form->clstLocName->viewport()->width());
     ui::SaveScreenshot(*form, "vm4400_terminals_demo");
     form->nbk->SelectPageByUser(pgLocations);
     ui::Application().OnIdle(done);

@@ -49,8 +49,10 @@ protected:
         Commit();
     }
 
-    std::unique_ptr<QProcess> Start(const QStringList& arguments, Display display) const {
-        return testsupport::StartProgram(root, "VM4400", arguments, display);
+    // `environment` adds variables ("DISPLAY=:1").
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, Display display,
+                                    const QStringList& environment = {}) const {
+        return testsupport::StartProgram(root, "VM4400", arguments, display, environment);
     }
     static Ended Wait(QProcess& process) { return testsupport::WaitForEnd(process); }
     static win::HWND WaitForWindow(QProcess& process) {
@@ -63,10 +65,11 @@ protected:
     }
     // Runs VM4400 unattended, with no punch file left behind; `line` ("" for none) is its one line on standard
     // error (after "VM4400: ") and the log's only line.
-    void ExpectUnattendedEnd(const QStringList& arguments, int exitCode, const std::string& line) const {
-        const std::string what = arguments.join(' ').toStdString();
+    void ExpectUnattendedEnd(const QStringList& arguments, int exitCode, const std::string& line,
+                             const QStringList& environment = {}) const {
+        const std::string what = (arguments + environment).join(' ').toStdString();
         std::filesystem::remove(LogFile());
-        auto poller = Start(arguments, Display::None);
+        auto poller = Start(arguments, Display::None, environment);
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, exitCode) << what << ": " << ended.errors;
         EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << what;
@@ -130,6 +133,20 @@ TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
     // without terminals runs nothing either and ends normally, writing nothing.
     ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown");
     ExpectUnattendedEnd({"A", "Empty"}, 0, "");
+}
+
+// A run queued from a desktop that is gone inherits its display: the run never depends on it. By hand on such
+// a display the program says which one it cannot open and ends.
+TEST_F(Vm4400ProcessTest, UnattendedRunsRunWhateverDisplayTheyInherit) {
+    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
+        ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown", environment);
+        ExpectUnattendedEnd({"A", "Empty"}, 0, "", environment);
+    }
+    auto poller = Start({"P"}, Display::None, {"DISPLAY=:4711"});
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 1);
+    EXPECT_EQ(ended.errors,
+              "VM4400: the X display \":4711\" (DISPLAY) cannot be opened; an interactive start needs a display\n");
 }
 
 TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndTheLogSaved) {

@@ -79,9 +79,11 @@ protected:
                                     const QStringList& environment = {}) const {
         return testsupport::StartProgram(root, "VM6600", arguments, display, environment);
     }
-    Ended Run(const QStringList& arguments, Display display = Display::None) const {
-        auto process =
-            Start(arguments, display, {"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)});
+    // `environment` adds variables ("DISPLAY=:1").
+    Ended Run(const QStringList& arguments, Display display = Display::None, const QStringList& environment = {}) const {
+        auto process = Start(arguments, display,
+                             QStringList{"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)} +
+                                 environment);
         return testsupport::WaitForEnd(*process);
     }
     // A file below the installation root, by its Linux path.
@@ -200,6 +202,24 @@ TEST_F(Vm6600ProcessTest, OneUnattendedRunPerDestination) {
     EXPECT_NE(message.find("To: payroll@example.com"), std::string::npos) << message.substr(0, 300);
     EXPECT_NE(message.find("Subject: Cards"), std::string::npos);
     EXPECT_EQ(Existing(files), 0);
+}
+
+// A scheduled print queued from a desktop that is gone inherits its display: the run never depends on it. By
+// hand on such a display the program says which one it cannot open and ends.
+TEST_F(Vm6600ProcessTest, AScheduledPrintRunsWhateverDisplayItInherits) {
+    Scheduled(600, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Office"}}}, "Printed Cards");
+    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
+        SCOPED_TRACE(environment.join(' ').toStdString());
+        fs::remove(out + "/Printed Cards.pdf");
+        const Ended ended = Run({"P", "A", "3", "600"}, Display::None, environment);
+        EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+        EXPECT_EQ(ended.errors, "");
+        EXPECT_TRUE(fs::exists(out + "/Printed Cards.pdf"));
+    }
+    const Ended interactive = Run({"P"}, Display::None, {"DISPLAY=:4711"});
+    EXPECT_EQ(interactive.exitCode, kExitFailed);
+    EXPECT_EQ(interactive.errors,
+              "VM6600: the X display \":4711\" (DISPLAY) cannot be opened; an interactive start needs a display\n");
 }
 
 // Copies beyond what the printer layer takes stop the run with the number stored, instead of printing one.

@@ -209,6 +209,29 @@ TEST_F(CmiDeskTest, SaveAsOverAFileTheUserProtectedIsRefusedAndTheFileStays) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// File > Open on the "Function Keys" page, with another key chosen, the dialog answered and cancelled: "Main"
+// stands in the Key box and its group shows, as after New.
+TEST_F(CmiDeskTest, OpenChoosesTheMainKeyAgain) {
+    Open();
+    form->pgcMain->SetActivePageIndex(1);
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "file chosen" : "dialog cancelled");
+        form->cbxKeys->setFocus();
+        QTest::keyClick(form->cbxKeys, Qt::Key_Down);
+        QTest::keyClick(form->cbxKeys, Qt::Key_Down);
+        ASSERT_EQ(form->cbxKeys->Text(), "F1");
+        if (chosen)
+            AnswerFile("TOpenDialog", cmi::testing::GoldenPath("case_r.cmi"));
+        else
+            responder.AnswerModal("TOpenDialog", ui::mrCancel);
+        form->mniOpen->Click();
+        EXPECT_EQ(form->cbxKeys->Text(), "Main");
+        EXPECT_EQ(VisibleGroups(), std::vector<std::string>{"grpMain"});
+    }
+    EXPECT_EQ(form->edtMainAccess->text(), "0");  // the cancelled dialog left the defaults
+    ui::SaveScreenshot(*form, "cmidesk_keys_after_open");
+}
+
 TEST_F(CmiDeskTest, OpenReadsOverTheDefaultsSoARestrictionDoesNotStay) {
     Open();
     AnswerFile("TOpenDialog", cmi::testing::GoldenPath("case_r.cmi"));

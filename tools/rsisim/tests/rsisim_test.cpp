@@ -18,11 +18,12 @@ struct Result {
 
 class RsiSim : public rsitest::SimulationTest {
 protected:
-    // Runs the built tool unattended: no display variables, only the installation root.
-    Result Run(const QStringList& args) const {
+    // Runs the built tool unattended: no display variables, only the installation root (the test's own, or
+    // `installation`).
+    Result Run(const QStringList& args, const std::string& installation = {}) const {
         QProcess process;
         QProcessEnvironment env;
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
+        env.insert("HORALIS_ROOT", QString::fromStdString(installation.empty() ? root.Path() : installation));
         env.insert("PATH", qEnvironmentVariable("PATH"));
         process.setProcessEnvironment(env);
         process.start(HORALIS_RSISIM, args);
@@ -114,6 +115,22 @@ TEST_F(RsiSim, RefusesWhatItCannotBuild) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_EQ(handreader::ReaderFolder(sim, "phone-5551234", 1).PendingCount(), 0);
+}
+
+// The simulation folder lies under the installation root: a root that does not exist is refused as the
+// programs refuse it, and nothing is made; a folder named outright needs no installation.
+TEST_F(RsiSim, AMissingInstallationRootIsRefusedAndNotMade) {
+    const std::string missing = root.File("gone");
+    const Result refused = Run({"line", "com", "1"}, missing);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "rsisim: no installation at " + missing + " (HORALIS_ROOT); nothing was run\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string folder = root.File("readers");
+    const Result named = Run({"--folder", QString::fromStdString(folder), "line", "com", "1"}, missing);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/com1"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

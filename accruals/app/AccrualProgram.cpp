@@ -18,6 +18,10 @@ const ui::CommandLineForms& CommandLines() {
 void AccrualProgram::ReportUnattendedFailure(int code, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
     std::fflush(stderr);
+    LogFailure(code, text);
+}
+
+void AccrualProgram::LogFailure(int code, const std::string& text) {
     AcrlLogWriter& writer = logs_->Writer();
     if (writer.AccrualDataFolder().empty()) {
         // The start failed before the registry was read: read the alias for the log alone, quietly.
@@ -29,6 +33,24 @@ void AccrualProgram::ReportUnattendedFailure(int code, const std::string& text) 
     }
     writer.SetLogPrefix("ACRL");
     writer.AddEntry('E', code, text);
+}
+
+bool AccrualProgram::ReleaseWriterFlag(bool failureSaid) {
+    const bool locked = options.HolderLocked();
+    try {
+        options.ReleaseWriterLock();
+        return true;
+    } catch (const std::exception& error) {
+        // The lock goes with the release (a server's lock ends with its connection): the row alone stays set.
+        const std::string text = std::string("The accrual writer flag was not released: ") + error.what() +
+                                 (locked ? " (its row stays set; the next instance takes the flag over)"
+                                         : " (its row stays set: no instance takes the flag until it is reset to 0)");
+        if (failureSaid)
+            LogFailure(12403, text);
+        else
+            ReportUnattendedFailure(12403, text);
+        return false;
+    }
 }
 
 void AccrualProgram::ReportLostLogEntries() {

@@ -74,6 +74,10 @@ public:
     // day's log (the alias is read here when the start failed before it was; without a usable log folder
     // only the standard error line remains).
     void ReportUnattendedFailure(int code, const std::string& text);
+    // The holder gives up the writer flag at the end of a run: false when writing the row failed (the server
+    // gone, a full disk). That is logged with what becomes of the flag; standard error has it too only when
+    // no failure of the run was said there before (failureSaid false): its one line stays the cause.
+    bool ReleaseWriterFlag(bool failureSaid);
     // An unattended run whose log entries cannot be written says so once on standard error, naming the
     // folder; interactive runs lose log entries silently.
     void ReportLostLogEntries();
@@ -84,6 +88,9 @@ public:
     int exitStatus = kExitOk;
 
 private:
+    // The E line of a failure in the day's log.
+    void LogFailure(int code, const std::string& text);
+
     ui::FormPtr<TfrmAcrlLogs> logs_;
     std::unique_ptr<AcrlModuleHost> host_;
     std::unique_ptr<AcrlLib> lib_;

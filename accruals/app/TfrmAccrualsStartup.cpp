@@ -289,14 +289,8 @@ void TfrmAccruals::RunUnattendedRecalculation() {
 
 void TfrmAccruals::EndUnattendedRun(int exitStatus, int code, const std::string& text) {
     if (code != 0) program_->ReportUnattendedFailure(code, text);
-    try {
-        program_->options.ReleaseWriterLock();
-    } catch (const std::exception& error) {
-        // The operating-system lock went with the release: the next instance takes the flag over.
-        program_->ReportUnattendedFailure(12403,
-                                          std::string("The accrual writer flag was not released: ") + error.what());
-        if (exitStatus == kExitOk) exitStatus = kExitRunFailed;
-    }
+    // A run that failed has said so on standard error: a release that fails as well is logged only.
+    if (!program_->ReleaseWriterFlag(exitStatus != kExitOk) && exitStatus == kExitOk) exitStatus = kExitRunFailed;
     program_->exitStatus = exitStatus;
     ui::Application().Terminate();
 }
@@ -406,12 +400,7 @@ void TfrmAccruals::FormClose(ui::TCloseAction&) {
     } catch (const db::EDatabaseError& error) {
         program_->Host().AddLogEntry('E', 12409, error.what());
     }
-    try {
-        program_->options.ReleaseWriterLock();
-    } catch (const db::EDatabaseError& error) {
-        program_->Host().AddLogEntry('E', 12403,
-                                     std::string("The accrual writer flag was not released: ") + error.what());
-    }
+    program_->ReleaseWriterFlag(true);  // nobody reads standard error of a window
 }
 
 void TfrmAccruals::PrinterSetup1Click() {

@@ -89,14 +89,9 @@ int main(int argc, char** argv) {
                 12400, std::string("Unattended recalculation stopped by an error: ") + error.what());
         else
             app.HandleException(error);
-        // A writer that fails on its way leaves the flag free for the next instance.
-        try {
-            program.options.ReleaseWriterLock();
-        } catch (const std::exception& release) {
-            if (unattended)
-                program.ReportUnattendedFailure(
-                    12403, std::string("The accrual writer flag was not released: ") + release.what());
-        }
+        // A writer that fails on its way leaves the flag free for the next instance; the failure is said
+        // above, a release that fails as well goes to the log.
+        program.ReleaseWriterFlag(true);
         status = accruals::kExitRunFailed;
     }
     app.Reset();  // the forms go before the program's objects they refer to

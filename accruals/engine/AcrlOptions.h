@@ -93,6 +93,9 @@ public:
     // also when writing the row fails; others write nothing.
     void ReleaseWriterLock();
     bool WriterHolder() const { return holder_; }
+    // The holder also holds the operating-system lock: a row its release leaves set is taken over by the next
+    // instance (without it the row alone decides).
+    bool HolderLocked() const { return holder_ && lock_ != nullptr; }
     // This instance took the flag over from a holder that ended abnormally (row at 1, lock free).
     bool TookOverFlag() const { return tookOver_; }
     // The holder asks whether its lock still holds. True while it does (and for an instance that is not the

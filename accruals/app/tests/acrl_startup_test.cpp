@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/TfrmAccruals.h"
@@ -96,21 +97,37 @@ TEST_F(StartupTest, TheHolderReleasesTheFlagWhenItsWindowCloses) {
     EXPECT_EQ(CountContaining(LogEntries(root), "I99999 Closing program."), 1);
 }
 
-// A release that fails (a full disk, a file gone read-only) is said on standard error and in the log, the run
-// fails, and the lock goes anyway: the next instance takes the flag over.
+// A release that fails (a full disk, a file gone read-only) is logged with what becomes of the flag, and the lock
+// goes anyway: the next instance takes the flag over. In a run that succeeded it is the run's failure and its
+// one line on standard error; in a run that failed, standard error keeps the one line of the cause.
 TEST_F(StartupTest, AFailedReleaseIsSaidAndTheNextInstanceTakesTheFlagOver) {
-    Create({"P", "RECALC"});
-    ASSERT_TRUE(program->options.WriterHolder());
-    db::TtbTable& options = program->dm.tbAcrlOptions;
-    options.Close();
-    options.SetReadOnly(true);
-    ::testing::internal::CaptureStderr();
-    frame->EndUnattendedRun(kExitOk);
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(program->exitStatus, kExitRunFailed);
-    EXPECT_EQ(errors.rfind("VM8800: The accrual writer flag was not released: ", 0), 0u) << errors;
-    EXPECT_EQ(CountContaining(LogEntries(root), "E12403 The accrual writer flag was not released: "), 1);
-    EXPECT_EQ(Semaphore(), "1");
+    struct Case {
+        int status, code;
+        std::string cause, line;
+    };
+    for (const Case& c : {Case{kExitOk, 0, "", "VM8800: The accrual writer flag was not released: "},
+                          Case{kExitRunFailed, 12400, "the cause", "VM8800: the cause"}}) {
+        SCOPED_TRACE(c.line);
+        const size_t linesBefore = LogEntries(root).size();
+        Create({"P", "RECALC"});
+        ASSERT_TRUE(program->options.WriterHolder());
+        db::TtbTable& options = program->dm.tbAcrlOptions;
+        options.Close();
+        options.SetReadOnly(true);
+        ::testing::internal::CaptureStderr();
+        frame->EndUnattendedRun(c.status, c.code, c.cause);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(program->exitStatus, kExitRunFailed);
+        EXPECT_EQ(errors.rfind(c.line, 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        auto entries = LogEntries(root);
+        entries.erase(entries.begin(), entries.begin() + static_cast<long>(linesBefore));
+        EXPECT_EQ(CountContaining(entries, "E12403 The accrual writer flag was not released: "), 1);
+        EXPECT_EQ(CountContaining(entries, "the next instance takes the flag over"), 1);
+        EXPECT_EQ(Semaphore(), "1");
+        frame.reset();
+        program.reset();
+    }
 
     LiveWriterElsewhere next;
     EXPECT_TRUE(next.options.WriterHolder());

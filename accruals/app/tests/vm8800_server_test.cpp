@@ -344,11 +344,14 @@ TEST_F(Vm8800ServerTest, ARecalcWhoseCommitAnswerIsLostLogsWhatTheServerDid) {
             continue;
         }
         EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
-        // The line of the error that stopped the run (the writer flag's release, which cannot reach the server
-        // either, may add its own).
-        const std::string first = SplitLines(ended.errors).front();
-        EXPECT_NE(first.find("Btrieve Status 38"), std::string::npos) << ended.errors;
-        EXPECT_NE(first.find("may have stored it"), std::string::npos) << ended.errors;
+        // One line, of the error that stopped the run: the writer flag's release, which cannot reach the server
+        // either, is in the log alone.
+        const std::vector<std::string> errorLines = SplitLines(ended.errors);
+        ASSERT_EQ(errorLines.size(), 1u) << ended.errors;
+        EXPECT_NE(errorLines[0].find("Btrieve Status 38"), std::string::npos) << ended.errors;
+        EXPECT_NE(errorLines[0].find("may have stored it"), std::string::npos) << ended.errors;
+        EXPECT_EQ(CountContaining(lines, "E12403 The accrual writer flag was not released"), 1);
+        EXPECT_EQ(CountContaining(lines, "the next instance takes the flag over"), 1);
         EXPECT_GE(CountContaining(lines, "may have been saved"), 1);
         EXPECT_EQ(CountContaining(lines, "E12203"), 0) << "no employee is said not to be saved";
         direct.Run("SELECT pg_advisory_unlock(8800)");

@@ -1,5 +1,7 @@
 #include "platform/rtl/StringUtils.h"
 
+#include <algorithm>
+
 namespace rtl {
 
 namespace {
@@ -81,6 +83,17 @@ int CompareText(const std::string& s1, const std::string& s2) {
 
 bool SameText(const std::string& s1, const std::string& s2) {
     return s1.size() == s2.size() && CompareText(s1, s2) == 0;
+}
+
+std::vector<std::string> SplitNonEmpty(const std::string& list, char separator) {
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    while (from <= list.size()) {
+        const size_t end = std::min(list.find(separator, from), list.size());
+        if (end > from) pieces.push_back(list.substr(from, end - from));
+        from = end + 1;
+    }
+    return pieces;
 }
 
 }  // namespace rtl

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace rtl {
 
@@ -34,5 +35,8 @@ std::string LowerCase(const std::string& s);
 // bytes, else the difference of the lengths. 0 means equal.
 int CompareText(const std::string& s1, const std::string& s2);
 bool SameText(const std::string& s1, const std::string& s2);
+
+// The pieces of a list separated by `separator`, empty pieces left out ("a;;b;" gives "a", "b").
+std::vector<std::string> SplitNonEmpty(const std::string& list, char separator);
 
 }  // namespace rtl

@@ -1,5 +1,7 @@
 #include "platform/ui/DisplayProbe.h"
 
+#include "platform/rtl/StringUtils.h"
+
 #include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -58,17 +60,9 @@ std::string WaylandProblem(const std::string& display, const std::string& runtim
 }  // namespace
 
 std::vector<std::string> PlatformCandidates(const EnvironmentReader& environment) {
-    std::vector<std::string> candidates;
     const std::string named = environment("QT_QPA_PLATFORM");
-    if (!named.empty()) {
-        size_t start = 0;
-        while (start <= named.size()) {
-            const size_t end = std::min(named.find(';', start), named.size());
-            if (end > start) candidates.push_back(named.substr(start, end - start));
-            start = end + 1;
-        }
-        return candidates;
-    }
+    if (!named.empty()) return rtl::SplitNonEmpty(named, ';');
+    std::vector<std::string> candidates;
     if (!environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland")
         candidates.push_back("wayland");
     candidates.push_back("xcb");

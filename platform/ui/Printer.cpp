@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StringUtils.h"
 #include "platform/ui/LineWrap.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PageOrder.h"
@@ -47,16 +48,7 @@ TPrinter::~TPrinter() = default;
 std::vector<std::string> TPrinter::Printers() const {
     if (hasInjected_) return injected_;
     std::vector<std::string> names;
-    if (const char* listed = std::getenv("HORALIS_PRINTERS"); listed && *listed) {
-        std::string all = listed;
-        size_t from = 0;
-        while (from <= all.size()) {
-            const size_t end = std::min(all.find(';', from), all.size());
-            if (end > from) names.push_back(all.substr(from, end - from));
-            from = end + 1;
-        }
-        return names;
-    }
+    if (const char* listed = std::getenv("HORALIS_PRINTERS"); listed && *listed) return rtl::SplitNonEmpty(listed, ';');
     if (!HasDisplay()) return names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
     return names;

@@ -84,3 +84,11 @@ TEST(StringUtilsTest, CompareTextIgnoresCaseAndOrdersByUpperCase) {
 }
 
 }  // namespace
+
+TEST(StringUtilsTest, SplitNonEmptyLeavesOutEmptyPieces) {
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(rtl::SplitNonEmpty("a;;b;", ';'), (Pieces{"a", "b"}));
+    EXPECT_EQ(rtl::SplitNonEmpty(";xcb", ';'), (Pieces{"xcb"}));
+    EXPECT_EQ(rtl::SplitNonEmpty("", ';'), Pieces{});
+    EXPECT_EQ(rtl::SplitNonEmpty("one", ';'), (Pieces{"one"}));
+}

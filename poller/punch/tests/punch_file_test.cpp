@@ -446,13 +446,17 @@ TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
     const auto record = [](std::vector<std::string>& steps) {
         testing::SetStepObserver([&steps](const std::string& step) { steps.push_back(step); });
     };
+    // A batch left open with one record in it, as a poll killed or failed after its first punch leaves it.
+    const auto writeOneInBatch = [](TVmpoll& writer) {
+        writer.BeginBatch("Plant TERMINAL 01");
+        writer.SetRecord(NumberedRecord(1));
+        writer.WriteRecord();
+    };
     const Case cases[] = {
         {"a batch that never ended",
          [&](std::vector<std::string>& steps) {
              TVmpoll writer;
-             writer.BeginBatch("Plant TERMINAL 01");
-             writer.SetRecord(NumberedRecord(1));
-             writer.WriteRecord();
+             writeOneInBatch(writer);
              record(steps);
          },
          cutThenRemove},
@@ -472,9 +476,7 @@ TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
         {"a failed sync inside a batch, then the batch never ended",
          [&](std::vector<std::string>& steps) {
              TVmpoll writer;
-             writer.BeginBatch("Plant TERMINAL 01");
-             writer.SetRecord(NumberedRecord(1));
-             writer.WriteRecord();
+             writeOneInBatch(writer);
              bool failed = false;
              testing::SetSyncFault([&failed](const std::string&) { return !std::exchange(failed, true); });
              record(steps);
@@ -494,9 +496,7 @@ TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
         {"a cut the disk does not take: the marker stays",
          [&](std::vector<std::string>& steps) {
              TVmpoll writer;
-             writer.BeginBatch("Plant TERMINAL 01");
-             writer.SetRecord(NumberedRecord(1));
-             writer.WriteRecord();
+             writeOneInBatch(writer);
              testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.bak"; });
              record(steps);
          },

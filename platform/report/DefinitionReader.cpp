@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -160,11 +161,19 @@ private:
         if (t.Peek().type != Token::Type::Text) throw Fault(what + " expected (in double quotes)");
         return t.Next().text;
     }
-    static double Number(TokenStream& t, const std::string& what) {
+    static double Number(TokenStream& t, const std::string& what, std::string* written = nullptr) {
         bool negative = t.AcceptSymbol("-");
         if (t.Peek().type != Token::Type::Number) throw Fault(what + " expected");
-        double n = t.Next().number;
-        return negative ? -n : n;
+        const Token& token = t.Next();
+        if (written) *written = (negative ? "-" : "") + token.text;
+        return negative ? -token.number : token.number;
+    }
+    // A group's number, 1 to the number of groups; any other number (too large for an int, or not whole) is
+    // refused as written.
+    int GroupNumber(double number, const std::string& written) const {
+        if (!(number >= 1 && number <= static_cast<double>(def_->groups.size()) && number == std::floor(number)))
+            throw Fault("there is no group " + written);
+        return static_cast<int>(number);
     }
 
     void Statement(TokenStream& t) {
@@ -421,9 +430,9 @@ private:
         if (!found) throw Fault("unknown band kind '" + kind + "'");
         if (band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter) {
             MainOnly("a group band");
-            band.group = static_cast<int>(Number(t, "group number"));
-            if (band.group < 1 || band.group > static_cast<int>(def_->groups.size()))
-                throw Fault("there is no group " + std::to_string(band.group));
+            std::string written;
+            const double number = Number(t, "group number", &written);
+            band.group = GroupNumber(number, written);
         }
         if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter) MainOnly("a page band");
         while (!t.AtEnd()) {
@@ -499,8 +508,13 @@ private:
             if (rtl::SameText(other.name, scope.name)) throw Fault("subreport '" + scope.name + "' declared twice");
         if (!t.AcceptWord("in")) throw Fault("'in' and the band of the main report expected");
         const std::string kind = Lower(Word(t, "band kind"));
-        int group = 0;
-        if (t.Peek().type == Token::Type::Number) group = static_cast<int>(t.Next().number);
+        // The band's group as written; a number no group has finds no band.
+        double group = 0;
+        std::string written;
+        if (t.Peek().type == Token::Type::Number) {
+            written = t.Peek().text;
+            group = t.Next().number;
+        }
         int found = -1;
         for (size_t i = 0; i < def_->main.bands.size(); ++i) {
             const Band& b = def_->main.bands[i];
@@ -508,7 +522,7 @@ private:
                 if (found < 0 && kind == n.word && b.kind == n.kind && b.group == group) found = static_cast<int>(i);
         }
         if (found < 0)
-            throw Fault("the main report has no band '" + kind + (group ? " " + std::to_string(group) : "") + "'");
+            throw Fault("the main report has no band '" + kind + (written.empty() ? "" : " " + written) + "'");
         if (def_->main.bands[found].kind == BandKind::PageHeader ||
             def_->main.bands[found].kind == BandKind::PageFooter)
             throw Fault("a subreport cannot print in a page band");

@@ -39,6 +39,7 @@ Ended WaitForEnd(QProcess& process, int timeoutMs) {
     }
     ended.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     ended.errors = process.readAllStandardError().toStdString();
+    ended.output = process.readAllStandardOutput().toStdString();
     return ended;
 }
 

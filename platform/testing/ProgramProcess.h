@@ -34,6 +34,7 @@ const std::vector<QStringList>& DisplaysThatCannotBeOpened();
 struct Ended {
     int exitCode = -1;   // -1: crashed, or killed after the time-out
     std::string errors;  // standard error
+    std::string output;  // standard output
 };
 
 // Waits for the child to end; after `timeoutMs` it is killed and reported as crashed.

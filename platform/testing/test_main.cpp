@@ -15,6 +15,9 @@ namespace ui {
 int main(int argc, char** argv) {
     // Listing or running a test binary never needs a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Nothing a test prints reaches the machine's print queues: the printer object, and the programs a test
+    // starts, see no printer but the stand-ins a test names.
+    setenv("HORALIS_PRINTERS", "", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     if (ui::InstallSeamHooks) ui::InstallSeamHooks();

@@ -20,7 +20,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/LineWrap.h"
-#include "platform/ui/ModalSeam.h"
 #include "platform/ui/PageOrder.h"
 #include "platform/ui/PrintoutFiles.h"
 #include "platform/win/AtomicFile.h"
@@ -47,12 +46,15 @@ TPrinter::~TPrinter() = default;
 
 std::vector<std::string> TPrinter::Printers() const {
     if (hasInjected_) return injected_;
+    if (const char* listed = std::getenv("HORALIS_PRINTERS")) return rtl::SplitNonEmpty(listed, ';');
+    // The print system's queues (Qt's CUPS support): asking for them needs no display, so an unattended run
+    // prints on the same printers as an interactive one.
     std::vector<std::string> names;
-    if (const char* listed = std::getenv("HORALIS_PRINTERS"); listed && *listed) return rtl::SplitNonEmpty(listed, ';');
-    if (!HasDisplay()) return names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
     return names;
 }
+
+bool TPrinter::StandInPrinters() const { return hasInjected_ || std::getenv("HORALIS_PRINTERS") != nullptr; }
 
 void TPrinter::SetPrinters(std::vector<std::string> names) {
     injected_ = std::move(names);
@@ -90,7 +92,7 @@ std::string TPrinter::ChosenPrinter() const {
     return names[printerIndex_ < 0 || printerIndex_ >= static_cast<int>(names.size()) ? 0 : printerIndex_];
 }
 
-bool TPrinter::PrintsToPdf() const { return !printFile_.empty() || !HasDisplay() || Printers().empty(); }
+bool TPrinter::PrintsToPdf() const { return !printFile_.empty() || StandInPrinters() || Printers().empty(); }
 
 std::string TPrinter::PdfFolder() const {
     if (!pdfFolder_.empty()) return pdfFolder_;

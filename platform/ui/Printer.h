@@ -1,7 +1,8 @@
 // The printer object: prints text lines with page breaks and a page number at the foot of every page on
 // the printer chosen in the print dialogs, or painted pages (a report) on a named printer with its
-// copies, collation and orientation. Without a display, or with no printer installed, it prints to a PDF
-// file named after the document title in the PDF folder (HORALIS_PRINTOUTS, else the user's private
+// copies, collation and orientation, with or without a display. With no printer installed, or on the stand-in
+// printers a test names (injected, or HORALIS_PRINTERS), it prints to a PDF file named after the document
+// title in the PDF folder (HORALIS_PRINTOUTS, else the user's private
 // "horalis-printouts-<user>" in the temporary folder); the file appears complete or not at all, readable
 // by its owner only, with a job record beside it ("<file>.job": the chosen printer, copies, collation,
 // orientation and page count, which the PDF itself cannot tell), which goes into place after the PDF, so
@@ -39,8 +40,9 @@ public:
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
-    // Installed printers. Injectable; else the names in HORALIS_PRINTERS (separated by ";"), which a test
-    // gives a program it starts; else the system's, and none without a display.
+    // Installed printers. Injectable; else the names in HORALIS_PRINTERS (separated by ";"; set and empty:
+    // none), which a test gives a program it starts; else the print system's, with or without a display.
+    // Injected and listed printers are stand-ins: what is printed on them goes to the PDF folder.
     std::vector<std::string> Printers() const;
     void SetPrinters(std::vector<std::string> names);
     // Index into Printers(); -1 is the default printer (the first). Raises rtl::Exception out of range.
@@ -58,7 +60,7 @@ public:
     bool PrintsToPdf() const;
 
     // The file a print dialog chose ("Print to File"): the documents go there as PDF until a printer is
-    // chosen again. "" sends them to the printer, or to the PDF folder without a display or printer.
+    // chosen again. "" sends them to the printer, or to the PDF folder with no printer or a stand-in.
     const std::string& PrintFile() const { return printFile_; }
     void SetPrintFile(const std::string& path) { printFile_ = path; }
 
@@ -105,6 +107,7 @@ public:
     void Reset();
 
 private:
+    bool StandInPrinters() const;
     void StartJob(const TPrintJob& job);
     void PaintTextPages();
     void OpenDevice(QPrinter& printer);

@@ -5,9 +5,29 @@
 
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/ui/Printer.h"
+#include "reports/core/OutputTarget.h"
 #include "reports/core/Report.h"
 
 namespace reports {
+
+namespace {
+
+// The printer target of a loaded report, or null.
+const TOutputPrinter* PrinterTarget(const TReport& report) {
+    return dynamic_cast<const TOutputPrinter*>(report.Output());
+}
+
+// What a refused printout adds to the engine's words when the workstation has no printer of the profile's
+// name: the engine knows only the name that stands for it.
+std::string MissingPrinter(const TReport& report) {
+    const TOutputPrinter* printer = PrinterTarget(report);
+    if (!printer || printer->PrinterName() == printer->ProfilePrinter()) return {};
+    if (printer->ProfilePrinter().empty()) return " (the profile names no printer)";
+    return " (the profile's printer \"" + printer->ProfilePrinter() + "\" is not a printer of this workstation)";
+}
+
+}  // namespace
 
 bool IsUnattendedRun(const std::vector<std::string>& parameters) {
     return parameters.size() == 4 && parameters[0] == "P" && parameters[1] == "A";
@@ -42,8 +62,14 @@ void TReportProgram::ReportFailure(const std::string& text) {
     std::fflush(stderr);
 }
 
+void TReportProgram::ReportOutput(const std::string& text) {
+    std::fprintf(stdout, "%s: %s\n", kProgramName, text.c_str());
+    std::fflush(stdout);
+}
+
 int TReportProgram::RunUnattended(report::TCrpe& crpe) {
     const std::string week = parameters_.at(2), time = parameters_.at(3);
+    std::string printerNote;
     try {
         TReport report(dm_);
         if (!report.LoadForSchedule(rtl::StrToInt(week), rtl::StrToInt(time))) {
@@ -56,6 +82,7 @@ int TReportProgram::RunUnattended(report::TCrpe& crpe) {
                           "\" has no output target: nothing was printed or exported");
             return kExitNoTarget;
         }
+        printerNote = MissingPrinter(report);
         report.Run();
         report.SetupCrystal(crpe);
         if (crpe.ReportName().empty()) {
@@ -63,9 +90,13 @@ int TReportProgram::RunUnattended(report::TCrpe& crpe) {
             return kExitFailed;
         }
         crpe.Execute();
+        // A PDF file that stands in for the printer is of no use unless someone can find it.
+        if (const TOutputPrinter* printer = PrinterTarget(report); printer && !ui::Printer().OutputFile().empty())
+            ReportOutput("\"" + report.Name() + "\" went to the PDF file " + ui::Printer().OutputFile() +
+                         ", which stands in for the printer \"" + printer->PrinterName() + "\"");
         return kExitOk;
     } catch (const std::exception& error) {
-        ReportFailure(std::string("the unattended report stopped by an error: ") + error.what());
+        ReportFailure(std::string("the unattended report stopped by an error: ") + error.what() + printerNote);
         return kExitFailed;
     }
 }

@@ -25,7 +25,7 @@ class TFormMain;
 
 // The application title, also the "TApplication" window the second start looks for.
 inline constexpr const char* kProgramTitle = "Time Distribution Report";
-// The name on the lines the unattended run writes to standard error.
+// The name on the lines the unattended run writes to standard error and output.
 inline constexpr const char* kProgramName = "VM6600";
 inline constexpr const char* kConfirmCaption = "Confirm your action";
 inline constexpr const char* kHelpFile = "VM1000.HLP";
@@ -65,11 +65,15 @@ public:
 
     // The unattended run: the profile sch_rptsel names for the start week and time (the third and fourth
     // parameters) loaded, run, set up on crpe and printed or exported. Answers the exit status; a refusal or
-    // failure writes one line on standard error.
+    // failure writes one line on standard error, a printout that a PDF file stands in for one line naming
+    // the file on standard output.
     int RunUnattended(report::TCrpe& crpe);
 
     // Writes "VM6600: " + text as one line on standard error.
     static void ReportFailure(const std::string& text);
+    // Writes "VM6600: " + text as one line on standard output: where a done run's output went, when no one
+    // could know it otherwise.
+    static void ReportOutput(const std::string& text);
 
     TReportList reports;
     TCommandEnabling commands;

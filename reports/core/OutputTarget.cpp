@@ -21,6 +21,7 @@ bool TOutputData::Property(int code, std::string& value) const {
 void TOutputPrinter::Load() {
     std::string value;
     Property(prop::kPrinterName, value);
+    profilePrinter_ = value;
     const std::vector<std::string> installed = ui::InstalledPrinters();
     if (std::find(installed.begin(), installed.end(), value) == installed.end()) {
         // The engine refuses this name when printing, with its own error.

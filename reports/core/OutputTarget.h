@@ -50,13 +50,18 @@ public:
     void Load() override;
     void Apply(report::TCrpe& crpe) const override;
 
+    // The printer a run prints on: the profile's, or kInvalidPrinter when the workstation has none of
+    // that name.
     const std::string& PrinterName() const { return printerName_; }
+    // The printer as the profile names it, also when the workstation has none of that name.
+    const std::string& ProfilePrinter() const { return profilePrinter_; }
     int Copies() const { return copies_; }
     bool Collate() const { return collate_; }
     bool Landscape() const { return landscape_; }
 
 private:
     std::string printerName_;
+    std::string profilePrinter_;
     // As stored: a number the printer layer cannot take is refused when printing, not cut to 16 bits.
     int copies_ = 0;
     bool collate_ = false;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <filesystem>
@@ -278,18 +279,31 @@ TEST(ProcessTest, SecondProcessFindsTheApplicationByTitleAndBringsItToTheFront) 
     EXPECT_EQ(0u, win::FindWindow("TApplication", "Horalis Accruals"));
 }
 
-TEST(ProcessTest, ProgramSeesThePrintersNamedInItsEnvironment) {
+// The printers named in the environment replace the print system's (set and empty: none); without the
+// variable a program without a display sees the print system's queues, as an unattended run needs.
+TEST(ProcessTest, ProgramSeesThePrintersNamedInItsEnvironmentElseThePrintSystems) {
     testsupport::TempRoot root;
-    QProcessEnvironment env = ProbeEnvironment(root);
-    env.insert("HORALIS_PRINTERS", "Front desk;;HP LaserJet 4 (Payroll)");
-    const ProbeRun listed = RunProbe({"printers"}, env);
-    EXPECT_EQ(0, listed.exitCode) << listed.err;
-    EXPECT_EQ("Front desk\nHP LaserJet 4 (Payroll)\n", listed.out);
-    // Without the variable and without a display there are none.
-    env.remove("HORALIS_PRINTERS");
-    const ProbeRun none = RunProbe({"printers"}, env);
-    EXPECT_EQ(0, none.exitCode) << none.err;
-    EXPECT_EQ("", none.out);
+    std::string queues;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) queues += name.toStdString() + "\n";
+    const struct {
+        const char* variable;  // null: unset
+        std::string out;
+    } cases[] = {
+        {"Front desk;;HP LaserJet 4 (Payroll)", "Front desk\nHP LaserJet 4 (Payroll)\n"},
+        {"", ""},
+        {nullptr, queues},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env = ProbeEnvironment(root);
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) env.remove(variable);
+        if (c.variable)
+            env.insert("HORALIS_PRINTERS", c.variable);
+        else
+            env.remove("HORALIS_PRINTERS");
+        const ProbeRun run = RunProbe({"printers"}, env);
+        EXPECT_EQ(0, run.exitCode) << run.err;
+        EXPECT_EQ(c.out, run.out) << (c.variable ? c.variable : "(unset)");
+    }
 }
 
 TEST(ResponderFileTest, BadLinesAreRejectedWithTheirNumber) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,67 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintRunsWhateverDisplayItInherits) {
     EXPECT_EQ(interactive.exitCode, kExitFailed);
     EXPECT_EQ(interactive.errors,
               "VM6600: the X display \":4711\" (DISPLAY) cannot be opened; an interactive start needs a display\n");
+}
+
+// A scheduler starts the run with nothing but the installation root: no display, no session. The profile's
+// printer is looked up among the printers of the print system whatever the display (here its answer is
+// stubbed by the printers HORALIS_PRINTERS names, stand-ins whose printout is the PDF file with its job
+// record); the run then says where the PDF file went. A printer the workstation lacks is refused with the
+// engine's words and the profile's printer; so is one the real print system lacks, asked without a display.
+TEST_F(Vm6600ProcessTest, AScheduledPrintGoesToTheProfilesPrinterOrIsRefusedNamingIt) {
+    Scheduled(600, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Office"}}, {prop::kCopies, {"2"}}},
+              "Printed Cards");
+    const std::string absent = "Horalis absent queue 7731";
+    Scheduled(601, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {absent}}}, "Lost Cards");
+    Scheduled(602, {{prop::kDestination, {"0"}}}, "Unnamed Cards");
+    WorkFiles();
+    const auto scheduled = [this](const char* time, const QStringList& environment) {
+        QProcess process;
+        QProcessEnvironment env;
+        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
+        env.insert("HORALIS_PRINTOUTS", QString::fromStdString(out));
+        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QString::fromStdString(Home()));
+        process.start(QString::fromStdString(Home() + "/VM6600"), {"P", "A", "3", time});
+        return testsupport::WaitForEnd(process);
+    };
+    const std::string pdf = out + "/Printed Cards.pdf";
+    const std::string refused = "VM6600: the unattended report stopped by an error: Printer \"Ivalid printer\" is "
+                                "not installed";
+
+    Ended ended = scheduled("600", {"HORALIS_PRINTERS=Front desk;Office"});
+    EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
+    EXPECT_EQ(ended.errors, "");
+    EXPECT_EQ(ended.output, "VM6600: \"Printed Cards\" went to the PDF file " + pdf +
+                                ", which stands in for the printer \"Office\"\n");
+    const std::string job = ReadText(pdf + ".job");
+    EXPECT_NE(job.find("Printer=Office\nCopies=2\n"), std::string::npos) << job;
+    EXPECT_TRUE(fs::exists(pdf));
+    fs::remove_all(out);
+    fs::create_directories(out);
+
+    const struct {
+        const char* time;
+        QStringList environment;
+        std::string line;
+    } refusals[] = {
+        {"601",
+         {"HORALIS_PRINTERS=Front desk;Office"},
+         refused + " (the profile's printer \"" + absent + "\" is not a printer of this workstation)\n"},
+        {"602", {"HORALIS_PRINTERS=Front desk;Office"}, refused + " (the profile names no printer)\n"},
+        {"601", {}, refused + " (the profile's printer \"" + absent + "\" is not a printer of this workstation)\n"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(std::string(c.time) + " " + c.environment.join(' ').toStdString());
+        if (c.environment.isEmpty() && !QPrinterInfo::printerInfo(QString::fromStdString(absent)).isNull())
+            continue;  // the print system has a queue of that name after all
+        ended = scheduled(c.time, c.environment);
+        EXPECT_EQ(ended.exitCode, kExitFailed);
+        EXPECT_EQ(ended.errors, c.line);
+        EXPECT_EQ(ended.output, "");
+        EXPECT_TRUE(fs::is_empty(out));
+    }
 }
 
 // Copies beyond what the printer layer takes stop the run with the number stored, instead of printing one.

@@ -201,9 +201,10 @@ TEST_F(ReportSelectTest, ALibraryWithoutTheExportsIsFreedBeforeTheAfterRunCallba
 // test program is) they are the printer object's, here the installation's list, though the core never
 // names that object.
 TEST(ReportProgramSeamsTest, TheCoreSeesTheProgramsPrinters) {
+    const std::string before = std::getenv("HORALIS_PRINTERS") ? std::getenv("HORALIS_PRINTERS") : "";
     ::setenv("HORALIS_PRINTERS", "Front desk;Payroll", 1);
     const Strings printers = ui::InstalledPrinters();
-    ::unsetenv("HORALIS_PRINTERS");
+    ::setenv("HORALIS_PRINTERS", before.c_str(), 1);
     EXPECT_EQ(printers, (Strings{"Front desk", "Payroll"}));
 }
 

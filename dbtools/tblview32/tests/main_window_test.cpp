@@ -792,6 +792,23 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditAcrossArchiveRestoreTest, ::testing::Values(
                              return std::string(info.param ? "WrittenIntoTheField" : "StillInTheCell");
                          });
 
+// With no activation in between (the maintenance program on another screen), the empty index, which reopens
+// the table on the restored copy, turns the viewer read-only with the box.
+TEST_F(MainWindowTest, TheEmptyIndexReopensATableOnARestoredArchiveReadOnly) {
+    AddOption("SEMAPHORE", 1);
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "ACCRUAL_OPTIONS");
+    ShowForm();
+    AnswerPassword("PELORAX");
+    Click(form->btnReadOnly);
+    ASSERT_FALSE(form->Table().ReadOnly());
+    RestoreArchiveMeanwhile();
+    responder.ExpectBox(ui::mrOk).WithText(kArchiveRefusal).WithType(ui::mtWarning);
+    Choose(*form->cbxIndex, "");
+    EXPECT_TRUE(form->Table().Active());
+    EXPECT_TRUE(form->Table().ReadOnly());
+    EXPECT_FALSE(form->btnReadOnly->isChecked());
+}
+
 TEST_F(MainWindowTest, ActivationRefreshesAndAnErrorInAHandlerEndsTheProgram) {
     AddOption("SEMAPHORE", 1);
     win::TIniFile(kSettingsFile).WriteString("Database", "Table", "ACCRUAL_OPTIONS");

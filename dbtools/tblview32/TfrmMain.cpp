@@ -255,10 +255,11 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::OnActivate() {
     Routine("procedure TfrmMain.OnActivate(Sender: TObject);", [&] {
+        // Coming back from a restore of an archive, a writable viewer goes back to read-only mode, also with a
+        // row being edited: that row was begun on the live data and is dropped, never posted.
+        if (btnReadOnly->isChecked() && RefusedOnArchive()) return;
         // Only while browsing: a refresh would post (or drop) a row being edited, behind the user's back.
         if (tblMain_->State() != db::TDataSetState::dsBrowse) return;
-        // Coming back from a restore of an archive, a writable viewer goes back to read-only mode.
-        if (btnReadOnly->isChecked() && RefusedOnArchive()) return;
         tblMain_->Refresh();
     });
 }
@@ -389,6 +390,8 @@ void TfrmMain::cbxIndexChange() {
         }
         tblMain_->Close();
         tblMain_->SetIndexName("");
+        // Reopened, the table may be the restored archive's copy: read-only then, as a table chosen anew.
+        if (btnReadOnly->isChecked()) RefusedOnArchive();
         tblMain_->Open();
     });
 }
@@ -467,6 +470,9 @@ bool TfrmMain::RefusedOnArchive() {
     const std::optional<std::string> archive = shared::RestoredArchiveInUse();
     if (!archive) return false;
     btnReadOnly->setChecked(false);
+    // A row being edited or inserted is dropped before the box; reopening the table read-only also drops a
+    // cell's text not yet written into its field.
+    if (tblMain_->Active()) tblMain_->Cancel();
     if (!tblMain_->ReadOnly()) SetCurrentTableReadOnly(true);
     std::string text = shared::ArchiveRefusal(*archive, "no table is edited or imported into");
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));

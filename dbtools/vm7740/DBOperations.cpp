@@ -19,6 +19,7 @@
 #include "dbtools/vm7740/RestoreGroups.h"
 #include "dbtools/vm7740/RestoredCopy.h"
 #include "dbtools/vm7740/TdmHXArchive.h"
+#include "platform/db/DataFileCheck.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -185,6 +186,7 @@ bool TDBOperations::Run() {
     failedItems_.clear();
     failureReasons_.clear();
     quietFailures_ = false;
+    damagedFiles_ = 0;
     succeeded_ = false;
     if (View) View->ShowCancel(true);
     std::unique_ptr<TBackupLog> log;
@@ -200,6 +202,7 @@ bool TDBOperations::Run() {
     } forgetLog{log_};
 
     bool close = true;
+    bool raised = false;
     try {
         switch (operation_) {
             case opArchive:
@@ -215,14 +218,14 @@ bool TDBOperations::Run() {
                 succeeded_ = RestoreBackup(zipName_, folder_, list_);
                 break;
             case opMerge:
-                MergeArchive(zipName_, folder_);
-                succeeded_ = true;
+                succeeded_ = MergeArchive(zipName_, folder_);
                 break;
             default:
                 break;
         }
     } catch (const std::exception& error) {
         succeeded_ = false;
+        raised = true;
         zipper_.reset();
         unzipper_.reset();
         if (Unattended) {
@@ -235,6 +238,13 @@ bool TDBOperations::Run() {
             if (View) View->ShowCancel(false);
             close = false;
         }
+    }
+    if (Unattended && operation_ == opBackup && !succeeded_ && !raised && !failureReasons_.empty()) {
+        // The files the backup lacks are its one line for whoever started it; the log names each of them.
+        std::string text = kBackupNotCompleted + std::string(": ");
+        for (size_t i = 0; i < failureReasons_.size(); ++i) text += (i ? "; " : "") + failureReasons_[i];
+        std::fprintf(stderr, "%s: %s\n", ui::Application().Title().c_str(), text.c_str());
+        std::fflush(stderr);
     }
     if (log_) log_->Add(succeeded_ ? kBackupCompleted : kBackupNotCompleted);
     return close;
@@ -300,22 +310,24 @@ void TDBOperations::ItemProgress(const std::string& item, int percent, bool& abo
 
 void TDBOperations::HXZipperProcessItemFailure(const std::string& item, archive::TProcessType process,
                                                archive::TErrorClass errorClass, int code) {
-    ItemFailure(item, process, errorClass, code, zipper_ ? zipper_->FileName() : std::string(), true);
+    ItemFailure(item, process, errorClass, code, zipper_ ? zipper_->FileName() : std::string(), true,
+                archive::ErrorText(errorClass, code));
 }
 
 void TDBOperations::HXUnZipperProcessItemFailure(const std::string& item, archive::TProcessType process,
                                                  archive::TErrorClass errorClass, int code) {
-    ItemFailure(item, process, errorClass, code, unzipper_ ? unzipper_->FileName() : std::string(), false);
+    ItemFailure(item, process, errorClass, code, unzipper_ ? unzipper_->FileName() : std::string(), false,
+                archive::ErrorText(errorClass, code));
 }
 
 void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass,
-                                int code, const std::string& zipFileName, bool zipper) {
+                                int code, const std::string& zipFileName, bool zipper, const std::string& reason) {
     ++itemFailures_;
     failedItems_.push_back(item);
-    if (quietFailures_) {
-        failureReasons_.push_back(std::string(archive::BareName(item)) + ": " + archive::ErrorText(errorClass, code));
-        return;
-    }
+    // A reason that names the item already (a damaged file's) is kept as it is.
+    const std::string bare(archive::BareName(item));
+    failureReasons_.push_back(reason.rfind(bare + " ", 0) == 0 ? reason : bare + ": " + reason);
+    if (quietFailures_) return;
     if (zipper && Unattended) {
         if (log_) log_->Add("File " + item + " not added to backup.");
         return;
@@ -325,7 +337,7 @@ void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType p
         ui::MessageDlg(process == archive::TProcessType::ptAdd ? "Cannot add " + item + " to " + zipFileName
                                                                : "Cannot extract " + item + " from " + zipFileName,
                        ui::mtError, {ui::mbOK});
-        ui::MessageDlg(archive::ErrorText(errorClass, code), ui::mtError, {ui::mbOK});
+        ui::MessageDlg(reason, ui::mtError, {ui::mbOK});
         return;
     }
     if (noDuplicateWarnings_) return;
@@ -346,8 +358,21 @@ void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDir
         struct stat st;
         if (error == ENOENT && dataFiles && ::lstat((live + "/" + name).c_str(), &st) != 0) continue;
         // Reported as the zip layer reports a file it cannot open; the next file follows.
-        if (error)
+        if (error) {
             HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, error);
+            continue;
+        }
+        // The copy holds every page of the file as it is (on a server, the table's export): a damaged page
+        // would go into the zip unnoticed and reach the live data again at a restore.
+        if (const std::string damage = dataFiles ? db::DataFileDamage(stage.File(name)) : std::string();
+            !damage.empty()) {
+            ::unlink(stage.File(name).c_str());
+            ++damagedFiles_;
+            const std::string reason = name + " " + damage;
+            if (Unattended && log_) log_->Add(reason);
+            ItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, EIO,
+                        zipper_ ? zipper_->FileName() : std::string(), true, reason);
+        }
     }
     zipper_->SetBaseDirectory(stage.Path());
     zipper_->AddFiles(mask);
@@ -421,8 +446,8 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     }
     zipper_->CloseArchive();
     zipper_.reset();
-    // Unattended, a file left out is a backup that did not complete.
-    return !(Unattended && itemFailures_ > 0);
+    // Unattended, a file left out is a backup that did not complete; a damaged table left out, in either mode.
+    return !(Unattended && itemFailures_ > 0) && damagedFiles_ == 0;
 }
 
 // --- restore of a backup ----------------------------------------------------------------------------------
@@ -490,7 +515,8 @@ void TDBOperations::RestoreEntries(const std::string& zipPath, const std::string
     // table stay out, named in one box.
     const std::vector<std::string> misfits = MisfitDataFiles(stage.Path(), dataDirectory);
     if (!misfits.empty()) {
-        std::string text = "These files of " + zipPath + " are not data files of their tables and were not restored:";
+        std::string text =
+            "These files of " + zipPath + " are not whole data files of their tables and were not restored:";
         for (const std::string& misfit : misfits) text += "\r\n" + misfit;
         ui::MessageDlg(text, ui::mtError, {ui::mbOK});
     }
@@ -690,13 +716,13 @@ bool TDBOperations::RestoreArchive(const std::string& zipName, const std::string
 
 // --- merge ------------------------------------------------------------------------------------------------
 
-void TDBOperations::MergeArchive(const std::string& zipName, const std::string& folder) {
+bool TDBOperations::MergeArchive(const std::string& zipName, const std::string& folder) {
     namespace fs = std::filesystem;
     const std::string zipPath = folder + "\\" + zipName;
-    if (!FileExists(zipPath)) return;
+    if (!FileExists(zipPath)) return true;
     const std::string dataDirectory = GetDataDirectory();
-    if (dataDirectory.empty()) return;
-    if (!OpenZipToRead(zipPath, "Nothing was merged.")) return;
+    if (dataDirectory.empty()) return true;
+    if (!OpenZipToRead(zipPath, "Nothing was merged.")) return false;
     const std::string mergeFolder = JoinFolder(dataDirectory, "merge");
     const fs::path live = win::MapPath(dataDirectory);
     const fs::path merge = win::MapPath(mergeFolder);
@@ -719,6 +745,19 @@ void TDBOperations::MergeArchive(const std::string& zipName, const std::string& 
     unzipper_->CloseArchive();
     unzipper_.reset();
 
+    // Every copy a step takes is checked before the first row moves: one that cannot be read to its end would
+    // stop the merge part-way, with the tables before it merged.
+    std::string refused;
+    for (const std::string& copy : TdmMerge::CopiesToMerge())
+        if (const std::string why = db::DataFileMisfit(copy, nullptr); !why.empty())
+            refused += "\r\n" + LocationFileName(copy) + " " + why;
+    if (!refused.empty()) {
+        ui::MessageDlg(
+            "The archive " + zipPath + " holds files that cannot be merged:" + refused + "\r\nNothing was merged.",
+            ui::mtError, {ui::mbOK});
+        return false;
+    }
+
     merge_.ItemBar = View;
     merge_.MergeEmpMaster();
     merge_.MergeDlyHour();
@@ -728,6 +767,7 @@ void TDBOperations::MergeArchive(const std::string& zipName, const std::string& 
     merge_.MergeSchAuto();
     merge_.MergeSchIndividual();
     merge_.MergeSchTemplate();
+    return true;
 }
 
 }  // namespace vm7740

@@ -100,7 +100,8 @@ public:
     bool RestoreBackup(const std::string& zipName, const std::string& folder, const std::vector<std::string>& list);
     bool ArchiveDatabase(const std::string& zipName, const std::string& folder);
     bool RestoreArchive(const std::string& zipName, const std::string& folder);
-    void MergeArchive(const std::string& zipName, const std::string& folder);
+    // False when the merge was refused before its first row (a copy that is damaged or no data file).
+    bool MergeArchive(const std::string& zipName, const std::string& folder);
 
     void btnCancelClick();
     bool CancelRequested() const { return cancel_; }
@@ -121,9 +122,12 @@ public:
 
 private:
     void ItemProgress(const std::string& item, int percent, bool& abort, const char* verb, bool zipper);
+    // `reason` is said after the box naming the item, and with the item's name in the failures collected.
     void ItemFailure(const std::string& item, archive::TProcessType process, archive::TErrorClass errorClass, int code,
-                     const std::string& zipFileName, bool zipper);
+                     const std::string& zipFileName, bool zipper, const std::string& reason);
     std::string UnattendedBackupPath(const std::string& folder, const std::string& name);
+    // Copies the data directory's files matching the mask into the stage and adds them to the zip. A data file
+    // whose copy is damaged is left out: an item failure whose reason names the damage.
     void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask);
     // Opens the zip at `zipPath` for reading into unzipper_; false (the zip refused in a box ending with
     // `nothingDone`, unzipper_ null) when two of its entries share a name.
@@ -156,9 +160,12 @@ private:
     int itemFailures_ = 0;
     // The items whose add or extraction failed in this run.
     std::vector<std::string> failedItems_;
-    // Set while item failures are only collected, each as its name and reason, for one box at the end.
+    // Set while item failures are only collected, for one box at the end.
     bool quietFailures_ = false;
+    // Every item failure of this run, as its name and reason.
     std::vector<std::string> failureReasons_;
+    // Data files left out of the zip because they are damaged: a backup with one is not completed.
+    int damagedFiles_ = 0;
     bool succeeded_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "dbtools/vm7740/TdmMerge.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "dbtools/vm7740/BtrUtil.h"
@@ -31,7 +32,26 @@ const MergeStep kMergeSchAuto{"SCH_AUTO", " 0 - AutoSchNo", "", {"AutoSchNo"}};
 const MergeStep kMergeSchIndividual{"SCH_INDIVIDUAL", "", "", {"EmpNo", "SchDate", "ShiftMode"}};
 const MergeStep kMergeSchTemplate{"SCH_TEMPLATE", " 0 - TempNo", " 0 - TempNo", {"TempNo"}};
 
+const MergeStep* const kMergeSteps[] = {&kMergeEmpMaster, &kMergeDlyHour, &kMergeDlyPunch,      &kMergeSchAdvance,
+                                        &kMergeDlyAdd,    &kMergeSchAuto, &kMergeSchIndividual, &kMergeSchTemplate};
+
+// The step's copy in the merge folder, when there is one.
+std::optional<std::string> CopyOf(const MergeStep& step) {
+    const std::string path =
+        JoinFolder(JoinFolder(GetDataDirectory(), "merge"), LocationFileName(GetTableLocation(step.table)));
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(win::MapPath(path), ignored)) return std::nullopt;
+    return path;
+}
+
 }  // namespace
+
+std::vector<std::string> TdmMerge::CopiesToMerge() {
+    std::vector<std::string> copies;
+    for (const MergeStep* step : kMergeSteps)
+        if (auto copy = CopyOf(*step)) copies.push_back(*copy);
+    return copies;
+}
 
 TdmMerge::TdmMerge() : database_(std::make_unique<db::TtbDatabase>()) {
     databaseName_ = "dmMerge " + std::to_string(reinterpret_cast<uintptr_t>(this));
@@ -42,10 +62,9 @@ TdmMerge::TdmMerge() : database_(std::make_unique<db::TtbDatabase>()) {
 TdmMerge::~TdmMerge() = default;
 
 void TdmMerge::MergeTable(const MergeStep& step) {
-    const std::string path =
-        JoinFolder(JoinFolder(GetDataDirectory(), "merge"), LocationFileName(GetTableLocation(step.table)));
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(win::MapPath(path), ignored)) return;
+    const std::optional<std::string> copy = CopyOf(step);
+    if (!copy) return;
+    const std::string& path = *copy;
 
     PaddingScope padding(true);
     db::TtbTable source, destination;

@@ -63,6 +63,10 @@ public:
     // The one merge step the eight named ones run. A missing copy does nothing.
     void MergeTable(const MergeStep& step);
 
+    // The copies in the merge folder that the eight steps take, in their order (Windows paths); a step whose
+    // copy is missing has none.
+    static std::vector<std::string> CopiesToMerge();
+
     // Rows per transaction of a merge step.
     static constexpr int kRowsPerTransaction = 250;
 

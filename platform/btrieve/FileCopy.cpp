@@ -42,6 +42,16 @@ int16_t CopyDataFile(const std::string& source, const std::string& target) {
     return status != kStatusSuccess ? status : storage->CopyOut(from, to);
 }
 
+int16_t CheckDataFile(const std::string& source) {
+    const std::string path = win::MapPath(source);
+    SetLastErrorText(std::string());
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    StorageLocation location;
+    std::shared_ptr<const Storage> storage;
+    const int16_t status = StorageOf(path, location, storage);
+    return status != kStatusSuccess ? status : storage->CheckPages(path);
+}
+
 int16_t ReplaceDataFile(const std::string& target, const std::string& newFile) {
     const std::string to = win::MapPath(target);
     const std::string from = win::MapPath(newFile);

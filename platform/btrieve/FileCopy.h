@@ -28,6 +28,16 @@ namespace btrieve {
 // the target is as it was and no temporary file remains.
 int16_t CopyDataFile(const std::string& source, const std::string& target);
 
+// Reads every page of the data file `source` (Windows or Linux path) and checks every index against the
+// records: the integrity check of the file's own engine. A file whose header and specification read may still
+// hold a page that cannot be read (a damaged disk block, a file overwritten in part): an open, a stat and the
+// reads that miss the page pass, and a copy carries the page along. On a database server the check reads the
+// table as its copy (CopyDataFile) would hold it. Returns 0 when the file is whole; 2 when it is damaged
+// (LastErrorText gives the first fault found, in the words of the file's engine: "Page 9: btreeInitPage()
+// returns error code 11"); 12 no file; 30 not a data file; 85 the read lock was not granted within the busy
+// timeout.
+int16_t CheckDataFile(const std::string& source);
+
 // Renames `newFile` over `target`, only while no process holds `target` open (88 otherwise, the target
 // untouched; opens tried meanwhile answer 88). A journal a dead writer left beside the old target is removed
 // first: it belongs to the old file and must never be played into the new one. The new file is not checked,

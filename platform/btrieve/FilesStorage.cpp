@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -91,6 +92,37 @@ int16_t Backup(sqlite3* source, const std::string& temp) {
     return status;
 }
 
+// SQLite's integrity check of an open file: every page of every b-tree read, and every index held against its
+// table's rows. The first fault found goes to LastErrorText in SQLite's words ("Page 9: btreeInitPage()
+// returns error code 11"); 2 then.
+int16_t IntegrityStatus(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string fault;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        fault = text ? text : "";
+        if (fault == "ok") fault.clear();
+    } else if (rc != SQLITE_DONE) {
+        fault = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return kStatusFileLocked;
+    if (fault.empty()) return kStatusSuccess;
+    // The report opens with a line naming the schema ("*** in database main ***"); the fault follows it.
+    std::string first;
+    for (size_t start = 0; start <= fault.size() && first.empty();) {
+        const size_t end = std::min(fault.find('\n', start), fault.size());
+        const std::string line = fault.substr(start, end - start);
+        if (!line.empty() && line.rfind("***", 0) != 0) first = line;
+        start = end + 1;
+    }
+    SetLastErrorText(first.empty() ? fault : first);
+    return kStatusIoError;
+}
+
 // The lock file's record lock: the kernel frees it when the holder dies, so it is held while the holder lives.
 class FileHolderLock : public HolderLock {
 public:
@@ -130,6 +162,12 @@ int16_t FilesStorage::CopyOut(const std::string& source, const std::string& targ
         const timespec times[2] = {st.st_atim, st.st_mtim};
         return ::utimensat(AT_FDCWD, temp.c_str(), times, 0) == 0 ? kStatusSuccess : kStatusCreateIoError;
     });
+}
+
+int16_t FilesStorage::CheckPages(const std::string& path) const {
+    OpenSource open;
+    if (const int16_t status = open.Open(path); status != kStatusSuccess) return status;
+    return IntegrityStatus(open.file->Connection());
 }
 
 int16_t FilesStorage::ReplaceWith(const std::string& target, const std::string& newFile) const {

@@ -36,6 +36,10 @@ public:
     // Writes a consistent copy of the data file `source` (Linux path) as a data file of the file format at
     // `target`, a file in any folder (see CopyDataFile for the statuses).
     virtual int16_t CopyOut(const std::string& source, const std::string& target) const = 0;
+    // Reads every page of the data file `path` (Linux path) and every index against its records (see
+    // CheckDataFile). This default checks the copy CopyOut makes, in the system's temporary folder: a storage
+    // that keeps no file of the file format checks what its copies would hold.
+    virtual int16_t CheckPages(const std::string& path) const;
     // Puts the data file `newFile` (a file of the file format, Linux path) in place of `target`, only while
     // no client holds the target open (see ReplaceDataFile).
     virtual int16_t ReplaceWith(const std::string& target, const std::string& newFile) const = 0;

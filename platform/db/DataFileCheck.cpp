@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/FileSpecification.h"
 #include "platform/btrieve/Status.h"
 #include "platform/db/DdfFormat.h"
@@ -58,7 +59,18 @@ const TableDef* DictionaryFileDef(const std::string& fileName) {
     return nullptr;
 }
 
+std::string DataFileDamage(const std::string& path) {
+    const int status = btrieve::CheckDataFile(path);
+    // A missing file and one that is no data file are what DataFileMisfit tells.
+    if (status == kStatusOk || status == btrieve::kStatusFileNotFound || status == btrieve::kStatusNotADataFile)
+        return "";
+    if (status == btrieve::kStatusIoError) return "is damaged: " + btrieve::LastErrorText();
+    return "cannot be checked: " + EngineStatusText(status);
+}
+
 std::string DataFileMisfit(const std::string& path, const TableDef* table) {
+    // Every page first: a damaged one may make the reads below fail for another reason.
+    if (const std::string damage = DataFileDamage(path); !damage.empty()) return damage;
     EngineFile file;
     const int status = file.Open(path, kOpenReadOnly);
     if (status == btrieve::kStatusNotADataFile) return "is not a data file";

@@ -2,7 +2,8 @@
 // replaces a table, so that neither a file of another kind nor another table's records, named like the
 // table's file, ever take its place. A file fits when the engine opens it as a data file, its records are at
 // least as long as the table's fields reach, and its keys are the table's indexes: the same number, each with
-// segments at the positions and of the lengths of the index's fields, in order.
+// segments at the positions and of the lengths of the index's fields, in order, and every page of it reads:
+// a file whose layout reads may still hold a damaged page that only a read reaching it meets.
 //
 // The dictionary's own three files are tables of fixed layouts (DdfFormat.h) and are checked against those.
 #pragma once
@@ -15,8 +16,14 @@ namespace db {
 
 // "" when the data file at `path` (Windows or Linux path) fits `table` (null: when it is a data file at all);
 // else why not, in words that follow a file's name ("is not a data file", "holds records of another table
-// than DLY_HOUR").
+// than DLY_HOUR", "is damaged: Page 9: ...").
 std::string DataFileMisfit(const std::string& path, const TableDef* table);
+
+// "" when the data file at `path` (Windows or Linux path) is whole, every page read and every index held
+// against its records (btrieve::CheckDataFile), and also when it is missing or no data file at all, which
+// DataFileMisfit tells; else why not, in words that follow a file's name ("is damaged: Page 9: ...",
+// "cannot be checked: ..." when the check could not read the file).
+std::string DataFileDamage(const std::string& path);
 
 // The definition of a dictionary file ("FILE.DDF", "FIELD.DDF", "INDEX.DDF" in any case) as a table: its key
 // fields and record length; null for any other name.

@@ -109,6 +109,24 @@ protected:
         });
     }
 
+    // The maintenance program restores an archive meanwhile: a copy of the data files, and the suite switched
+    // to it as that program leaves the switch.
+    static void RestoreArchiveMeanwhile() {
+        namespace fs = std::filesystem;
+        const fs::path copy = win::MapPath("C:\\RESTORED");
+        fs::create_directories(copy);
+        for (const auto& entry : fs::directory_iterator(win::MapPath(fixture::kDataDirectory)))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), copy / entry.path().filename());
+        win::TIniFile("VM7740.INI").WriteString("Current Process", "Restored Folder", "C:\\RESTORED");
+        win::TIniFile("VM7740.INI").WriteInteger("Current Process", "Restored Data", 1);
+        win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
+        win::TIniFile("ODBC.INI").WriteString("Time & Attendance", "DataDirectory", "C:\\RESTORED");
+    }
+    // The one box of every refusal on the restored archive.
+    static constexpr const char* kArchiveRefusal =
+        "The suite works on a restored archive in C:\\RESTORED (HORALIS.INI [Archive Stauts] IsArchived is 1): no "
+        "table is edited or imported into; Unarchive in Database Maintenance puts the suite back on its live data.";
+
     ui::TGTestResponder responder;
     ui::FormPtr<TfrmMain> form;
 };
@@ -541,9 +559,10 @@ TEST_F(MainWindowTest, ExportAndImportThroughTheirDialogs) {
     Click(form->btnReadOnly);
     AnswerFile("TOpenDialog", exported);
     responder.ExpectBox(ui::mrOk)
-        .WithText("Successfully imported 0 of 3 records.\n3 line(s) were refused and written to Error.Txt:\n"
-                  "line 2: its key is already in the table\nline 3: its key is already in the table\n"
-                  "line 4: its key is already in the table")
+        .WithText(
+            "Successfully imported 0 of 3 records.\n3 line(s) were refused and written to Error.Txt:\n"
+            "line 2: its key is already in the table\nline 3: its key is already in the table\n"
+            "line 4: its key is already in the table")
         .WithType(ui::mtInformation);
     Choose(form->Import1);
     EXPECT_EQ(root.ReadFile("out/Error.Txt"), text.substr(text.find("\r\n") + 2));
@@ -563,8 +582,9 @@ TEST_F(MainWindowTest, ExportAndImportThroughTheirDialogs) {
     root.WriteFile("out/letter.txt", "Dear Sir,\r\nthe hours are attached.\r\n");
     AnswerFile("TOpenDialog", root.File("out/letter.txt"));
     responder.ExpectBox(ui::mrOk)
-        .WithText("The column \"Dear Sir,\" of the file's first line names no field of the table DLY_HOUR. "
-                  "Nothing was imported.")
+        .WithText(
+            "The column \"Dear Sir,\" of the file's first line names no field of the table DLY_HOUR. "
+            "Nothing was imported.")
         .WithType(ui::mtError);
     Choose(form->Import1);
     EXPECT_EQ(form->Table().RecordCount(), 3);
@@ -654,7 +674,6 @@ namespace {
 // read-only mode when it is next activated, and leaving read-only mode or an import is refused, each with one
 // box and without the password or a file being asked for; the copy keeps its rows.
 TEST_F(MainWindowTest, OnARestoredArchiveNothingIsEditedOrImported) {
-    namespace fs = std::filesystem;
     AddHours("E1", 2);
     win::TIniFile(kSettingsFile).WriteString("Database", "Table", "DLY_HOUR");
     ShowForm();
@@ -662,21 +681,10 @@ TEST_F(MainWindowTest, OnARestoredArchiveNothingIsEditedOrImported) {
     Click(form->btnReadOnly);
     ASSERT_FALSE(form->Table().ReadOnly());
 
-    // The maintenance program restores an archive meanwhile: a copy of the data files, and the suite
-    // switched to it as that program leaves the switch.
-    const fs::path copy = win::MapPath("C:\\RESTORED");
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(win::MapPath(fixture::kDataDirectory)))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), copy / entry.path().filename());
-    win::TIniFile("VM7740.INI").WriteString("Current Process", "Restored Folder", "C:\\RESTORED");
-    win::TIniFile("VM7740.INI").WriteInteger("Current Process", "Restored Data", 1);
-    win::TIniFile("HORALIS.INI").WriteInteger("Archive Stauts", "IsArchived", 1);
-    win::TIniFile("ODBC.INI").WriteString("Time & Attendance", "DataDirectory", "C:\\RESTORED");
+    RestoreArchiveMeanwhile();
     const std::vector<std::string> rows = Rows("DLY_HOUR");
     ASSERT_EQ(rows.size(), 2u);
-    const std::string refusal =
-        "The suite works on a restored archive in C:\\RESTORED (HORALIS.INI [Archive Stauts] IsArchived is 1): no "
-        "table is edited or imported into; Unarchive in Database Maintenance puts the suite back on its live data.";
+    const std::string refusal = kArchiveRefusal;
     const size_t modals = responder.Modals().size();
     auto expectReadOnly = [&] {
         EXPECT_FALSE(form->btnReadOnly->isChecked());
@@ -710,6 +718,95 @@ TEST_F(MainWindowTest, OnARestoredArchiveNothingIsEditedOrImported) {
     EXPECT_TRUE(form->grdMain->isVisible());
     EXPECT_EQ(form->CurrentRoutine(), "UNDEFINED");
     EXPECT_FALSE(form->EndedByError());
+}
+
+// A row being edited when an archive is restored, its new value typed key by key into the grid: written into
+// the field with Enter (the row in edit state), or still in the cell's editor. The activation after the
+// restore drops it with the box and turns the viewer read-only: nothing reaches the live file or the copy,
+// and reopening the table through the empty index keeps it read-only.
+class EditAcrossArchiveRestoreTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EditAcrossArchiveRestoreTest, TheEditIsDroppedAndTheViewerTurnsReadOnly) {
+    const bool written = GetParam();
+    AddOption("SEMAPHORE", 1);
+    AddOption("ZONE", 7);
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "ACCRUAL_OPTIONS");
+    ShowForm();
+    AnswerPassword("PELORAX");
+    Click(form->btnReadOnly);
+    ASSERT_FALSE(form->Table().ReadOnly());
+    const std::vector<std::string> rows = Rows("ACCRUAL_OPTIONS");
+    ASSERT_EQ(rows, (std::vector<std::string>{"SEMAPHORE|1", "ZONE|7"}));
+
+    const int row = RowOf("SEMAPHORE");
+    ASSERT_GE(row, 0);
+    ClickCell(row, 1);
+    ui::TDBGrid& grid = *form->grdMain;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_4);
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(grid.EditorOpen());
+    QTest::keyClick(editor, Qt::Key_2);
+    EXPECT_EQ(editor->text(), "42");
+    if (written) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_EQ(form->Table().State(), db::TDataSetState::dsEdit);
+        ASSERT_EQ(form->Table().FieldByName("OPTValue")->AsInteger(), 42);
+    }
+    ui::SaveScreenshot(*form,
+                       written ? "tblview32_edit_before_archive_restore" : "tblview32_typing_before_archive_restore");
+
+    RestoreArchiveMeanwhile();
+    responder.ExpectBox(ui::mrOk).WithText(kArchiveRefusal).WithType(ui::mtWarning);
+    ui::Application().Deactivate();
+    ui::Application().Activate();
+    EXPECT_EQ(form->Table().State(), db::TDataSetState::dsBrowse);
+    EXPECT_FALSE(grid.EditorOpen());
+    EXPECT_TRUE(form->Table().ReadOnly());
+    EXPECT_FALSE(form->btnReadOnly->isChecked());
+    EXPECT_EQ(grid.CellText(RowOf("SEMAPHORE"), 1), "1");
+    form->UpdateCommands();
+    EXPECT_FALSE(form->navMain->ButtonEnabled(ui::nbPost));
+    EXPECT_FALSE(form->navMain->ButtonEnabled(ui::nbEdit));
+    ui::SaveScreenshot(*form,
+                       written ? "tblview32_edit_after_archive_restore" : "tblview32_typing_after_archive_restore");
+
+    // The empty index reopens the table, now the copy's: still read-only, and typing opens no editor.
+    Choose(*form->cbxIndex, "");
+    EXPECT_TRUE(form->Table().ReadOnly());
+    ClickCell(RowOf("SEMAPHORE"), 1);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_9);
+    EXPECT_FALSE(grid.EditorOpen());
+    EXPECT_EQ(Rows("ACCRUAL_OPTIONS"), rows) << "the copy";
+    const std::string liveFile =
+        std::string(fixture::kDataDirectory) + "\\" + fixture::Catalogue::Instance().Table("ACCRUAL_OPTIONS").location;
+    EXPECT_EQ(Rows(liveFile), rows) << "the live file";
+    EXPECT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_FALSE(form->EndedByError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditAcrossArchiveRestoreTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WrittenIntoTheField" : "StillInTheCell");
+                         });
+
+// With no activation in between (the maintenance program on another screen), the empty index, which reopens
+// the table on the restored copy, turns the viewer read-only with the box.
+TEST_F(MainWindowTest, TheEmptyIndexReopensATableOnARestoredArchiveReadOnly) {
+    AddOption("SEMAPHORE", 1);
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "ACCRUAL_OPTIONS");
+    ShowForm();
+    AnswerPassword("PELORAX");
+    Click(form->btnReadOnly);
+    ASSERT_FALSE(form->Table().ReadOnly());
+    RestoreArchiveMeanwhile();
+    responder.ExpectBox(ui::mrOk).WithText(kArchiveRefusal).WithType(ui::mtWarning);
+    Choose(*form->cbxIndex, "");
+    EXPECT_TRUE(form->Table().Active());
+    EXPECT_TRUE(form->Table().ReadOnly());
+    EXPECT_FALSE(form->btnReadOnly->isChecked());
 }
 
 TEST_F(MainWindowTest, ActivationRefreshesAndAnErrorInAHandlerEndsTheProgram) {

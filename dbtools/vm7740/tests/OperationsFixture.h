@@ -117,7 +117,7 @@ protected:
         EXPECT_EQ(btrieve::CopyDataFile("C:\\APPS\\HORALIS\\f_audit.btr", folder + "\\f_audit.btr"), 0);
         MakeZip("C:\\BACKUPS\\" + name + ".zip", folder);
         return "These files of C:\\BACKUPS\\" + name +
-               ".zip are not data files of their tables and were not restored:\r\nFILE.DDF is not a data "
+               ".zip are not whole data files of their tables and were not restored:\r\nFILE.DDF is not a data "
                "file\r\nf_dhour.btr holds records of another table than DLY_HOUR\r\nf_empmst.btr is not a data file";
     }
     static bool Exists(const std::string& windowsPath) {

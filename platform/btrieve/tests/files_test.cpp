@@ -14,6 +14,7 @@
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/testing/DamagedPage.h"
 
 using namespace btrieve;
 using namespace btrievetest;
@@ -385,6 +386,42 @@ TEST_F(BtrieveTest, ReplaceDataFileFromPutsATemporaryFileInPlace) {
     EXPECT_EQ(StatCount(Stat(reader)), 2u) << "the open reads on in what it opened";
     ASSERT_EQ(reader.Close(), 0);
     EXPECT_EQ(count(), OnServer() ? 2u : 3u);
+}
+
+// The file's own integrity check reads every page: the table and a copy of it (on a server, the table as its
+// export holds it) are whole; the copy with one damaged leaf page, which still opens and stats, answers 2 with
+// the fault; text and a missing file keep their statuses.
+TEST_F(BtrieveTest, CheckDataFileFindsADamagedPageThatOpenAndStatPass) {
+    const std::string table = "C:\\T.BTR";
+    ASSERT_EQ(Create(table, TwoKeySpec()), 0);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(table), 0);
+        for (int i = 1; i <= 300; ++i) ASSERT_EQ(file.Insert(Record(kLength).Int(0, 2, i).Str(2, "row").bytes), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    EXPECT_EQ(CheckDataFile(table), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(Linux("COPY")));
+    const std::string copy = "C:\\COPY\\T.BTR";
+    ASSERT_EQ(CopyDataFile(table, copy), 0);
+    EXPECT_EQ(CheckDataFile(copy), 0);
+
+    const int page = testsupport::DamageLeafPage(Linux("COPY/T.BTR"));
+    ASSERT_GT(page, 1);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(copy), 0);
+        int16_t status = -1;
+        Stat(file, &status);
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(CheckDataFile(copy), kStatusIoError);
+    EXPECT_NE(LastErrorText().find("age " + std::to_string(page)), std::string::npos) << LastErrorText();
+    EXPECT_EQ(LastErrorText().find('\n'), std::string::npos) << "the first fault alone";
+
+    std::ofstream(Linux("COPY/TEXT.BTR")) << "not a data file";
+    EXPECT_EQ(CheckDataFile("C:\\COPY\\TEXT.BTR"), kStatusNotADataFile);
+    EXPECT_EQ(CheckDataFile("C:\\COPY\\NONE.BTR"), kStatusFileNotFound);
 }
 
 TEST(BtrieveStatusTextTest, EveryListedStatusHasItsOwnText) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/db/DataFileCheck.h"
 #include "platform/db/DdfFormat.h"
@@ -18,6 +19,7 @@
 #include "platform/db/EngineFile.h"
 #include "platform/db/TtbTable.h"
 #include "platform/db/tests/TestDatabase.h"
+#include "platform/testing/DamagedPage.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/Paths.h"
 #include "platform/win/PrivateProfile.h"
@@ -234,6 +236,17 @@ TEST_F(DictionaryTest, AFileFitsATableOnlyAsADataFileWithTheTablesKeys) {
         EXPECT_EQ(DataFileMisfit(folder + "/" + c.file, c.table), c.misfit);
     }
     EXPECT_EQ(DictionaryFileDef("f_empmst.btr"), nullptr);
+
+    // A copy of the table's file with one damaged page opens and stats as the table's: only reading every page
+    // tells.
+    const std::string damaged = folder + "/damaged.btr";
+    ASSERT_EQ(btrieve::CopyDataFile(folder + "/f_dlyhr.btr", damaged), 0);
+    ASSERT_GT(testsupport::DamageLeafPage(damaged), 1);
+    for (const TableDef* table : {hours, static_cast<const TableDef*>(nullptr)})
+        EXPECT_EQ(DataFileMisfit(damaged, table).rfind("is damaged: ", 0), 0u) << DataFileMisfit(damaged, table);
+    EXPECT_EQ(DataFileDamage(damaged).rfind("is damaged: ", 0), 0u);
+    EXPECT_EQ(DataFileDamage(folder + "/f_dlyhr.btr"), "");
+    EXPECT_EQ(DataFileDamage(folder + "/text.btr"), "") << "no data file: DataFileMisfit says so";
 }
 
 }  // namespace

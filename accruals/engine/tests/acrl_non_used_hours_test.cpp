@@ -15,6 +15,14 @@ using Rows = std::vector<std::string>;
 
 enum class Engine { WithIntervals, NoInterval, TimeEmployed };
 
+const char* EngineName(Engine engine) {
+    return engine == Engine::WithIntervals ? "WithIntervals"
+           : engine == Engine::NoInterval  ? "NoInterval"
+                                           : "TimeEmployed";
+}
+
+void PrintTo(Engine engine, std::ostream* os) { *os << EngineName(engine); }
+
 struct PaidCase {
     const char* name;
     Engine engine;
@@ -285,6 +293,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoPayCodesTest,
                                            TwoCodesCase{"TimeEmployedNotPaid", Engine::TimeEmployed, 4, 12, false}),
                          [](const ::testing::TestParamInfo<TwoCodesCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// A run from a date writes nothing before it: with the option turned off since the payments were made, a run
+// from the day after the carry-over day keeps them, a run from the carry-over day takes them back.
+class PaymentsAndAFromDateTest : public NonUsedHoursFixture, public ::testing::WithParamInterface<Engine> {};
+
+TEST_P(PaymentsAndAFromDateTest, OnlyTheDaysTheRunWritesLoseTheirPayments) {
+    const Engine engine = GetParam();
+    const double balance = BalanceBeforeTheCut(engine);
+    Install(engine, {{"VAC", balance - 4}, {"SIC", balance - 12}});
+    RunEngine(engine, {"VAC", "SIC"});
+    const Rows paid = Additions();
+    ASSERT_EQ(paid.size(), 2u);
+    db::TtbTable& options = host.Component(AcrlComponent::tbAcrlOptions);
+    if (!options.Active()) options.Open();
+    ASSERT_TRUE(options.FindKey({"NONUSEDHOURS"}));
+    options.Edit();
+    options.FieldByName("OPTValue")->SetAsInteger(1);
+    options.Post();
+
+    window.fromDate = true;
+    window.startingDate = CutDay(engine) + 1;
+    RunEngine(engine, {"VAC", "SIC"});
+    EXPECT_EQ(Additions(), paid);
+    window.startingDate = CutDay(engine);
+    RunEngine(engine, {"VAC", "SIC"});
+    EXPECT_EQ(Additions(), Rows{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PaymentsAndAFromDateTest,
+                         ::testing::Values(Engine::WithIntervals, Engine::NoInterval, Engine::TimeEmployed),
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                             return std::string(EngineName(info.param));
                          });
 
 }  // namespace

@@ -424,7 +424,11 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
                   },
                   movedPayments),
               std::vector<std::string>{});
-    EXPECT_NE(movedPayments, payments) << "the moved carry-over date pays other cuts";
+    const std::vector<HistoryCheck::Cut> cuts = CheckHistories().cuts;
+    EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(), [](const HistoryCheck::Cut& cut) {
+        return cut.payCode == "VAC" && cut.date == "10/1/2026";
+    })) << "VAC cut on its new carry-over date";
+    EXPECT_NE(movedPayments, payments);
 
     ChangeRows("ACCRUAL_OPTIONS", "OPTName = 'NONUSEDHOURS'",
                [](db::TtbTable& t) { t.FieldByName("OPTValue")->SetAsInteger(1); });

@@ -188,6 +188,11 @@ TDateTime AcrlAccrualSteps::WriteFrom(TDateTime walkStart, TDateTime firstDay) {
     return std::max(s_.walkStart, s_.firstWritten);
 }
 
+void AcrlAccrualSteps::DeleteWrittenRowsFrom(TDateTime day) {
+    ctx_.lib.DeleteSystemHistoryFrom(s_.payCode, day);
+    ctx_.lib.DeleteNonUsedHoursPaymentsFrom(s_.empNo, s_.payCode, day);
+}
+
 bool AcrlAccrualSteps::Held(TDateTime date) const { return s_.firstWritten > 0 && WholeDay(date) < s_.firstWritten; }
 
 std::string AcrlAccrualSteps::SeenRowsClause() const {

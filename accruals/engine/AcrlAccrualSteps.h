@@ -168,6 +168,10 @@ public:
     // run's table would: the system rows from walkStart up to firstDay are not seen, those kept in memory
     // are. Answers the day from which the run deletes the system rows and writes them again.
     TDateTime WriteFrom(TDateTime walkStart, TDateTime firstDay);
+    // Deletes what the walk writes again from `day` on: the pay code's system history rows and its payments
+    // of non-used hours (whatever the option, the payment row or the carry-over setting now say, so that a
+    // day the walk no longer cuts or no longer pays keeps no payment).
+    void DeleteWrittenRowsFrom(TDateTime day);
 
     // Appends one history row (old and awarded balances, unawarded columns "0"). deductRow: a deduct's row,
     // never subject to the duplicate test.

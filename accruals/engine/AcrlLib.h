@@ -36,8 +36,17 @@ inline constexpr const char* kManualChangeComment = "Manual edit by userid.";
 // Hand edits that set the balance to a value, and those that change it by an amount.
 enum class HandEditKind { SetBalance, ChangeBalance };
 
-// The reason of the daily additions written for non-used hours.
+// The reason the payments of non-used hours carried before each of them named the pay code it pays for (see
+// NonUsedHoursReason): such a row may pay any pay code paid into its paid pay code.
 inline constexpr const char* kNonUsedHoursReason = "ACCRUAL: Pay non-used hours.";
+// The reason of a daily addition that pays a cut of `payCode`'s non-used hours, "ACCRUAL: Pay non-used VAC.":
+// it names the pay code whose cut it pays, so that pay codes paid into the same paid pay code each replace
+// and take back only their own rows (the table has no other field for it, and Reason keeps its "ACCRUAL").
+std::string NonUsedHoursReason(const std::string& payCode);
+// Whether a daily addition's reason is one the payment of non-used hours replaces when it pays `payCode`'s
+// cut: the pay code's own reason, or an "ACCRUAL" reason that names no pay code (rows written before the
+// reason named one).
+bool ReplacedByNonUsedHoursOf(const std::string& reason, const std::string& payCode);
 // The pay-code placeholder of the main window that never gets an extension row.
 inline constexpr const char* kNoneSelected = "<NONE SELECTED>";
 // GetPaidPayCode's maximum when the pay code has no payment row; PayNonUsedHours answers it as "nothing paid".
@@ -193,7 +202,13 @@ public:
     // What PayNonUsedHours answers for these hours, without writing: the hours up to the paid pay code's
     // maximum, or kNoPaymentRow.
     double NonUsedHoursPayable(const std::string& policy, const std::string& payCode, double hours);
-    void DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date);
+    // Deletes the employee's daily additions of paidPayCode on date that the payment of payCode's non-used
+    // hours replaces (ReplacedByNonUsedHoursOf).
+    void DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date,
+                                const std::string& payCode);
+    // Deletes the payments of payCode's non-used hours dated from date on, whatever pay code they were paid
+    // into: a walk that writes from date on pays again what it cuts, and nothing where it no longer cuts or pays.
+    void DeleteNonUsedHoursPaymentsFrom(const std::string& empNo, const std::string& payCode, TDateTime date);
     int GetMaxAdditionSerial(const std::string& empNo, TDateTime date);
 
     // While muted, the library writes no log line (an engine's walk that only looks ahead).

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "platform/rtl/StringUtils.h"
 
 namespace accruals {
 
@@ -16,7 +18,28 @@ namespace {
 constexpr int kMaxRowMinutes = 32760;
 constexpr double kMaxRowHours = 546;
 
+// A payment's reason is this, the pay code it pays for, and a full stop.
+constexpr std::string_view kPaysForPrefix = "ACCRUAL: Pay non-used ";
+// Pay codes have at most three characters; kNonUsedHoursReason's "hours" is thus no pay code.
+constexpr std::size_t kMaxPayCodeWidth = 3;
+
+bool NamesPayCode(const std::string& reason) {
+    const std::size_t codeWidth = reason.size() - std::min(reason.size(), kPaysForPrefix.size() + 1);
+    return reason.starts_with(kPaysForPrefix) && reason.ends_with('.') && codeWidth >= 1 &&
+           codeWidth <= kMaxPayCodeWidth;
+}
+
 }  // namespace
+
+std::string NonUsedHoursReason(const std::string& payCode) {
+    return std::string(kPaysForPrefix) + rtl::Trim(payCode) + ".";
+}
+
+bool ReplacedByNonUsedHoursOf(const std::string& reason, const std::string& payCode) {
+    const std::string text = rtl::Trim(reason);
+    if (text == NonUsedHoursReason(payCode)) return true;
+    return text.find("ACCRUAL") != std::string::npos && !NamesPayCode(text);
+}
 
 double AcrlLib::PayNonUsedHours(const std::string& empNo, const std::string& policy, const std::string& payCode,
                                 TDateTime date, double hours) {
@@ -25,7 +48,7 @@ double AcrlLib::PayNonUsedHours(const std::string& empNo, const std::string& pol
     GetPaidPayCode(policy, payCode, paidPayCode, maxHours);
     if (maxHours == kNoPaymentRow) return kNoPaymentRow;
 
-    DeleteAccrualAdditions(empNo, paidPayCode, date);
+    DeleteAccrualAdditions(empNo, paidPayCode, date, payCode);
     if (hours > maxHours) hours = maxHours;
     int serial = GetMaxAdditionSerial(empNo, date) + 1;
 
@@ -48,7 +71,7 @@ double AcrlLib::PayNonUsedHours(const std::string& empNo, const std::string& pol
             additions.FieldByName("AddHour")->SetAsInteger(static_cast<int>(std::lround(remaining * 60)));
             remaining = 0;
         }
-        additions.FieldByName("Reason")->SetAsString(kNonUsedHoursReason);
+        additions.FieldByName("Reason")->SetAsString(NonUsedHoursReason(payCode));
         additions.Post();
         ++serial;
     }
@@ -62,18 +85,27 @@ double AcrlLib::NonUsedHoursPayable(const std::string& policy, const std::string
     return maxHours == kNoPaymentRow ? kNoPaymentRow : std::min(hours, maxHours);
 }
 
-void AcrlLib::DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date) {
+void AcrlLib::DeleteAccrualAdditions(const std::string& empNo, const std::string& paidPayCode, TDateTime date,
+                                     const std::string& payCode) {
     db::TtbTable& additions = T(AcrlComponent::tbDailyAdd);
     OpenIfClosed(additions);
     FilterRestore restore(additions);
     FilterOn(additions,
              "EmpNo = " + Q(empNo) + " AND " + "CalcDate  = " + QD(date) + " AND " + "PayCode  = " + Q(paidPayCode));
     while (!additions.Eof() && !additions.IsEmpty()) {
-        if (Str(additions, "Reason").find("ACCRUAL") != std::string::npos)
+        if (ReplacedByNonUsedHoursOf(Str(additions, "Reason"), payCode))
             additions.Delete();
         else
             additions.Next();
     }
+}
+
+void AcrlLib::DeleteNonUsedHoursPaymentsFrom(const std::string& empNo, const std::string& payCode, TDateTime date) {
+    db::TtbTable& additions = T(AcrlComponent::tbDailyAdd);
+    OpenIfClosed(additions);
+    FilterRestore restore(additions);
+    DeleteUnderFilter(additions, "EmpNo = " + Q(empNo) + " AND " + "CalcDate >= " + QD(date) + " AND " +
+                                     "Reason = " + Q(NonUsedHoursReason(payCode)));
 }
 
 int AcrlLib::GetMaxAdditionSerial(const std::string& empNo, TDateTime date) {

@@ -486,7 +486,7 @@ void TfrmAcrlAdvCalc::Walk(bool lookAhead) {
     if (lookAhead)
         steps_.WriteFrom(firstDay_, kNeverWritten);
     else
-        lib.DeleteSystemHistoryFrom(s.payCode, fromRun_ ? steps_.WriteFrom(firstDay_, fromDay) : firstDay_);
+        steps_.DeleteWrittenRowsFrom(fromRun_ ? steps_.WriteFrom(firstDay_, fromDay) : firstDay_);
     // What the walk reads again and again, read once after the system rows it rewrites are gone.
     steps_.LoadCalculation();
     if (s.currentDate > today_) s.currentDate = today_;

@@ -115,7 +115,7 @@ void TfrmAcrlHoursCalc::Calculate() {
         s.currentDate = NextBoundary("END", PeriodDays(), s.currentDate);
     }
     if (strategy_ == "DATE") lookAheadDate_ = s.currentDate;
-    lib.DeleteSystemHistoryFrom(s.payCode, deleteFrom);
+    steps_.DeleteWrittenRowsFrom(deleteFrom);
 
     // The balance at the start: the hand edits before it. From its first day on everything takes effect on
     // its own day, in calendar order.

@@ -56,7 +56,7 @@ void TfrmHoursCalcNoInt::Calculate() {
 
     const TDateTime start = s.currentDate;
     PayCodeTransaction transaction(ctx_.host.Component(AcrlComponent::tblAcrlHist));
-    lib.DeleteSystemHistoryFrom(s.payCode, fromDay_ > 0 ? steps_.WriteFrom(start, fromDay_) : start);
+    steps_.DeleteWrittenRowsFrom(fromDay_ > 0 ? steps_.WriteFrom(start, fromDay_) : start);
     // The last-award row is shared by the employee's pay codes of this engine: it is reset once per run,
     // before the first of them, so the one-time bonus goes to the first award of the run's first pay code
     // that awards, and to no other.

@@ -289,7 +289,7 @@ TEST_P(DriverRefusedWriteTest, TheEmployeeIsUndoneWholeItsPaidHoursIncludedAndLo
 
     std::map<std::string, int> paid;
     for (auto& row : Rows("DLY_ADD", {"EmpNo", "PayCode", "Reason"})) {
-        EXPECT_EQ(row["Reason"], "ACCRUAL: Pay non-used hours.");
+        EXPECT_EQ(row["Reason"], "ACCRUAL: Pay non-used VAC.");
         EXPECT_EQ(row["PayCode"], "PAY");
         ++paid[row["EmpNo"]];
     }

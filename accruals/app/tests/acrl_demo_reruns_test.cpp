@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,7 @@ struct HistoryCheck {
     struct Cut {
         std::string empNo, date;
         double oldHours, newHours;
+        std::string payCode;
     };
     std::vector<Cut> cuts;
 };
@@ -260,7 +263,7 @@ HistoryCheck CheckHistories() {
             std::stod(previous->second) != oldHours)
             check.breaks.push_back(row + " after " + previous->second);
         if (f("HISTComments") == kGlobalCarryOverComment)
-            check.cuts.push_back({rtl::Trim(f("EmpNo")), date, oldHours, newHours});
+            check.cuts.push_back({rtl::Trim(f("EmpNo")), date, oldHours, newHours, f("HISTPayCode")});
         last[key] = f("HISTNewHoursAwarded");
     }
     auto balances = testsupport::OpenSuiteTable("ACCRUAL_DETAIL");
@@ -268,7 +271,8 @@ HistoryCheck CheckHistories() {
         const auto f = [&](const char* name) { return balances->FieldByName(name)->AsString(); };
         const std::string key = f("EmpNo") + " " + f("ADETPaycode");
         const auto found = last.find(key);
-        if (found == last.end() ? std::stod(f("ADETHours")) != 0 : std::stod(found->second) != std::stod(f("ADETHours")))
+        if (found == last.end() ? std::stod(f("ADETHours")) != 0
+                                : std::stod(found->second) != std::stod(f("ADETHours")))
             check.differing.push_back(key + " " + f("ADETHours") + " " +
                                       (found == last.end() ? "no row" : found->second));
     }
@@ -296,47 +300,35 @@ TEST_F(DemoRerunTest, EveryHistoryChainsAndTheCarryOverCutsTheBalanceOfItsDay) {
     EXPECT_EQ(check.differing, std::vector<std::string>{});
 }
 
-// The demo of 60 employees with the non-used vacation hours of both policies that carry vacation over (to 80
-// hours on a reference date) paid under "PAY", up to 100 hours: after one run every cut lands on the limit
-// and each payment is what its cut removed, capped at the maximum; no hours are paid without a cut.
-TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
-    testsupport::TempRoot root;
-    {
-        fixture::Installation installation;
-        fixture::WriteDemoData(installation, {60, 365});
-    }
-    for (const char* policy : {fixture::kPolicyHourly, fixture::kPolicySalaried})
-        AddRow("ACCRUAL_NEW_FEATURES", [policy](db::TtbTable& t) {
-            Set(t, "POLPolicyName", policy);
-            Set(t, "POLPaycode", "VAC");
-            t.FieldByName("NEWTypeOfEntry")->SetAsInteger(5);
-            Set(t, "NEWStrFeature6", "PAY");
-            SetNumber(t, "NEWFltFeature3", 100);
-        });
-    AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
-        Set(t, "OPTName", "NONUSEDHOURS");
-        t.FieldByName("OPTValue")->SetAsInteger(0);
-    });
-    accruals::testing::Run();
-
-    std::map<std::string, int> paid;  // employee and date: minutes paid
+// The demo's payments of non-used hours against its carry-over cuts: each payment is what its cut removed
+// (the balance before the cut less the limit, VAC's 80 hours or SIC's 20) up to the 100 hours paid at most,
+// where `pays` says the employee's pay code is paid; no hours are paid on a day without a cut of their pay code.
+// Answers the problems found; counts the payments.
+std::vector<std::string> PaymentsAgainstCuts(const std::function<bool(const std::string&, const std::string&)>& pays,
+                                             int& payments) {
+    std::map<std::string, int> paid;  // employee, pay code and date: minutes paid
+    std::vector<std::string> wrong;
     auto additions = testsupport::OpenSuiteTable("DLY_ADD");
     for (additions->First(); !additions->Eof(); additions->Next()) {
-        if (additions->FieldByName("Reason")->AsString() != kNonUsedHoursReason) continue;
-        EXPECT_EQ(additions->FieldByName("PayCode")->AsString(), "PAY");
-        paid[rtl::Trim(additions->FieldByName("EmpNo")->AsString()) + " " +
+        const std::string reason = additions->FieldByName("Reason")->AsString();
+        if (reason.find("ACCRUAL") == std::string::npos) continue;
+        const std::string payCode = reason == NonUsedHoursReason("VAC")   ? "VAC"
+                                    : reason == NonUsedHoursReason("SIC") ? "SIC"
+                                                                          : "?";
+        paid[rtl::Trim(additions->FieldByName("EmpNo")->AsString()) + " " + payCode + " " +
              rtl::DateToStr(additions->FieldByName("CalcDate")->AsDateTime())] +=
             additions->FieldByName("AddHour")->AsInteger();
     }
-    const HistoryCheck check = CheckHistories();
-    std::vector<std::string> wrong;
-    int payments = 0;
-    for (const HistoryCheck::Cut& cut : check.cuts) {
-        const std::string key = cut.empNo + " " + cut.date;
-        const int expected = static_cast<int>(std::lround(std::min(cut.oldHours - 80, 100.0) * 60));
+    payments = 0;
+    for (const HistoryCheck::Cut& cut : CheckHistories().cuts) {
+        const std::string key = cut.empNo + " " + cut.payCode + " " + cut.date;
+        const double limit = cut.payCode == "SIC" ? 20 : 80;
+        const int expected = pays(cut.empNo, cut.payCode)
+                                 ? static_cast<int>(std::lround(std::min(cut.oldHours - limit, 100.0) * 60))
+                                 : 0;
         const auto found = paid.find(key);
         const int minutes = found == paid.end() ? 0 : found->second;
-        if (cut.newHours != 80 || cut.oldHours < 80 || minutes != expected)
+        if (cut.newHours != limit || cut.oldHours < limit || minutes != expected)
             wrong.push_back(key + " " + std::to_string(cut.oldHours) + ">" + std::to_string(cut.newHours) + " paid " +
                             std::to_string(minutes) + " minutes");
         if (found != paid.end()) {
@@ -344,11 +336,114 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
             paid.erase(found);
         }
     }
-    EXPECT_GT(payments, 5);
-    EXPECT_EQ(wrong, std::vector<std::string>{});
-    EXPECT_TRUE(paid.empty()) << paid.size() << " payments without a cut, " << paid.begin()->first;
-    EXPECT_EQ(check.breaks, std::vector<std::string>{});
-    EXPECT_EQ(check.differing, std::vector<std::string>{});
+    for (const auto& [key, minutes] : paid)
+        wrong.push_back(key + " paid " + std::to_string(minutes) + " minutes without a cut");
+    return wrong;
+}
+
+// The demo of 60 employees with non-used hours paid: HOURLY STAFF's VAC (carried over on the hire date to 80
+// hours) and SIC (here also carried over on the hire date, to 20 hours) into "NUP", SALARIED STAFF's VAC (to 80
+// hours on the effective date) into "PAY", each up to 100 hours. After one run each cut is paid what it
+// removed, also where both pay codes cut on one day. Then the payments follow the cuts whatever changed:
+// HOURLY STAFF's VAC carried over on 10/01 instead, PART TIME STAFF's SIC carried over to 20 hours without
+// payment and an hourly employee moved there (its VAC, which that policy lacks, keeps its rows), the night's
+// run; at last the option turned off, a run from before all data.
+TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {60, 365});
+    }
+    const auto paidInto = [](const char* policy, const char* payCode, const char* paidPayCode) {
+        AddRow("ACCRUAL_NEW_FEATURES", [=](db::TtbTable& t) {
+            Set(t, "POLPolicyName", policy);
+            Set(t, "POLPaycode", payCode);
+            t.FieldByName("NEWTypeOfEntry")->SetAsInteger(5);
+            Set(t, "NEWStrFeature6", paidPayCode);
+            SetNumber(t, "NEWFltFeature3", 100);
+        });
+    };
+    const auto sickCarriedOverOnTheHireDate = [](const char* policy) {
+        ChangeRows("ACCRUAL_PAYCODES", std::string("POLPolicyName = '") + policy + "' AND PAYPaycode = 'SIC'",
+                   [](db::TtbTable& t) {
+                       Set(t, "PAYStategyInterval", "Hire Date");
+                       t.FieldByName("PAYGlobCarryOverHrs")->SetAsInteger(20);
+                   });
+        AddRow("ACCRUAL_NEW_FEATURES", [=](db::TtbTable& t) {
+            Set(t, "POLPolicyName", policy);
+            Set(t, "POLPaycode", "SIC");
+            t.FieldByName("NEWTypeOfEntry")->SetAsInteger(2);
+            t.FieldByName("NEWLogFeature2")->SetAsBoolean(true);
+        });
+    };
+    paidInto(fixture::kPolicyHourly, "VAC", "NUP");
+    paidInto(fixture::kPolicyHourly, "SIC", "NUP");
+    paidInto(fixture::kPolicySalaried, "VAC", "PAY");
+    sickCarriedOverOnTheHireDate(fixture::kPolicyHourly);
+    AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
+        Set(t, "OPTName", "NONUSEDHOURS");
+        t.FieldByName("OPTValue")->SetAsInteger(0);
+    });
+    accruals::testing::Run();
+    int payments = 0;
+    EXPECT_EQ(PaymentsAgainstCuts([](const std::string&, const std::string&) { return true; }, payments),
+              std::vector<std::string>{});
+    EXPECT_GT(payments, 20);
+    std::map<std::string, std::set<std::string>> paidOn;  // employee and date: the pay codes paid
+    for (const auto& row : Rows("DLY_ADD", {"EmpNo", "CalcDate", "Reason"}))
+        paidOn[row.at("EmpNo") + " " + row.at("CalcDate")].insert(row.at("Reason"));
+    EXPECT_TRUE(std::any_of(paidOn.begin(), paidOn.end(), [](const auto& day) {
+        return day.second.count(NonUsedHoursReason("VAC")) && day.second.count(NonUsedHoursReason("SIC"));
+    })) << "a day on which both pay codes are paid";
+    const HistoryCheck first = CheckHistories();
+    EXPECT_EQ(first.breaks, std::vector<std::string>{});
+    EXPECT_EQ(first.differing, std::vector<std::string>{});
+
+    const std::string moved = "0000001010";
+    ChangeRows("ACCRUAL_PAYCODES",
+               std::string("POLPolicyName = '") + fixture::kPolicyHourly + "' AND PAYPaycode = 'VAC'",
+               [](db::TtbTable& t) {
+                   Set(t, "PAYStategyInterval", "");
+                   Set(t, "PAYGlobCarryOverMMDD", "10/01");
+               });
+    sickCarriedOverOnTheHireDate(fixture::kPolicyPartTime);
+    ChangeRows("ACCRUAL_EMP_POLICY", "EmpNo = '" + moved + "'",
+               [](db::TtbTable& t) { Set(t, "POLPolicyName", fixture::kPolicyPartTime); });
+    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);
+    accruals::testing::Run();
+    const auto policyOf = [] {
+        std::map<std::string, std::string> policies;
+        for (const auto& row : Rows("ACCRUAL_EMP_POLICY", {"EmpNo", "POLPolicyName"}))
+            policies[rtl::Trim(row.at("EmpNo"))] = row.at("POLPolicyName");
+        return policies;
+    }();
+    int movedPayments = 0;
+    EXPECT_EQ(PaymentsAgainstCuts(
+                  [&](const std::string& empNo, const std::string& payCode) {
+                      return !(policyOf.at(empNo) == fixture::kPolicyPartTime && payCode == "SIC");
+                  },
+                  movedPayments),
+              std::vector<std::string>{});
+    const std::vector<HistoryCheck::Cut> cuts = CheckHistories().cuts;
+    EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(), [](const HistoryCheck::Cut& cut) {
+        return cut.payCode == "VAC" && cut.date == "10/1/2026";
+    })) << "VAC cut on its new carry-over date";
+    EXPECT_NE(movedPayments, payments);
+
+    ChangeRows("ACCRUAL_OPTIONS", "OPTName = 'NONUSEDHOURS'",
+               [](db::TtbTable& t) { t.FieldByName("OPTValue")->SetAsInteger(1); });
+    // From before all data: the time-employed pay codes too are walked from their start, not resumed from their
+    // last award (a resumed walk keeps the rows before it, its payments with its carry-over rows).
+    RunFrom(rtl::EncodeDate(1800, 1, 1));
+    EXPECT_EQ(PaymentsAgainstCuts(
+                  [&](const std::string& empNo, const std::string& payCode) {
+                      return empNo == moved && payCode == "VAC";  // a pay code no longer calculated
+                  },
+                  payments),
+              std::vector<std::string>{});
+    const HistoryCheck last = CheckHistories();
+    EXPECT_EQ(last.breaks, std::vector<std::string>{});
+    EXPECT_EQ(last.differing, std::vector<std::string>{});
 }
 
 // An employee of the demo moved to another policy whose pay codes it shares with the old one, computed by
@@ -357,7 +452,7 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
 struct PolicyMove {
     const char* name;
     const char* policy;
-    int jobDate;            // 0: the job date stays
+    int jobDate;             // 0: the job date stays
     bool fromFirst = false;  // the run from a date comes before the night's run
 };
 
@@ -401,15 +496,15 @@ TEST_P(DemoPolicyMoveTest, EveryStoredBalanceIsItsPayCodesLastRowAndEveryHistory
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, DemoPolicyMoveTest,
-    ::testing::Values(PolicyMove{"ToTimeEmployedWithANewJobDate", fixture::kPolicySalaried,
-                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1))},
-                      PolicyMove{"ToTimeEmployedWithANewJobDateFromADateFirst", fixture::kPolicySalaried,
-                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true},
-                      PolicyMove{"ToTimeEmployed", fixture::kPolicySalaried, 0},
-                      PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
-    [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, DemoPolicyMoveTest,
+                         ::testing::Values(PolicyMove{"ToTimeEmployedWithANewJobDate", fixture::kPolicySalaried,
+                                                      static_cast<int>(rtl::EncodeDate(2026, 12, 1))},
+                                           PolicyMove{"ToTimeEmployedWithANewJobDateFromADateFirst",
+                                                      fixture::kPolicySalaried,
+                                                      static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true},
+                                           PolicyMove{"ToTimeEmployed", fixture::kPolicySalaried, 0},
+                                           PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
+                         [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace accruals::testing

@@ -155,7 +155,7 @@ TEST(Vm8800KillTest, ARunWithPaidHoursKilledAtEachCommitLeavesEveryEmployeeWholl
         after = RowsByEmployee();
     }
     int paidEmployees = 0;
-    for (const auto& [empNo, rows] : after) paidEmployees += CountContaining(rows, "ACCRUAL: Pay non-used hours.") > 0;
+    for (const auto& [empNo, rows] : after) paidEmployees += CountContaining(rows, "ACCRUAL: Pay non-used VAC.") > 0;
     ASSERT_EQ(paidEmployees, AcrlCommitGroup::kMaxEmployees + 5) << "every employee has hours paid";
 
     int killed = 0;

@@ -532,6 +532,9 @@ TEST_F(AcrlLibTablesTest, PayNonUsedHoursWritesDailyAdditionsAndReplacesAnEarlie
             .Text("Reason", reason)
             .Post();
     };
+    // A row written before payments named their pay code is replaced; SIC's payment into the same pay code is not.
+    addition("E1", 1, "PAY", kNonUsedHoursReason);
+    addition("E1", 2, "PAY", "ACCRUAL: Pay non-used SIC.");
     addition("E1", 3, "PAY", "Manual addition");
     addition("E2", 7, "PAY", kNonUsedHoursReason);
     Commit();
@@ -550,21 +553,22 @@ TEST_F(AcrlLibTablesTest, PayNonUsedHoursWritesDailyAdditionsAndReplacesAnEarlie
     };
 
     EXPECT_DOUBLE_EQ(lib.PayNonUsedHours("E1", "P", "VAC", D(2024, 1, 1), 600), 600);
-    const std::vector<std::string> expected{
-        "E1 3 PAY 60 0 Manual addition", "E1 4 PAY 32760 1 ACCRUAL: Pay non-used hours.",
-        "E1 5 PAY 3240 1 ACCRUAL: Pay non-used hours.", "E2 7 PAY 60 0 ACCRUAL: Pay non-used hours."};
+    const std::vector<std::string> expected{"E1 2 PAY 60 0 ACCRUAL: Pay non-used SIC.", "E1 3 PAY 60 0 Manual addition",
+                                            "E1 4 PAY 32760 1 ACCRUAL: Pay non-used VAC.",
+                                            "E1 5 PAY 3240 1 ACCRUAL: Pay non-used VAC.",
+                                            "E2 7 PAY 60 0 ACCRUAL: Pay non-used hours."};
     EXPECT_EQ(rows(), expected);
     // A second run for the same day replaces its own rows.
     EXPECT_DOUBLE_EQ(lib.PayNonUsedHours("E1", "P", "VAC", D(2024, 1, 1), 600), 600);
     EXPECT_EQ(rows(), expected);
     // Cut to the most paid.
     EXPECT_DOUBLE_EQ(lib.PayNonUsedHours("E1", "Q", "VAC", D(2024, 1, 1), 600), 100);
-    EXPECT_EQ(rows(),
-              (std::vector<std::string>{"E1 3 PAY 60 0 Manual addition", "E1 4 PAY 6000 1 ACCRUAL: Pay non-used hours.",
-                                        "E2 7 PAY 60 0 ACCRUAL: Pay non-used hours."}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{
+                          "E1 2 PAY 60 0 ACCRUAL: Pay non-used SIC.", "E1 3 PAY 60 0 Manual addition",
+                          "E1 4 PAY 6000 1 ACCRUAL: Pay non-used VAC.", "E2 7 PAY 60 0 ACCRUAL: Pay non-used hours."}));
     // Without a payment row nothing is paid or deleted.
     EXPECT_DOUBLE_EQ(lib.PayNonUsedHours("E1", "R", "VAC", D(2024, 1, 1), 600), 99999);
-    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(rows().size(), 4u);
 }
 
 TEST_F(AcrlLibTablesTest, ReferenceDatesOfAnEmployee) {

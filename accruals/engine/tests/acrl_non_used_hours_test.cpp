@@ -1,7 +1,10 @@
 // The global carry-over with non-used hours paid, in each of the three engines: the hours the cut removes are
 // paid as daily additions of the paid pay code (at most its maximum of 10 hours) and the balance keeps the
 // limit; a balance at or under the limit pays nothing. A second run over the same day replaces the payment, and
-// takes it back when a hand edit leaves nothing to cut there.
+// takes it back when a hand edit leaves nothing to cut there. Two pay codes paid into the same paid pay code
+// each pay their own cut, and a run takes back only its own pay code's payments.
+#include <algorithm>
+
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/tests/AcrlEngineTest.h"
 
@@ -11,6 +14,14 @@ namespace {
 using Rows = std::vector<std::string>;
 
 enum class Engine { WithIntervals, NoInterval, TimeEmployed };
+
+const char* EngineName(Engine engine) {
+    return engine == Engine::WithIntervals ? "WithIntervals"
+           : engine == Engine::NoInterval  ? "NoInterval"
+                                           : "TimeEmployed";
+}
+
+void PrintTo(Engine engine, std::ostream* os) { *os << EngineName(engine); }
 
 struct PaidCase {
     const char* name;
@@ -28,80 +39,110 @@ struct PaidCase {
 
 void PrintTo(const PaidCase& c, std::ostream* os) { *os << c.name; }
 
-// Each engine reaches its carry-over day with a balance of its own (before the cut): 24 hours on 1 April 2024
-// with intervals (8 a month), 16 on 10 January 2024 without interval (8 for every 40 hours worked), 96 on
-// 31 December 2024 in the time-employed engine (8 a month from 15 January).
-class NonUsedHoursTest : public AcrlEngineTest, public ::testing::WithParamInterface<PaidCase> {
+// A pay code with its global carry-over limit, paid into "PAY" up to 10 hours.
+struct PaidPayCode {
+    std::string payCode;
+    double limit;
+};
+
+// Each engine reaches its carry-over day with a balance of its own (before the cut), the same in each of its
+// pay codes: 24 hours on 1 April 2024 with intervals (8 a month), 16 on 10 January 2024 without interval (8
+// for every 40 hours worked), 96 on 31 December 2024 in the time-employed engine (8 a month from 15 January).
+class NonUsedHoursFixture : public AcrlEngineTest {
 protected:
-    void Install(const PaidCase& c) {
+    static int BalanceBeforeTheCut(Engine engine) {
+        return engine == Engine::WithIntervals ? 24 : engine == Engine::NoInterval ? 16 : 96;
+    }
+    static int CutDay(Engine engine) {
+        return engine == Engine::WithIntervals ? Day(2024, 4, 1)
+               : engine == Engine::NoInterval  ? Day(2024, 1, 10)
+                                               : Day(2024, 12, 31);
+    }
+    void Install(Engine engine, const std::vector<PaidPayCode>& payCodes, bool payNonUsedHours = true) {
         AcrlEngineTest::Install();
-        const bool timeEmployed = c.engine == Engine::TimeEmployed;
+        const bool timeEmployed = engine == Engine::TimeEmployed;
         Table("ACCRUAL_POLICY")
             .Text("POLPolicyName", kPolicy)
             .Text("POLWorkedType", timeEmployed ? "AdvancedCalc" : "HoursWorked")
             .Day("POLEffectiveDate", Day(2024, 1, 1))
             .Day("POLTerminationDate", Day(2099, 12, 31))
             .Post();
-        PayCodeSetup payCode;
-        payCode.globCarryOverMMDD =
-            c.engine == Engine::WithIntervals ? "04/01" : c.engine == Engine::NoInterval ? "01/10" : "12/31";
-        payCode.globCarryOverHrs = c.limit;
-        AddPayCode("VAC", payCode);
-        if (timeEmployed) {
-            Table("ACCRUAL_POLICY_RULES")
-                .Text("POLPolicyName", kPolicy)
-                .Text("POLPaycode", "VAC")
-                .Text("POLWorkedType", "AdvancedCalc")
-                .Integer("RULECalcInterval", 1)
-                .Number("RULEFromTime", 0)
-                .Text("RULEFromInterval", "Months")
-                .Text("RULEFromDate", "Hire")
-                .Number("RULEAwardEvery", 1)
-                .Text("RULEAwardInterval", "Months")
-                .Text("RULEAwardRule", "User Date")
-                .Text("RULERepeat", "No")
-                .Number("RULEHoursAwarded", 8)
-                .Number("RULEMaxCarryOver", 10000)
-                .Number("RULEMaxBalance", 10000)
-                .Text("RULEScriptFile", "Interval")
-                .Post();
-            AddEmployee("E1", Day(2024, 1, 15));
-        } else {
-            RuleSetup rule;
-            if (c.engine == Engine::NoInterval) {
-                rule.hoursWorked = 40;
-                rule.scriptFile = "No Interval";
+        for (const PaidPayCode& paid : payCodes) {
+            PayCodeSetup payCode;
+            payCode.globCarryOverMMDD = engine == Engine::WithIntervals ? "04/01"
+                                        : engine == Engine::NoInterval  ? "01/10"
+                                                                        : "12/31";
+            payCode.globCarryOverHrs = static_cast<int>(paid.limit);
+            AddPayCode(paid.payCode, payCode);
+            if (timeEmployed) {
+                Table("ACCRUAL_POLICY_RULES")
+                    .Text("POLPolicyName", kPolicy)
+                    .Text("POLPaycode", paid.payCode)
+                    .Text("POLWorkedType", "AdvancedCalc")
+                    .Integer("RULECalcInterval", 1)
+                    .Number("RULEFromTime", 0)
+                    .Text("RULEFromInterval", "Months")
+                    .Text("RULEFromDate", "Hire")
+                    .Number("RULEAwardEvery", 1)
+                    .Text("RULEAwardInterval", "Months")
+                    .Text("RULEAwardRule", "User Date")
+                    .Text("RULERepeat", "No")
+                    .Number("RULEHoursAwarded", 8)
+                    .Number("RULEMaxCarryOver", 10000)
+                    .Number("RULEMaxBalance", 10000)
+                    .Text("RULEScriptFile", "Interval")
+                    .Post();
+            } else {
+                RuleSetup rule;
+                if (engine == Engine::NoInterval) {
+                    rule.hoursWorked = 40;
+                    rule.scriptFile = "No Interval";
+                }
+                AddRule(paid.payCode, rule);
             }
-            AddRule("VAC", rule);
-            AddEmployee("E1", Day(2024, 1, 1));
-            if (c.engine == Engine::NoInterval)
-                Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+            Table("ACCRUAL_NEW_FEATURES")
+                .Text("POLPolicyName", kPolicy)
+                .Text("POLPaycode", paid.payCode)
+                .Integer("NEWTypeOfEntry", 5)
+                .Text("NEWStrFeature6", "PAY")
+                .Number("NEWFltFeature3", 10)
+                .Post();
         }
-        Table("ACCRUAL_NEW_FEATURES")
-            .Text("POLPolicyName", kPolicy)
-            .Text("POLPaycode", "VAC")
-            .Integer("NEWTypeOfEntry", 5)
-            .Text("NEWStrFeature6", "PAY")
-            .Number("NEWFltFeature3", 10)
-            .Post();
-        Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", 0).Post();
+        AddEmployee("E1", timeEmployed ? Day(2024, 1, 15) : Day(2024, 1, 1));
+        if (engine == Engine::NoInterval) Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+        Table("ACCRUAL_OPTIONS").Text("OPTName", "NONUSEDHOURS").Integer("OPTValue", payNonUsedHours ? 0 : 1).Post();
         Commit();
-        SetToday(c.engine == Engine::WithIntervals ? Day(2024, 4, 2)
-                 : c.engine == Engine::NoInterval  ? Day(2024, 1, 11)
-                                                   : Day(2025, 1, 10));
+        SetToday(engine == Engine::WithIntervals ? Day(2024, 4, 2)
+                 : engine == Engine::NoInterval  ? Day(2024, 1, 11)
+                                                 : Day(2025, 1, 10));
     }
-    void RunEngine(Engine engine) {
-        if (engine == Engine::WithIntervals)
-            RunInt("E1", "VAC");
-        else if (engine == Engine::NoInterval)
-            RunNoInt("E1", "VAC");
-        else
-            Run(advCalc, "E1", "VAC");
+    // One run of the pay codes in the driver's order.
+    void RunEngine(Engine engine, const std::vector<std::string>& payCodes = {"VAC"}) {
+        for (std::size_t i = 0; i < payCodes.size(); ++i) {
+            if (engine == Engine::WithIntervals)
+                RunInt("E1", payCodes[i]);
+            else if (engine == Engine::NoInterval)
+                RunNoInt("E1", payCodes[i], i > 0);
+            else
+                Run(advCalc, "E1", payCodes[i]);
+        }
     }
     static int EditDay(Engine engine) {
         return engine == Engine::WithIntervals ? Day(2024, 3, 15)
                : engine == Engine::NoInterval  ? Day(2024, 1, 9)
                                                : Day(2024, 12, 20);
+    }
+    void AddAddition(int day, int serial, const std::string& payCode, int minutes, const std::string& reason) {
+        Table("DLY_ADD")
+            .Text("EmpNo", "E1")
+            .Day("CalcDate", day)
+            .Integer("ShiftMode", 0)
+            .Integer("SerialNo", serial)
+            .Text("PayCode", payCode)
+            .Integer("ZoneCode", 1)
+            .Integer("AddHour", minutes)
+            .Text("Reason", reason)
+            .Post();
     }
     // The daily additions: "date pay code minutes reason".
     Rows Additions() {
@@ -116,15 +157,22 @@ protected:
                            additions.FieldByName("Reason")->AsString());
         return rows;
     }
+    Rows CutRows(const std::string& payCode) {
+        Rows cuts;
+        for (const std::string& row : History("E1", payCode))
+            if (row.find(kGlobalCarryOverComment) != std::string::npos) cuts.push_back(row);
+        return cuts;
+    }
 
     TfrmAcrlAdvCalc advCalc{context};
 };
 
+class NonUsedHoursTest : public NonUsedHoursFixture, public ::testing::WithParamInterface<PaidCase> {};
+
 TEST_P(NonUsedHoursTest, TheCutsRemovedHoursArePaidAndTheBalanceKeepsTheLimit) {
     const PaidCase& c = GetParam();
-    Install(c);
-    const std::string cutDay =
-        c.engine == Engine::WithIntervals ? "4/1/2024" : c.engine == Engine::NoInterval ? "1/10/2024" : "12/31/2024";
+    Install(c.engine, {{"VAC", static_cast<double>(c.limit)}});
+    const std::string cutDay = DateToText(CutDay(c.engine));
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const bool edited = run == 2 && c.editedOff != 0;
@@ -133,20 +181,18 @@ TEST_P(NonUsedHoursTest, TheCutsRemovedHoursArePaidAndTheBalanceKeepsTheLimit) {
             Commit();
         }
         RunEngine(c.engine);
-        Rows cuts;
-        for (const std::string& row : History("E1", "VAC"))
-            if (row.find(kGlobalCarryOverComment) != std::string::npos) cuts.push_back(row);
-        EXPECT_EQ(cuts, *c.cutRow && !edited ? Rows{c.cutRow} : Rows{});
+        EXPECT_EQ(CutRows("VAC"), *c.cutRow && !edited ? Rows{c.cutRow} : Rows{});
         EXPECT_EQ(ChainBreaks(History("E1", "VAC")), "");
         EXPECT_EQ(Additions(), c.paidMinutes && !edited ? Rows{cutDay + " PAY " + std::to_string(c.paidMinutes) + " " +
-                                                    kNonUsedHoursReason}
-                                             : Rows{});
+                                                               NonUsedHoursReason("VAC")}
+                                                        : Rows{});
         EXPECT_EQ(Balance("E1", "VAC"), edited ? c.rerunBalance : c.balance);
     }
     const Rows kept = Logged("system add");
-    EXPECT_EQ(kept, *c.kept ? Rows(c.editedOff != 0 ? 1 : 2, "I12301 #E1 VAC GLOBAL CARRY OVER applied but system add " +
-                                          std::string(c.kept) + " remaining hours.")
-                            : Rows{});
+    EXPECT_EQ(kept, *c.kept
+                        ? Rows(c.editedOff != 0 ? 1 : 2, "I12301 #E1 VAC GLOBAL CARRY OVER applied but system add " +
+                                                             std::string(c.kept) + " remaining hours.")
+                        : Rows{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaidCase{"IntervalsAtTheLimit", Engine::WithIntervals, 24, "", 0, "", "32.00"},
         PaidCase{"IntervalsBelowTheLimit", Engine::WithIntervals, 30, "", 0, "", "32.00"},
         PaidCase{"IntervalsCutUndoneByAHandEdit", Engine::WithIntervals, 20,
-                 "4/1/2024 SYSADD Global carryover update by system. 24.00>20.00", 4 * 60, "20", "28.00", 10,
-                 "22.00"},
+                 "4/1/2024 SYSADD Global carryover update by system. 24.00>20.00", 4 * 60, "20", "28.00", 10, "22.00"},
         // Without interval: 16 hours on 10 January, nothing awarded after it.
         PaidCase{"NoIntervalAboveByLessThanTheMaximum", Engine::NoInterval, 12,
                  "1/10/2024 SYSADD Global carryover update by system. 16.00>12.00", 4 * 60, "12", "12.00"},
@@ -170,8 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaidCase{"NoIntervalAtTheLimit", Engine::NoInterval, 16, "", 0, "", "16.00"},
         PaidCase{"NoIntervalBelowTheLimit", Engine::NoInterval, 20, "", 0, "", "16.00"},
         PaidCase{"NoIntervalCutUndoneByAHandEdit", Engine::NoInterval, 12,
-                 "1/10/2024 SYSADD Global carryover update by system. 16.00>12.00", 4 * 60, "12", "12.00", 6,
-                 "10.00"},
+                 "1/10/2024 SYSADD Global carryover update by system. 16.00>12.00", 4 * 60, "12", "12.00", 6, "10.00"},
         // Time employed: 96 hours on 31 December; this engine cuts a balance at its limit (to the same value).
         PaidCase{"TimeEmployedAboveByLessThanTheMaximum", Engine::TimeEmployed, 90,
                  "12/31/2024 SYSADD Global carryover update by system. 96.00>90.00", 6 * 60, "90", "90.00"},
@@ -184,6 +228,105 @@ INSTANTIATE_TEST_SUITE_P(
                  "12/31/2024 SYSADD Global carryover update by system. 96.00>90.00", 6 * 60, "90", "90.00", 20,
                  "76.00"}),
     [](const ::testing::TestParamInfo<PaidCase>& info) { return std::string(info.param.name); });
+
+// VAC and SIC paid into "PAY", run in that order on a day that holds an earlier run's rows: a row from before
+// the payments named their pay code (999 minutes), SIC's payment of another amount, VAC's payment of the day
+// before (a carry-over day the walk no longer meets) under a pay code it is no longer paid into, and a hand
+// addition. Each pay code's payment is what its own cut removed, whatever the other one cut; the earlier
+// rows of the walked days are gone, the hand addition stays; a second run leaves the same rows.
+struct TwoCodesCase {
+    const char* name;
+    Engine engine;
+    double vacRemoved, sicRemoved;  // hours each cut removes (0: its limit is above the balance)
+    bool payNonUsedHours = true;
+};
+
+void PrintTo(const TwoCodesCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoPayCodesTest : public NonUsedHoursFixture, public ::testing::WithParamInterface<TwoCodesCase> {};
+
+TEST_P(TwoPayCodesTest, EachPaymentIsWhatItsOwnCutRemoved) {
+    const TwoCodesCase& c = GetParam();
+    const double balance = BalanceBeforeTheCut(c.engine);
+    const auto limit = [&](double removed) { return removed > 0 ? balance - removed : balance + 4; };
+    Install(c.engine, {{"VAC", limit(c.vacRemoved)}, {"SIC", limit(c.sicRemoved)}}, c.payNonUsedHours);
+    const int cutDay = CutDay(c.engine);
+    const std::string day = DateToText(cutDay);
+    AddAddition(cutDay, 1, "PAY", 60, "Manual addition");
+    AddAddition(cutDay, 2, "PAY", 999, kNonUsedHoursReason);
+    AddAddition(cutDay, 3, "PAY", 77, NonUsedHoursReason("SIC"));
+    AddAddition(cutDay - 1, 1, "OLD", 55, NonUsedHoursReason("VAC"));
+    Commit();
+
+    Rows expected{day + " PAY 60 Manual addition"};
+    // Without payment the walks still take back their own rows; the row that names no pay code is replaced
+    // only where a payment is made or taken back.
+    if (!c.payNonUsedHours) expected.push_back(day + " PAY 999 " + kNonUsedHoursReason);
+    for (const auto& [payCode, removed] : {std::pair{"VAC", c.vacRemoved}, std::pair{"SIC", c.sicRemoved}})
+        if (removed > 0 && c.payNonUsedHours)
+            expected.push_back(day + " PAY " + std::to_string(static_cast<int>(std::min(removed, 10.0) * 60)) + " " +
+                               NonUsedHoursReason(payCode));
+    std::sort(expected.begin(), expected.end());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunEngine(c.engine, {"VAC", "SIC"});
+        Rows rows = Additions();
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, expected);
+        for (const auto& [payCode, removed] : {std::pair{"VAC", c.vacRemoved}, std::pair{"SIC", c.sicRemoved}})
+            EXPECT_EQ(CutRows(payCode).size(), removed > 0 ? 1u : 0u) << payCode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoPayCodesTest,
+                         ::testing::Values(TwoCodesCase{"IntervalsBothCut", Engine::WithIntervals, 4, 12},
+                                           TwoCodesCase{"IntervalsOneCuts", Engine::WithIntervals, 4, 0},
+                                           TwoCodesCase{"IntervalsNoneCuts", Engine::WithIntervals, 0, 0},
+                                           TwoCodesCase{"IntervalsNotPaid", Engine::WithIntervals, 4, 12, false},
+                                           TwoCodesCase{"NoIntervalBothCut", Engine::NoInterval, 4, 12},
+                                           TwoCodesCase{"NoIntervalOneCuts", Engine::NoInterval, 4, 0},
+                                           TwoCodesCase{"NoIntervalNoneCuts", Engine::NoInterval, 0, 0},
+                                           TwoCodesCase{"NoIntervalNotPaid", Engine::NoInterval, 4, 12, false},
+                                           TwoCodesCase{"TimeEmployedBothCut", Engine::TimeEmployed, 4, 12},
+                                           TwoCodesCase{"TimeEmployedOneCuts", Engine::TimeEmployed, 4, 0},
+                                           TwoCodesCase{"TimeEmployedNoneCuts", Engine::TimeEmployed, 0, 0},
+                                           TwoCodesCase{"TimeEmployedNotPaid", Engine::TimeEmployed, 4, 12, false}),
+                         [](const ::testing::TestParamInfo<TwoCodesCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A run from a date writes nothing before it: with the option turned off since the payments were made, a run
+// from the day after the carry-over day keeps them, a run from the carry-over day takes them back.
+class PaymentsAndAFromDateTest : public NonUsedHoursFixture, public ::testing::WithParamInterface<Engine> {};
+
+TEST_P(PaymentsAndAFromDateTest, OnlyTheDaysTheRunWritesLoseTheirPayments) {
+    const Engine engine = GetParam();
+    const double balance = BalanceBeforeTheCut(engine);
+    Install(engine, {{"VAC", balance - 4}, {"SIC", balance - 12}});
+    RunEngine(engine, {"VAC", "SIC"});
+    const Rows paid = Additions();
+    ASSERT_EQ(paid.size(), 2u);
+    db::TtbTable& options = host.Component(AcrlComponent::tbAcrlOptions);
+    if (!options.Active()) options.Open();
+    ASSERT_TRUE(options.FindKey({"NONUSEDHOURS"}));
+    options.Edit();
+    options.FieldByName("OPTValue")->SetAsInteger(1);
+    options.Post();
+
+    window.fromDate = true;
+    window.startingDate = CutDay(engine) + 1;
+    RunEngine(engine, {"VAC", "SIC"});
+    EXPECT_EQ(Additions(), paid);
+    window.startingDate = CutDay(engine);
+    RunEngine(engine, {"VAC", "SIC"});
+    EXPECT_EQ(Additions(), Rows{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PaymentsAndAFromDateTest,
+                         ::testing::Values(Engine::WithIntervals, Engine::NoInterval, Engine::TimeEmployed),
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                             return std::string(EngineName(info.param));
+                         });
 
 }  // namespace
 }  // namespace accruals::testing

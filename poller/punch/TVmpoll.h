@@ -44,8 +44,9 @@ std::string PunchTransactionCode(int index);
 class TVmpoll {
 public:
     // Opens both files; raises "FAILED TO OPEN vmpoll.dat" or "FAILED TO OPEN vmpoll.bak". A batch marker
-    // left by a writer that died is taken first: both files are cut back to it (RepairNote says so), or,
-    // when that is impossible, "Unable to cut back <file> file to an interrupted batch" is raised.
+    // left by a writer that died is taken first: both files are cut back to it (RepairNote says so) and forced
+    // to the disk with their folder before it goes, or, when that is impossible, "Unable to cut back <file>
+    // file to an interrupted batch" is raised and the marker stays.
     TVmpoll();
     ~TVmpoll();
     TVmpoll(const TVmpoll&) = delete;

@@ -1,6 +1,7 @@
 #include "poller/cmi/TCmi.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/comm/ComPort.h"
@@ -32,6 +33,10 @@ constexpr char kOwedRow = ETX;
 // Beside the punch files: the messages the terminal offered again after they were refused, each line its
 // location, terminal and text, acknowledged so that the punches behind them come.
 constexpr const char* kRejectFileName = "vmpoll.rej";
+
+// The refused message's memory holds the message and, once it is being set aside, ETX and the reject file's
+// size before its line.
+constexpr char kSetAsideAt = ETX;
 
 std::string KeptMessage(const std::string& kept) { return kept.substr(0, kept.find(kOwedRow)); }
 
@@ -98,7 +103,10 @@ void TCmi::ServeTerminals(TLocation& location) {
         termText_ = terminal.TermNoText();
         const std::string kept = TVmpoll::KeptText(KeptName()).value_or(std::string());
         lastTaken_ = KeptMessage(kept);
-        refused_ = ReadWholeFile(RefusedName()).value_or(std::string());
+        const std::string refused = ReadWholeFile(RefusedName()).value_or(std::string());
+        refused_ = refused.substr(0, refused.find(kSetAsideAt));
+        rejectAt_ = refused.size() > refused_.size() ? rtl::StrToIntDef(refused.substr(refused_.size() + 1), -1) : -1;
+        setAside_ = false;
         // The access rows of every mode name the terminal they came from.
         access_->SetTermNumber(termText_);
         access_->SetTermName(terminal.TermName());
@@ -218,26 +226,32 @@ bool TCmi::TakeRefused(const std::string& message, const std::string& why) {
         // Refused for the first time: line noise comes whole at the next poll, the terminal's own message
         // identical. Remembered on the disk for the next run; a memory lost costs one more refusal only.
         refused_ = message;
+        rejectAt_ = -1;
         WriteDurably(RefusedName(), message);
         return false;
     }
+    // Once, whatever the other terminals set aside meanwhile: the terminal's memory says where the line goes
+    // before it is written, and is cleared only after the acknowledgement, so a poller killed in between finds
+    // the line there when the terminal offers the message again.
     const std::string line = location_.Name() + " TERMINAL " + termText_ + ": " + cmi::VisibleText(message);
-    // Once: a poller killed before the acknowledgement meets the message again.
-    const std::string held = ReadWholeFile(kRejectFileName).value_or(std::string());
-    const std::string entry = line + "\r\n";
-    if (held.size() < entry.size() || held.compare(held.size() - entry.size(), entry.size(), entry) != 0)
+    if (rejectAt_ < 0 || !FileHoldsAt(kRejectFileName, rejectAt_, line + "\r\n")) {
+        rejectAt_ = std::max(FileSize(kRejectFileName), 0LL);
+        WriteDurably(RefusedName(), message + kSetAsideAt + std::to_string(rejectAt_));
         AppendLine(line, kRejectFileName);
+    }
     SyncFileToDisk(kRejectFileName, true);
     Log(": REFUSED TRANSACTION (" + cmi::VisibleText(message) + "), " + why +
         ", OFFERED AGAIN: ACKNOWLEDGED AND KEPT IN " + kRejectFileName + ", NOT STORED");
     dialog_.MarkFailed();
-    ForgetRefused();
+    setAside_ = true;
     return true;
 }
 
 void TCmi::ForgetRefused() {
+    setAside_ = false;
     if (refused_.empty()) return;
     refused_.clear();
+    rejectAt_ = -1;
     RemoveDurably(RefusedName());
 }
 
@@ -267,6 +281,8 @@ bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::functio
                 }
                 dialog_.WaitAndProcess(15);
                 SendAndWait(std::string{ACK, ETX});  // its reply does not matter
+                // A message set aside is in the reject file and now acknowledged: its memory goes.
+                if (setAside_) ForgetRefused();
                 noMore = false;
                 return true;
             }

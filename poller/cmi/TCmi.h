@@ -100,7 +100,8 @@ private:
     // on the terminal); offered again identical, it is the terminal's own and would hold every punch behind it
     // for good: true, it is acknowledged, its text kept in the log and the reject file, and the location fails.
     bool TakeRefused(const std::string& message, const std::string& why);
-    // A message other than the refused one was taken: the terminal went past it.
+    // A message other than the refused one was taken (the terminal went past it), or the refused one was set
+    // aside and acknowledged: its memory goes.
     void ForgetRefused();
     void Log(const std::string& suffix);
     void ShowCounter(int number);
@@ -128,6 +129,8 @@ private:
     std::unique_ptr<TVmpoll> vmpoll_;
     std::string lastTaken_;     // the terminal's message taken last
     std::string refused_;       // the terminal's punch message refused last, until another is taken
+    long long rejectAt_ = -1;   // where its line goes in the reject file once it is being set aside
+    bool setAside_ = false;     // the message at hand was set aside: its memory goes after the acknowledgement
     std::string accessRecord_;  // the record just written, when it also makes an access row
 };
 

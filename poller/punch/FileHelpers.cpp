@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/rtl/Exception.h"
@@ -27,6 +28,11 @@ std::function<void(const std::string&)>& SyncObserver() {
 }
 
 std::function<bool(const std::string&)>& SyncFault() {
+    static std::function<bool(const std::string&)> fault;
+    return fault;
+}
+
+std::function<bool(const std::string&)>& CutFault() {
     static std::function<bool(const std::string&)> fault;
     return fault;
 }
@@ -110,6 +116,7 @@ long long FileSize(const std::string& fileName) {
 }
 
 bool CutFileBack(const std::string& fileName, long long size) {
+    if (CutFault() && CutFault()(fileName)) return false;
     TFileHandle handle = win::ExclusiveFile::Open(fileName, win::ShareOpenMode::ReadWrite);
     if (!handle) return false;
     int rc;
@@ -178,12 +185,20 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
     return bytes;
 }
 
+bool FileHoldsAt(const std::string& fileName, long long offset, const std::string& bytes) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in || !in.seekg(std::max(offset, 0LL))) return false;
+    std::string found(bytes.size(), '\0');
+    return in.read(found.data(), static_cast<std::streamsize>(found.size())) && found == bytes;
+}
+
 namespace testing {
 void SetOpenFault(std::function<bool(const std::string& fileName)> fault) { OpenFault() = std::move(fault); }
 void SetSyncObserver(std::function<void(const std::string& fileName)> observer) {
     SyncObserver() = std::move(observer);
 }
 void SetSyncFault(std::function<bool(const std::string& fileName)> fault) { SyncFault() = std::move(fault); }
+void SetCutFault(std::function<bool(const std::string& fileName)> fault) { CutFault() = std::move(fault); }
 void SetStepObserver(std::function<void(const std::string& step)> observer) { StepObserver() = std::move(observer); }
 }  // namespace testing
 

@@ -55,6 +55,9 @@ void RenameDurably(const std::string& from, const std::string& to);
 void RemoveDurably(const std::string& fileName);
 // The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
+// Whether the file holds the bytes at that offset (-1: the file was missing then, the bytes are at its start):
+// after a kill, whether a write noted before it was made.
+bool FileHoldsAt(const std::string& fileName, long long offset, const std::string& bytes);
 
 namespace testing {
 // Makes OpenForAppend fail for every name the predicate accepts (nothing when empty). For tests of the
@@ -65,6 +68,9 @@ void SetSyncObserver(std::function<void(const std::string& fileName)> observer);
 // Makes SyncFileToDisk fail for every name the predicate accepts (nothing when empty): a disk that refuses
 // to force data out (EIO, or ENOSPC on a network folder).
 void SetSyncFault(std::function<bool(const std::string& fileName)> fault);
+// Makes CutFileBack fail for every name the predicate accepts (nothing when empty): a file another program
+// holds, or a disk that refuses the change.
+void SetCutFault(std::function<bool(const std::string& fileName)> fault);
 // Called after every step that changes a file on the disk (appends, syncs, cuts, durable writes, renames,
 // removals) with the step and the file's name, such as "write vmpoll.dat": a test can end the process right
 // after any step.

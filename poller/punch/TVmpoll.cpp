@@ -115,26 +115,42 @@ bool ParseMarker(const std::string& marker, long long& dat, long long& bak, std:
     return true;
 }
 
+// How far a cut back got: a cut that was not made leaves the records in the file, one not synced may come
+// back with a power cut.
+enum class TCut { NotMade, Unsynced, Durable };
+
 // Cuts the file back to a size it had and forces the cut and the folder to the disk: a marker that goes after
-// this never leaves records behind it that a power cut would bring back. False when either step fails.
-bool CutBackDurably(const char* fileName, long long size) {
-    if (!CutFileBack(fileName, size)) return false;
+// this never leaves records behind it that a power cut would bring back.
+TCut CutBackDurably(const char* fileName, long long size) {
+    if (!CutFileBack(fileName, size)) return TCut::NotMade;
     try {
         SyncFileToDisk(fileName, true);
     } catch (const rtl::Exception&) {
-        return false;
+        return TCut::Unsynced;
     }
-    return true;
+    return TCut::Durable;
 }
 
-// Cuts the file back to the marker's size; the answer is how many bytes came off.
+// Cuts the file back to the marker's size (the repair forces it to the disk afterwards, with the files it did
+// not cut); the answer is how many bytes came off.
 long long CutBackToMarker(const char* fileName, long long size) {
     const long long now = FileSize(fileName);
     // A file already shorter (the punch file consumed since) is never lengthened.
     if (size < 0 || now <= size) return 0;
-    if (!CutBackDurably(fileName, size))
+    if (!CutFileBack(fileName, size))
         throw rtl::Exception(std::string("Unable to cut back ") + fileName + " file to an interrupted batch");
     return now - size;
+}
+
+// A take-back killed between its cut and its sync, or a sync the disk refused, left a cut that a power cut
+// could undo: whatever the repair cut, both files and their folder reach the disk before the marker goes.
+void SyncRepairedFile(const char* fileName) {
+    if (FileSize(fileName) < 0) return;  // taken by the punch storage: nothing of it to force out
+    try {
+        SyncFileToDisk(fileName, true);
+    } catch (const rtl::Exception&) {
+        throw rtl::Exception(std::string("Unable to cut back ") + fileName + " file to an interrupted batch");
+    }
 }
 
 // The file's bytes from an offset on ("" when it is shorter).
@@ -153,15 +169,22 @@ long long CompleteBackup(long long dat, long long bak, long long& datCut, long l
     const size_t whole = datTail.size() / kPunchRecordLength * kPunchRecordLength;
     if (FileSize(kPunchFileName) < dat || FileSize(kPunchBackupName) < bak || bakTail.size() > whole ||
         datTail.compare(0, bakTail.size(), bakTail) != 0) {
-        datCut = CutBackToMarker(kPunchFileName, dat);
         bakCut = CutBackToMarker(kPunchBackupName, bak);
+        datCut = CutBackToMarker(kPunchFileName, dat);
         return 0;
     }
     datCut = CutBackToMarker(kPunchFileName, dat + static_cast<long long>(whole));  // a part of a record
     if (whole == bakTail.size()) return 0;
     WriteBufToDisk(datTail.data() + bakTail.size(), whole - bakTail.size(), kPunchBackupName);
-    SyncFileToDisk(kPunchBackupName, false);
     return static_cast<long long>(whole - bakTail.size());
+}
+
+// The punches a repaired marker covers, for its line: the terminal's, and a hand reader's one record.
+std::string WhosePunches(const std::string& kind, const std::string& terminal, const std::string& kept) {
+    const std::string who = terminal.empty() ? std::string("THE TERMINAL") : terminal;
+    if (kind != kRecordsKind || kept.empty()) return "THE PUNCHES " + who + " SENDS AGAIN";
+    const std::string record = kept.substr(0, kept.find_last_not_of(" \r\n") + 1);
+    return "THE PUNCH " + who + " SENDS AGAIN (" + record + ")";
 }
 
 }  // namespace
@@ -174,15 +197,20 @@ void TVmpoll::RepairInterruptedBatch() {
     std::string kind, terminal, kept;
     if (ParseMarker(*marker, dat, bak, kind, terminal, kept)) {
         long long datCut = 0, bakCut = 0, bakAdded = 0;
-        // The punch file shorter than at the batch's start: the storage program took it since, and with it
-        // what the batch wrote; the terminal sends those punches again.
-        const bool consumed = kind != kRecordsKind && FileSize(kPunchFileName) < dat;
+        // A record reaches the punch file before the backup, and a take-back cuts the backup first: a backup
+        // beyond the marker while the punch file is not beyond its own (or a punch file shorter than at the
+        // marker) means the storage program took the punch file since, with what was written after the
+        // marker; the terminal sends those punches again.
+        const long long datNow = FileSize(kPunchFileName);
+        const bool consumed = datNow < dat || (FileSize(kPunchBackupName) > bak && datNow <= dat);
         if (kind == kRecordsKind) {
             bakAdded = CompleteBackup(dat, bak, datCut, bakCut);
         } else {
-            datCut = CutBackToMarker(kPunchFileName, dat);
             bakCut = CutBackToMarker(kPunchBackupName, bak);
+            datCut = CutBackToMarker(kPunchFileName, dat);
         }
+        SyncRepairedFile(kPunchBackupName);
+        SyncRepairedFile(kPunchFileName);
         if (datCut > 0 || bakCut > 0)
             repairNote_ =
                 "PUNCH FILES CUT BACK AFTER AN INTERRUPTED " + std::string(kind == kRecordsKind ? "WRITE" : "BATCH") +
@@ -193,9 +221,8 @@ void TVmpoll::RepairInterruptedBatch() {
                           " AFTER AN INTERRUPTED WRITE: " + std::to_string(bakAdded) + " BYTES ADDED";
         if (consumed)
             repairNote_ += (repairNote_.empty() ? "" : "; ") + std::string(kPunchFileName) +
-                           " WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCHES " +
-                           (terminal.empty() ? std::string("THE TERMINAL") : terminal) +
-                           " SENDS AGAIN MAY BE STORED TWICE";
+                           " WAS TAKEN BY THE PUNCH STORAGE SINCE: " + WhosePunches(kind, terminal, kept) +
+                           " MAY BE STORED TWICE";
     }
     RemoveDurably(kBatchMarkerName);
 }
@@ -212,10 +239,13 @@ bool TVmpoll::TakeBack() {
     // The cut opens the files without sharing: the writer's own hold must go first.
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
-    const bool dat = CutBackDurably(kPunchFileName, datKept_);
-    const bool bak = CutBackDurably(kPunchBackupName, bakKept_);
+    // The backup first, as records reach it last: the backup is never beyond the marker while the punch file
+    // is back at it, which the next writer's repair would read as a punch file taken by the storage program.
+    const TCut bak = CutBackDurably(kPunchBackupName, bakKept_);
+    const TCut dat = bak != TCut::NotMade ? CutBackDurably(kPunchFileName, datKept_) : TCut::NotMade;
     unsynced_ = false;
-    cutUnsure_ = !(dat && bak);
+    cutUnsure_ = bak != TCut::Durable || dat != TCut::Durable;
+    uncut_ = bak == TCut::NotMade ? kPunchBackupName : dat == TCut::NotMade ? kPunchFileName : nullptr;
     OpenForAppend(kPunchFileName, dat_);  // a file not held again is opened afresh at the next record
     OpenForAppend(kPunchBackupName, bak_);
     return !cutUnsure_;
@@ -345,8 +375,15 @@ void TVmpoll::SetAmount(uint32_t value, bool& negative) {
     Put(31, Dec(amount, 3) + Dec(std::min<int>(Byte(value, 2), 99), 2));
 }
 
-bool TVmpoll::WriteRecord() {
-    if (!marked_) WriteMarker(false, {}, {});  // raises before the record reaches either file
+bool TVmpoll::WriteRecord(const std::string& terminal) {
+    // Nothing goes on top of records a take-back could not cut off: the cut is tried again first.
+    if (uncut_) {
+        TakeBack();
+        if (uncut_)
+            throw rtl::Exception(std::string("Unable to cut back ") + uncut_ + " file to the records last synced");
+    }
+    // Raises before the record reaches either file.
+    if (!marked_) WriteMarker(false, terminal, terminal.empty() ? std::string() : GetRecord());
     CloseFileHandle(dat_);
     CloseFileHandle(bak_);
     try {
@@ -371,7 +408,7 @@ void TVmpoll::SyncRecords() {
         throw;
     }
     unsynced_ = false;
-    cutUnsure_ = false;  // a file's sync forces an earlier cut of it too
+    if (!uncut_) cutUnsure_ = false;  // a file's sync forces an earlier cut of it too, once the cut was made
     foldersSynced_ = true;
     // Inside a batch the records are the terminal's until the batch ends.
     if (inBatch_) return;

@@ -44,8 +44,9 @@ std::string PunchTransactionCode(int index);
 class TVmpoll {
 public:
     // Opens both files; raises "FAILED TO OPEN vmpoll.dat" or "FAILED TO OPEN vmpoll.bak". A batch marker
-    // left by a writer that died is taken first: both files are cut back to it (RepairNote says so), or,
-    // when that is impossible, "Unable to cut back <file> file to an interrupted batch" is raised.
+    // left by a writer that died is taken first: both files are cut back to it (RepairNote says so) and forced
+    // to the disk with their folder before it goes, or, when that is impossible, "Unable to cut back <file>
+    // file to an interrupted batch" is raised and the marker stays.
     TVmpoll();
     ~TVmpoll();
     TVmpoll(const TVmpoll&) = delete;
@@ -82,8 +83,11 @@ public:
     // Appends the record to both files (raising out of WriteBufToDisk on failure) and holds them again; the
     // answer is whether "vmpoll.bak" could be held again. A file not held again is opened afresh at the next
     // record. On a failure both files are cut back to their sizes at the last sync (or at creation), so the
-    // terminal can send those punches again without any of them being stored twice.
-    bool WriteRecord();
+    // terminal can send those punches again without any of them being stored twice; a cut that could not be
+    // made is tried again before the next record, which raises "Unable to cut back <file> file to the records
+    // last synced" while it still cannot. Outside a batch, terminal names who sends the record again (for a hand
+    // reader, the reader), so that the repair after a kill names that terminal and the record.
+    bool WriteRecord(const std::string& terminal = {});
 
     // Forces the records written since the last call to the disk in both files (nothing to do when none
     // was). A driver calls it before telling a terminal its punches were stored, so a power cut after that
@@ -127,10 +131,11 @@ private:
     // failed record cuts them back to, and what the marker holds.
     long long datKept_ = 0;
     long long bakKept_ = 0;
-    bool foldersSynced_ = false;  // the folder entries, once: the files may have been created by this writer
-    bool marked_ = false;         // the marker is on the disk
-    bool inBatch_ = false;        // opened by BeginBatch (else the marker covers the records up to a sync)
-    bool cutUnsure_ = false;      // a cut back may not be on the disk: the marker stays for the next writer
+    bool foldersSynced_ = false;   // the folder entries, once: the files may have been created by this writer
+    bool marked_ = false;          // the marker is on the disk
+    bool inBatch_ = false;         // opened by BeginBatch (else the marker covers the records up to a sync)
+    bool cutUnsure_ = false;       // a cut back may not be on the disk: the marker stays for the next writer
+    const char* uncut_ = nullptr;  // the file a take-back could not cut: its records beyond the kept size stay
     std::string repairNote_;
 };
 

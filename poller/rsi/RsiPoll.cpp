@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
@@ -39,14 +38,6 @@ TDateTimeBytes TimeOf(const TRsiDataLogRecord& record) {
     return time;
 }
 
-// Whether the file holds the record at that offset (-1: the file was missing, the record is at its start).
-bool FileHolds(const std::string& fileName, long long offset, const std::string& record) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in || !in.seekg(std::max(offset, 0LL))) return false;
-    std::string found(record.size(), '\0');
-    return in.read(found.data(), static_cast<std::streamsize>(found.size())) && found == record;
-}
-
 void ShowCounter(TfrmCom& owner, int value) { owner.lblCounter->setText(QString::number(value)); }
 
 }  // namespace
@@ -61,15 +52,24 @@ void TRsi::PollTerminal(TLocation& location, TTerminal& terminal) {
     }
     memoryKey_ = TRsiReaderKey{location.LocId(), terminal.SeqId(), terminal.TermNo()};
     memory_ = repeats_.Load(memoryKey_);
+    // What the memory held there is lost to this poll (the next save drops it): its text is kept in the log.
+    for (const TRsiUnreadableEntry& entry : memory_.unreadable) {
+        TermLog(terminal,
+                std::string(kRsiRepeatFile) + " ENTRY THAT CANNOT BE READ, NOT USED: " + entry.key + "=" + entry.text);
+        owner_.MarkFailed();
+    }
     // An owed event has left the reader's log: it is read although the status counts no data.
     if (RsiGet32(status_.data(), kRsiStatusRecordFlag) == 0 && !memory_.owed && !memory_.writing) {
         TermLog(terminal, ": NO TRANSACTION DATA AVAILABLE.");
-        return;
+    } else {
+        int recordCount = 0;
+        ReadDataLog(location, terminal, recordCount);
+        TermLog(terminal, ": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + std::to_string(recordCount) +
+                              "), (VMPOLL TXNS=" + std::to_string(owner_.GetCount()) + ")");
     }
-    int recordCount = 0;
-    ReadDataLog(location, terminal, recordCount);
-    TermLog(terminal, ": RECEIVED ALL TRANSACTION DATA. (TERM TXNS=" + std::to_string(recordCount) +
-                          "), (VMPOLL TXNS=" + std::to_string(owner_.GetCount()) + ")");
+    // A record cut by the end of the log waits for its other elements: named at each poll until it is whole.
+    if (!memory_.held.empty())
+        ReportElements(terminal, "INCOMPLETE RECORD HELD FOR THE NEXT POLL", memory_.held, false);
 }
 
 void TRsi::SaveMemory() { repeats_.Save(memoryKey_, memory_); }
@@ -79,8 +79,8 @@ void TRsi::SaveMemory() { repeats_.Save(memoryKey_, memory_); }
 void TRsi::SettleUnfinishedWrite() {
     if (!memory_.writing) return;
     const TRsiRecordWrite& write = *memory_.writing;
-    if (FileHolds(kPunchFileName, write.punchFileSize, write.record) ||
-        FileHolds(kPunchBackupName, write.backupSize, write.record)) {
+    if (FileHoldsAt(kPunchFileName, write.punchFileSize, write.record) ||
+        FileHoldsAt(kPunchBackupName, write.backupSize, write.record)) {
         memory_.held.clear();
         memory_.last = write.element;
         if (write.accessRow) accessLog_->PostOwed({write.owedRow.empty() ? write.record : write.owedRow});
@@ -177,7 +177,7 @@ void TRsi::HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAss
 
 // One line for the elements: type, sub-code, badge and time of each (the raw-message file has their bytes).
 void TRsi::ReportElements(const TTerminal& terminal, const std::string& what,
-                          const std::vector<TRsiDataLogRecord>& elements) {
+                          const std::vector<TRsiDataLogRecord>& elements, bool fails) {
     std::string text = what + ":";
     for (const TRsiDataLogRecord& element : elements) {
         std::string badge;
@@ -190,17 +190,20 @@ void TRsi::ReportElements(const TTerminal& terminal, const std::string& what,
                 std::to_string(RsiLogSubCodeOf(element)) + ", BADGE " + badge + ", " + when + ")";
     }
     TermLog(terminal, text);
-    owner_.MarkFailed();
+    if (fails) owner_.MarkFailed();
 }
 
-void TRsi::WritePunch(bool accessRow) {
+void TRsi::WritePunch(const TTerminal& terminal, bool accessRow) {
     const std::string record = vmpoll_->GetRecord();
-    memory_.writing = TRsiRecordWrite{record,    FileSize(kPunchFileName), FileSize(kPunchBackupName),
-                                      record_,   accessRow,
+    memory_.writing = TRsiRecordWrite{record,
+                                      FileSize(kPunchFileName),
+                                      FileSize(kPunchBackupName),
+                                      record_,
+                                      accessRow,
                                       accessRow ? accessLog_->OwedText(record) : std::string()};
     SaveMemory();
     owner_.IncCount();
-    vmpoll_->WriteRecord();
+    vmpoll_->WriteRecord(location_.Name() + " TERMINAL " + terminal.TermNoText());
 }
 
 void TRsi::LogRawRecord() {
@@ -247,7 +250,7 @@ void TRsi::StoreAllTransfer(TLocation& location, TTerminal& terminal, const std:
         Log("WARNING: Ignoring All transfer.");
         return;
     }
-    WritePunch();
+    WritePunch(terminal);
 }
 
 void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
@@ -305,7 +308,7 @@ void TRsi::StorePunch(TLocation& location, TTerminal& terminal) {
     if (accessControl) vmpoll_->MarkAccessControl();
     const bool accessRow = accessControl && vmpoll_->GetTransactionCode() == kCodePunch;
     // The memory notes the row with the record: a kill before its post leaves it owed to the next poll.
-    WritePunch(accessRow);
+    WritePunch(terminal, accessRow);
     // After the punch record: one that fails leaves no row behind for the event the reader sends again.
     if (accessRow) {
         accessLog_->LoadFromPunchRecord(vmpoll_->GetRecord());
@@ -341,7 +344,7 @@ void TRsi::StoreDataRecord(TLocation& location, TTerminal& terminal, const std::
     }
     if (negative) return;
     if (terminal.TermUsage() == 0) vmpoll_->MarkAccessControl();
-    WritePunch();
+    WritePunch(terminal);
 }
 
 void TRsi::HandleMessageShown() {

@@ -1,6 +1,7 @@
 #include "poller/rsi/RsiRepeatReads.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -85,23 +86,40 @@ TRsiReaderMemory TRsiRepeatReads::Load(const TRsiReaderKey& reader) const {
                      [&](const char* part) { return !file.ReadString(kSection, key + part, "").empty(); }))
         key = OlderKey(reader);
     TRsiReaderMemory memory;
-    memory.owed = file.ReadBool(kSection, key, false);
-    if (const auto held = Elements(file.ReadString(kSection, key + " Held", ""))) memory.held = *held;
-    if (const auto last = Elements(file.ReadString(kSection, key + " Last", "")); last && last->size() == 1)
-        memory.last = last->front();
+    // Each value: its text, and whether it was read; one that is there and not read is listed.
+    const auto read = [&](const char* part, const std::function<bool(const std::string&)>& take) {
+        const std::string text = file.ReadString(kSection, key + part, "");
+        if (!text.empty() && !take(text)) memory.unreadable.push_back({key + part, text});
+    };
+    read("", [&](const std::string& text) {
+        memory.owed = text == "1";
+        return text == "0" || text == "1";
+    });
+    read(" Held", [&](const std::string& text) {
+        const auto held = Elements(text);
+        if (held) memory.held = *held;
+        return held.has_value();
+    });
+    read(" Last", [&](const std::string& text) {
+        const auto last = Elements(text);
+        if (last && last->size() == 1) memory.last = last->front();
+        return memory.last.has_value();
+    });
     // "<punch file size> <backup size> <element> <record>[ ACCESS[ <row>]]", the record's and the row's bytes
     // in hexadecimal; "ACCESS" when the record makes an access row.
-    std::istringstream writing(file.ReadString(kSection, key + " Writing", ""));
-    std::string datSize, bakSize, element, record, access, row;
-    if (writing >> datSize >> bakSize >> element >> record) {
+    read(" Writing", [&](const std::string& text) {
+        std::istringstream writing(text);
+        std::string datSize, bakSize, element, record, access, row;
+        if (!(writing >> datSize >> bakSize >> element >> record)) return false;
         writing >> access >> row;
         const auto dat = Size(datSize), bak = Size(bakSize);
         const auto completing = Elements(element);
         const auto bytes = Bytes(record);
-        if (dat && bak && completing && completing->size() == 1 && bytes)
-            memory.writing = TRsiRecordWrite{*bytes,           *dat, *bak, completing->front(), access == kAccessRow,
-                                             Bytes(row).value_or(std::string())};
-    }
+        if (!dat || !bak || !completing || completing->size() != 1 || !bytes) return false;
+        memory.writing = TRsiRecordWrite{
+            *bytes, *dat, *bak, completing->front(), access == kAccessRow, Bytes(row).value_or(std::string())};
+        return true;
+    });
     return memory;
 }
 

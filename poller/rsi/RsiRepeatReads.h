@@ -9,8 +9,8 @@
 // is still owed.
 //
 // The memory is a file of the program folder ("rsirepeat.ini", section "Owed Events", keys per terminal of a
-// location by its LOC_ID and SEQ_ID, which a new terminal number does not change), replaced whole at each change, so that no kill leaves part of a change; it outlives the process:
-// the next poll may be the next unattended run.
+// location by its LOC_ID and SEQ_ID, which a new terminal number does not change), replaced whole at each change, so
+// that no kill leaves part of a change; it outlives the process: the next poll may be the next unattended run.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +42,18 @@ struct TRsiReaderKey {
     int address = 0;
 };
 
+// A value of the memory that Load could not read: its key and its text, for the log (the next Save drops it).
+struct TRsiUnreadableEntry {
+    std::string key;
+    std::string text;
+};
+
 struct TRsiReaderMemory {
-    bool owed = false;                       // the reader's last flag-0 answer may not be in hand
-    std::vector<TRsiDataLogRecord> held;     // the elements of the record being built, in order
-    std::optional<TRsiDataLogRecord> last;   // the last event taken in hand
-    std::optional<TRsiRecordWrite> writing;  // a record whose storing was begun
+    bool owed = false;                            // the reader's last flag-0 answer may not be in hand
+    std::vector<TRsiDataLogRecord> held;          // the elements of the record being built, in order
+    std::optional<TRsiDataLogRecord> last;        // the last event taken in hand
+    std::optional<TRsiRecordWrite> writing;       // a record whose storing was begun
+    std::vector<TRsiUnreadableEntry> unreadable;  // read by Load only, never saved
 };
 
 class TRsiRepeatReads {
@@ -54,7 +61,7 @@ public:
     // `file`: the memory's path as the program gives it (the program folder and kRsiRepeatFile).
     explicit TRsiRepeatReads(std::string file) : file_(std::move(file)) {}
 
-    // A value the memory cannot read counts as missing.
+    // A value the memory cannot read counts as missing, and is listed in the answer's unreadable entries.
     TRsiReaderMemory Load(const TRsiReaderKey& reader) const;
     // Replaces the reader's memory in one write of the file. Raises win::EIniFileException when it cannot.
     void Save(const TRsiReaderKey& reader, const TRsiReaderMemory& memory);

@@ -54,8 +54,9 @@ private:
     void ReadDataLog(TLocation& location, TTerminal& terminal, int& recordCount);
     void SettleUnfinishedWrite();
     void HandleElement(TLocation& location, TTerminal& terminal, TRsiRecordAssembly& assembly);
+    // A line naming the elements; a report of elements not stored (fails) fails the location.
     void ReportElements(const TTerminal& terminal, const std::string& what,
-                        const std::vector<TRsiDataLogRecord>& elements);
+                        const std::vector<TRsiDataLogRecord>& elements, bool fails = true);
     void LogRawRecord();
     void QueueTemplateUpload(TTerminal& terminal);
     void HandleClockRecord(TLocation& location, TTerminal& terminal);
@@ -65,7 +66,7 @@ private:
     void HandleMessageShown();
     // Counts and writes the punch record built for the element at hand, noting the write in the reader's
     // memory first, with whether the record also makes an access row.
-    void WritePunch(bool accessRow = false);
+    void WritePunch(const TTerminal& terminal, bool accessRow = false);
     void SaveMemory();
 
     // Templates from the reader into BIO_EMP_HNDTMPL.

@@ -180,9 +180,10 @@ protected:
 
     std::vector<std::string> Poll() { return PollEveryTerminal(form); }
 
-    // A poll in a child killed right after its killAt-th step (never when killAt is 0); the answer is the
-    // child's exit code, or 128 + the signal that ended it.
-    int PollKilledAt(int killAt) {
+    // A poll in a child killed right after its killAt-th step (never when killAt is 0), or right after the
+    // first file step named killAfter ("sync vmpoll.rej"); the answer is the child's exit code, or 128 + the
+    // signal that ended it.
+    int PollKilledAt(int killAt, const std::string& killAfter = "") {
         Locations();  // the data module is open before the fork
         int pair[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
@@ -192,7 +193,10 @@ protected:
             ::close(pair[0]);
             ForwardingPeer peer(pair[1], killAt);
             comm::RegisterPeer("line", &peer);
-            SetStepObserver([&peer](const std::string&) { peer.Step(); });
+            SetStepObserver([&peer, &killAfter](const std::string& step) {
+                if (step == killAfter) ::kill(::getpid(), SIGKILL);
+                peer.Step();
+            });
             Poll();
             std::fflush(nullptr);
             ::_exit(0);
@@ -314,19 +318,22 @@ class FailedSyncTest : public InterruptedPollTest, public ::testing::WithParamIn
 
 TEST_P(FailedSyncTest, TheRecordsAreTakenBackAndStoredOnceByTheNextPoll) {
     AddTerminal(GetParam());
-    StartEngine(Scenario(GetParam(), kPunches));
     for (const char* failing : {kPunchFileName, kPunchBackupName}) {
         SCOPED_TRACE(failing);
+        StartEngine(Scenario(GetParam(), kPunches));
         SetSyncFault([&](const std::string& name) { return name == failing; });
         const std::vector<std::string> first = Poll();
         SetSyncFault({});
         EXPECT_TRUE(HasLine(first, "Error syncing " + std::string(failing) + " file to disk")) << Joined(first);
         EXPECT_EQ(Badges(kPunchFileName), std::vector<std::string>());
         EXPECT_EQ(Badges(kPunchBackupName), std::vector<std::string>());
+        // The disk did not take the cut either: the marker stays, and the next poll forces both files out first.
+        EXPECT_TRUE(std::filesystem::exists(kBatchMarkerName));
+        Poll();
+        EXPECT_EQ(Badges(kPunchFileName), AllBadges());
+        EXPECT_EQ(Badges(kPunchBackupName), AllBadges());
+        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
     }
-    Poll();
-    EXPECT_EQ(Badges(kPunchFileName), AllBadges());
-    EXPECT_EQ(Badges(kPunchBackupName), AllBadges());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FailedSyncTest, ::testing::Values(TFamily::Kronos, TFamily::Cmi),
@@ -420,6 +427,78 @@ TEST_F(InterruptedPollTest, ARefusedMessageOfferedAgainNoLongerHoldsThePunchesBe
     EXPECT_TRUE(form->FailedLocations().empty()) << Joined(third);
     EXPECT_EQ(Badges(kPunchFileName), AllBadges(3));
     EXPECT_EQ(ReadFileBytes("vmpoll.rej"), "Plant TERMINAL 00: " + refused + "\r\n");
+}
+
+// The storage program run by hand after a poll killed inside a clock's batch. The poller runs the storage at
+// the end of every poll, so the batch began on an empty punch file and only the backup shows what it wrote: the
+// next poll says that the punches the clock sends again may be stored twice.
+TEST_F(InterruptedPollTest, TheStorageRunByHandAfterAKilledPollIsNamedAtTheNextPoll) {
+    AddTerminal(TFamily::Kronos);
+    StartEngine(Scenario(TFamily::Kronos, kKilledPunches));
+    ASSERT_EQ(PollKilledAt(0, "write vmpoll.bak"), 128 + SIGKILL);
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges(1));
+    std::filesystem::resize_file(kPunchFileName, 0);  // taken by the storage program
+
+    const std::vector<std::string> log = Poll();
+    EXPECT_EQ(CountLines(log,
+                         "PUNCH FILES CUT BACK AFTER AN INTERRUPTED BATCH OF Plant TERMINAL 01: 0 BYTES OF "
+                         "vmpoll.dat, 66 BYTES OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: "
+                         "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE"),
+              1)
+        << Joined(log);
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges(kKilledPunches));
+    EXPECT_EQ(Badges(kPunchBackupName), AllBadges(kKilledPunches));
+}
+
+// A bad card swiped twice gives the same refused message twice: each is set aside at its second offer, and
+// each is a line of the reject file, as the log says.
+TEST_F(InterruptedPollTest, TheSameRefusedMessageTwiceIsTwoLinesOfTheRejectFile) {
+    AddTerminal(TFamily::Cmi);
+    const std::string refused = "1P05000<08>000<01>   <RS>SD<US>2026121409";
+    StartEngine("[terminal 0]\nmessage " + refused + "\npunch 50 000101 2603051401\nmessage " + refused +
+                "\npunch 50 000102 2603051402\n");
+    int keptLines = 0;
+    for (int poll = 1; poll <= 4; ++poll) keptLines += CountLines(Poll(), "KEPT IN vmpoll.rej");
+    EXPECT_EQ(keptLines, 2);
+    EXPECT_EQ(ReadFileBytes("vmpoll.rej"),
+              "Plant TERMINAL 00: " + refused + "\r\nPlant TERMINAL 00: " + refused + "\r\n");
+    EXPECT_EQ(Badges(kPunchFileName), AllBadges(2));
+    EXPECT_TRUE(form->FailedLocations().empty());
+}
+
+// A poller killed between a set-aside message's reject line and its acknowledgement; another terminal sets a
+// message aside before the first is offered again: each message is one line.
+TEST_F(InterruptedPollTest, AMessageSetAsideIsOneLineWhateverCameBetweenItsLineAndItsAcknowledgement) {
+    AddTerminal(TFamily::Cmi);
+    Table("BIO_TERMINAL")
+        .Integer("SEQ_ID", 2)
+        .Integer("LOC_ID", 1)
+        .Text("TERM_ADDR", "01")
+        .Text("TERM_NAME", "Back")
+        .Integer("TERM_USAGE", 1)
+        .Post();
+    Table("BIO_TERM2").Integer("SEQ_ID", 2).Text("APP_NAME", "DEMO.cmi").Boolean("HAS_APP", true).Post();
+    const std::string first = "1P05000<08>000<01>   <RS>SD<US>2026121409";
+    const std::string second = "1P05000000101<RS>SD<US>26<02>3051407";
+    StartEngine("[terminal 0]\nmessage " + first + "\n[terminal 1]\nmessage " + second + "\n");
+    Poll();  // both refused once
+    ASSERT_EQ(PollKilledAt(0, "sync vmpoll.rej"), 128 + SIGKILL);
+    EXPECT_EQ(ReadFileBytes("vmpoll.rej"), "Plant TERMINAL 00: " + first + "\r\n");
+
+    // Terminal 00 does not answer: terminal 01 sets its message aside first.
+    auto& engine = static_cast<termsim::TCmiEngine&>(*engine_);
+    engine.FindTerminal(0)->faults.ignoredSelects = 11;
+    Poll();
+    const std::vector<std::string> last = Poll();
+    EXPECT_EQ(CountLines(last, "TERMINAL 00: REFUSED TRANSACTION (" + first +
+                                   "), BADGE IS NOT DIGITS, OFFERED AGAIN: "
+                                   "ACKNOWLEDGED AND KEPT IN vmpoll.rej"),
+              1)
+        << Joined(last);
+    EXPECT_EQ(ReadFileBytes("vmpoll.rej"), "Plant TERMINAL 00: " + first + "\r\nPlant TERMINAL 01: " + second + "\r\n");
+    EXPECT_TRUE(engine.FindTerminal(0)->messages.empty());
+    EXPECT_TRUE(engine.FindTerminal(1)->messages.empty());
+    EXPECT_FALSE(std::filesystem::exists("vmpoll.ref1_1"));
 }
 
 struct EndlessCase {

@@ -56,6 +56,7 @@ protected:
         testing::SetOpenFault({});
         testing::SetSyncObserver({});
         testing::SetSyncFault({});
+        testing::SetCutFault({});
         testing::SetStepObserver({});
     }
 
@@ -433,8 +434,9 @@ TEST_F(PunchFileTest, AFailedSyncTakesBackEveryRecordSinceTheLastSync) {
 // repair) forces each cut to the disk before the marker goes: after a power cut the files never hold records
 // that no marker would take back.
 TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
-    const std::vector<std::string> cutThenRemove = {"cut vmpoll.dat",  "sync vmpoll.dat", "cut vmpoll.bak",
-                                                    "sync vmpoll.bak", "remove vmpoll.pnd"};
+    // The backup first: it is never beyond the marker while the punch file is back at it.
+    const std::vector<std::string> cutThenRemove = {"cut vmpoll.bak", "sync vmpoll.bak", "cut vmpoll.dat",
+                                                    "sync vmpoll.dat", "remove vmpoll.pnd"};
     std::vector<std::string> cutOnly(cutThenRemove.begin(), cutThenRemove.end() - 1);
     std::vector<std::string> failedSyncInBatch = cutOnly;
     failedSyncInBatch.insert(failedSyncInBatch.end(), cutThenRemove.begin(), cutThenRemove.end());
@@ -492,7 +494,15 @@ TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
              record(steps);
              TVmpoll writer;
          },
-         cutThenRemove},
+         {"cut vmpoll.bak", "cut vmpoll.dat", "sync vmpoll.bak", "sync vmpoll.dat", "remove vmpoll.pnd"}},
+        // The files are back at the marker: what was cut may still be only in memory.
+        {"the repair after a take-back killed between its cut and its sync",
+         [&](std::vector<std::string>& steps) {
+             std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\n";
+             record(steps);
+             TVmpoll writer;
+         },
+         {"sync vmpoll.bak", "sync vmpoll.dat", "remove vmpoll.pnd"}},
         {"a cut the disk does not take: the marker stays",
          [&](std::vector<std::string>& steps) {
              TVmpoll writer;
@@ -500,7 +510,15 @@ TEST_F(PunchFileTest, CutsReachTheDiskBeforeTheMarkerGoes) {
              testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.bak"; });
              record(steps);
          },
-         {"cut vmpoll.dat", "sync vmpoll.dat", "cut vmpoll.bak"}},
+         {"cut vmpoll.bak", "cut vmpoll.dat", "sync vmpoll.dat"}},
+        {"a repair whose sync the disk does not take: the marker stays",
+         [&](std::vector<std::string>& steps) {
+             std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\n";
+             testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.dat"; });
+             record(steps);
+             EXPECT_THROW(TVmpoll(), rtl::Exception);
+         },
+         {"sync vmpoll.bak"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,19 +677,73 @@ TEST_F(PunchFileTest, KeptFilesAreNamedByWhatDoesNotChange) {
                                                 "vmpoll.kronos3_41 3 id 41"}));
 }
 
-// The storage program took the punch file between a killed poll and the next: the batch's records are gone
-// from it, and the terminal that was never told sends them again.
+// The storage program took the punch file between a killed poll and the next: what was written after the
+// marker is gone from it, and the terminal that was never told sends it again. The poller runs the storage
+// after every poll, so a batch usually begins on an empty punch file: a backup beyond its marker while the
+// punch file is not beyond its own tells it.
 TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
-    std::ofstream(Dat(), std::ios::binary) << "";
-    std::ofstream(Bak(), std::ios::binary) << NumberedRecords(0, 2);
-    std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << "66 66 batch\nPlant TERMINAL 01\nkept";
+    const std::string cutBack = "PUNCH FILES CUT BACK AFTER AN INTERRUPTED ";
+    const std::string taken = "; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: ";
+    struct Case {
+        const char* name;
+        std::string dat;  // the punch file the repair finds; the backup holds records 0 and 1
+        std::string marker;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a batch whose punch file is shorter than at its start", "", "66 66 batch\nPlant TERMINAL 01\nkept",
+         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
+             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE"},
+        {"a batch begun on an empty punch file", "", "0 66 batch\nPlant TERMINAL 01\nkept",
+         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
+             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE"},
+        {"a hand reader's record begun on an empty punch file", "",
+         "0 66 records\nPlant TERMINAL 03\n" + NumberedRecord(1),
+         cutBack + "WRITE OF Plant TERMINAL 03: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
+             "THE PUNCH Plant TERMINAL 03 SENDS AGAIN (04000000000120010305140700) MAY BE STORED TWICE"},
+        {"a punch file that was not taken", NumberedRecord(1), "0 66 batch\nPlant TERMINAL 01\nkept",
+         cutBack + "BATCH OF Plant TERMINAL 01: 66 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << c.dat;
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecords(0, 2);
+        std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << c.marker;
+        TVmpoll writer;
+        EXPECT_EQ(writer.RepairNote(), c.note);
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), "");
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
+        EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+    }
+}
+
+// A take-back whose cut could not be made leaves records in the files: the next record makes the cut first,
+// or is refused while it still cannot, so nothing is written on top of them and both files stay alike.
+TEST_F(PunchFileTest, ACutNotMadeIsMadeBeforeTheNextRecord) {
+    std::ofstream(Dat(), std::ios::binary) << NumberedRecord(0);
+    std::ofstream(Bak(), std::ios::binary) << NumberedRecord(0);
     TVmpoll writer;
-    EXPECT_EQ(writer.RepairNote(),
-              "PUNCH FILES CUT BACK AFTER AN INTERRUPTED BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES "
-              "OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCHES Plant TERMINAL 01 SENDS "
-              "AGAIN MAY BE STORED TWICE");
-    EXPECT_EQ(testing::ReadFileBytes(Dat()), "");
-    EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
+    writer.SetRecord(NumberedRecord(1));
+    writer.WriteRecord();  // not synced: a failure takes it back
+    testing::SetCutFault([](const std::string& name) { return name == "vmpoll.bak"; });
+    testing::SetOpenFault([](const std::string& name) { return name == "vmpoll.bak"; });
+    writer.SetRecord(NumberedRecord(2));
+    EXPECT_THROW(writer.WriteRecord(), rtl::Exception);
+    testing::SetOpenFault({});
+    writer.SetRecord(NumberedRecord(3));
+    try {
+        writer.WriteRecord();
+        ADD_FAILURE() << "written";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Unable to cut back vmpoll.bak file to the records last synced");
+    }
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
+    testing::SetCutFault({});
+    writer.WriteRecord();
+    writer.SyncRecords();
+    EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0) + NumberedRecord(3));
+    EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0) + NumberedRecord(3));
+    EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
 }
 
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {
@@ -841,8 +913,7 @@ TEST_F(AccessControlTest, OwedRowsGoUnderTheNamesTheyWereStoredUnder) {
     for (table.First(); !table.Eof(); table.Next())
         rows.push_back(table.FieldByName("LocName")->AsString() + " " + table.FieldByName("TermNumber")->AsString() +
                        " " + table.FieldByName("BadgeNumber")->AsString());
-    EXPECT_EQ(rows, (std::vector<std::string>{"Plant 07 000000101", "Plant 07 000000102",
-                                              "North Plant 08 000000103"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Plant 07 000000101", "Plant 07 000000102", "North Plant 08 000000103"}));
 }
 
 TEST_F(AccessControlTest, UnreadableFieldsAndAMissingTable) {

@@ -212,8 +212,9 @@ TEST_F(RsiPunchTest, DataRecordSequences) {
     EXPECT_EQ(written[3], std::string("040000001234200103051005").append(40, ' '));
 }
 
-// A record cut by the end of the reader's log waits for its other elements: the next poll stores it once with
-// nothing refused, or reports it when the next element does not continue it.
+// A record cut by the end of the reader's log waits for its other elements, named at each poll while it waits:
+// the next poll that reads them stores it once with nothing refused, or reports it when the next element does
+// not continue it.
 TEST_F(RsiPunchTest, ARecordCutByTheEndOfTheLogIsCompletedAtTheNextPoll) {
     const int address = Address(1, true);
     const std::string a = std::to_string(address);
@@ -223,24 +224,43 @@ TEST_F(RsiPunchTest, ARecordCutByTheEndOfTheLogIsCompletedAtTheNextPoll) {
     const std::vector<std::string> transfer36 = {"7", "36", "22", "1105", "2001-03-05", "09:05"};
     const std::vector<std::string> transfer37 = {"7", "37", "333", "1105", "2001-03-05", "09:05"};
     const std::vector<std::string> closing = {"15", "0", "0", "1105", "2001-03-05", "09:05"};
+    const std::string held35 = "(TYPE 7, SUB-CODE 35, BADGE 1105, 2001-03-05 09:05:00)";
     struct Case {
         const char* name;
         Events first, rest;
+        std::string held;      // the elements named while the record waits
         const char* stored;    // the punch record's first 26 characters
-        const char* reported;  // at the second poll ("" for none)
+        const char* reported;  // at the poll that reads the rest ("" for none)
     } cases[] = {
-        {"an all transfer after its first element", {transfer35}, {transfer36, transfer37},
-         "04000000110520010305090501", ""},
-        {"an all transfer after its second element", {transfer35, transfer36}, {transfer37},
-         "04000000110520010305090501", ""},
+        {"an all transfer after its first element",
+         {transfer35},
+         {transfer36, transfer37},
+         held35,
+         "04000000110520010305090501",
+         ""},
+        {"an all transfer after its second element",
+         {transfer35, transfer36},
+         {transfer37},
+         held35 + " (TYPE 7, SUB-CODE 36, BADGE 1105, 2001-03-05 09:05:00)",
+         "04000000110520010305090501",
+         ""},
         {"an hours entry after its entry code",
          {{"15", "21", "0", "1105", "2001-03-05", "09:05"}},
          {{"15", "8", "0", "1105", "2001-03-05", "09:05"}, closing},
-         "04000000110520010305090503", ""},
-        {"a second punch after its first element", {{"15", "255", "0", "1105", "2001-03-05", "09:05"}}, {closing},
-         "04000000110520010305090504", ""},
-        {"an all transfer that the next element does not continue", {transfer35},
-         {{"7", "0", "0", "1105", "2001-03-05", "09:06"}}, "04000000110520010305090600",
+         "(TYPE 15, SUB-CODE 21, BADGE 1105, 2001-03-05 09:05:00)",
+         "04000000110520010305090503",
+         ""},
+        {"a second punch after its first element",
+         {{"15", "255", "0", "1105", "2001-03-05", "09:05"}},
+         {closing},
+         "(TYPE 15, SUB-CODE 255, BADGE 1105, 2001-03-05 09:05:00)",
+         "04000000110520010305090504",
+         ""},
+        {"an all transfer that the next element does not continue",
+         {transfer35},
+         {{"7", "0", "0", "1105", "2001-03-05", "09:06"}},
+         held35,
+         "04000000110520010305090600",
          "INCOMPLETE RECORD NOT STORED: (TYPE 7, SUB-CODE 35, BADGE 1105, 2001-03-05 09:05:00)"},
     };
     const auto queue = [&](const Events& events) {
@@ -260,11 +280,17 @@ TEST_F(RsiPunchTest, ARecordCutByTheEndOfTheLogIsCompletedAtTheNextPoll) {
     size_t stored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::vector<std::string> waiting = {"INCOMPLETE RECORD HELD FOR THE NEXT POLL: " + c.held};
         queue(c.first);
         const std::vector<std::string> first = Run(1, {address});
-        EXPECT_EQ(reports(first), std::vector<std::string>());
+        EXPECT_EQ(reports(first), waiting);
         EXPECT_TRUE(form->FailedLocations().empty());
         EXPECT_EQ(PunchLines().size(), stored);
+        // A poll with nothing new on the reader still names the record.
+        const std::vector<std::string> idle = Run(1, {address});
+        EXPECT_TRUE(Has(idle, tn + "NO TRANSACTION DATA AVAILABLE.")) << ::testing::PrintToString(idle);
+        EXPECT_EQ(reports(idle), waiting);
+        EXPECT_TRUE(form->FailedLocations().empty());
         queue(c.rest);
         const std::vector<std::string> second = Run(1, {address});
         EXPECT_EQ(reports(second), *c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>());
@@ -274,6 +300,31 @@ TEST_F(RsiPunchTest, ARecordCutByTheEndOfTheLogIsCompletedAtTheNextPoll) {
         EXPECT_EQ(written[stored].substr(0, 26), c.stored);
         stored = written.size();
     }
+}
+
+// A memory entry that cannot be read loses what it held to the poll: the log keeps its key and text, and the
+// location fails.
+TEST_F(RsiPunchTest, AMemoryEntryThatCannotBeReadIsLoggedWithItsText) {
+    const int address = Address(1, true);
+    const std::string a = std::to_string(address);
+    Sim({"event", "com", "1", a, "7", "35", "11", "1105", "2001-03-05", "09:05"});
+    Run(1, {address});
+    win::TIniFile memory(host.GetProgramDir() + kRsiRepeatFile);
+    const std::string key = "Location 1 Terminal " + a + " Held";
+    const std::string damaged = memory.ReadString("Owed Events", key, "") + "A";
+    memory.WriteString("Owed Events", key, damaged);
+    Sim({"event", "com", "1", a, "7", "36", "22", "1105", "2001-03-05", "09:05"});
+    Sim({"event", "com", "1", a, "7", "37", "333", "1105", "2001-03-05", "09:05"});
+
+    const std::vector<std::string> lines = Run(1, {address});
+    EXPECT_TRUE(
+        Has(lines, "TERMINAL 0" + a + ": rsirepeat.ini ENTRY THAT CANNOT BE READ, NOT USED: " + key + "=" + damaged))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(form->FailedLocations(), std::vector<std::string>{"Gate"});
+    EXPECT_TRUE(PunchLines().empty());
+    // The next save drops it: the poll after is clean.
+    Run(1, {address});
+    EXPECT_TRUE(form->FailedLocations().empty());
 }
 
 // Elements that do not make a record, between two punches: each poll refuses them with a line and a failed

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "poller/punch/FileHelpers.h"
@@ -233,6 +234,27 @@ std::vector<FailureCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RsiRecordFailureTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The storage program run by hand after a poller killed with a hand reader's record in both punch files: the
+// next poll names the reader and the record it reads again, which the storage may then store twice.
+class RsiStorageByHandTest : public RsiRecordFailureTest {};
+
+TEST_F(RsiStorageByHandTest, TheNextPollNamesTheReaderAndTheRecord) {
+    const FailureCase c{"KilledStored", kKinds[0], false, TFailure::KilledStored, 0};
+    Prepare(c);
+    std::string filler;
+    Fail(c, filler);
+    std::filesystem::resize_file(kPunchFileName, 0);  // taken by the storage program
+
+    const std::vector<std::string> lines = Run(1);
+    EXPECT_TRUE(Has(lines,
+                    "PUNCH FILES CUT BACK AFTER AN INTERRUPTED WRITE OF Far TERMINAL 03: 0 BYTES OF "
+                    "vmpoll.dat, 66 BYTES OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE "
+                    "PUNCH Far TERMINAL 03 SENDS AGAIN (04000000110520010305090500) MAY BE STORED TWICE"))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(PunchLines(), (std::vector<std::string>{c.kind.record, kAfter}));
+    EXPECT_EQ(SplitLines(ReadFileText(kPunchBackupName)), (std::vector<std::string>{kBefore, c.kind.record, kAfter}));
+}
 
 // The same failures at a reader used for access control: each punch stored also has its ACCESS_CONTROL row,
 // once, whatever moment the poller died at.

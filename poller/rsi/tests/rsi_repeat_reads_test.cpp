@@ -1,5 +1,5 @@
 // The readers' memory across processes: what one poll saves the next one loads, reader by reader, and a
-// value it cannot read counts as missing rather than as an event.
+// value it cannot read counts as missing rather than as an event, and is listed for the log.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,7 +38,7 @@ TEST_F(RsiRepeatReadsTest, EachReaderLoadsWhatWasSavedForIt) {
     saved.last = Element(2);
     saved.writing = TRsiRecordWrite{std::string("0400\r\n\0x", 8), 66, -1, Element(3), true, "0400\x1fPlant"};
     memory.Save({1, 13, 3}, saved);
-    memory.Save({2, 23, 3}, TRsiReaderMemory{true, {}, Element(9), std::nullopt});
+    memory.Save({2, 23, 3}, TRsiReaderMemory{true, {}, Element(9), std::nullopt, {}});
 
     const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load({1, 13, 3});
     EXPECT_TRUE(loaded.owed);
@@ -94,18 +94,28 @@ TEST_F(RsiRepeatReadsTest, AMemoryUnderTheReadersNumberIsTakenOver) {
     EXPECT_FALSE(memory.Load({1, 14, 3}).owed);
 }
 
-TEST_F(RsiRepeatReadsTest, ValuesThatAreNotWholeElementsCountAsMissing) {
+TEST_F(RsiRepeatReadsTest, ValuesThatCannotBeReadCountAsMissingAndAreListed) {
     const std::string element(56, 'A');
     std::ofstream(File()) << "[Owed Events]\n"
-                          << "Location 1 Reader 3=1\n"
+                          << "Location 1 Reader 3=yes\n"
                           << "Location 1 Reader 3 Held=" << element << "A\n"            // half a byte more
                           << "Location 1 Reader 3 Last=" << element << element << "\n"  // two elements
                           << "Location 1 Reader 3 Writing=12 x " << element << " 3031\n";
     const TRsiReaderMemory loaded = TRsiRepeatReads(File()).Load({1, 13, 3});
-    EXPECT_TRUE(loaded.owed);
+    EXPECT_FALSE(loaded.owed);
     EXPECT_TRUE(loaded.held.empty());
     EXPECT_FALSE(loaded.last);
     EXPECT_FALSE(loaded.writing);
+    std::vector<std::string> unreadable;
+    for (const TRsiUnreadableEntry& entry : loaded.unreadable) unreadable.push_back(entry.key + "=" + entry.text);
+    EXPECT_EQ(unreadable,
+              (std::vector<std::string>{"Location 1 Reader 3=yes", "Location 1 Reader 3 Held=" + element + "A",
+                                        "Location 1 Reader 3 Last=" + element + element,
+                                        "Location 1 Reader 3 Writing=12 x " + element + " 3031"}));
+    // What was read whole is not listed.
+    TRsiRepeatReads memory(File());
+    memory.Save({1, 13, 3}, TRsiReaderMemory{true, {Element(1)}, Element(1), std::nullopt, {}});
+    EXPECT_TRUE(memory.Load({1, 13, 3}).unreadable.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "accruals/policydialogs/AcrlTransaction.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/RuleReferences.h"
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Conversions.h"
@@ -156,7 +157,7 @@ void TfrmEditRule::btnSaveClick() {
             }
             transaction.Commit();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (!entered.empty()) {
             try {
                 rules.Edit();
@@ -165,7 +166,12 @@ void TfrmEditRule::btnSaveClick() {
                 // The row stays as stored; the user enters the values again.
             }
         }
-        ui::ShowMessage("Unexpected error saving accrual rule.");
+        // A commit whose outcome the database server could not tell may have saved the rule all the same.
+        if (db::CommitOutcomeUnknown(error))
+            ui::ShowMessage("Unexpected error saving accrual rule.\n" + std::string(error.what()) + "\n" +
+                            db::MaybeStoredText("the rule", "look at the policy's rules before you save it again"));
+        else
+            ui::ShowMessage("Unexpected error saving accrual rule.");
         return;
     }
     saved_ = true;

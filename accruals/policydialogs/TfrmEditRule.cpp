@@ -167,11 +167,8 @@ void TfrmEditRule::btnSaveClick() {
             }
         }
         // A commit whose outcome the database server could not tell may have saved the rule all the same.
-        if (db::CommitOutcomeUnknown(error))
-            ui::ShowMessage("Unexpected error saving accrual rule.\n" + std::string(error.what()) + "\n" +
-                            db::MaybeStoredText("the rule", "look at the policy's rules before you save it again"));
-        else
-            ui::ShowMessage("Unexpected error saving accrual rule.");
+        ui::ShowMessage(db::SaveFailureText("Unexpected error saving accrual rule.", error, "the rule",
+                                            "look at the policy's rules before you save it again"));
         return;
     }
     saved_ = true;

@@ -15,4 +15,10 @@ std::string MaybeStoredText(const std::string& work, const std::string& lookBefo
            ".";
 }
 
+std::string SaveFailureText(const std::string& text, const std::exception& error, const std::string& work,
+                            const std::string& lookBefore) {
+    if (!CommitOutcomeUnknown(error)) return text;
+    return text + "\n" + error.what() + "\n" + MaybeStoredText(work, lookBefore);
+}
+
 }  // namespace db

@@ -16,4 +16,9 @@ bool CommitOutcomeUnknown(const std::exception& error);
 // "The database server may have stored <work> or not: <lookBefore>.".
 std::string MaybeStoredText(const std::string& work, const std::string& lookBefore = {});
 
+// A caller's own text for a failed save (a box that names no status): for a commit whose outcome is unknown it
+// is followed by the error and MaybeStoredText(work, lookBefore), each on a line of its own; else it stands alone.
+std::string SaveFailureText(const std::string& text, const std::exception& error, const std::string& work,
+                            const std::string& lookBefore);
+
 }  // namespace db

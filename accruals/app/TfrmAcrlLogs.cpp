@@ -115,7 +115,19 @@ TfrmAcrlLogs::TfrmAcrlLogs(const std::string& accrualDataFolder, db::TtbTable* o
 
 TfrmAcrlLogs::~TfrmAcrlLogs() = default;
 
+template <class Run>
+auto TfrmAcrlLogs::OwnDialog(Run&& run) {
+    ++ownDialogs_;
+    struct Closed {
+        int& dialogs;
+        ~Closed() { --dialogs; }
+    } closed{ownDialogs_};
+    return run();
+}
+
 void TfrmAcrlLogs::FormActivate() {
+    // A dialog or box of the window's own gives the activation back when it closes: the log shown stays.
+    if (ownDialogs_ > 0) return;
     Close1Click();
     OpenTodaysLog1Click();
     lstLog->setFocus();
@@ -139,7 +151,7 @@ void TfrmAcrlLogs::OpenLogFile1Click() {
     ui::TOpenDialog dialog(this);
     dialog.Filter = "Log files (*.log)|*.LOG|All Files (*.*)|*.*";
     dialog.InitialDir = win::MapPath(writer_.LogFolder());
-    if (dialog.Execute() && !dialog.FileName.empty()) ViewLogFile(dialog.FileName);
+    if (OwnDialog([&] { return dialog.Execute(); }) && !dialog.FileName.empty()) ViewLogFile(dialog.FileName);
 }
 
 void TfrmAcrlLogs::OpenTodaysLog1Click() { ViewLogFile(writer_.LogFileName(rtl::Now())); }
@@ -159,11 +171,11 @@ void TfrmAcrlLogs::Print1Click() {
     }
     File1->SetEnabled(true);
     if (!std::filesystem::exists(win::MapPath(fileName))) {
-        ui::MessageDlg("File does not Exist", ui::mtInformation, {ui::mbOK});
+        OwnDialog([] { return ui::MessageDlg("File does not Exist", ui::mtInformation, {ui::mbOK}); });
         return;
     }
     ui::TPrintDialog dialog(this);
-    if (!dialog.Execute()) return;
+    if (!OwnDialog([&] { return dialog.Execute(); })) return;
     ui::TPrinter& printer = ui::Printer();
     printer.Title = fileName;
     printer.BeginDoc(dialog.Job());
@@ -176,7 +188,7 @@ void TfrmAcrlLogs::Print1Click() {
 
 void TfrmAcrlLogs::Find1Click() {
     if (edtFileName->text().isEmpty()) {
-        ui::ShowMessage("No logfile is open.");
+        OwnDialog([] { ui::ShowMessage("No logfile is open."); });
         return;
     }
     ui::TFindDialog dialog(this);
@@ -185,7 +197,7 @@ void TfrmAcrlLogs::Find1Click() {
         const int found = FindLogText(lines_, dialog.FindText, SelectedLine(), (dialog.Options & ui::frDown) != 0);
         if (found >= 0) SelectLine(found);
     };
-    dialog.Execute();
+    OwnDialog([&] { return dialog.Execute(); });
 }
 
 void TfrmAcrlLogs::FindKind(char kind, LogSearch search) {
@@ -211,7 +223,7 @@ void TfrmAcrlLogs::Standard1Click() {
 void TfrmAcrlLogs::ChooseColor(QColor& color) {
     ui::TColorDialog dialog(this);
     dialog.Color = color;
-    if (dialog.Execute()) color = dialog.Color;
+    if (OwnDialog([&] { return dialog.Execute(); })) color = dialog.Color;
     Paint();
 }
 

@@ -1,7 +1,8 @@
 // TfrmAcrlLogs ("Accrual Log"): the accrual log's writer for the whole program and its viewer. Entries go
 // through AddEntry to the day's file of the current prefix (AcrlLogWriter); the viewer shows a file's
 // lines coloured by kind, finds warnings, errors and text, prints the file and shows the selected line in
-// its status bar. Created once at start; every activation opens today's file of the current prefix.
+// its status bar. Created once at start; every activation opens today's file of the current prefix, except the
+// one that the window's own dialogs and boxes give back when they close.
 #pragma once
 
 #include <QColor>
@@ -85,9 +86,13 @@ private:
     void Paint();
     void UpdateStatus();
     void SetSelectionTextColor(const QColor& color);
+    // Runs a dialog or box of the window's own (open, print, find, colours, its messages) and answers its result.
+    template <class Run>
+    auto OwnDialog(Run&& run);
 
     AcrlLogWriter writer_;
     std::vector<std::string> lines_;
+    int ownDialogs_ = 0;  // dialogs and boxes of the window's own now open
 };
 
 }  // namespace accruals

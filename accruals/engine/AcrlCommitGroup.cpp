@@ -5,8 +5,7 @@
 #include <utility>
 
 #include "accruals/engine/AcrlLogWriter.h"
-#include "platform/btrieve/Status.h"
-#include "platform/db/EDatabaseError.h"
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/TtbDatabase.h"
 
 namespace accruals {
@@ -27,8 +26,8 @@ std::string CurrentError() {
 bool OutcomeUnknown() {
     try {
         throw;
-    } catch (const db::EBtrieveError& error) {
-        return error.Status() == btrieve::kStatusCommitUnknown;
+    } catch (const std::exception& error) {
+        return db::CommitOutcomeUnknown(error);
     } catch (...) {
         return false;
     }
@@ -147,8 +146,8 @@ std::string AcrlCommitGroup::NotSavedText(const std::string& empNo, const std::s
 }
 
 std::string AcrlCommitGroup::MaybeSavedText(const std::string& empNo, const std::string& why) {
-    return "#" + empNo + " may have been saved: " + Reason(why) +
-           ". The database server may have stored the employee's rows of the run or not.";
+    return "#" + empNo + " may have been saved: " + Reason(why) + ". " +
+           db::MaybeStoredText("the employee's rows of the run");
 }
 
 void AcrlCommitGroup::LogNotSaved(const std::vector<std::string>& employees, const std::string& why) {

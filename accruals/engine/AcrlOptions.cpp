@@ -98,13 +98,14 @@ bool AcrlOptions::TakeFlag(bool& insertedRow) {
             return taken;
         } catch (const db::EBtrieveError& e) {
             if (options_.State() != db::TDataSetState::dsBrowse) options_.Cancel();
-            database.Rollback();
+            // A failed commit has ended the transaction already: its own error is the one to report.
+            if (database.InTransaction()) database.Rollback();
             insertedRow = false;
             tookOver = false;
             if (e.Status() != kStatusDuplicateKey || attempt == 1) throw;
         } catch (...) {
             if (options_.State() != db::TDataSetState::dsBrowse) options_.Cancel();
-            database.Rollback();
+            if (database.InTransaction()) database.Rollback();
             throw;
         }
     }

@@ -29,7 +29,8 @@ void InFeatureTransaction(db::TtbTable& features, const std::function<void()>& w
     } catch (...) {
         if (features.State() == db::TDataSetState::dsInsert || features.State() == db::TDataSetState::dsEdit)
             features.Cancel();
-        database.Rollback();
+        // A failed commit has ended the transaction already: its own error is the one to report.
+        if (database.InTransaction()) database.Rollback();
         features.Refresh();
         throw;
     }

@@ -12,6 +12,7 @@
 #include "accruals/engine/AcrlLibHost.h"
 #include "accruals/policydialogs/EmployeePolicyChange.h"
 #include "accruals/policydialogs/PolicyRows.h"
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/ui/Application.h"
@@ -126,6 +127,12 @@ void TfrmChangePolicy::ReplacePolicy(const std::string& empNo, const std::string
     std::vector<std::string> missing;
     try {
         missing = ReplaceEmployeePolicy(services_.dm, lib, oldPolicy, newPolicy, deletions);
+    } catch (const std::exception& error) {
+        // A commit whose outcome the database server could not tell may have changed the policy all the same.
+        ui::ShowMessage(db::SaveFailureText("There was an unexpected error changing the policy.", error,
+                                            "the change of the employee's policy",
+                                            "look at the employee's policy before you change it again"));
+        return;
     } catch (...) {
         ui::ShowMessage("There was an unexpected error changing the policy.");
         return;

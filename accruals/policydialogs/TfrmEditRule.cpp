@@ -8,6 +8,7 @@
 #include "accruals/policydialogs/AcrlTransaction.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/RuleReferences.h"
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Conversions.h"
@@ -156,7 +157,7 @@ void TfrmEditRule::btnSaveClick() {
             }
             transaction.Commit();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (!entered.empty()) {
             try {
                 rules.Edit();
@@ -165,7 +166,9 @@ void TfrmEditRule::btnSaveClick() {
                 // The row stays as stored; the user enters the values again.
             }
         }
-        ui::ShowMessage("Unexpected error saving accrual rule.");
+        // A commit whose outcome the database server could not tell may have saved the rule all the same.
+        ui::ShowMessage(db::SaveFailureText("Unexpected error saving accrual rule.", error, "the rule",
+                                            "look at the policy's rules before you save it again"));
         return;
     }
     saved_ = true;

@@ -1,5 +1,6 @@
 #include "dbtools/tblview32/TableTransfer.h"
 
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldCodec.h"
 #include "platform/db/TField.h"
@@ -183,6 +184,13 @@ TImportResult ImportLines(db::TtbTable& table, const std::vector<std::string>& l
                 // the one to report.
             }
         }
+        // A commit whose outcome the database server could not tell may have stored every row: importing the
+        // file again would add its rows twice where the key allows duplicates.
+        if (db::CommitOutcomeUnknown(error))
+            throw rtl::Exception(std::string(error.what()) + "\n" +
+                                 db::MaybeStoredText("the rows of the file", "look for them in the table " +
+                                                                                 table.TableName() +
+                                                                                 " before you import the file again"));
         throw rtl::Exception(std::string(error.what()) + "\nThe import was undone: no record of the file was kept.");
     }
     return result;

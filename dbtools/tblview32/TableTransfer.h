@@ -51,9 +51,10 @@ public:
 
 // Appends one row per line after the header, all in one transaction of the table's database: an error other
 // than a refused line (a full disk, a file-size limit) undoes every row of the file and raises, so a second
-// import of the same file after the cause is mended imports each row once. Every header column must name a
-// field of the table (EImportRefused before any row otherwise). Values are assigned by the header's field names
-// at the same position; an empty value leaves its field empty. A line is refused, and kept with its reason, when
+// import of the same file after the cause is mended imports each row once. A commit whose outcome the database
+// server could not tell (status 38) is said to have maybe stored the rows, not to have undone them. Every header column
+// must name a field of the table (EImportRefused before any row otherwise). Values are assigned by the header's field
+// names at the same position; an empty value leaves its field empty. A line is refused, and kept with its reason, when
 // it has more or fewer fields than the header (a value cut at a tab or a line break), when a value does not fit
 // its field (a text longer than the field, a number, date or time that does not read), or when its row's key is
 // already in the table. `afterLine` runs after every line.

@@ -120,7 +120,8 @@ void TdmMerge::MergeTable(const MergeStep& step) {
                 mergeRow(true);
             } catch (...) {
                 if (destination.State() == db::TDataSetState::dsInsert) destination.Cancel();
-                database_->Rollback();
+                // A failed commit (the badge box's) has ended the transaction already.
+                if (database_->InTransaction()) database_->Rollback();
                 if (inBatch > 0) {
                     database_->StartTransaction();
                     source.GotoBookmark(batchStart);

@@ -38,4 +38,21 @@ bool ServerClient::WaitUntil(const std::string& condition, const std::vector<std
     return false;
 }
 
+std::string SchemaOfSetting(const std::string& setting) {
+    return "\"" + setting.substr(setting.find("schema=") + 7) + "\"";
+}
+
+std::string HoldCommits(ServerClient& client, const std::string& quotedSchema, const std::string& table,
+                        const std::string& event, int key) {
+    // A deferred constraint trigger runs at the commit; its shared lock waits while the client holds the key.
+    const std::string function = quotedSchema + ".held()";
+    std::string error = client.Run("CREATE FUNCTION " + function +
+                                   " RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM "
+                                   "pg_advisory_xact_lock_shared(" +
+                                   std::to_string(key) + "); RETURN NULL; END$$");
+    if (!error.empty()) return error;
+    return client.Run("CREATE CONSTRAINT TRIGGER held AFTER " + event + " ON " + quotedSchema + ".\"" + table +
+                      "\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + function);
+}
+
 }  // namespace testsupport

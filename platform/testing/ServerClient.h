@@ -25,4 +25,14 @@ struct ServerClient {
     pg_conn* conn = nullptr;
 };
 
+// The quoted schema that an installation's [Database Servers] setting (fixture::TestServerSetting) names.
+std::string SchemaOfSetting(const std::string& setting);
+
+// Makes every commit that wrote rows of `table` (a table of `quotedSchema`, by `event`: "INSERT", "DELETE",
+// "INSERT OR UPDATE") wait at its end, on the server, while `client` holds the advisory lock `key`
+// (`SELECT pg_advisory_lock(key)`): a commit whose answer does not come in time while the server is well.
+// Answers "" or the error.
+std::string HoldCommits(ServerClient& client, const std::string& quotedSchema, const std::string& table,
+                        const std::string& event, int key);
+
 }  // namespace testsupport

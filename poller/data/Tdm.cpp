@@ -1,5 +1,6 @@
 #include "poller/data/Tdm.h"
 
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/rtl/Clock.h"
@@ -457,8 +458,10 @@ void Tdm::LoadRelaySchedule(TRelaySchedule& relaySchedule) {
 }
 
 void Tdm::DeleteRelayScheduleAndData(int schedId) {
+    std::string schedName;
     try {
         if (OpenSearch(tblRelayDetSrch)) {
+            schedName = rtl::Trim(tblRelays.FieldByName("SCHED_NAME")->AsString());
             dbsTandA.StartTransaction();
             try {
                 tblRelayDetSrch.SetIndexName(" 0 - SCHED_ID");
@@ -467,16 +470,24 @@ void Tdm::DeleteRelayScheduleAndData(int schedId) {
                 tblRelays.Delete();
                 dbsTandA.Commit();
             } catch (...) {
-                dbsTandA.Rollback();
+                // A failed commit has ended the transaction already.
+                if (dbsTandA.InTransaction()) dbsTandA.Rollback();
                 throw;
             }
         }
-    } catch (const std::exception&) {
-        ErrorBox(std::string("A Database error has occured in module ") + kDataModuleName +
-                 ", procedure DeleteRelayScheduleAndData.\nThe current operation has been aborted.");
+    } catch (const std::exception& error) {
+        const std::string where = std::string("A Database error has occured in module ") + kDataModuleName +
+                                  ", procedure DeleteRelayScheduleAndData.\n";
+        // A commit whose outcome the database server could not tell was not aborted: it may have gone through.
+        if (db::CommitOutcomeUnknown(error))
+            ErrorBox(where + error.what() + "\n" +
+                     db::MaybeStoredText("the deletion of the relay schedule \"" + schedName + "\"",
+                                         "look at the relay schedules before you delete it again"));
+        else
+            ErrorBox(where + "The current operation has been aborted.");
     }
     tblRelayDetSrch.Close();
-    // The rolled-back rows are shown again.
+    // The rows as stored are shown again: rolled back, or as the server kept them.
     if (tblRelays.Active()) tblRelays.Refresh();
 }
 

@@ -1,6 +1,7 @@
 // The data module on a small installation: the defaults of new locations, terminals and bell rows, the
 // uniqueness rules on posting, the lookups and counts, the transaction of a bell schedule's deletion
-// against another program that holds its table, and a start over a missing table file.
+// against another program that holds its table and, on a database server, with an outcome the server cannot
+// tell, and a start over a missing table file.
 #include "poller/data/Tdm.h"
 
 #include <fcntl.h>
@@ -8,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exception.h"
+#include "platform/testing/ServerClient.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Processes.h"
 #include "poller/data/TermExceptions.h"
@@ -275,6 +278,41 @@ TEST_F(TdmTest, DeletingABellScheduleIsAllOrNothing) {
     EXPECT_EQ(dm->RelayScheduleCount(), 1);
     dm->tblRelayDetSrch.Open();
     EXPECT_EQ(dm->tblRelayDetSrch.RecordCount(), 1);
+}
+
+// On a database server: a deletion whose commit's answer is lost and whose outcome the server cannot tell
+// within the bound (the commit waits at a check for a lock this test holds). The box gives the status and says
+// the deletion may have been stored, not that it was aborted; the server then stores it.
+TEST_F(TdmTest, ABellScheduleDeletionWhoseOutcomeIsUnknownSaysItMayHaveBeenStored) {
+    if (!std::getenv("HORALIS_INSTALL_SERVER")) GTEST_SKIP() << "only a database server leaves an outcome unknown";
+    Table("BIO_RELAY_SCHED").Integer("SCHED_ID", 1).Text("SCHED_NAME", "Day").Post();
+    for (int i = 0; i < 2; ++i) Table("BIO_RELAY_DET").Integer("SCHED_ID", 1).Integer("DUR", i).Post();
+    Open();
+    testsupport::ServerClient direct;
+    const std::string schema = testsupport::SchemaOfSetting(fixture::TestServerSetting(root.Path()));
+    ASSERT_EQ(testsupport::HoldCommits(direct, schema, "f_biorls.btr", "DELETE", 44001), "");
+    ASSERT_EQ(direct.Run("SELECT pg_advisory_lock(44001)"), "");
+    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError);
+    ASSERT_TRUE(dm->tblRelays.FindKey({1}));
+    dm->DeleteRelayScheduleAndData(1);
+    ::unsetenv("HORALIS_SERVER_TIMEOUT");
+    ASSERT_EQ(direct.Run("SELECT pg_advisory_unlock(44001)"), "t");
+    ASSERT_FALSE(responder.Boxes().empty());
+    const std::string box = responder.Boxes().back().Box.Text;
+    EXPECT_EQ(box.rfind("A Database error has occured in module dvm4400, procedure DeleteRelayScheduleAndData.\n"
+                        "Btrieve Status 38",
+                        0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("\nThe database server may have stored the deletion of the relay schedule \"Day\" or not: "
+                       "look at the relay schedules before you delete it again."),
+              std::string::npos)
+        << box;
+    EXPECT_EQ(box.find("aborted"), std::string::npos) << box;
+    EXPECT_FALSE(dm->dbsTandA.InTransaction());
+    EXPECT_TRUE(direct.WaitUntil("SELECT count(*) = 0 FROM " + schema + ".\"f_biorls.btr\""))
+        << "the server stores the deletion once the commit goes on";
 }
 
 TEST_F(TdmTest, SchedulesOfAnEmployeeAndBadgeLookups) {

@@ -142,7 +142,8 @@ bool DeleteProfile(TDM& dm, int repId) {
         DeleteProfileRows(dm, repId, existed);
         database.Commit();
     } catch (...) {
-        database.Rollback();
+        // A failed commit has ended the transaction already: its own error is the one to report.
+        if (database.InTransaction()) database.Rollback();
         throw;
     }
     return existed;

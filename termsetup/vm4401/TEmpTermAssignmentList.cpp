@@ -46,7 +46,8 @@ void TEmpTermAssignmentList::ReplaceForEmployee(const std::string& empNo, const 
     } catch (...) {
         if (table->State() != db::TDataSetState::dsBrowse) table->Cancel();
         if (own) {
-            database->Rollback();
+            // A failed commit has ended the transaction already: its own error is the one to report.
+            if (database->InTransaction()) database->Rollback();
             table->Refresh();
         }
         throw;

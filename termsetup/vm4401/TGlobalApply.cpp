@@ -71,7 +71,8 @@ void TGlobalApply::ApplyTo(const std::string& empNo, const TEmployeeTemplate& so
     } catch (...) {
         for (db::TtbTable* table : {&tblTemplate, &tblMessage, &tblAssign})
             if (table->Active() && table->State() != db::TDataSetState::dsBrowse) table->Cancel();
-        database->Rollback();
+        // A failed commit has ended the transaction already: its own error is the one to report.
+        if (database->InTransaction()) database->Rollback();
         for (db::TtbTable* table : {&tblTemplate, &tblMessage, &tblAssign})
             if (table->Active()) table->Refresh();
         throw;

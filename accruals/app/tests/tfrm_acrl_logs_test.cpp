@@ -1,6 +1,6 @@
 // The accrual log window: entries written through it (switched by the "LOG" option), today's file shown on
-// activation, searches by kind and text, the status bar, the messages of Find and Print, the copies and
-// pages printed; a screenshot.
+// activation, another log that stays through the window's own dialogs and is the one printed, searches by
+// kind and text, the status bar, the messages of Find and Print, the copies and pages printed; screenshots.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -13,6 +13,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/testing/PdfPages.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/FindDialog.h"
 #include "platform/ui/GTestResponder.h"
 #include "platform/ui/PrintDialogs.h"
@@ -164,6 +165,59 @@ TEST_F(LogWindowTest, PrintGivesTheCopiesAndPagesAskedFor) {
             EXPECT_EQ(printed, c.printed);
         }
     }
+    ui::Printer().Reset();
+}
+
+// Another log opened in the shown window stays through the window's own dialogs and boxes (each gives the
+// window its activation back when it closes): the status line counts its lines and Print prints its lines,
+// not today's.
+TEST_F(LogWindowTest, AnotherLogOpenedStaysThroughTheWindowsDialogsAndIsWhatPrints) {
+    if (!testsupport::PdfToolsInstalled()) GTEST_SKIP() << "pdftotext is not installed";
+    ui::Printer().Reset();
+    for (int i = 0; i < 20; ++i) WriteDay();  // today's log: 120 lines
+    std::string shortLog;
+    for (int i = 1; i <= 95; ++i) shortLog += "07:00:00 I00000 Short log line " + std::to_string(i) + ".\r\n";
+    root.WriteFile("drive_c/APPS/HORALIS/LOGS/SHORT.LOG", shortLog);
+
+    form->Show();
+    ASSERT_EQ(form->lstLog->Count(), 120);
+    responder.AnswerModalAs<ui::TOpenDialog>("TOpenDialog", [](ui::TOpenDialog& dialog) {
+        dialog.FileName = "C:\\APPS\\HORALIS\\LOGS\\SHORT.LOG";
+        return ui::mrOk;
+    });
+    form->sbOpen->click();
+    const auto showsShortLog = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(form->edtFileName->text().toStdString(), "C:\\APPS\\HORALIS\\LOGS\\SHORT.LOG");
+        ASSERT_EQ(form->lstLog->Count(), 95);
+        EXPECT_EQ(form->lstLog->Items(94).toStdString(), "07:00:00 I00000 Short log line 95.");
+    };
+    showsShortLog("Open LogFile");
+    EXPECT_EQ(form->StatusText().toStdString(), "Line 0 of 95");
+    ui::SaveScreenshot(*form, "TfrmAcrlLogsOtherLog");
+
+    responder.AnswerModalAs<ui::TFindDialog>("TFindDialog", [](ui::TFindDialog& dialog) {
+        dialog.FindText = "line 7.";
+        dialog.Find();
+        return ui::mrCancel;
+    });
+    form->Find1Click();
+    showsShortLog("Find");
+    EXPECT_EQ(form->StatusText().toStdString(), "Line 7 of 95");
+
+    const std::string pdf = root.File("short.pdf");
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [&](ui::TPrintDialog&) {
+        ui::Printer().SetPrintFile(pdf);
+        return ui::mrOk;
+    });
+    form->Print1Click();
+    showsShortLog("Print");
+    EXPECT_EQ(form->StatusText().toStdString(), "Line 7 of 95");
+    const std::string printed = testsupport::PdfText(pdf);
+    for (const char* line : {"Short log line 1.", "Short log line 48.", "Short log line 95."})
+        EXPECT_NE(printed.find(line), std::string::npos) << line;
+    EXPECT_EQ(printed.find("Horalis Accruals startup."), std::string::npos) << "today's log printed";
+    form->Hide();
     ui::Printer().Reset();
 }
 

@@ -304,15 +304,8 @@ TEST_F(Vm8800ServerTest, ARecalcWhoseCommitAnswerIsLostLogsWhatTheServerDid) {
     const Snapshot once = Take();
 
     testsupport::ServerClient direct;  // made before the proxy: straight to the server
-    const std::string schema = "\"" + setting.substr(setting.find("schema=") + 7) + "\"";
-    ASSERT_EQ(direct.Run("CREATE FUNCTION " + schema +
-                         ".held() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM "
-                         "pg_advisory_xact_lock_shared(8800); RETURN NULL; END$$"),
-              "");
-    ASSERT_EQ(direct.Run("CREATE CONSTRAINT TRIGGER held AFTER INSERT OR UPDATE ON " + schema +
-                         ".\"f_acrdet.btr\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema +
-                         ".held()"),
-              "");
+    const std::string schema = testsupport::SchemaOfSetting(setting);
+    ASSERT_EQ(testsupport::HoldCommits(direct, schema, "f_acrdet.btr", "INSERT OR UPDATE", 8800), "");
     const std::string waiting = "FROM pg_locks WHERE locktype = 'advisory' AND objid = 8800 AND NOT granted";
     testsupport::ServerProxy server(root.Path());
     ASSERT_TRUE(server.Ready());

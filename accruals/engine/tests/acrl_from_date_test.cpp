@@ -292,17 +292,22 @@ protected:
         window.startingDate = day;
         RunInt("E1", "VAC");
     }
+    // E1, hired on 1 January 2024, whose vacation starts on the job date (the hire date for now), 8 hours a
+    // month, with 10 hours set by hand before it.
+    void SetUpEmployee() {
+        Install();
+        AddPolicy(Day(2024, 1, 1));
+        PayCodeSetup payCode;
+        payCode.startType = "JOBDATE";
+        AddPayCode("VAC", payCode);
+        AddRule("VAC", RuleSetup{});
+        AddEmployee("E1", Day(2024, 1, 1));
+        HandEdit("E1", Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 10);
+    }
 };
 
 TEST_F(MovedStartTest, TheFirstWrittenDayCarriesTheKeptBalanceOverToTheWalks) {
-    Install();
-    AddPolicy(Day(2024, 1, 1));
-    PayCodeSetup payCode;
-    payCode.startType = "JOBDATE";
-    AddPayCode("VAC", payCode);
-    AddRule("VAC", RuleSetup{});
-    AddEmployee("E1", Day(2024, 1, 1));
-    HandEdit("E1", Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 10);
+    SetUpEmployee();
     Commit();
     SetToday(Day(2024, 5, 2));
     RunFrom(0);
@@ -346,14 +351,7 @@ TEST_F(MovedStartTest, TheFirstWrittenDayCarriesTheKeptBalanceOverToTheWalks) {
 // the new start's day, to keep the employee's balance through the move, lists after the carry-in row, as the
 // walk applies it. Every run leaves the same rows, which chain and end on the stored balance.
 TEST_F(MovedStartTest, HandEditsAroundTheMovedStartListWhereTheWalkAppliesThem) {
-    Install();
-    AddPolicy(Day(2024, 1, 1));
-    PayCodeSetup payCode;
-    payCode.startType = "JOBDATE";
-    AddPayCode("VAC", payCode);
-    AddRule("VAC", RuleSetup{});
-    AddEmployee("E1", Day(2024, 1, 1));
-    HandEdit("E1", Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 10);
+    SetUpEmployee();
     HandEdit("E1", Day(2024, 2, 20), "VAC", kManualChangeComment, 0, 5);
     Commit();
     SetToday(Day(2024, 5, 2));

@@ -224,8 +224,9 @@ bool AcrlAccrualSteps::HistoryEntryExists(const std::string& comment, TDateTime 
     return !FilterSeenRows(comment, date).IsEmpty() || HeldRowsOn(comment, date) > 0;
 }
 
-double AcrlAccrualSteps::ReplayUserEdits(double balance, TDateTime fromDate, TDateTime toDate) {
-    return ctx_.lib.ReplayUserEdits(s_.payCode, balance, fromDate, toDate, s_.firstWritten);
+double AcrlAccrualSteps::OpeningBalance(TDateTime firstDay) {
+    firstDay = WholeDay(firstDay);
+    return ctx_.lib.ReplayUserEdits(s_.payCode, 0, 0, firstDay - 1, firstDay);
 }
 
 void AcrlAccrualSteps::SaveBalance(TDateTime date) {

@@ -185,9 +185,12 @@ public:
     bool HistoryEntryExists(const std::string& comment, TDateTime date);
     // A filter clause that leaves out the system rows a "&From" walk does not see; empty in a full run.
     std::string SeenRowsClause() const;
+    // The balance a walk opens with on its first day: the hand edits before that day, counted from nothing.
+    // Those rows stay as they were written, among the rows of whatever walk wrote the days before (another
+    // start, another policy); where they end on another balance, the carry-in row explains it (StartCalendar).
+    double OpeningBalance(TDateTime firstDay);
     // The walk's steps that write beside the history rows; a "&From" run writes none of them before its first
-    // day (AcrlLib::ReplayUserEdits, SaveAccrualBalance of the current balance, PayNonUsedHours).
-    double ReplayUserEdits(double balance, TDateTime fromDate, TDateTime toDate);
+    // day (SaveAccrualBalance of the current balance, PayNonUsedHours).
     void SaveBalance(TDateTime date);
     double PayNonUsedHours(TDateTime date, double hours);
     // After a global carry-over cut the balance from `before` to `limit` on `date`: with non-used hours paid,

@@ -104,10 +104,10 @@ public:
                            TDateTime keepBefore = 0);
     // The hand edits of one day of one kind, in the order they were entered. Those that set the balance (a
     // comment holding "*.") give it their new balance, their old one being the balance they replaced; those
-    // that change it by an amount
-    // are re-based on the running balance and written again after the day's other rows, so that the history
-    // lists each where it takes effect, after the day's system rows. Rows dated before keepBefore count but
-    // are not rewritten. Answers the running balance.
+    // that change it by an amount are re-based on the running balance. Both are written again after the rows
+    // the walk has written on that day so far, so that the history lists each where it takes effect (a
+    // balance carried in first, then the balances set by hand, then the day's system rows, then the changes).
+    // Rows dated before keepBefore count but are not rewritten. Answers the running balance.
     double ReplayDayEdits(const std::string& payCode, double balance, TDateTime day, HandEditKind kind,
                           TDateTime keepBefore = 0);
     // Deletes the employee's ACCRUAL_PREVIOUS row (when there is one) and every history row the table shows.

@@ -104,45 +104,40 @@ double AcrlLib::ReplayDayEdits(const std::string& payCode, double balance, TDate
     FilterOn(history, "HISTPayCode = " + Q(payCode) + " AND " + "HISTUser = " + Q(kHistUserEdit) + " AND " +
                           "HISTDate = " + QD(day));
     const bool rewrite = WholeDay(day) >= WholeDay(keepBefore);
-    struct Change {
-        std::string empNo, comment, oldUnawarded, newUnawarded;
+    struct Edit {
+        std::string empNo, comment, newHours, oldUnawarded, newUnawarded;
         double change;
     };
-    std::vector<Change> changes;
+    const bool setting = kind == HandEditKind::SetBalance;
+    std::vector<Edit> edits;
     double running = balance;
     while (!history.Eof() && !history.IsEmpty()) {
         const std::string comment = Str(history, "HISTComments");
-        const bool sets = comment.find("*.") != std::string::npos;
-        if (sets != (kind == HandEditKind::SetBalance)) {
-            history.Next();
-        } else if (sets) {
-            // Its old balance is the balance it replaced on its day.
-            if (rewrite && Str(history, "HISTOldHoursAwarded") != FormatHours(running)) {
-                history.Edit();
-                history.FieldByName("HISTOldHoursAwarded")->SetAsString(FormatHours(running));
-                history.Post();
-            }
-            running = HoursFromText(Str(history, "HISTNewHoursAwarded"));
+        if ((comment.find("*.") != std::string::npos) != setting) {
             history.Next();
         } else if (!rewrite) {
-            running += HistoryRowChange();
+            running = setting ? HoursFromText(Str(history, "HISTNewHoursAwarded")) : running + HistoryRowChange();
             history.Next();
         } else {
-            changes.push_back({Str(history, "EmpNo"), comment, Str(history, "HISTOldHoursUnawarde"),
-                               Str(history, "HISTNewHoursUnawarde"), HistoryRowChange()});
+            // Written again below, after the rows the walk has written on that day so far (rows of one day list
+            // in the order they were written).
+            edits.push_back({Str(history, "EmpNo"), comment, Str(history, "HISTNewHoursAwarded"),
+                             Str(history, "HISTOldHoursUnawarde"), Str(history, "HISTNewHoursUnawarde"),
+                             HistoryRowChange()});
             history.Delete();
         }
     }
-    for (const Change& row : changes) {
+    for (const Edit& row : edits) {
         history.Insert();
         history.FieldByName("EmpNo")->SetAsString(row.empNo);
         history.FieldByName("HISTDate")->SetAsDateTime(WholeDay(day));
         history.FieldByName("HISTPayCode")->SetAsString(payCode);
         history.FieldByName("HISTUser")->SetAsString(kHistUserEdit);
         history.FieldByName("HISTComments")->SetAsString(row.comment);
+        // A set balance keeps its new balance; its old one is the balance it replaced on its day.
         history.FieldByName("HISTOldHoursAwarded")->SetAsString(FormatHours(running));
-        running += row.change;
-        history.FieldByName("HISTNewHoursAwarded")->SetAsString(FormatHours(running));
+        running = setting ? HoursFromText(row.newHours) : running + row.change;
+        history.FieldByName("HISTNewHoursAwarded")->SetAsString(setting ? row.newHours : FormatHours(running));
         history.FieldByName("HISTOldHoursUnawarde")->SetAsString(row.oldUnawarded);
         history.FieldByName("HISTNewHoursUnawarde")->SetAsString(row.newUnawarded);
         history.Post();

@@ -232,12 +232,17 @@ bool TfrmAcrlAdvCalc::ResumeFromHistory() {
     // start at the resumed award and grant awards the full walk does not. Such a pay code is walked from its
     // start (so is a "&From" run of it, see Calculate).
     if (repeatedRule_) return false;
+    // Only rows this walk wrote: those dated from where it starts (before that day stand the rows of another
+    // start or policy), up to the last calculation. A change of the employee's policy removes the last
+    // calculation, so the first run after it walks from the start and writes them.
     const TDateTime lastCalc = std::min(WholeDay(ctx_.lib.GetLastCalcDate(s.policy, s.payCode)), today_);
+    const TDateTime walkStart = std::max(startDate_, WholeDay(s.effectiveDate));
     db::TtbTable& history = ctx_.host.Component(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
     FilterRestore restore(history);
-    FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTDate<= " + QD(lastCalc) + " AND " +
-                          "HISTUser <> " + Q(kHistUserEdit) + " AND " + "HISTUser <> " + Q(kHistSysSub));
+    FilterOn(history, "HISTPayCode = " + Q(s.payCode) + " AND " + "HISTDate>= " + QD(walkStart) + " AND " +
+                          "HISTDate<= " + QD(lastCalc) + " AND " + "HISTUser <> " + Q(kHistUserEdit) + " AND " +
+                          "HISTUser <> " + Q(kHistSysSub));
     // The system's awards of the stretch, and its one-time bonuses.
     std::vector<TDateTime> awards;
     TDateTime lastBonus = 0;
@@ -497,7 +502,7 @@ void TfrmAcrlAdvCalc::Walk(bool lookAhead) {
     if (resumed_)
         s.awarded = lib.GetHistoryBalanceAt(s.payCode, replayedThrough_);
     else
-        s.awarded = steps_.ReplayUserEdits(0, 0, replayedThrough_);
+        s.awarded = steps_.OpeningBalance(firstDay_);
     s.oldAwarded = s.awarded;
     steps_.StartCalendar(firstDay_);
 

@@ -119,7 +119,7 @@ void TfrmAcrlHoursCalc::Calculate() {
 
     // The balance at the start: the hand edits before it. From its first day on everything takes effect on
     // its own day, in calendar order.
-    s.awarded = steps_.ReplayUserEdits(0, 0, firstDay_ - 1);
+    s.awarded = steps_.OpeningBalance(firstDay_);
     s.oldAwarded = s.awarded;
     steps_.StartCalendar(firstDay_);
 

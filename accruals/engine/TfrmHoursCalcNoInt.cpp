@@ -70,7 +70,7 @@ void TfrmHoursCalcNoInt::Calculate() {
     payCodeStart_ = WholeDay(lib.GetPayCodeStartDate(s.policy, s.payCode));
 
     // The balance before the first day: the hand edits before it.
-    s.awarded = steps_.ReplayUserEdits(0, 0, start - 1);
+    s.awarded = steps_.OpeningBalance(start);
     s.oldAwarded = s.awarded;
 
     const std::string ruleIdentifier = RuleIdentifier("HoursWorked", RuleValue("RULEHoursWorked"), 0, "");

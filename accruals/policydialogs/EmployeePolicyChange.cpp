@@ -7,6 +7,8 @@
 #include "accruals/policydialogs/PolicyRows.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/StringUtils.h"
 
 namespace accruals {
 namespace {
@@ -52,7 +54,40 @@ std::string CurrentEmpNo(TAccrualDataModule& dm) {
     return dm.tblEmpMaster.FieldByName("EmpNo")->AsString();
 }
 
+// The current employee's last calculation belongs to the policy it was made under: without it the next run
+// walks every pay code of the new policy from its start, in every engine, and a later run resumes only from
+// rows that walk wrote.
+void ForgetLastCalculation(TAccrualDataModule& dm) {
+    db::TtbTable& previous = dm.tblAcrlPrev;
+    previous.Open();
+    if (!previous.IsEmpty()) previous.Delete();
+}
+
+// The history row of a balance given up with a change of policy: the balance set by hand to 0 on the day of
+// the change, as the question before it said, so that the history ends on what the employee keeps and a walk
+// of the pay code under a later policy that has it counts the loss too.
+void RecordRemovedBalance(TAccrualDataModule& dm, AcrlLib& lib, const std::string& empNo, const std::string& payCode,
+                          const std::string& hours, const std::string& newPolicy) {
+    db::TtbTable& history = dm.tblAcrlHist;
+    history.Open();
+    history.Insert();
+    history.FieldByName("EmpNo")->SetAsString(empNo);
+    history.FieldByName("HISTDate")->SetAsDateTime(rtl::Date());
+    history.FieldByName("HISTPayCode")->SetAsString(payCode);
+    history.FieldByName("HISTUser")->SetAsString(kHistUserEdit);
+    history.FieldByName("HISTComments")->SetAsString(RemovedBalanceComment(newPolicy));
+    history.FieldByName("HISTOldHoursAwarded")->SetAsString(hours);
+    history.FieldByName("HISTNewHoursAwarded")->SetAsString(lib.FormatHours(0));
+    history.FieldByName("HISTOldHoursUnawarde")->SetAsString("0");
+    history.FieldByName("HISTNewHoursUnawarde")->SetAsString("0");
+    history.Post();
+}
+
 }  // namespace
+
+std::string RemovedBalanceComment(const std::string& newPolicy) {
+    return "Removed with policy change to " + rtl::Trim(newPolicy) + " *.";
+}
 
 std::string StoredEmployeePolicy(TAccrualDataModule& dm) {
     dm.tblEmpPolicy.Open();
@@ -98,18 +133,26 @@ std::vector<std::string> ReplaceEmployeePolicy(TAccrualDataModule& dm, AcrlLib& 
     const std::string empNo = CurrentEmpNo(dm);
     std::vector<std::string> missing;
     AcrlTransaction transaction(dm);
+    const bool toNoPolicy = oldPolicy != kNoPolicy && newPolicy == kNoPolicy;
     {
         FilterLifted lifted(dm.tblAcrlDet);
+        FilterLifted liftedHistory(dm.tblAcrlHist);
         for (const std::string& payCode : deletions) {
-            if (dm.tblAcrlDet.FindKey({empNo, payCode}))
-                dm.tblAcrlDet.Delete();
-            else
+            if (!dm.tblAcrlDet.FindKey({empNo, payCode})) {
                 missing.push_back(payCode);
+                continue;
+            }
+            const std::string hours = dm.tblAcrlDet.FieldByName("ADETHours")->AsString();
+            dm.tblAcrlDet.Delete();
+            // A change to "NO POLICY" removes the whole history below.
+            if (!toNoPolicy) RecordRemovedBalance(dm, lib, empNo, payCode, hours, newPolicy);
         }
     }
-    if (oldPolicy != kNoPolicy && newPolicy == kNoPolicy) {
+    if (toNoPolicy) {
         FilterLifted lifted(dm.tblAcrlHist);
         lib.DeletePrevCalcAndHistory();
+    } else if (oldPolicy != newPolicy) {
+        ForgetLastCalculation(dm);
     }
     SetEmployeePolicyRow(dm, newPolicy);
     transaction.Commit();
@@ -125,6 +168,7 @@ void DeleteEmployeeBalances(TAccrualDataModule& dm) {
 
 void ReassignEmployeePolicy(TAccrualDataModule& dm, const std::string& policy) {
     AcrlTransaction transaction(dm);
+    if (StoredEmployeePolicy(dm) != policy) ForgetLastCalculation(dm);
     SetEmployeePolicyRow(dm, policy);
     DeleteEmployeeBalances(dm);
     transaction.Commit();

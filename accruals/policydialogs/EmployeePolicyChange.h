@@ -24,10 +24,17 @@ std::vector<std::string> EmployeeBalancePayCodes(TAccrualDataModule& dm);
 // Whether the policy holds the pay code (ACCRUAL_PAYCODES by its index 0).
 bool PolicyHasPayCode(TAccrualDataModule& dm, const std::string& policy, const std::string& payCode);
 
+// HISTComments of the row that records a balance given up with a change to `newPolicy`: a hand edit that sets
+// the balance to 0 ("*."), so that the engines count it as one.
+std::string RemovedBalanceComment(const std::string& newPolicy);
+
 // The change of an employee who has a policy, in one transaction: the balance rows of `deletions` are
-// deleted, the previous-calculation row and the whole history too when the employee goes from a policy to
-// "NO POLICY", and the policy row gets `newPolicy`. Any failure rolls every table back and raises. The pay
-// codes of `deletions` without a balance row are returned (nothing to delete; the caller reports them).
+// deleted, each with a history row on the day of the change from its balance to 0 (RemovedBalanceComment);
+// the previous-calculation row and the whole history too when the employee goes from a policy to
+// "NO POLICY", and the previous-calculation row alone when the policy changes to another one, so that the
+// next run walks every pay code from its start; the policy row gets `newPolicy`. Any failure rolls every
+// table back and raises. The pay codes of `deletions` without a balance row are returned (nothing to delete;
+// the caller reports them).
 std::vector<std::string> ReplaceEmployeePolicy(TAccrualDataModule& dm, AcrlLib& lib, const std::string& oldPolicy,
                                                const std::string& newPolicy, const std::vector<std::string>& deletions);
 
@@ -35,7 +42,8 @@ std::vector<std::string> ReplaceEmployeePolicy(TAccrualDataModule& dm, AcrlLib& 
 void DeleteEmployeeBalances(TAccrualDataModule& dm);
 
 // The global assignment of an employee who has a policy, in one transaction: the policy row gets `policy`
-// and every balance row of the employee is deleted (also when the policy does not change).
+// and every balance row of the employee is deleted (also when the policy does not change); a change of policy
+// removes the previous-calculation row as the change dialog does.
 void ReassignEmployeePolicy(TAccrualDataModule& dm, const std::string& policy);
 
 }  // namespace accruals

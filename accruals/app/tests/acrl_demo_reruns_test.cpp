@@ -28,14 +28,18 @@
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLogWriter.h"
+#include "accruals/policydialogs/TfrmChangePolicy.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/testing/SuiteTable.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/GTestResponder.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "tools/fixture/DemoAccruals.h"
 #include "tools/fixture/DemoData.h"
 #include "tools/fixture/Installation.h"
@@ -449,11 +453,14 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
 // An employee of the demo moved to another policy whose pay codes it shares with the old one, computed by
 // another engine: the shared pay code is walked again from its start under the new policy, and the history
 // explains every balance the walks store, after the night's run and after a run from a date after the move.
+// With hand edits: a change of 10 hours on 11/20/2026 under the old policy, and the balance kept through the
+// move by a balance set by hand on the new start's day (12/1/2026).
 struct PolicyMove {
     const char* name;
     const char* policy;
     int jobDate;             // 0: the job date stays
     bool fromFirst = false;  // the run from a date comes before the night's run
+    bool handEdits = false;
 };
 
 void PrintTo(const PolicyMove& move, std::ostream* os) { *os << move.name; }
@@ -469,20 +476,52 @@ TEST_P(DemoPolicyMoveTest, EveryStoredBalanceIsItsPayCodesLastRowAndEveryHistory
     }
     accruals::testing::Run();
     const std::string empNo = "0000001010";
-    ChangeRows("ACCRUAL_EMP_POLICY", "EmpNo = '" + empNo + "'", [&](db::TtbTable& t) {
-        ASSERT_EQ(t.FieldByName("POLPolicyName")->AsString(), fixture::kPolicyHourly);
-        Set(t, "POLPolicyName", move.policy);
-        if (move.jobDate != 0) SetDate(t, "EMPJobDate", move.jobDate);
-    });
+    const std::string shared = move.policy == std::string(fixture::kPolicyPartTime) ? "SIC" : "VAC";
     const auto balanceOf = [&](const std::string& payCode) {
         for (const auto& row : Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode", "ADETHours"}))
             if (rtl::Trim(row.at("EmpNo")) == empNo && row.at("ADETPaycode") == payCode) return row.at("ADETHours");
         return std::string("none");
     };
-    const std::string shared = move.policy == std::string(fixture::kPolicyPartTime) ? "SIC" : "VAC";
+    // A hand edit as the edit dialog writes it, of the shared pay code.
+    const auto handEdit = [&](int day, const char* comment, double oldHours, double newHours) {
+        AddRow("ACCRUAL_HISTORY", [&](db::TtbTable& t) {
+            Set(t, "EmpNo", empNo);
+            SetDate(t, "HISTDate", day);
+            Set(t, "HISTPayCode", shared);
+            Set(t, "HISTUser", kHistUserEdit);
+            Set(t, "HISTComments", comment);
+            Set(t, "HISTOldHoursAwarded", rtl::FormatFloat("0.00", oldHours));
+            Set(t, "HISTNewHoursAwarded", rtl::FormatFloat("0.00", newHours));
+            Set(t, "HISTOldHoursUnawarde", "0");
+            Set(t, "HISTNewHoursUnawarde", "0");
+        });
+    };
+    int day = 15;
+    if (move.handEdits) {
+        // Entered under the old policy, whose next night's run counts it.
+        handEdit(static_cast<int>(rtl::EncodeDate(2026, 11, 20)), kManualChangeComment, 0, 10);
+        clock.SetNow(rtl::EncodeDate(2026, 12, day++) + 0.1);
+        accruals::testing::Run();
+    }
+    ChangeRows("ACCRUAL_EMP_POLICY", "EmpNo = '" + empNo + "'", [&](db::TtbTable& t) {
+        ASSERT_EQ(t.FieldByName("POLPolicyName")->AsString(), fixture::kPolicyHourly);
+        Set(t, "POLPolicyName", move.policy);
+        if (move.jobDate != 0) SetDate(t, "EMPJobDate", move.jobDate);
+    });
     const std::string before = balanceOf(shared);
+    if (move.handEdits) {
+        // The balance the history shows on the new start's day, kept.
+        double kept = 0;
+        auto history = testsupport::OpenSuiteTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
+        for (history->First(); !history->Eof(); history->Next())
+            if (rtl::Trim(history->FieldByName("EmpNo")->AsString()) == empNo &&
+                history->FieldByName("HISTPayCode")->AsString() == shared &&
+                history->FieldByName("HISTDate")->AsDateTime() <= move.jobDate)
+                kept = std::stod(history->FieldByName("HISTNewHoursAwarded")->AsString());
+        handEdit(move.jobDate, kManualSetComment, kept, kept);
+    }
 
-    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);
+    clock.SetNow(rtl::EncodeDate(2026, 12, day) + 0.1);
     for (const bool from : {move.fromFirst, !move.fromFirst}) {
         SCOPED_TRACE(from ? "after the run from 12/10/2026" : "after the night's run");
         if (from)
@@ -492,19 +531,111 @@ TEST_P(DemoPolicyMoveTest, EveryStoredBalanceIsItsPayCodesLastRowAndEveryHistory
         const HistoryCheck check = CheckHistories();
         EXPECT_EQ(check.breaks, std::vector<std::string>{});
         EXPECT_EQ(check.differing, std::vector<std::string>{});
-        EXPECT_NE(balanceOf(shared), before) << "the shared pay code is walked again under the new policy";
+        if (!move.handEdits) {
+            EXPECT_NE(balanceOf(shared), before) << "the shared pay code is walked again under the new policy";
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, DemoPolicyMoveTest,
-                         ::testing::Values(PolicyMove{"ToTimeEmployedWithANewJobDate", fixture::kPolicySalaried,
-                                                      static_cast<int>(rtl::EncodeDate(2026, 12, 1))},
-                                           PolicyMove{"ToTimeEmployedWithANewJobDateFromADateFirst",
-                                                      fixture::kPolicySalaried,
-                                                      static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true},
-                                           PolicyMove{"ToTimeEmployed", fixture::kPolicySalaried, 0},
-                                           PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
-                         [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DemoPolicyMoveTest,
+    ::testing::Values(PolicyMove{"ToTimeEmployedWithANewJobDate", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1))},
+                      PolicyMove{"ToTimeEmployedWithANewJobDateFromADateFirst", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true},
+                      PolicyMove{"ToTimeEmployedWithHandEdits", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1)), false, true},
+                      PolicyMove{"ToTimeEmployedWithHandEditsFromADateFirst", fixture::kPolicySalaried,
+                                 static_cast<int>(rtl::EncodeDate(2026, 12, 1)), true, true},
+                      PolicyMove{"ToTimeEmployed", fixture::kPolicySalaried, 0},
+                      PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
+    [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
+
+// An hourly employee of the demo moved by "Change P&olicy" to the salaried policy, here with vacation rules that
+// do not repeat and the one-time bonus option 0, so that its runs resume from the history. Sick leave, which
+// the new policy lacks, is given up after the question, and its history ends on 0 on the day of the change.
+// Vacation is walked from its start under the new policy by the next run and resumed from that walk's rows by
+// the one after: both leave what a walk from the start leaves, as for an employee always on that policy.
+TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhatIsGivenUp) {
+    testsupport::TempRoot root;
+    {
+        fixture::Installation installation;
+        fixture::WriteDemoData(installation, {12, 365});
+    }
+    ChangeRows("ACCRUAL_POLICY_RULES",
+               "POLPolicyName = '" + std::string(fixture::kPolicySalaried) + "' AND RULERepeat = 'Time'",
+               [](db::TtbTable& t) { Set(t, "RULERepeat", "No"); });
+    AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
+        Set(t, "OPTName", "BONUS");
+        t.FieldByName("OPTValue")->SetAsInteger(0);
+    });
+    accruals::testing::Run();
+    const std::string empNo = "0000001010";
+    const auto rowsOf = [&](const std::vector<std::string>& rows) {
+        std::vector<std::string> own;
+        for (const std::string& row : rows)
+            if (row.find(empNo) != std::string::npos) own.push_back(row);
+        return own;
+    };
+    // The employee's last sick-leave row as the history lists it: "date user comment old>new".
+    const auto lastSickRow = [&] {
+        std::string last;
+        auto history = testsupport::OpenSuiteTable("ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode");
+        for (history->First(); !history->Eof(); history->Next()) {
+            const auto f = [&](const char* name) { return history->FieldByName(name)->AsString(); };
+            if (rtl::Trim(f("EmpNo")) == empNo && f("HISTPayCode") == "SIC")
+                last = rtl::DateToStr(history->FieldByName("HISTDate")->AsDateTime()) + " " + f("HISTUser") + " " +
+                       f("HISTComments") + " " + f("HISTOldHoursAwarded") + ">" + f("HISTNewHoursAwarded");
+        }
+        return last;
+    };
+    ASSERT_FALSE(lastSickRow().empty());
+
+    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);
+    {
+        AccrualProgram program;
+        TfrmAccruals frame(program);
+        SetUpAsUnattended(program, frame);
+        program.dm.tblEmpMaster.SetIndexName("0 - EmpNo");
+        ASSERT_TRUE(program.dm.tblEmpMaster.FindKey({empNo}));
+        ui::TGTestResponder responder;
+        responder.ExpectBox(ui::mrYes).WithText(
+            "This employee has accrued hours under the paycode SIC which does not exist in the new policy.  If you "
+            "change the employee's policy the accrued hours in this paycode will be lost.\r\nDo you still want to "
+            "change the employee's policy?");
+        responder.AnswerModalAs<TfrmChangePolicy>("TfrmChangePolicy", [](TfrmChangePolicy& dialog) {
+            dialog.cmbPolicy->SetText(fixture::kPolicySalaried);
+            dialog.cmbPolicyChange();
+            dialog.btnOK->click();
+            return ui::mrNone;
+        });
+        frame.btnChangePolicyClick();
+    }
+    const std::string removed = lastSickRow();
+    EXPECT_EQ(removed.substr(0, removed.find(' ')), "12/15/2026");
+    EXPECT_NE(removed.find(" USEREDIT Removed with policy change to SALARIED STAFF *. "), std::string::npos) << removed;
+    EXPECT_EQ(removed.substr(removed.rfind('>')), ">0") << removed;
+
+    std::vector<std::string> resumed;
+    for (const int day : {16, 17}) {
+        clock.SetNow(rtl::EncodeDate(2026, 12, day) + 0.1);
+        accruals::testing::Run();
+        const Snapshot run = Take();
+        const HistoryCheck check = CheckHistories();
+        EXPECT_EQ(check.breaks, std::vector<std::string>{});
+        EXPECT_EQ(check.differing, std::vector<std::string>{});
+        resumed = rowsOf(run.balances);
+        const std::vector<std::string> history = rowsOf(run.history);
+        resumed.insert(resumed.end(), history.begin(), history.end());
+    }
+    EXPECT_EQ(lastSickRow(), removed) << "a pay code the policy lacks is not calculated";
+    accruals::testing::RunFrom(rtl::EncodeDate(1800, 1, 1));
+    const Snapshot fromStart = Take();
+    std::vector<std::string> walked = rowsOf(fromStart.balances);
+    const std::vector<std::string> history = rowsOf(fromStart.history);
+    walked.insert(walked.end(), history.begin(), history.end());
+    EXPECT_EQ(resumed, walked);
+}
 
 }  // namespace
 }  // namespace accruals::testing

@@ -292,17 +292,22 @@ protected:
         window.startingDate = day;
         RunInt("E1", "VAC");
     }
+    // E1, hired on 1 January 2024, whose vacation starts on the job date (the hire date for now), 8 hours a
+    // month, with 10 hours set by hand before it.
+    void SetUpEmployee() {
+        Install();
+        AddPolicy(Day(2024, 1, 1));
+        PayCodeSetup payCode;
+        payCode.startType = "JOBDATE";
+        AddPayCode("VAC", payCode);
+        AddRule("VAC", RuleSetup{});
+        AddEmployee("E1", Day(2024, 1, 1));
+        HandEdit("E1", Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 10);
+    }
 };
 
 TEST_F(MovedStartTest, TheFirstWrittenDayCarriesTheKeptBalanceOverToTheWalks) {
-    Install();
-    AddPolicy(Day(2024, 1, 1));
-    PayCodeSetup payCode;
-    payCode.startType = "JOBDATE";
-    AddPayCode("VAC", payCode);
-    AddRule("VAC", RuleSetup{});
-    AddEmployee("E1", Day(2024, 1, 1));
-    HandEdit("E1", Day(2023, 12, 31), "VAC", "Manual edit : Balance carried in *.", 0, 10);
+    SetUpEmployee();
     Commit();
     SetToday(Day(2024, 5, 2));
     RunFrom(0);
@@ -339,6 +344,38 @@ TEST_F(MovedStartTest, TheFirstWrittenDayCarriesTheKeptBalanceOverToTheWalks) {
     EXPECT_EQ(History("E1", "VAC"), expected);
     EXPECT_EQ(Balance("E1", "VAC"), "26.00");
     EXPECT_EQ(ChainBreaks(History("E1", "VAC")), "");
+}
+
+// Hand edits around a moved start: a change entered among the first start's rows stays as it was written (the
+// new walk opens with it, and the carry-in row explains the rows' other balance), and a balance set by hand on
+// the new start's day, to keep the employee's balance through the move, lists after the carry-in row, as the
+// walk applies it. Every run leaves the same rows, which chain and end on the stored balance.
+TEST_F(MovedStartTest, HandEditsAroundTheMovedStartListWhereTheWalkAppliesThem) {
+    SetUpEmployee();
+    HandEdit("E1", Day(2024, 2, 20), "VAC", kManualChangeComment, 0, 5);
+    Commit();
+    SetToday(Day(2024, 5, 2));
+    RunFrom(0);
+    ASSERT_EQ(Balance("E1", "VAC"), "55.00");
+
+    SetJobDate(Day(2024, 3, 1));
+    HandEdit("E1", Day(2024, 3, 1), "VAC", kManualSetComment, 55, 55);
+    Commit();
+    const Rows expected{"12/31/2023 USEREDIT Manual edit : Balance carried in *. 0.00>10.00",
+                        "1/1/2024 SYSADD Accrued hours added by system.* 10.00>18.00",
+                        "2/1/2024 SYSADD Accrued hours added by system. 18.00>26.00",
+                        "2/20/2024 USEREDIT Manual edit by userid. 26.00>31.00",
+                        "3/1/2024 SYSADD Balance carried in by system. 31.00>15.00",
+                        "3/1/2024 USEREDIT Manual edit by userid *. 15.00>55.00",
+                        "3/1/2024 SYSADD Accrued hours added by system.* 55.00>63.00",
+                        "4/1/2024 SYSADD Accrued hours added by system. 63.00>71.00",
+                        "5/1/2024 SYSADD Accrued hours added by system. 71.00>79.00"};
+    for (const int from : {0, 0, Day(2024, 3, 10), Day(2024, 4, 15)}) {
+        SCOPED_TRACE(from == 0 ? std::string("a full run") : "a run from " + DateToText(from));
+        RunFrom(from);
+        EXPECT_EQ(History("E1", "VAC"), expected);
+        EXPECT_EQ(Balance("E1", "VAC"), "79.00");
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void PolicyDialogTest::WriteRows(const std::function<void()>& more) {
     Table("ACCRUAL_EMP_POLICY").Text("EmpNo", "E1").Text("POLPolicyName", kHourly).Post();
     Table("ACCRUAL_EMP_POLICY").Text("EmpNo", "E3").Text("POLPolicyName", "NO POLICY").Post();
     for (const char* code : {"PER", "SIC", "VAC"})
-        Table("ACCRUAL_DETAIL").Text("EmpNo", "E1").Text("ADETPaycode", code).Number("ADETHours", 8).Post();
+        Table("ACCRUAL_DETAIL").Text("EmpNo", "E1").Text("ADETPaycode", code).Text("ADETHours", "8.00").Post();
     Table("ACCRUAL_DETAIL").Text("EmpNo", "E3").Text("ADETPaycode", "VAC").Number("ADETHours", 4).Post();
     Table("ACCRUAL_PREVIOUS").Text("EmpNo", "E1").Day("PREVCalcDate", Day(2024, 6, 1)).Post();
     AddHistory("E1", Day(2024, 5, 1), "VAC");

@@ -1,8 +1,8 @@
 // The change-policy dialog through the modal seam: the employee shown, the policy list, OK's enabling, the
 // first policy of an employee without one, the replacement with one question per balance the new policy
-// lacks (Yes deletes, No changes nothing), the same policy again, "NO POLICY" removing the previous
-// calculation and the history too (also for an employee never calculated), and the rollback of the whole
-// change when a write fails.
+// lacks (Yes deletes and records the balance given up, No changes nothing), another policy removing the last
+// calculation, the same policy again, "NO POLICY" removing the previous calculation and the history too (also
+// for an employee never calculated), and the rollback of the whole change when a write fails.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +60,16 @@ protected:
     static Strings Balances() { return Rows("ACCRUAL_DETAIL", {"EmpNo", "ADETPaycode"}); }
     static Strings Previous() { return Rows("ACCRUAL_PREVIOUS", {"EmpNo"}); }
     static Strings History() { return Rows("ACCRUAL_HISTORY", {"EmpNo", "HISTPayCode"}); }
+    // The employee's history rows in the order the history lists them: "date|code|user|comment|old|new".
+    static Strings HistoryOf(const std::string& empNo) {
+        Strings rows;
+        for (const std::string& row : Rows("ACCRUAL_HISTORY",
+                                           {"EmpNo", "HISTDate", "HISTPayCode", "HISTUser", "HISTComments",
+                                            "HISTOldHoursAwarded", "HISTNewHoursAwarded"},
+                                           " 2 - EmpNo+HISTDate+HISTPayCode"))
+            if (row.rfind(empNo + "|", 0) == 0) rows.push_back(row.substr(empNo.size() + 1));
+        return rows;
+    }
     struct Snapshot {
         Strings policies, balances, previous, history;
         bool operator==(const Snapshot&) const = default;
@@ -120,8 +130,11 @@ TEST_F(ChangePolicyDialogTest, BalancesTheNewPolicyLacksAreGivenUpOnlyAfterYes) 
     EXPECT_EQ(ui::Application().BeepCount(), beeps + 1);
     EXPECT_EQ(Balances(), (Strings{"E1|PER", "E1|VAC", "E3|VAC", "E4|VAC"}));
     EXPECT_EQ(Policies()[0], "E1|SALARIED");
-    EXPECT_EQ(Previous(), before.previous) << "only a change to NO POLICY removes the previous calculation";
-    EXPECT_EQ(History(), before.history);
+    EXPECT_EQ(Previous(), Strings{}) << "the next run walks every pay code of the new policy from its start";
+    // The balance given up is set to 0 on the day of the change, as a hand edit: the history ends on it.
+    EXPECT_EQ(HistoryOf("E1"), (Strings{"5/1/2024|VAC|SYSADD|Accrued hours added by system.||",
+                                        "6/1/2024|SIC|SYSADD|Accrued hours added by system.||",
+                                        "6/15/2024|SIC|USEREDIT|Removed with policy change to SALARIED *.|8.00|0"}));
     EXPECT_EQ(Log(), Strings{"I39000 #E1 policy changed from <HOURLY> to <SALARIED>."});
     EXPECT_TRUE(addMissingCalls.empty()) << "no balance rows are created on this path";
 
@@ -138,6 +151,8 @@ TEST_F(ChangePolicyDialogTest, TheCurrentPolicyAgainIsAReplacement) {
     responder.ExpectBox(ui::mrYes).WithText(Question("PER"));
     EXPECT_EQ(Change("E1", kHourly), ui::mrOk);
     EXPECT_EQ(Balances(), (Strings{"E1|SIC", "E1|VAC", "E3|VAC", "E4|VAC"}));
+    EXPECT_EQ(HistoryOf("E1").back(), "6/15/2024|PER|USEREDIT|Removed with policy change to HOURLY *.|8.00|0");
+    EXPECT_EQ(Previous(), Strings{"E1"}) << "the policy stays: so does the last calculation";
     EXPECT_EQ(Log(), Strings{"I39000 #E1 policy changed from <HOURLY> to <HOURLY>."});
 }
 
@@ -169,6 +184,11 @@ TEST_F(ChangePolicyDialogTest, AFailingWriteRollsTheWholeChangeBack) {
     responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error changing the policy.");
     EXPECT_EQ(Change("E1", "NO POLICY"), ui::mrOk);
     EXPECT_TRUE(Take() == before) << "balances, previous calculation, history and policy as they were";
+    // Another policy: the balance given up, its history row and the last calculation as they were too.
+    responder.ExpectBox(ui::mrYes).WithText(Question("SIC"));
+    responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error changing the policy.");
+    EXPECT_EQ(Change("E1", kSalaried), ui::mrOk);
+    EXPECT_TRUE(Take() == before);
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(host.module.tblEmpPolicy.FieldByName("POLPolicyName")->AsString(), kHourly);
 }

@@ -1,8 +1,8 @@
 // The global-assign dialog through the modal seam: the refusal without a policy, every employee of the
 // working set in its order, employees with a policy losing all balances (also when the policy does not
-// change), employees without one getting it with zero balances and the log lines, a failing first policy
-// reported, an error on an employee with a policy stopping the run with that employee's rows untouched, and
-// the order buttons and the range dialog.
+// change) and, with another policy, their last calculation, employees without one getting it with zero
+// balances and the log lines, a failing first policy reported, an error on an employee with a policy stopping
+// the run with that employee's rows untouched, and the order buttons and the range dialog.
 #include <QPushButton>
 
 #include "accruals/engine/AccrualDataModule.h"
@@ -62,6 +62,18 @@ TEST_F(GlobalAssignDialogTest, EveryEmployeeGetsThePolicyAndThoseWhoHadOneLoseTh
     EXPECT_EQ(addMissingCalls, (Strings{"E2:HOURLY", "E3:HOURLY"}));
     EXPECT_EQ(Log(),
               (Strings{"I38000 #E2 accrual policy set to <HOURLY>", "I38000 #E3 accrual policy set to <HOURLY>"}));
+}
+
+// The last calculation goes with a change of policy (the next run walks the new one from its start), and
+// stays when the policy does.
+TEST_F(GlobalAssignDialogTest, OnlyAnotherPolicyRemovesTheLastCalculation) {
+    for (const char* policy : {kHourly, kSalaried})
+        Run([&](TfrmAcrlGlobal& dlg) {
+            responder.ExpectBox(ui::mrOk).WithText("Assignments completed.");
+            Assign(dlg, policy);
+            EXPECT_EQ(Rows("ACCRUAL_PREVIOUS", {"EmpNo"}), std::string(policy) == kHourly ? Strings{"E1"} : Strings{})
+                << policy;
+        });
 }
 
 TEST_F(GlobalAssignDialogTest, AFailingFirstPolicyIsLoggedAndTheRunGoesOn) {

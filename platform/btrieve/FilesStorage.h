@@ -13,6 +13,8 @@ public:
     int16_t Create(const std::string& path, const FileSpec& spec, bool replace) const override;
     // SQLite's online backup of every page in one step under a read lock, with the source's modification time.
     int16_t CopyOut(const std::string& source, const std::string& target) const override;
+    // The source's copy as a file (CopyOut).
+    int16_t CopyIn(const Storage& from, const std::string& source, const std::string& target) const override;
     // A rename under the exclusive hold create takes before replacing.
     int16_t ReplaceWith(const std::string& target, const std::string& newFile) const override;
     // Beside the target, so that the rename stays on one file system.

@@ -115,12 +115,12 @@ public:
     // Ends the server transaction with COMMIT (the deferred writes go first; when they fail, the status is
     // theirs and nothing is committed). `out` is the COMMIT's result. A connection that dropped before the
     // COMMIT answers as Failure (nothing of the transaction is stored). When the COMMIT's answer is lost (the
-    // bound passed, or the connection dropped after it was sent) the server may
-    // commit all the same: the outcome of the transaction's number is asked on a new connection (txid_status)
-    // until the server knows it, for at most WaitSeconds: committed answers 0, rolled back 20 with the reason;
-    // an outcome still unknown then, or one the server no longer keeps, answers 38 with a text that says the
-    // server may have stored the transaction. A transaction without a number wrote nothing: a lost answer
-    // then answers 0, for there was nothing to store.
+    // bound passed, or the connection dropped after it was sent) the server may commit all the same: the
+    // outcome of the transaction's number is asked on a new connection (txid_status) until the server knows
+    // it, for at most WaitSeconds: committed answers 0, rolled back 20 with the reason; an outcome still
+    // unknown then, or one the server no longer keeps, answers 38 with a text that says the server may have
+    // stored the transaction. A transaction without a number wrote nothing: a lost answer then answers 0, for
+    // there was nothing to store.
     int16_t Commit(Result& out, const std::string& what);
     // Whether the last statement was sent and its answer lost: no answer within the bound, or the connection
     // ended while it ran. The server may have done it.

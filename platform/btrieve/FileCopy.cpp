@@ -36,10 +36,11 @@ int16_t CopyDataFile(const std::string& source, const std::string& target) {
     if (to.empty() || to.back() == '/') return kStatusCreateIoError;
 
     std::lock_guard<std::mutex> lock(EngineMutex());
-    StorageLocation location;
-    std::shared_ptr<const Storage> storage;
-    const int16_t status = StorageOf(from, location, storage);
-    return status != kStatusSuccess ? status : storage->CopyOut(from, to);
+    StorageLocation location, targetLocation;
+    std::shared_ptr<const Storage> storage, targetStorage;
+    int16_t status = StorageOf(from, location, storage);
+    if (status == kStatusSuccess) status = StorageOf(to, targetLocation, targetStorage);
+    return status != kStatusSuccess ? status : targetStorage->CopyIn(*storage, from, to);
 }
 
 int16_t CheckDataFile(const std::string& source) {

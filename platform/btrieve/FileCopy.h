@@ -9,9 +9,9 @@
 //
 // A data file whose folder is on a database server (StorageLocation) travels in the same file format: the
 // copy exports the table, read in one snapshot, into a self-contained data file of the file format (record
-// positions kept; the target is always a file), and the replacement imports such a file as the table, in
-// one server transaction, only while no client on any workstation holds the table open (88 otherwise). So a
-// backup is the same whichever back-end made it, and restores into either.
+// positions kept), and the replacement imports such a file as the table, in one server transaction, only
+// while no client on any workstation holds the table open (88 otherwise). So a backup is the same whichever
+// back-end made it, and restores into either. A copy onto a server folder is such an import of the copy.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,9 @@ namespace btrieve {
 // into place, with the source's modification time). Returns 0; 12 no source; 30 not a data file (nothing is
 // copied: the caller decides what to do with such a file); 85 the read lock was not granted within the busy
 // timeout; 88 the source is open exclusively; 18 disk full; 25 the target cannot be written. On any failure
-// the target is as it was and no temporary file remains.
+// the target is as it was and no temporary file remains. A target in a folder on a database server is the
+// table: the copy, made in the system's temporary folder, is imported as ReplaceDataFile does (88 while the
+// table is open anywhere, 20, 25, 38 as a replacement answers).
 int16_t CopyDataFile(const std::string& source, const std::string& target);
 
 // Reads every page of the data file `source` (Windows or Linux path) and checks every index against the
@@ -42,7 +44,8 @@ int16_t CheckDataFile(const std::string& source);
 // untouched; opens tried meanwhile answer 88). A journal a dead writer left beside the old target is removed
 // first: it belongs to the old file and must never be played into the new one. The new file is not checked,
 // and must lie on the target's file system. A missing target is created. Returns 0; 12 no new file; 88; 25
-// the rename failed.
+// the rename failed; on a server folder (an import) also 20, and 38 when the server could not tell whether it
+// stored the table.
 int16_t ReplaceDataFile(const std::string& target, const std::string& newFile);
 
 // Where to build a new data file that ReplaceDataFileFrom then puts in place of `target` (Windows or Linux
@@ -54,7 +57,8 @@ int16_t TemporaryDataFilePath(const std::string& target, std::string& temporary)
 // Puts the finished data file `temporary` (made at TemporaryDataFilePath) in place of `target` in one step,
 // so that no reader ever meets half a file: a rename in a folder of files (opens of the old file read on in
 // it; 25 when the rename fails), an import on a database server (88 while the table is open anywhere, 20,
-// 25; the temporary file is removed either way). Returns 0 when done.
+// 25, 38 when the server could not tell whether it stored it; the temporary file is removed either way).
+// Returns 0 when done.
 int16_t ReplaceDataFileFrom(const std::string& temporary, const std::string& target);
 
 // The data files in `folder` (Windows or Linux path) whose names match the Windows `mask`, in the zip layer's

@@ -151,6 +151,10 @@ int16_t FilesStorage::Create(const std::string& path, const FileSpec& spec, bool
     return SqliteDataFile::Create(path, spec, replace);
 }
 
+int16_t FilesStorage::CopyIn(const Storage& from, const std::string& source, const std::string& target) const {
+    return from.CopyOut(source, target);
+}
+
 int16_t FilesStorage::CopyOut(const std::string& source, const std::string& target) const {
     OpenSource open;
     if (const int16_t status = open.Open(source); status != kStatusSuccess) return status;

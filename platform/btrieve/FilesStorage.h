@@ -15,6 +15,8 @@ public:
     int16_t CopyOut(const std::string& source, const std::string& target) const override;
     // SQLite's integrity check of the file, opened as any open is (a dead writer's journal rolled back first).
     int16_t CheckPages(const std::string& path) const override;
+    // The source's copy as a file (CopyOut).
+    int16_t CopyIn(const Storage& from, const std::string& source, const std::string& target) const override;
     // A rename under the exclusive hold create takes before replacing.
     int16_t ReplaceWith(const std::string& target, const std::string& newFile) const override;
     // Beside the target, so that the rename stays on one file system.

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "platform/btrieve/Status.h"
@@ -214,15 +214,16 @@ int16_t ServerConnection::SendDeferred() {
         for (size_t row = 0; d.insert && row < d.rows; ++row)
             positions.push_back(ReadInt64(d.values[row * perRow].value));  // each row's first value is its id
         const std::string what = d.what + ", " + DeferredWrites(d.insert, positions);
+        // Each statement answers its count of rows and the transaction's number (NoteWrite).
         if (d.insert) {
-            std::string sql = "INSERT INTO " + d.table + " " + d.columns + " VALUES ";
+            std::string sql = "WITH i AS (INSERT INTO " + d.table + " " + d.columns + " VALUES ";
             for (size_t row = 0, n = 1; row < d.rows; ++row) {
                 sql += row ? ", (" : "(";
                 for (size_t c = 0; c < perRow; ++c, ++n) sql += (c ? ", $" : "$") + std::to_string(n);
                 sql += ")";
             }
+            sql += " RETURNING 1) SELECT count(*), txid_current_if_assigned() FROM i";
             status = OnceUnprepared(sql, d.values, r, what);
-            if (status == kStatusSuccess) done = std::atoll(PQcmdTuples(r.get()));
         } else {
             // The ids as an array's text form: digits and commas only.
             std::string ids = "{";
@@ -230,9 +231,13 @@ int16_t ServerConnection::SendDeferred() {
             ids += "}";
             const std::vector<Param> params{Param::String(ids)};
             status = Once("WITH d AS (DELETE FROM " + d.table +
-                              " WHERE id = ANY($1::text::bigint[]) RETURNING id) SELECT count(*) FROM d",
+                              " WHERE id = ANY($1::text::bigint[]) RETURNING id) SELECT count(*), "
+                              "txid_current_if_assigned() FROM d",
                           &params, r, what);
-            if (status == kStatusSuccess) done = ReadInt64(r.get(), 0, 0);
+        }
+        if (status == kStatusSuccess) {
+            done = ReadInt64(r.get(), 0, 0);
+            NoteWrite(r.get(), 1);
         }
         if (status == kStatusSuccess && done != static_cast<int64_t>(d.rows)) {
             SetLastErrorText("Database server " + what + ": rows this transaction wrote could not be written");
@@ -371,24 +376,34 @@ std::string ServerConnection::ApplicationName() {
     return ("horalis " + std::string(host)).substr(0, 50) + ":" + std::to_string(::getpid());
 }
 
-int16_t ServerConnection::ExecInTransaction(const std::string& sql, const std::string& what) {
-    if (!InTransaction()) xid_ = 0;  // a transaction begins here
+int16_t ServerConnection::BeginWriting(const std::string& sql, const std::string& what) {
     Result r;
-    const bool noting = xid_ == 0;
-    const int16_t status = Exec(noting ? sql + "; SELECT txid_current()" : sql, r, what);
+    const int16_t status = Exec(sql + "; SELECT txid_current()", r, what);
     // The number comes in text form: the statements run without values.
-    if (status == kStatusSuccess && noting && PQntuples(r.get()) == 1 && InTransaction())
+    if (status == kStatusSuccess && PQntuples(r.get()) == 1 && InTransaction())
         xid_ = std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
     return status;
 }
 
+void ServerConnection::NoteWrite(const PGresult* r, int column) {
+    if (xid_ != 0 || !r || !InTransaction() || PQntuples(r) < 1 || PQnfields(r) <= column || PQgetisnull(r, 0, column))
+        return;
+    xid_ = ReadInt64(r, 0, column);
+}
+
 int16_t ServerConnection::Commit(Result& out, const std::string& what) {
     out.reset();
-    if (int16_t status = Ensure(what)) return status;
+    // A connection that dropped before the COMMIT took its transaction along: a new one would commit nothing.
+    if (!Usable()) return Failure(what, true);
     if (!deferred_.empty())
         if (int16_t status = SendDeferred()) return status;
     const int16_t status = Once("COMMIT", nullptr, out, what);
-    if (status != kStatusRecordManagerInactive || !Broken() || xid_ == 0) return status;
+    if (status != kStatusRecordManagerInactive || !Broken() || !answerLost_) return status;
+    if (xid_ == 0) {
+        // Nothing was written: whatever the server made of the COMMIT, it had nothing to store.
+        SetLastErrorText("");
+        return kStatusSuccess;
+    }
     return ResolveCommit(what);
 }
 
@@ -396,20 +411,24 @@ int16_t ServerConnection::ResolveCommit(const std::string& what) {
     const std::string lost = LastErrorText();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds());
     // "in progress" while the old connection's server process has not got to the COMMIT (it stalled, or
-    // waits for a lock at the commit); a server that cannot be reached is tried again until the bound.
+    // waits for a lock or a synchronous standby at the commit); a server that cannot be reached is tried
+    // again until the bound. NULL: the server no longer keeps the outcome of so old a transaction.
     ServerConnection asking(service_);
     const std::vector<Param> params{Param::Int64(xid_)};
     std::string outcome, unasked;
+    bool forgotten = false;
     for (;;) {
         Result r;
         if (asking.Run("SELECT txid_status($1)", params, r, what) == kStatusSuccess) {
-            if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+            forgotten = PQntuples(r.get()) == 1 && PQgetisnull(r.get(), 0, 0);
+            if (PQntuples(r.get()) == 1 && !forgotten)
                 outcome.assign(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
             unasked.clear();
         } else {
             unasked = LastErrorText();
         }
-        if (outcome == "committed" || outcome == "aborted" || std::chrono::steady_clock::now() >= deadline) break;
+        if (outcome == "committed" || outcome == "aborted" || forgotten || std::chrono::steady_clock::now() >= deadline)
+            break;
         ::poll(nullptr, 0, 100);
     }
     if (outcome == "committed") {
@@ -423,11 +442,32 @@ int16_t ServerConnection::ResolveCommit(const std::string& what) {
     // The server's own words after the service's name, when it could not be asked.
     const std::string prefix = "Database server " + what + ": ";
     if (unasked.compare(0, prefix.size(), prefix) == 0) unasked.erase(0, prefix.size());
-    SetLastErrorText(lost + "; whether the server stored the transaction is unknown (" +
-                     (unasked.empty() ? "it had not ended it " + std::to_string(WaitSeconds()) + " s later"
-                                      : "it could not be asked: " + unasked) +
+    const std::string why = !unasked.empty() ? "it could not be asked: " + unasked
+                            : forgotten      ? "the server no longer knows the outcome of that transaction"
+                                             : "it had not ended it " + std::to_string(WaitSeconds()) + " s later";
+    SetLastErrorText(lost + "; whether the server stored the transaction is unknown (" + why +
                      "): it may have stored it");
     return kStatusCommitUnknown;
+}
+
+int16_t ServerConnection::SessionStart(std::string& start, const std::string& what) {
+    Result r;
+    const int16_t status =
+        Run("SELECT backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()", {}, r, what);
+    start = status == kStatusSuccess && PQntuples(r.get()) == 1
+                ? std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)))
+                : std::string();
+    return status;
+}
+
+int16_t ServerConnection::EndOwnSession(int pid, const std::string& start, bool& ended, const std::string& what) {
+    Result r;
+    const int16_t status =
+        Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1 AND backend_start = $2::timestamptz "
+            "AND application_name = $3",
+            {Param::Int32(pid), Param::String(start), Param::String(ApplicationName())}, r, what);
+    ended = status == kStatusSuccess && PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 1;
+    return status;
 }
 
 void ServerConnection::StartWait() {
@@ -551,11 +591,12 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
     if (!deferred_.empty())
         if (int16_t status = SendDeferred()) return status;
     ++roundTrips;
-    StartWait();  // one bound for the statement, its preparation included
+    answerLost_ = false;
+    if (!InTransaction()) xid_ = 0;  // a statement outside a transaction ends any number noted
+    StartWait();                     // one bound for the statement, its preparation included
     if (!params) {
         if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
-        if (!Flush() || !Await(out)) return GiveUp(what);
-        return Check(out, what);
+        return Answer(out, what);
     }
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
@@ -572,21 +613,32 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
     if (!PQsendQueryPrepared(conn_, it->second.c_str(), sent.Count(), sent.values.data(), sent.lengths.data(),
                              sent.formats.data(), 1))
         return Check(out, what);
-    if (!Flush() || !Await(out)) return GiveUp(what);
-    return Check(out, what);
+    return Answer(out, what);
+}
+
+int16_t ServerConnection::Answer(Result& out, const std::string& what) {
+    if (!Flush() || !Await(out)) {
+        answerLost_ = true;
+        return GiveUp(what);
+    }
+    const int16_t status = Check(out, what);
+    // A connection that ended while the statement ran leaves it open whether the server did it: even its
+    // farewell may come after a commit (an immediate shutdown, a crash of another server process).
+    if (status == kStatusRecordManagerInactive && Broken()) answerLost_ = true;
+    return status;
 }
 
 int16_t ServerConnection::OnceUnprepared(const std::string& sql, const std::vector<Param>& params, Result& out,
                                          const std::string& what) {
     out.reset();
     ++roundTrips;
+    answerLost_ = false;
     StartWait();
     const BinaryParams sent(params);
-    if (!PQsendQueryParams(conn_, sql.c_str(), sent.Count(), sent.types.data(), sent.values.data(),
-                           sent.lengths.data(), sent.formats.data(), 1))
+    if (!PQsendQueryParams(conn_, sql.c_str(), sent.Count(), sent.types.data(), sent.values.data(), sent.lengths.data(),
+                           sent.formats.data(), 1))
         return Check(out, what);
-    if (!Flush() || !Await(out)) return GiveUp(what);
-    return Check(out, what);
+    return Answer(out, what);
 }
 
 int16_t ServerConnection::CopyIn(const std::string& sql, const std::function<bool(std::string& chunk)>& next,
@@ -662,10 +714,11 @@ int16_t ServerConnection::BeginSnapshot(const std::string& what, std::chrono::mi
     if (int16_t status = Ensure(what)) return status;
     if (InTransaction()) return snapshot_ ? kStatusSuccess : kStatusTransactionActive;
     Result r;
-    const int16_t status = Once("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL "
-                                "idle_in_transaction_session_timeout = " +
-                                    std::to_string(idleLimit.count()),
-                                nullptr, r, what);
+    const int16_t status = Once(
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL "
+        "idle_in_transaction_session_timeout = " +
+            std::to_string(idleLimit.count()),
+        nullptr, r, what);
     if (status != kStatusSuccess) return status;
     snapshot_ = true;
     snapshotNumber_ = NextReadEpoch();

@@ -103,17 +103,35 @@ public:
     // While a server transaction runs, a dropped connection must not be replaced under it: its statements
     // would run outside the transaction. Ensure then answers 20 until Close.
     void AllowReconnect(bool allow) { allowReconnect_ = allow; }
-    // Runs `sql` (statements that begin the connection's server transaction or go on in it) as Exec, and in
-    // the same round trip notes the server's number of the transaction (txid_current) unless it is noted
-    // already: Commit resolves a lost answer by it.
-    int16_t ExecInTransaction(const std::string& sql, const std::string& what);
+    // Runs `sql`, statements that begin a server transaction that is there to write (a table's creation or
+    // replacement, a bulk load, an insert with its autoincrement value), as Exec, and in the same round trip
+    // notes the server's number of the transaction (txid_current): Commit resolves a lost answer by it.
+    int16_t BeginWriting(const std::string& sql, const std::string& what);
+    // After a write statement that answered `r` inside the server transaction: notes the transaction's number
+    // from column `column` of its first row (txid_current_if_assigned() in the statement, NULL or no row when
+    // it wrote nothing) unless it is noted already. A transaction gets its number with its first write: one
+    // that only locks and reads has none, and no commit of its own on the server.
+    void NoteWrite(const PGresult* r, int column);
     // Ends the server transaction with COMMIT (the deferred writes go first; when they fail, the status is
-    // theirs and nothing is committed). `out` is the COMMIT's result. When its answer is lost (the bound
-    // passed, or the connection dropped after it was sent) the server may commit all the same: the outcome
-    // is asked on a new connection (txid_status) until the server knows it, for at most WaitSeconds:
-    // committed answers 0, rolled back 20 with the reason; an outcome still unknown then answers 38 with a
-    // text that says the server may have stored the transaction.
+    // theirs and nothing is committed). `out` is the COMMIT's result. A connection that dropped before the
+    // COMMIT answers as Failure (nothing of the transaction is stored). When the COMMIT's answer is lost (the
+    // bound passed, or the connection dropped after it was sent) the server may commit all the same: the
+    // outcome of the transaction's number is asked on a new connection (txid_status) until the server knows
+    // it, for at most WaitSeconds: committed answers 0, rolled back 20 with the reason; an outcome still
+    // unknown then, or one the server no longer keeps, answers 38 with a text that says the server may have
+    // stored the transaction. A transaction without a number wrote nothing: a lost answer then answers 0, for
+    // there was nothing to store.
     int16_t Commit(Result& out, const std::string& what);
+    // Whether the last statement was sent and its answer lost: no answer within the bound, or the connection
+    // ended while it ran. The server may have done it.
+    bool AnswerLost() const { return answerLost_; }
+    // The start of the connection's server session (pg_stat_activity.backend_start, as text): with its
+    // process id it names the session, for a process id the server may give again to a later session.
+    int16_t SessionStart(std::string& start, const std::string& what);
+    // Ends the server session with process `pid` that started at `start` (SessionStart), only when it is a
+    // session of this process (ApplicationName): the check and the end are one statement, so no other
+    // session that took the process id meanwhile is ended. `ended` says whether it was.
+    int16_t EndOwnSession(int pid, const std::string& start, bool& ended, const std::string& what);
     // The server process of the connection (0 when there is none).
     int BackendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
     // The name each connection of this process gives the server ("horalis <host>:<process id>"): the
@@ -177,6 +195,8 @@ private:
     int16_t Check(Result& r, const std::string& what);
     // libpq's notice processor: keeps the notice for the statement that received it (see Check).
     static void Notice(void* self, const char* message);
+    // Waits for the answer of the statement just sent, within the bound (see AnswerLost).
+    int16_t Answer(Result& out, const std::string& what);
     // Sends one statement (prepared or not) and waits for its answer within the bound.
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
     // The bound of the statement about to be sent (WaitSeconds from now), for every wait of it.
@@ -202,9 +222,10 @@ private:
 
     std::string service_;
     PGconn* conn_ = nullptr;
-    pid_t pid_ = 0;  // the process that connected
-    int64_t xid_ = 0;  // the server's number of the running transaction (0: not noted)
-    bool givenUp_ = false;  // the server gave no answer within the bound: the connection is not used again
+    pid_t pid_ = 0;            // the process that connected
+    int64_t xid_ = 0;          // the server's number of the running transaction (0: not noted)
+    bool answerLost_ = false;  // of the last statement (AnswerLost)
+    bool givenUp_ = false;     // the server gave no answer within the bound: the connection is not used again
     std::chrono::steady_clock::time_point deadline_;  // of the statement being sent
     bool allowReconnect_ = true;
     bool connecting_ = false;  // inside OnConnect's hook
@@ -218,7 +239,7 @@ private:
     struct Deferred {
         bool insert = false;
         std::string table, columns, what;
-        std::vector<int64_t> ids;  // deletes
+        std::vector<int64_t> ids;   // deletes
         std::vector<Param> values;  // inserts: each row's columns in turn
         size_t rows = 0;
     };
@@ -226,7 +247,7 @@ private:
     std::string failure_;             // the text of deferred writes that failed (Failure)
     std::string refusal_;             // the text of the statement that failed the server transaction (Failure)
     int16_t failureStatus_ = kStatusSuccess;
-    std::string lostReason_;          // why the connection dropped (Failure)
+    std::string lostReason_;  // why the connection dropped (Failure)
     struct Positions {
         int64_t next = 0, end = 0, block = 0;
     };

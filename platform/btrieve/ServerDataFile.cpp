@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
@@ -86,6 +87,34 @@ void CollectRows(const PGresult* r, size_t length, RowBatch& out) {
         out.Add(ReadInt64(r, i, 0), PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)), length);
 }
 
+// A server transaction of the process's session that writes (a creation, a replacement, an insert with its
+// autoincrement value): begun with its number noted, so that a lost answer to its COMMIT is resolved as an
+// engine transaction's end is; its statements never go to a new connection (they would run outside it), and
+// it rolls back unless committed.
+class WritingTransaction {
+public:
+    WritingTransaction(ServerConnection& c, std::string what, const std::string& begin = "BEGIN")
+        : c_(c), what_(std::move(what)), begun_(c.BeginWriting(begin, what_)) {
+        c_.AllowReconnect(false);
+    }
+    ~WritingTransaction() {
+        if (!c_.Broken() && c_.InTransaction()) c_.Exec("ROLLBACK", what_);
+        c_.AllowReconnect(true);
+    }
+    WritingTransaction(const WritingTransaction&) = delete;
+    WritingTransaction& operator=(const WritingTransaction&) = delete;
+    int16_t Begun() const { return begun_; }
+    int16_t Commit() const {
+        Result r;
+        return c_.Commit(r, what_);
+    }
+
+private:
+    ServerConnection& c_;
+    std::string what_;
+    int16_t begun_;
+};
+
 }  // namespace
 
 int16_t ServerDataFile::CheckNames(const StorageLocation& location) {
@@ -166,7 +195,8 @@ int16_t ServerDataFile::Create(const StorageLocation& location, const FileSpec& 
     status = session.Ensure(what);
     if (status != kStatusSuccess) return status;
     ServerConnection& c = session.Connection();
-    status = c.Exec("BEGIN", what);
+    const WritingTransaction transaction(c, what);
+    status = transaction.Begun();
     if (status == kStatusSuccess) status = MakeSchema(c, location);
     Result r;
     if (status == kStatusSuccess)
@@ -175,10 +205,9 @@ int16_t ServerDataFile::Create(const StorageLocation& location, const FileSpec& 
     if (status == kStatusSuccess && PQntuples(r.get()) > 0)
         status = replace ? LockForReplace(c, location) : kStatusFileExists;
     if (status == kStatusSuccess) status = MakeTable(c, location, spec);
-    if (status == kStatusSuccess) status = c.Exec("COMMIT", what);
-    if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", what);
+    if (status == kStatusSuccess) status = transaction.Commit();
     if (status == kStatusSuccess || status == kStatusFileExists || status == kStatusIncompatibleMode ||
-        status == kStatusRecordManagerInactive || status == kStatusDiskFull)
+        status == kStatusRecordManagerInactive || status == kStatusDiskFull || status == kStatusCommitUnknown)
         return status;
     return kStatusCreateIoError;
 }
@@ -221,7 +250,8 @@ int16_t ServerDataFile::Import(const StorageLocation& location, const FileSpec& 
     status = session.Ensure(what);
     if (status != kStatusSuccess) return status;
     ServerConnection& c = session.Connection();
-    status = c.Exec("BEGIN", what);
+    const WritingTransaction transaction(c, what);
+    status = transaction.Begun();
     if (status == kStatusSuccess) status = MakeSchema(c, location);
     if (status == kStatusSuccess) status = LockForReplace(c, location);
     // The rows go in by one COPY into the bare table, and the key indexes are built over them afterwards:
@@ -267,10 +297,9 @@ int16_t ServerDataFile::Import(const StorageLocation& location, const FileSpec& 
     if (status == kStatusSuccess && rows.Size() > 0)
         status = c.Run("SELECT setval(pg_get_serial_sequence($1, 'id'), $2)",
                        {Param::String(table), Param::Int64(rows.ids.back())}, r, what);
-    if (status == kStatusSuccess) status = c.Exec("COMMIT", what);
-    if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", what);
+    if (status == kStatusSuccess) status = transaction.Commit();
     if (status == kStatusSuccess || status == kStatusIncompatibleMode || status == kStatusRecordManagerInactive ||
-        status == kStatusDiskFull)
+        status == kStatusDiskFull || status == kStatusCommitUnknown)
         return status;
     return kStatusCreateIoError;
 }
@@ -325,12 +354,29 @@ int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& p
     ServerConnection& c = Connection();
     // A transaction that cannot go on answers every later call with the reason it failed.
     if (view_ && c.TransactionFailed()) return c.Failure(location_.Describe(), false);
-    if (view_ || bulk_) return c.Run(sql, params, out, location_.Describe());
+    if (view_ || bulk_) {
+        const int16_t status = c.Run(sql, params, out, location_.Describe());
+        // A write answers the transaction's number: its end's lost answer is resolved by it.
+        if (status == kStatusSuccess && !read) c.NoteWrite(out.get(), 1);
+        return status;
+    }
     // The session connects again after a drop, and takes its open tables' locks again: an open whose lock
     // is gone answers 3, also when the drop came to light at this statement.
     ServerSession& session = ServerSession::For(location_.service);
     const auto usable = [this, &session] { return session.Usable(location_); };
-    if (!read) return c.Run(sql, params, out, location_.Describe(), usable);
+    if (!read) {
+        // A write outside a transaction commits with its own answer (one round trip): when that is lost, the
+        // server may have stored it, and no number of its transaction is known to ask after.
+        const bool alone = !c.InTransaction() || c.InSnapshot();  // a snapshot ends before the write
+        int16_t status = c.Run(sql, params, out, location_.Describe(), usable);
+        if (status == kStatusRecordManagerInactive && alone && c.AnswerLost()) {
+            SetLastErrorText(LastErrorText() +
+                             "; whether the server stored the write is unknown (it was not asked): it may have "
+                             "stored it");
+            status = kStatusCommitUnknown;
+        }
+        return status;
+    }
     const uint64_t snapshot = c.SnapshotNumber();
     int16_t status = c.Read(sql, params, out, location_.Describe(), usable);
     // A snapshot's rows are served only while it is younger than its bound: a read that the server answered
@@ -513,7 +559,7 @@ int16_t ServerDataFile::InsertRow(std::string& record, int64_t& id) {
         insert_ += ") VALUES ($1";
         for (int k = 0; k < spec_.KeyCount(); ++k) insert_ += ", $" + std::to_string(k + 2);
         // A duplicate answers no row instead of an error, which would end a server transaction.
-        insert_ += ") ON CONFLICT DO NOTHING RETURNING id";
+        insert_ += ") ON CONFLICT DO NOTHING RETURNING id, txid_current_if_assigned()";
     }
     std::vector<Param> params{Param::Bytea(record)};
     AddKeys(spec_, record, params);
@@ -569,14 +615,12 @@ int16_t ServerDataFile::Insert(std::string& record, int64_t& id) {
     int16_t ensured = session.Ensure(location_.Describe());
     if (ensured == kStatusSuccess) ensured = session.Usable(location_);
     if (ensured != kStatusSuccess) return ensured;
-    ServerConnection& c = Connection();
-    int16_t status =
-        c.ExecInTransaction("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
+    const WritingTransaction transaction(Connection(), location_.Describe(),
+                                         "BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE");
+    int16_t status = transaction.Begun();
     if (status == kStatusSuccess) status = AssignAutoIncrement(record);
     if (status == kStatusSuccess) status = InsertRow(record, id);
-    Result committed;
-    if (status == kStatusSuccess) status = c.Commit(committed, location_.Describe());
-    if (status != kStatusSuccess && !c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", location_.Describe());
+    if (status == kStatusSuccess) status = transaction.Commit();
     return status;
 }
 
@@ -597,7 +641,7 @@ int16_t ServerDataFile::Update(int64_t id, const std::string& expected, const st
         }
         if (!unique.empty())
             update_ += " AND NOT EXISTS (SELECT 1 FROM " + table_ + " o WHERE o.id <> $2 AND (" + unique + "))";
-        update_ += " RETURNING id";
+        update_ += " RETURNING id, txid_current_if_assigned()";
     }
     // In a transaction's view (see Delete) a row kept as the caller read it, written back unchanged, is there
     // with its keys, which no other row holds: the update's answer is known, and it would change nothing.
@@ -652,7 +696,8 @@ int16_t ServerDataFile::Delete(int64_t id, const std::string& expected) {
         return kStatusSuccess;
     }
     Result r;
-    if (delete_.empty()) delete_ = "DELETE FROM " + table_ + " WHERE id = $1 AND data = $2 RETURNING id";
+    if (delete_.empty())
+        delete_ = "DELETE FROM " + table_ + " WHERE id = $1 AND data = $2 RETURNING id, txid_current_if_assigned()";
     int16_t status = Run(delete_, {Param::Int64(id), Param::Bytea(expected)}, r);
     if (status == kStatusSuccess && PQntuples(r.get()) != 1) status = kStatusConflict;
     FollowWrite(before, status, id, nullptr);
@@ -673,8 +718,7 @@ int16_t ServerDataFile::BeginBulk() {
     if (status == kStatusSuccess) status = session.Usable(location_);
     if (status != kStatusSuccess) return status;
     auto bulk = std::make_unique<ServerConnection>(location_.service);
-    status = bulk->ExecInTransaction("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE",
-                                     location_.Describe());
+    status = bulk->BeginWriting("BEGIN; LOCK TABLE " + table_ + " IN SHARE ROW EXCLUSIVE MODE", location_.Describe());
     if (status != kStatusSuccess) return status;
     bulk->AllowReconnect(false);
     bulk_ = std::move(bulk);

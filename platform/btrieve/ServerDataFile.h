@@ -8,7 +8,8 @@
 // one row per data file: its name and its specification in the stat layout (count 0).
 //
 // Outside a transaction an open reads and writes through its process's session (ServerSession), each write a
-// server transaction of its own; a view of the table runs the same statements on a server transaction's
+// server transaction of its own, committed with its answer (a write whose answer is lost answers 38: the
+// server may have stored it); a view of the table runs the same statements on a server transaction's
 // connection (ServerTransaction). Every statement is prepared once per connection with bound values; the
 // only text built at run time is quoted identifiers and key column numbers.
 #pragma once
@@ -28,7 +29,9 @@ namespace btrieve {
 class ServerDataFile : public DataFile {
 public:
     // Creates the table (and the schema and its "$spec" table when missing), replacing the one there only
-    // when `replace`. Returns 0, 59 (exists), 88 (open on some client), 20 (server unreachable), 25.
+    // when `replace`. Returns 0, 59 (exists), 88 (open on some client), 20 (server unreachable, or it did not
+    // store the table), 25, 38 (the answer to the commit was lost and the server could not tell whether it
+    // stored the table: see ServerConnection::Commit).
     static int16_t Create(const StorageLocation& location, const FileSpec& spec, bool replace);
     // Opens the table for this process. Returns 0, 12 (no such table), 30 (its specification is not one),
     // 88 (mode conflict), 20 (server unreachable).
@@ -37,7 +40,8 @@ public:
     // one snapshot. Returns 0, 12, 30, 20.
     static int16_t Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows);
     // Puts a new table with these records (positions kept) in place of the table, in one server transaction,
-    // only while no client has it open (88 otherwise, the table untouched). Returns 0, 88, 20, 25.
+    // only while no client has it open (88 otherwise, the table untouched). Returns 0, 88, 20, 25, 38 (as
+    // Create).
     static int16_t Import(const StorageLocation& location, const FileSpec& spec, const RowBatch& rows);
     // The same table on a server transaction's connection; `connection` outlives the view.
     static std::unique_ptr<ServerDataFile> View(ServerConnection& connection, const ServerDataFile& open);
@@ -117,7 +121,7 @@ private:
     std::string table_;  // schema and table, quoted
     ServerConnection* connection_ = nullptr;
     bool view_ = false;
-    uint64_t epoch_ = 0;  // of the view or the bulk load (ServerConnection::NextReadEpoch)
+    uint64_t epoch_ = 0;       // of the view or the bulk load (ServerConnection::NextReadEpoch)
     bool registered_ = false;  // an open counted by the session
     std::unique_ptr<ServerConnection> bulk_;
     std::vector<KeyReadStatement> keyReads_;  // by [key * Seek::kCount + seek]

@@ -43,13 +43,19 @@ private:
     // ends that session (the server frees the lock with it) and waits a moment; when another session holds
     // it, the lock is lost.
     void Retake(const std::string& what);
+    // Notes the session that now holds the lock (its process id and start); false when it cannot be read.
+    bool NoteHolder();
 
     std::unique_ptr<ServerConnection> server_;
     std::string what_;           // the lock's service and name, for messages
     std::vector<Param> params_;  // the lock's name
-    int holderPid_ = 0;          // the server process of the connection that holds the lock
-    bool retaking_ = false;      // the connection does not hold the lock yet: the old connection's session has it
-    bool lost_ = false;          // another process took the lock
+    // The server session of the connection that holds the lock: its process id, and its start, which tells it
+    // from a later session that the server gave the same process id (another workstation's program may bear
+    // this process's connection name).
+    int holderPid_ = 0;
+    std::string holderStart_;
+    bool retaking_ = false;  // the connection does not hold the lock yet: the old connection's session has it
+    bool lost_ = false;      // another process took the lock
 };
 
 int16_t ServerHolderLock::Lock(bool wait, bool& granted, const std::string& what) {
@@ -76,7 +82,11 @@ HolderLock::Result ServerHolderLock::Take() {
     if (!granted)
         return status == kStatusSuccess || status == kStatusFileLocked ? HolderLock::Result::Busy
                                                                        : HolderLock::Result::Failed;
-    holderPid_ = server_->BackendPid();
+    // A holder that cannot name its session could not tell it from another later: it holds no lock.
+    if (!NoteHolder()) {
+        server_->Close();
+        return HolderLock::Result::Failed;
+    }
     // A new connection holds nothing: Held takes the lock again on it.
     server_->OnConnect([this](const std::string&) { retaking_ = true; });
     return HolderLock::Result::Taken;
@@ -87,12 +97,13 @@ void ServerHolderLock::Retake(const std::string& what) {
     bool granted = false;
     if (Lock(false, granted, what) != kStatusSuccess) return;
     if (!granted) {
-        // Who holds it: the session of this holder's old connection (the same server process, named after
-        // this process), or another.
+        // Who holds it: the session of this holder's old connection (the same server process and start, named
+        // after this process), or another.
         btrieve::Result r;
         const std::vector<Param> params{params_[0], Param::String(ServerConnection::ApplicationName()),
-                                        Param::Int32(holderPid_)};
-        if (server_->Run("SELECT bool_or(l.pid = $3 AND a.application_name = $2) FROM pg_locks l "
+                                        Param::Int32(holderPid_), Param::String(holderStart_)};
+        if (server_->Run("SELECT bool_or(l.pid = $3 AND a.backend_start = $4::timestamptz AND "
+                         "a.application_name = $2) FROM pg_locks l "
                          "LEFT JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted "
                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                          "AND l.objsubid = 2 AND l.classid = hashtext($1)::oid "
@@ -105,14 +116,25 @@ void ServerHolderLock::Retake(const std::string& what) {
             return;
         }
         // This process gave that session up: ending it frees the lock (once its server process runs again).
-        if (server_->Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1",
-                         {Param::Int32(holderPid_)}, r, what) != kStatusSuccess ||
+        // The end checks the session again, so a session that took its process id meanwhile is not ended.
+        bool ended = false;
+        if (server_->EndOwnSession(holderPid_, holderStart_, ended, what) != kStatusSuccess || !ended ||
             Lock(true, granted, what) != kStatusSuccess || !granted)
             return;
     }
-    if (server_->Generation() != connection) return;  // taken on a connection that dropped since
+    if (server_->Generation() != connection || !NoteHolder()) return;  // taken on a connection that dropped since
     retaking_ = false;
+}
+
+bool ServerHolderLock::NoteHolder() {
+    // Only the session that took the lock: a statement that went to a new connection read another one's.
+    const uint64_t connection = server_->Generation();
+    std::string start;
+    if (server_->SessionStart(start, what_) != kStatusSuccess || start.empty() || server_->Generation() != connection)
+        return false;
     holderPid_ = server_->BackendPid();
+    holderStart_ = start;
+    return true;
 }
 
 bool ServerHolderLock::Held() {
@@ -173,6 +195,12 @@ int16_t ServerStorage::CopyOut(const std::string&, const std::string& target) co
         if (status == kStatusSuccess) status = SqliteDataFile::WriteAll(temp, spec, rows);
         return status;
     });
+}
+
+int16_t ServerStorage::CopyIn(const Storage& from, const std::string& source, const std::string& target) const {
+    const std::string temporary = TemporaryPathFor(target);
+    const int16_t status = from.CopyOut(source, temporary);
+    return status == kStatusSuccess ? ReplaceFrom(temporary, target) : status;
 }
 
 int16_t ServerStorage::ReplaceWith(const std::string&, const std::string& newFile) const {

@@ -15,6 +15,9 @@ public:
     int16_t Create(const std::string& path, const FileSpec& spec, bool replace) const override;
     // Exports the table, read in one snapshot, as a self-contained data file (record positions kept).
     int16_t CopyOut(const std::string& source, const std::string& target) const override;
+    // The source's copy as a file in the system's temporary folder, imported as ReplaceFrom does (88 while
+    // the table is open anywhere, the table then untouched).
+    int16_t CopyIn(const Storage& from, const std::string& source, const std::string& target) const override;
     // Imports the file as the table in one server transaction; the file is used up as a rename would.
     int16_t ReplaceWith(const std::string& target, const std::string& newFile) const override;
     // In the system's temporary folder: a file made in the server folder would be one of its tables.

@@ -43,7 +43,7 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     const std::string table = QuoteIdentifier(open.Location().schema) + "." + QuoteIdentifier(open.Location().table);
     sql += "SAVEPOINT j; LOCK TABLE " + table + " IN SHARE ROW EXCLUSIVE MODE" + (wait ? "" : " NOWAIT") +
            "; RELEASE SAVEPOINT j";
-    const int16_t status = connection_.ExecInTransaction(sql, what);
+    const int16_t status = connection_.Exec(sql, what);
     if (!running_ && connection_.InTransaction()) {
         running_ = true;
         connection_.AllowReconnect(false);
@@ -65,7 +65,7 @@ int16_t ServerTransaction::Join(const ServerDataFile& open, const FileIdentity& 
     }
     member->joined = true;
     member->sinceMark = marked_;  // its lock belongs to the savepoint
-    ++*open.Shared().writes;  // rows read ahead outside the transaction are dropped
+    ++*open.Shared().writes;      // rows read ahead outside the transaction are dropped
     return kStatusSuccess;
 }
 

@@ -8,7 +8,9 @@
 // at once; a client that dies, or whose connection drops, leaves nothing of its transaction (the server rolls
 // it back). A dropped connection is never replaced inside the transaction: its later calls answer 20 and the
 // end answers 20; the next transaction connects again. An end whose COMMIT was sent and not answered answers
-// what the server did, asked on a new connection (ServerConnection::Commit: 0, 20, or 38 when it cannot tell).
+// what the server did, asked on a new connection by the transaction's number, which its first write noted
+// (ServerConnection::Commit: 0, 20, or 38 when it cannot tell); a transaction that only joined and read has
+// no number and nothing to store, and such an end answers 0.
 //
 // A mark (the savepoint "m") lets one unit of work inside a longer transaction be taken back alone: UndoToMark
 // undoes the writes since the latest Mark and the transaction goes on, with the locks of the tables joined

@@ -40,6 +40,9 @@ public:
     // CheckDataFile). This default checks the copy CopyOut makes, in the system's temporary folder: a storage
     // that keeps no file of the file format checks what its copies would hold.
     virtual int16_t CheckPages(const std::string& path) const;
+    // Writes a consistent copy of the data file `source` of the storage `from` at `target`, a data file of this
+    // storage (Linux paths; see CopyDataFile for the statuses).
+    virtual int16_t CopyIn(const Storage& from, const std::string& source, const std::string& target) const = 0;
     // Puts the data file `newFile` (a file of the file format, Linux path) in place of `target`, only while
     // no client holds the target open (see ReplaceDataFile).
     virtual int16_t ReplaceWith(const std::string& target, const std::string& newFile) const = 0;

@@ -5,6 +5,12 @@
 // transaction that joined the table, where the engine reads ahead. Prints each figure and the engine's time
 // as a multiple of the raw statements' against the goals (insert 2x, get next 3x).
 //
+// Two more figures of what a lost answer costs to resolve. An insert outside a transaction is one round trip,
+// and answers 38 when its answer is lost; the same insert in an engine transaction of its own (begin, insert,
+// end) has its transaction's number noted and a lost answer resolved (0 or 20), at the price of the ratio
+// printed. A transaction that only joins a table (a lock-biased get) gets no number: the raw statements show
+// what such a transaction costs with and without one (txid_current gives it a commit of its own).
+//
 // Needs a server: the libpq service named by HORALIS_BENCH_SERVICE (default "horalis_test", as the tests'
 // private server: `scripts/test-server start build/btrieve-server` and PGSERVICEFILE pointing at its
 // pg_service.conf). Works in a schema of its own, dropped at the end.
@@ -140,6 +146,50 @@ int main() {
         rawInsert += Seconds(start) / kInserts;
     }
 
+    // The same inserts, each in an engine transaction of its own, whose lost end would be resolved.
+    double engineOwnTransaction = 0;
+    {
+        auto start = Clock::now();
+        for (int i = kInserts; i < kInserts + kInserts / 5; ++i) {
+            ins.record = RecordOf(i);
+            Check(BTRCALL(kOpBeginTransaction, ins.pos, nullptr, nullptr, nullptr, 0, 0) == 0, "begin");
+            Check(ins.Call(kOpInsert) == 0, "engine insert in a transaction");
+            Check(BTRCALL(kOpEndTransaction, ins.pos, nullptr, nullptr, nullptr, 0, 0) == 0, "end");
+        }
+        engineOwnTransaction = Seconds(start) / (kInserts / 5);
+    }
+
+    // Transactions that only join the table: the engine's, and the raw statements with and without a number.
+    constexpr int kJoins = 2000;
+    double engineJoin = 0, rawJoin = 0, rawJoinNumbered = 0;
+    {
+        const std::string lock = "BEGIN; SAVEPOINT j; LOCK TABLE \"" + schema +
+                                 "\".\"ins.btr\" IN SHARE ROW EXCLUSIVE MODE; RELEASE SAVEPOINT j";
+        const auto rawJoins = [&](const std::string& begin) {
+            const auto start = Clock::now();
+            for (int i = 0; i < kJoins / 2; ++i) {
+                PQclear(PQexec(raw, begin.c_str()));
+                PGresult* r =
+                    PQexec(raw, ("SELECT data FROM \"" + schema + "\".\"ins.btr\" ORDER BY k0 LIMIT 1").c_str());
+                Check(PQresultStatus(r) == PGRES_TUPLES_OK, "raw read");
+                PQclear(r);
+                PQclear(PQexec(raw, "COMMIT"));
+            }
+            return Seconds(start) / (kJoins / 2);
+        };
+        for (int round = 0; round < 2; ++round) {
+            auto start = Clock::now();
+            for (int i = 0; i < kJoins / 2; ++i) {
+                Check(BTRCALL(kOpBeginTransaction, ins.pos, nullptr, nullptr, nullptr, 0, 0) == 0, "begin");
+                Check(ins.Call(kOpGetFirst + kBiasSingleWait) == 0, "join");
+                Check(BTRCALL(kOpEndTransaction, ins.pos, nullptr, nullptr, nullptr, 0, 0) == 0, "end");
+            }
+            engineJoin += Seconds(start) / (kJoins / 2) / 2;
+            rawJoin += rawJoins(lock) / 2;
+            rawJoinNumbered += rawJoins(lock + "; SELECT txid_current()") / 2;
+        }
+    }
+
     // Get next over 100,000 records, loaded in one bulk load.
     Check(Create("C:\\WALK.BTR") == 0, "create");
     File walk;
@@ -200,6 +250,14 @@ int main() {
                 engineNext / rawNext);
     std::printf("get next inside a transaction (read ahead) %8.1f us  ratio %.2f\n", engineNextJoined * 1e6,
                 engineNextJoined / rawNext);
+    std::printf(
+        "insert in a transaction of its own (lost end resolved) %8.1f us  ratio to a lone insert (lost "
+        "answer 38) %.2f\n",
+        engineOwnTransaction * 1e6, engineOwnTransaction / engineInsert);
+    std::printf(
+        "join-only transaction  engine %8.1f us  raw without a number %8.1f us  raw with a number %8.1f us  "
+        "ratio with/without %.2f\n",
+        engineJoin * 1e6, rawJoin * 1e6, rawJoinNumbered * 1e6, rawJoinNumbered / rawJoin);
 
     BTRCALL(kOpStop, walk.pos, nullptr, nullptr, nullptr, 0, 0);
     PQclear(PQexec(raw, ("DROP SCHEMA \"" + schema + "\" CASCADE").c_str()));

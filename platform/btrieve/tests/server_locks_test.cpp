@@ -218,4 +218,43 @@ TEST_F(BtrieveServerLockTest, AHolderLearnsWhenItsLockIsGone) {
     EXPECT_FALSE(holder->Held()) << "a lock lost once stays lost: the other taker may have written";
 }
 
+// A holder ends a session that it takes for its own old one (its connection was given up while the session
+// lived on) only when the session's process id, start and connection name all match, checked in the statement
+// that ends it: another workstation's program may bear the same connection name (the same host name and
+// process id: identical images) and get the old session's process id from the server for its own session.
+TEST_F(BtrieveServerLockTest, AHolderEndsOnlyItsOwnOldSessionNotOneThatTookItsProcessId) {
+    ServerConnection other("horalis_test");  // named as this process's connections, as the other's would be
+    std::string start;
+    ASSERT_EQ(other.SessionStart(start, "other"), 0) << LastErrorText();
+    ASSERT_FALSE(start.empty());
+    const int pid = other.BackendPid();
+    struct Case {
+        const char* name;
+        std::string start;           // the old session's start, as the holder noted it
+        std::string connectionName;  // the session's
+        bool ended;
+    };
+    const std::string own = ServerConnection::ApplicationName();
+    const Case cases[] = {
+        {"a later session that took the old one's process id", "2000-01-01 00:00:00+00", own, false},
+        {"a session of another name", start, "horalis otherhost:1", false},
+        {"the holder's own old session", start, own, true},
+    };
+    ServerConnection holder("horalis_test");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(other.Exec("SET application_name = '" + c.connectionName + "'", "other"), 0);
+        bool ended = !c.ended;
+        ASSERT_EQ(holder.EndOwnSession(pid, c.start, ended, "holder"), 0) << LastErrorText();
+        EXPECT_EQ(ended, c.ended);
+        if (!c.ended) {
+            Result r;
+            EXPECT_EQ(other.Exec("SELECT 1", r, "other"), 0);
+            EXPECT_EQ(other.BackendPid(), pid) << "the session lives on";
+        }
+    }
+    ServerClient watch;
+    EXPECT_TRUE(watch.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {std::to_string(pid)}));
+}
+
 }  // namespace

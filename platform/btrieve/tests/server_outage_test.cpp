@@ -11,14 +11,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/btrieve/Engine.h"
+#include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/HolderLock.h"
 #include "platform/btrieve/ServerConnection.h"
 #include "platform/btrieve/ServerSession.h"
 #include "platform/btrieve/tests/EngineFixture.h"
+#include "platform/testing/PrivateServer.h"
 #include "platform/testing/ServerProxy.h"
 
 using namespace btrieve;
@@ -29,6 +35,105 @@ namespace {
 constexpr uint16_t kLength = 16;
 std::string NumberSpec() { return SpecBuffer(kLength, 1, {{1, 4, 0, kTypeInteger}}); }
 std::string Row(int number) { return Record(kLength, ' ').Int(0, 4, number).bytes; }
+
+// A table (or a data file) made with these rows.
+void MakeTable(const std::string& path, const std::vector<int>& numbers) {
+    ASSERT_EQ(Create(path, NumberSpec(), 0), 0) << LastErrorText();
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(path), 0) << LastErrorText();
+    for (int n : numbers) ASSERT_EQ(file.Insert(Row(n)), 0) << LastErrorText();
+}
+
+// The numbers a table holds, in key order ({-1} when it does not open).
+std::vector<int> Numbers(const std::string& path) {
+    EngineFile file(kLength);
+    if (file.Open(path) != 0) return {-1};
+    std::vector<int> out;
+    for (const std::string& key : file.Walk(0, 0, 4)) {
+        int32_t n = 0;
+        std::memcpy(&n, key.data(), 4);
+        out.push_back(n);
+    }
+    return out;
+}
+
+// The writes outside an engine transaction whose answer may be lost, each on its own table: a lone insert
+// (of 2 into A, which holds 1), a lone delete (of 1 from B, which holds 1, 2 and 3), the replacement of C (which
+// holds 1) by a file of 5 to 9, and the creation of D. With `prepareDelete` the session deletes 3 first, so that
+// the delete's statement is prepared and the delete of 1 is one round trip (a stopped server process then holds
+// the delete itself, not its preparation).
+enum class Write { LoneInsert, LoneDelete, Replacement, Creation };
+
+struct WriteTables {
+    WriteTables(const std::string& file, bool prepareDelete) : file(file), prepareDelete(prepareDelete) {
+        MakeTable("C:\\A.BTR", {1});
+        MakeTable("C:\\B.BTR", {1, 2, 3});
+        MakeTable("C:\\C.BTR", {1});
+        MakeTable(file, {5, 6, 7, 8, 9});
+    }
+    // Runs the write; `sent` is called before it. `text`: LastErrorText after it.
+    int16_t Run(Write write, const std::function<void()>& sent, std::string& text) const {
+        EngineFile a(kLength);
+        int16_t status = -1;
+        switch (write) {
+            case Write::LoneInsert:
+                if (a.Open("C:\\A.BTR") != 0) break;
+                sent();
+                status = a.Insert(Row(2));
+                break;
+            case Write::LoneDelete:
+                if (a.Open("C:\\B.BTR") != 0 || (prepareDelete && (a.Get(kOpGetLast, 0) != 0 || a.Delete() != 0)) ||
+                    a.Get(kOpGetFirst, 0) != 0)
+                    break;
+                ServerSession::EndSnapshots();  // the delete is the next statement the session sends
+                sent();
+                status = a.Delete();
+                break;
+            case Write::Replacement:
+                sent();
+                status = ReplaceDataFile("C:\\C.BTR", file);
+                break;
+            case Write::Creation:
+                sent();
+                status = Create("C:\\D.BTR", NumberSpec(), 0);
+                break;
+        }
+        text = LastErrorText();
+        return status;
+    }
+    // What the table holds once the server did the write.
+    static std::vector<int> Done(Write write) {
+        switch (write) {
+            case Write::LoneInsert:
+                return Numbers("C:\\A.BTR");
+            case Write::LoneDelete:
+                return Numbers("C:\\B.BTR");
+            case Write::Replacement:
+                return Numbers("C:\\C.BTR");
+            case Write::Creation:
+                return Numbers("C:\\D.BTR");
+        }
+        return {};
+    }
+    std::string file;
+    bool prepareDelete;
+};
+
+struct WriteCase {
+    const char* name;
+    Write write;
+    int16_t status;
+    const char* words;      // in LastErrorText
+    std::vector<int> done;  // what the table holds once the server did what it did
+    bool refuse = false;    // a check at the commit refuses the transaction
+};
+
+// A lone write whose answer is lost: 38, whatever the server does after. `deleted`: B once the delete is done.
+std::vector<WriteCase> LoneWrites(std::vector<int> deleted) {
+    const char* words = "no answer within 2 s; whether the server stored the write is unknown";
+    return {{"a lone insert", Write::LoneInsert, kStatusCommitUnknown, words, {1, 2}},
+            {"a lone delete", Write::LoneDelete, kStatusCommitUnknown, words, std::move(deleted)}};
+}
 
 class BtrieveOutageTest : public BtrieveTest {
 protected:
@@ -200,6 +305,172 @@ TEST_F(BtrieveOutageTest, AnEndWhoseCommitAnswerIsLostAnswersWhatTheServerDid) {
         EXPECT_EQ(owner.Run("SELECT count(*) FROM " + table), std::to_string(c.stored));
         a.Close();
     }
+}
+
+// A write outside an engine transaction whose answer is lost, the server process stopped (a lone write: it
+// stops before it reads the write) or held at the commit (a replacement, a creation: a check at the commit
+// waits for a lock of the test's, and fails after it when refusing), past the bound. A lone write commits with
+// its own answer, and no number of its transaction was known to ask after: 38, and the server stores it once it
+// goes on. A replacement and a creation answer what the server did, asked on a new connection.
+TEST_F(BtrieveOutageTest, AWriteOutsideATransactionWhoseAnswerIsLostAnswersWhatTheServerDid) {
+    const std::vector<WriteCase> others = {
+        {"a replacement refused at the commit",
+         Write::Replacement,
+         kStatusRecordManagerInactive,
+         "no answer within 2 s; the server did not store the transaction",
+         {1},
+         true},
+        {"a replacement stored", Write::Replacement, kStatusSuccess, "", {5, 6, 7, 8, 9}},
+        {"a creation stored", Write::Creation, kStatusSuccess, "", {}},
+    };
+    std::vector<WriteCase> cases = LoneWrites({2});
+    cases.insert(cases.end(), others.begin(), others.end());
+    const WriteTables tables(root.File("replacement.btr"), true);
+    const std::string schema = QuoteIdentifier(ServerSchemaOf(root.Path()));
+    ServerClient owner;
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool lone = c.write == Write::LoneInsert || c.write == Write::LoneDelete;
+        if (!lone) {
+            // Every table's specification row is written in the transaction: its check runs at the commit.
+            ASSERT_EQ(
+                owner.Run("CREATE OR REPLACE FUNCTION " + schema +
+                          ".hold() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM set_config('lock_timeout', "
+                          "'0', true); PERFORM pg_advisory_xact_lock(4242); " +
+                          (c.refuse ? "RAISE EXCEPTION 'refused at the commit'; " : "") + "RETURN NULL; END$$"),
+                "");
+            ASSERT_EQ(owner.Run("CREATE CONSTRAINT TRIGGER hold AFTER INSERT OR UPDATE ON " + schema +
+                                ".\"$spec\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema +
+                                ".hold()"),
+                      "");
+            ASSERT_EQ(owner.Run("SELECT pg_advisory_lock(4242)::text"), "");
+        }
+        ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+        std::string pid, text;
+        std::thread goOn;
+        const int16_t status = tables.Run(
+            c.write,
+            [&] {
+                if (lone) {
+                    // The session is this process's newest connection (an older one given up may still end).
+                    pid = owner.Run("SELECT pid FROM pg_stat_activity WHERE " + OwnConnections() +
+                                    " ORDER BY backend_start DESC LIMIT 1");
+                    ASSERT_FALSE(pid.empty());
+                    ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+                    return;
+                }
+                // The commit goes on once the engine asks what became of it.
+                goOn = std::thread([&] {
+                    ServerClient watch;
+                    watch.WaitUntil("SELECT count(*) > 0 FROM pg_stat_activity WHERE " + OwnConnections() +
+                                    " AND query LIKE 'SELECT txid_status%'");
+                    owner.Run("SELECT pg_advisory_unlock(4242)");
+                });
+            },
+            text);
+        if (goOn.joinable()) goOn.join();
+        if (!pid.empty()) ::kill(std::stoi(pid), SIGCONT);
+        ::unsetenv("HORALIS_SERVER_TIMEOUT");
+        EXPECT_EQ(status, c.status) << text;
+        EXPECT_NE(text.find(c.words), std::string::npos) << text;
+        if (status == kStatusCommitUnknown) {
+            EXPECT_NE(text.find("it may have stored it"), std::string::npos) << text;
+        }
+        if (!lone) ASSERT_EQ(owner.Run("DROP TRIGGER hold ON " + schema + ".\"$spec\""), "");
+        // Once the server goes on, it did what the write answered (or, for 38, what it may have done).
+        if (!pid.empty()) {
+            EXPECT_TRUE(
+                owner.WaitUntil("SELECT count(*) > 0 FROM pg_stat_activity WHERE pid = $1 AND state = 'idle' "
+                                "AND (query LIKE 'INSERT%' OR query LIKE 'DELETE%')",
+                                {pid}));
+        }
+        EXPECT_EQ(WriteTables::Done(c.write), c.done);
+    }
+}
+
+// A transaction that only joined a table (a read with a lock bias) writes nothing: the server gives it no
+// number of its own (nor a commit to store), and when the answer to its end is lost (its server process
+// stopped) there is nothing to ask after: the end answers 0.
+TEST_F(BtrieveOutageTest, ATransactionThatOnlyJoinedHasNoNumberAndItsLostEndAnswers0) {
+    ASSERT_EQ(Create("C:\\A.BTR", NumberSpec(), 0), 0) << LastErrorText();
+    EngineFile a(kLength);
+    ASSERT_EQ(a.Open("C:\\A.BTR"), 0);
+    ASSERT_EQ(a.Insert(Row(1)), 0);
+    ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+    ASSERT_EQ(a.Get(kOpGetFirst + kBiasSingleWait, 0), 0);
+    ServerClient owner;
+    const std::string pid =
+        owner.Run("SELECT pid FROM pg_stat_activity WHERE " + OwnConnections() + " AND state = 'idle in transaction'");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(
+        owner.Run("SELECT count(*) FROM pg_stat_activity WHERE " + OwnConnections() + " AND backend_xid IS NOT NULL"),
+        "0");
+
+    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+    ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+    const int16_t status = ClientCall(kOpEndTransaction);
+    const std::string text = LastErrorText();
+    ::kill(std::stoi(pid), SIGCONT);
+    EXPECT_EQ(status, kStatusSuccess) << text;
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(Numbers("C:\\A.BTR"), std::vector<int>{1});
+}
+
+// The same writes on a server whose commits wait for a synchronous standby that is gone (the cause a site
+// meets): the server has stored each write but has not ended its transaction, so a lone write and a
+// replacement answer 38 once the bound passed, and a creation asked after while the standby comes back
+// answers 0. Each write is there once the standby is back. (The server's own: its setting is the whole
+// server's.)
+TEST_F(BtrieveTest, WritesWhoseCommitWaitsForAGoneStandbyAnswerWhatTheServerDid) {
+    if (!OnServer()) GTEST_SKIP() << "a server of the test's own";
+    testsupport::PrivateServer server("");
+    ASSERT_TRUE(server.Ready());
+    ::setenv("PGSERVICEFILE", server.ServiceFile().c_str(), 1);
+    const WriteTables tables(root.File("replacement.btr"), false);
+    {
+        ServerClient admin;
+        ASSERT_EQ(admin.Run("ALTER SYSTEM SET synchronous_standby_names = 'gone'"), "");
+    }
+    ASSERT_TRUE(server.Restart());
+    const std::vector<WriteCase> others = {
+        {"a replacement",
+         Write::Replacement,
+         kStatusCommitUnknown,
+         "no answer within 2 s; whether the server stored the transaction is unknown (it had "
+         "not ended it 2 s later)",
+         {5, 6, 7, 8, 9}},
+        // Last: the standby comes back while the engine asks.
+        {"a creation", Write::Creation, kStatusSuccess, "", {}},
+    };
+    std::vector<WriteCase> cases = LoneWrites({2, 3});
+    cases.insert(cases.end(), others.begin(), others.end());
+    ServerClient admin;
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+        std::thread back;
+        std::string text;
+        const int16_t status = tables.Run(
+            c.write,
+            [&] {
+                if (c.status != kStatusSuccess) return;
+                back = std::thread([&] {
+                    ServerClient watch;
+                    watch.WaitUntil("SELECT count(*) > 0 FROM pg_stat_activity WHERE " + OwnConnections() +
+                                    " AND query LIKE 'SELECT txid_status%'");
+                    admin.Run("ALTER SYSTEM RESET synchronous_standby_names");
+                    admin.Run("SELECT pg_reload_conf()");
+                });
+            },
+            text);
+        if (back.joinable()) back.join();
+        ::unsetenv("HORALIS_SERVER_TIMEOUT");
+        EXPECT_EQ(status, c.status) << text;
+        EXPECT_NE(text.find(c.words), std::string::npos) << text;
+    }
+    // The standby is back: every commit that waited for it ends.
+    EXPECT_TRUE(admin.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE wait_event = 'SyncRep'"));
+    for (const WriteCase& c : cases) EXPECT_EQ(WriteTables::Done(c.write), c.done) << c.name;
 }
 
 // A server that stops answering in the middle of a transaction: the call that meets it waits the bound and

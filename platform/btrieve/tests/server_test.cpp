@@ -330,6 +330,32 @@ TEST_F(BtrieveServerTest, ARestoreWhoseFileHoldsAUniqueKeyTwiceChangesNothing) {
     EXPECT_EQ(file.Insert(Row(3)), 0);
 }
 
+// A copy onto a server folder puts the copy in place of the table, as a replacement does: refused while the
+// table is open (the table as it was), then the table holds the file's records; no file is written in the
+// folder's place, and the source file stays.
+TEST_F(BtrieveServerTest, ACopyOntoAServerFolderPutsItInPlaceOfTheTable) {
+    std::filesystem::create_directories(root.File("drive_d"));
+    const std::string source = root.File("drive_d/SRC.BTR");
+    ASSERT_EQ(Create(source, NumberSpec()), 0);
+    ASSERT_EQ(Create("C:\\T.BTR", NumberSpec()), 0);
+    {
+        EngineFile file(kLength), table(kLength);
+        ASSERT_EQ(file.Open(source), 0);
+        for (int n : {5, 6, 7}) ASSERT_EQ(file.Insert(Row(n)), 0);
+        ASSERT_EQ(table.Open("C:\\T.BTR"), 0);
+        ASSERT_EQ(table.Insert(Row(1)), 0);
+        EXPECT_EQ(CopyDataFile(source, "C:\\T.BTR"), kStatusIncompatibleMode);
+        EXPECT_EQ(table.Walk(0, 0, 4), (std::vector<std::string>{Row(1).substr(0, 4)}));
+    }
+    ASSERT_EQ(CopyDataFile(source, "C:\\T.BTR"), 0) << LastErrorText();
+    EngineFile table(kLength);
+    ASSERT_EQ(table.Open("C:\\T.BTR"), 0);
+    EXPECT_EQ(table.Walk(0, 0, 4),
+              (std::vector<std::string>{Row(5).substr(0, 4), Row(6).substr(0, 4), Row(7).substr(0, 4)}));
+    EXPECT_FALSE(std::filesystem::exists(Linux("T.BTR")));
+    EXPECT_TRUE(std::filesystem::exists(source));
+}
+
 // The holder lock of a flag kept in a table (the accrual writer flag), on either back-end: a live holder in
 // another process keeps it (Busy); killed with SIGKILL, it lets go (on a server once the server has noticed,
 // which the lock waits for a moment).

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/testing/Golden.h"
+#include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/NamedObjects.h"
@@ -64,14 +65,20 @@ protected:
         return 0;
     }
     // Runs VM4400 unattended, with no punch file left behind; `line` ("" for none) is its one line on standard
-    // error (after "VM4400: ") and the log's only line.
+    // error (after "VM4400: ") and the log's only line. `display`: the display it inherits.
     void ExpectUnattendedEnd(const QStringList& arguments, int exitCode, const std::string& line,
-                             const QStringList& environment = {}) const {
+                             testsupport::InheritedDisplay* display = nullptr) const {
+        const QStringList environment = display ? display->Environment() : QStringList();
         const std::string what = (arguments + environment).join(' ').toStdString();
         std::filesystem::remove(LogFile());
         auto poller = Start(arguments, Display::None, environment);
+        if (display) display->JobRunning(*poller);
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, exitCode) << what << ": " << ended.errors;
+        if (display) {
+            EXPECT_EQ(ended.errors, line.empty() ? "" : "VM4400: " + line + "\n") << what;
+            EXPECT_FALSE(display->Reached()) << what;
+        }
         EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << what;
         if (line.empty()) {
             EXPECT_EQ(ended.errors.find("VM4400"), std::string::npos) << what << ": " << ended.errors;
@@ -135,12 +142,15 @@ TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
     ExpectUnattendedEnd({"A", "Empty"}, 0, "");
 }
 
-// A run queued from a desktop that is gone inherits its display: the run never depends on it. By hand on such
-// a display the program says which one it cannot open and ends.
+// A run queued from a desktop inherits its display, which may be gone, go away during the run, or never answer:
+// the run never depends on it. By hand on a display that cannot be opened the program says which one and ends.
 TEST_F(Vm4400ProcessTest, UnattendedRunsRunWhateverDisplayTheyInherit) {
-    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
-        ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown", environment);
-        ExpectUnattendedEnd({"A", "Empty"}, 0, "", environment);
+    for (const auto kind : testsupport::InheritedDisplay::Kinds()) {
+        testsupport::InheritedDisplay unknown(kind);
+        SCOPED_TRACE(unknown.Name());
+        ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown", &unknown);
+        testsupport::InheritedDisplay empty(kind);
+        ExpectUnattendedEnd({"A", "Empty"}, 0, "", &empty);
     }
     auto poller = Start({"P"}, Display::None, {"DISPLAY=:4711"});
     const Ended ended = Wait(*poller);

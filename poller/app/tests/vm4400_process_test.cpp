@@ -7,13 +7,16 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/testing/Golden.h"
 #include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
+#include "platform/testing/ServerProxy.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/Paths.h"
@@ -178,6 +181,37 @@ TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndThe
     std::ifstream in(LogFile(), std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(log.find("Invalid terminal type"), std::string::npos) << log;
+}
+
+// The database cannot be opened when the nightly poll starts (on a server: the server stopped for
+// maintenance; on files: a table file gone): the run ends with status 2, one line on standard error naming
+// what failed, and the same line at the end of commmsg.log after the previous nights' lines.
+TEST_F(Vm4400ProcessTest, ADatabaseThatCannotBeOpenedEndsTheRunWithItsLineInTheLog) {
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 2).Text("Schedule Name", "Nightly").Post();
+    Commit();
+    std::ofstream(LogFile(), std::ios::binary) << "LAST NIGHT\r\n";
+    std::unique_ptr<testsupport::ServerProxy> server;
+    std::string named;
+    if (std::getenv("HORALIS_INSTALL_SERVER")) {
+        server = std::make_unique<testsupport::ServerProxy>(root.Path());
+        ASSERT_TRUE(server->Ready());
+        server->Stop();
+        named = "Database server service \"horalis_test\"";
+    } else {
+        named = "C:\\APPS\\HORALIS\\f_bioter.btr";
+        ASSERT_TRUE(std::filesystem::remove(win::MapPath(named)));
+    }
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 2) << ended.errors;
+    const std::string start = "VM4400: A Database error has occured in Module dvm4400, procedure OnCreate: ";
+    EXPECT_EQ(ended.errors.rfind(start, 0), 0u) << ended.errors;
+    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+    EXPECT_TRUE(ended.errors.ends_with("; the schedule was not run\n")) << ended.errors;
+    EXPECT_NE(ended.errors.find(named), std::string::npos) << ended.errors;
+    const std::string line = ended.errors.substr(8, ended.errors.size() - 9);
+    EXPECT_EQ(ReadFile(LogFile()), "LAST NIGHT\r\n" + line + "\r\n");
 }
 
 TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {

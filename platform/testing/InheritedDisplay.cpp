@@ -44,11 +44,19 @@ bool XClientConnected(const std::string& number) {
     return false;
 }
 
+// Whether the process has loaded a Qt platform plugin: its QApplication is made, its run under way.
+bool PlatformLoaded(qint64 pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/platforms/libq") != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<InheritedDisplay::Kind> InheritedDisplay::Kinds() {
     std::vector<Kind> kinds = {Kind::XWithoutServer, Kind::WaylandWithoutCompositor, Kind::X11PlatformWithoutDisplay};
-    if (!Xvfb().isEmpty()) kinds.push_back(Kind::XServerGoneOnceReached);
+    if (!Xvfb().isEmpty()) kinds.push_back(Kind::XServerGoneDuringRun);
     kinds.push_back(Kind::WaylandWithoutPlugin);
     kinds.push_back(Kind::XServerThatNeverAnswers);
     return kinds;
@@ -68,8 +76,8 @@ InheritedDisplay::InheritedDisplay(Kind kind) {
             environment_ = {"QT_QPA_PLATFORM=xcb"};
             name_ = "the X11 platform named without a display";
             break;
-        case Kind::XServerGoneOnceReached: {
-            name_ = "a live X server that goes away once the job connects to it";
+        case Kind::XServerGoneDuringRun: {
+            name_ = "a live X server that goes away during the run";
             // The server picks a free display itself and says its number once it accepts connections.
             server_ = std::make_unique<QProcess>();
             server_->setStandardErrorFile(QProcess::nullDevice());
@@ -139,9 +147,9 @@ InheritedDisplay::~InheritedDisplay() {
     if (!lockPath_.empty()) ::unlink(lockPath_.c_str());
 }
 
-void InheritedDisplay::JobRunning(const std::function<bool()>& ended) {
+void InheritedDisplay::JobRunning(qint64 pid, const std::function<bool()>& ended) {
     if (!server_ || server_->state() == QProcess::NotRunning) return;
-    for (QDeadlineTimer deadline(120000); !deadline.hasExpired() && !ended();) {
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired() && !ended() && !PlatformLoaded(pid);) {
         if (XClientConnected(serverDisplay_)) {
             reached_ = true;
             break;
@@ -155,7 +163,7 @@ void InheritedDisplay::JobRunning(const std::function<bool()>& ended) {
 
 void InheritedDisplay::JobRunning(QProcess& job) {
     job.waitForStarted();
-    JobRunning([&job] { return job.waitForFinished(1); });
+    JobRunning(job.processId(), [&job] { return job.waitForFinished(1); });
 }
 
 bool InheritedDisplay::Reached() {

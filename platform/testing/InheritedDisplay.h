@@ -3,13 +3,15 @@
 // and must do its work as with no display under every one of them:
 // - an X display without a server, a Wayland display without a compositor, the X11 platform named without a
 //   display: nothing listens;
-// - a live X server of the test's own (Xvfb) that goes away, as at a logout, the moment the job connects to it;
+// - a live X server of the test's own (Xvfb) that goes away during the run, as at a logout: the moment the job
+//   connects to it, else once the job's Qt platform is up;
 // - a Wayland socket that accepts connections, a compositor for which Qt has no plugin here;
 // - an X socket that accepts connections and never answers, as a server that hangs.
 // The test tells whether the job connected to a display that a server or a socket of its own stands for.
 #pragma once
 
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ public:
         XWithoutServer,
         WaylandWithoutCompositor,
         X11PlatformWithoutDisplay,
-        XServerGoneOnceReached,
+        XServerGoneDuringRun,
         WaylandWithoutPlugin,
         XServerThatNeverAnswers,
     };
@@ -43,9 +45,10 @@ public:
     const std::string& Name() const { return name_; }
     // The variables the job inherits ("DISPLAY=:12").
     const QStringList& Environment() const { return environment_; }
-    // Call once the job has started; `ended` answers whether it has ended (it may wait briefly). The X server
-    // that goes away waits here for the job to connect or end, then ends.
-    void JobRunning(const std::function<bool()>& ended);
+    // Call once the job (process `pid`) has started; `ended` answers whether it has ended (it may wait briefly).
+    // The X server that goes away waits here for the job to connect to it or to load its Qt platform plugin,
+    // then ends.
+    void JobRunning(qint64 pid, const std::function<bool()>& ended);
     // The same for a job started as a QProcess.
     void JobRunning(QProcess& job);
     // Whether a program connected to the display's server or socket (false where the test has none).

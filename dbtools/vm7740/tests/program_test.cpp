@@ -153,7 +153,7 @@ TEST_F(ProgramTest, RunBackupRunsWhateverDisplayItInherits) {
         for (const QString& variable : display.Environment()) variables.push_back(variable.toStdString());
         auto backup = StartVm7740Unattended("RUNBACKUP", root.File("stderr.txt"), variables);
         ASSERT_TRUE(backup);
-        display.JobRunning([&backup] { return backup->Finished(); });
+        display.JobRunning(backup->Pid(), [&backup] { return backup->Finished(); });
         EXPECT_EQ(backup->Wait(), 0);
         EXPECT_EQ(FileText(root.File("stderr.txt")), "");
         EXPECT_EQ(List("C:\\BACKUPS").size(), ++runs);

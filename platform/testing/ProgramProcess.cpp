@@ -24,15 +24,11 @@ std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& 
     return process;
 }
 
-const std::vector<QStringList>& DisplaysThatCannotBeOpened() {
-    static const std::vector<QStringList> environments = {
-        {"DISPLAY=:4711"}, {"WAYLAND_DISPLAY=wayland-4711"}, {"QT_QPA_PLATFORM=xcb"}};
-    return environments;
-}
-
 Ended WaitForEnd(QProcess& process, int timeoutMs) {
     Ended ended;
-    if (!process.waitForFinished(timeoutMs)) {
+    if (process.error() == QProcess::FailedToStart) return ended;
+    // A child seen ending already (waitForFinished answers false for it) has ended normally or crashed.
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(5000);
         return ended;

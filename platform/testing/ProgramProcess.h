@@ -26,11 +26,6 @@ std::unique_ptr<QProcess> StartProgram(const TempRoot& root, const std::string& 
                                        Display display, const QStringList& environment = {},
                                        const std::string& workingFolder = {});
 
-// Environments (for StartProgram's `environment`) that name a display nobody can open, as a job queued from
-// a desktop that is gone inherits them: an X display without a server, a Wayland display without a
-// compositor, the X11 platform named without a display.
-const std::vector<QStringList>& DisplaysThatCannotBeOpened();
-
 struct Ended {
     int exitCode = -1;   // -1: crashed, or killed after the time-out
     std::string errors;  // standard error

@@ -13,25 +13,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/UnixSocket.h"
+
 namespace testsupport {
 namespace {
 
 constexpr const char* kService = "horalis_test";
-
-int Listen(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return -1;
-    std::strcpy(address.sun_path, path.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 int Dial(const sockaddr_un& address) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -169,7 +156,8 @@ void ServerProxy::Start() {
     target.sun_family = AF_UNIX;
     if (target_.size() >= sizeof target.sun_path) return;
     std::strcpy(target.sun_path, target_.c_str());
-    const int listener = Listen(socket_);
+    ::unlink(socket_.c_str());  // left by the proxy's previous start
+    const int listener = ListenAt(socket_, 64);
     if (listener < 0) return;
     const pid_t pid = ::fork();
     if (pid == 0) {

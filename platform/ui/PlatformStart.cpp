@@ -1,12 +1,15 @@
 #include "platform/ui/PlatformStart.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QString>
 #include <QtGlobal>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/DisplayProbe.h"
 #include "platform/win/Paths.h"
@@ -59,6 +62,45 @@ void Quieten() {
         previousHandler = previous;
 }
 
+// The variables a job's QApplication is made with in place of the inherited ones, and those inherited values
+// (null: unset), given back once the platform is chosen.
+struct Inherited {
+    const char* name;
+    std::optional<QByteArray> value;
+};
+std::vector<Inherited>& JobPlatformVariables() {
+    static std::vector<Inherited> variables;
+    return variables;
+}
+
+// Runs when the QApplication is made, after Qt has chosen and opened its platform: the programs a job starts
+// (an export opened in its application) get the display the job inherited.
+void GiveBackInheritedVariables() {
+    for (const Inherited& variable : JobPlatformVariables()) {
+        if (variable.value)
+            qputenv(variable.name, *variable.value);
+        else
+            qunsetenv(variable.name);
+    }
+    JobPlatformVariables().clear();
+}
+
+// A job shows no window, so it never depends on a display: the offscreen platform, whatever display the
+// environment names (one gone with the desktop the job was queued from, a compositor without Qt's plugin for
+// it, an X server that accepts and never answers), is never probed or opened, and nothing it does can stop or
+// hang the job. Without GLX the offscreen platform opens no X display for OpenGL either.
+void ChooseOffscreen() {
+    if (!JobPlatformVariables().empty()) return;
+    for (const char* name : {"QT_QPA_PLATFORM", "QT_QPA_OFFSCREEN_NO_GLX"}) {
+        std::optional<QByteArray> value;
+        if (qEnvironmentVariableIsSet(name)) value = qgetenv(name);
+        JobPlatformVariables().push_back({name, value});
+    }
+    if (!OffscreenNamed()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    qputenv("QT_QPA_OFFSCREEN_NO_GLX", QByteArray("1"));
+    qAddPreRoutine(GiveBackInheritedVariables);
+}
+
 }  // namespace
 
 bool DisplayConfigured() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
@@ -67,11 +109,7 @@ bool PreparePlatform(const std::string& programName, bool unattended) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (win::ReportMissingInstallation(programName)) return false;
     if (unattended) {
-        // A job never depends on a display: one inherited from a desktop (a job queued with at, a user timer)
-        // may be gone by the time it runs, and Qt would abort on it. A display that opens is kept: on it the
-        // printer layer prints to the installed printers rather than to PDF files.
-        if (!OffscreenNamed() && (!DisplayConfigured() || !UnopenableDisplay().empty()))
-            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        ChooseOffscreen();
         // Standard error holds the run's own lines only.
         Quieten();
         return true;

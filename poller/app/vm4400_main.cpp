@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
         app.CreateForm(frmVM4400);
         dm = std::make_unique<poller::Tdm>();
         if (dm->FailedAtCreation()) {
+            // Shown in the module's box to a person; a scheduler's run reports it as its other failures.
+            if (unattended) poller::ReportRefusal(dm->CreationFailure() + "; the schedule was not run");
             app.Reset();
             return poller::kExitFailed;
         }
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
         status = poller::TfrmVM4400::LastExitStatus();
     } catch (const std::exception& error) {
         if (unattended)
-            std::fprintf(stderr, "VM4400: %s\n", error.what());
+            poller::ReportRefusal(error.what());
         else
             app.HandleException(error);
         status = poller::kExitFailed;

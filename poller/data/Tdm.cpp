@@ -6,6 +6,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StringUtils.h"
+#include "platform/ui/Application.h"
 #include "poller/data/TermExceptions.h"
 #include "poller/records/TEmployee.h"
 #include "poller/records/TLocation.h"
@@ -115,6 +116,7 @@ void Tdm::Bind(db::TtbTable& table, const char* tableName, const char* indexName
 
 void Tdm::OnCreate() {
     failedAtCreation_ = false;
+    creationFailure_.clear();
     try {
         if (!dbsTandA.Connected()) dbsTandA.Open();
         for (db::TtbTable* table : {&tblRelays, &tblRelayDet, &tblLocations, &tblTerminals, &tblEmpHndTmpl,
@@ -124,8 +126,14 @@ void Tdm::OnCreate() {
         tblIpInfo.Open();
     } catch (const db::EDatabaseError& e) {
         failedAtCreation_ = true;
-        ErrorBox(std::string("A Database error has occured in Module ") + kDataModuleName + ", procedure OnCreate.\n" +
-                 e.Message() + "\n" + "Application will terminate.");
+        const std::string where =
+            std::string("A Database error has occured in Module ") + kDataModuleName + ", procedure OnCreate";
+        std::string cause = e.Message();
+        for (char& c : cause)
+            if (c == '\r' || c == '\n') c = ' ';
+        creationFailure_ = where + ": " + cause;
+        if (!ui::Application().Unattended())
+            ErrorBox(where + ".\n" + e.Message() + "\n" + "Application will terminate.");
     }
 }
 

@@ -56,8 +56,11 @@ public:
         tblTerm2, tblIpInfo, tblSchInd, tblSchAuto, tblBIO_EMP_MESSAGE;
     db::TDataSource dtsLocations, dtsTerminals, dtsRelays, dtsRelayDet;
 
-    // OnCreate met a database error; the start-up terminates the program then.
+    // OnCreate met a database error; the start-up terminates the program then. The error box says so, except
+    // in an unattended run, where nobody answers a box: CreationFailure is its text in one line, for the run's
+    // report.
     bool FailedAtCreation() const { return failedAtCreation_; }
+    const std::string& CreationFailure() const { return creationFailure_; }
 
     // Handlers bound in the module.
     void OnCreate();
@@ -122,6 +125,7 @@ private:
     bool OpenSearch(db::TtbTable& table);
 
     bool failedAtCreation_ = false;
+    std::string creationFailure_;
 };
 
 }  // namespace poller

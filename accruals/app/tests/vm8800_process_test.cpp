@@ -21,6 +21,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/testing/CommandLineDocs.h"
+#include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/Processes.h"
 #include "platform/win/TopLevelWindows.h"
@@ -158,16 +159,21 @@ TEST_F(Vm8800Test, RecalcCalculatesLogsReleasesTheFlagAndSchedulesTheNextRun) {
     EXPECT_EQ(Semaphore(), "0");
 }
 
-// A recalculation queued from a desktop that is gone inherits its display: the run never depends on it.
+// A recalculation queued from a desktop inherits its display, which may be gone, go away during the run, or
+// never answer: the run never depends on it.
 TEST_F(Vm8800Test, RecalcRunsWhateverDisplayItInherits) {
     Install();
     int runs = 0;
-    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
-        SCOPED_TRACE(environment.join(' ').toStdString());
-        const Ended ended = Wait(*Start({"P", "RECALC"}, true, environment));
+    for (const auto kind : testsupport::InheritedDisplay::Kinds()) {
+        testsupport::InheritedDisplay display(kind);
+        SCOPED_TRACE(display.Name());
+        auto recalc = Start({"P", "RECALC"}, true, display.Environment());
+        display.JobRunning(*recalc);
+        const Ended ended = Wait(*recalc);
         EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
         EXPECT_EQ(ended.errors, "");
         EXPECT_EQ(CountContaining(LogEntries(root), "I12300 No errors were reported."), ++runs);
+        EXPECT_FALSE(display.Reached());
     }
     EXPECT_EQ(Previous(), (std::vector<std::string>{"E001 " + Day(today), "E002 " + Day(today)}));
 

@@ -10,6 +10,7 @@
 #include "platform/db/DataFileCheck.h"
 #include "platform/testing/CommandLineDocs.h"
 #include "platform/testing/DamagedPage.h"
+#include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/TopLevelWindows.h"
 
@@ -173,18 +174,24 @@ TEST_F(ProgramTest, RunsStartedTogetherEachKeepTheirBackup) {
         kRuns);
 }
 
-// A backup queued from a desktop that is gone inherits its display: the run never depends on it. By hand on
-// such a display the program says which one it cannot open and ends.
+// A backup queued from a desktop inherits its display, which may be gone, go away during the run, or never
+// answer: the run never depends on it. By hand on a display that cannot be opened the program says which one
+// and ends.
 TEST_F(ProgramTest, RunBackupRunsWhateverDisplayItInherits) {
     size_t runs = 0;
-    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
-        SCOPED_TRACE(environment.join(' ').toStdString());
+    for (const auto kind : testsupport::InheritedDisplay::Kinds()) {
+        testsupport::InheritedDisplay display(kind);
+        SCOPED_TRACE(display.Name());
         std::vector<std::string> variables;
-        for (const QString& variable : environment) variables.push_back(variable.toStdString());
-        EXPECT_EQ(RunUnattended("RUNBACKUP", variables), 0);
-        EXPECT_EQ(errors, "");
+        for (const QString& variable : display.Environment()) variables.push_back(variable.toStdString());
+        auto backup = StartVm7740Unattended("RUNBACKUP", root.File("stderr.txt"), variables);
+        ASSERT_TRUE(backup);
+        display.JobRunning(backup->Pid(), [&backup] { return backup->Finished(); });
+        EXPECT_EQ(backup->Wait(), 0);
+        EXPECT_EQ(FileText(root.File("stderr.txt")), "");
         EXPECT_EQ(List("C:\\BACKUPS").size(), ++runs);
         EXPECT_NE(LogTail().find("Auto backup completed"), std::string::npos);
+        EXPECT_FALSE(display.Reached());
     }
     EXPECT_EQ(RunUnattended("P", {"DISPLAY=:4711"}), 1);
     EXPECT_EQ(errors,

@@ -150,7 +150,10 @@ TEST(ProcessTest, ADisplayThatCannotBeOpenedStopsOnlyAnInteractiveStart) {
         EXPECT_EQ(unattended.err,
                   "Confirm: Delete the selected profile?\nThis cannot be undone.\n"
                   "Import: TOpenDialog not shown, nobody can answer it\n");
-        EXPECT_EQ(RunProbe({"unattended-platform"}, env).out, "offscreen\n");
+        EXPECT_EQ(
+            RunProbe({"unattended-platform"}, env).out,
+            "offscreen\n" + (c.environment[0].startsWith("QT_QPA_PLATFORM=") ? "QT_QPA_PLATFORM=xcb\n"
+                                                                             : std::string("QT_QPA_PLATFORM unset\n")));
 
         const ProbeRun interactive = RunProbe({"box"}, env);
         EXPECT_EQ(99, interactive.exitCode) << interactive.err;
@@ -224,9 +227,9 @@ TEST(ProcessTest, OnADisplayWithoutARuntimeFolderQtSaysNothingAboutIt) {
     EXPECT_EQ(process.readAllStandardError().toStdString(), "");
 }
 
-// An unattended run keeps a display that opens (an X server of the test's own): the printer layer prints to
-// the installed printers there.
-TEST(ProcessTest, AnUnattendedRunKeepsADisplayThatOpens) {
+// An unattended run shows no window: on a display that opens (an X server of the test's own) it runs on the
+// offscreen platform all the same, and the programs it starts get the display as the run inherited it.
+TEST(ProcessTest, AnUnattendedRunIsOffscreenAlsoOnADisplayThatOpens) {
     if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "needs xvfb-run (package xvfb)";
     testsupport::TempRoot root;
     QProcessEnvironment env = ProbeEnvironment(root);
@@ -237,7 +240,7 @@ TEST(ProcessTest, AnUnattendedRunKeepsADisplayThatOpens) {
     process.start("xvfb-run", {"-a", ProbePath(), "unattended-platform"});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "xcb\n");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "offscreen\nQT_QPA_PLATFORM unset\n");
 }
 
 // Reads the probe's standard output until it holds line, within a generous bound.

@@ -7,12 +7,14 @@
 //                ends when the main form is closed
 //   front TITLE  finds the "TApplication" window titled TITLE and brings it to the front; exit 1 if not found
 //   printers     prints the names of the installed printers, one a line
-//   unattended-platform  an unattended run that prints the name of the Qt platform it runs on
+//   unattended-platform  an unattended run that prints the name of the Qt platform it runs on, then the
+//                QT_QPA_PLATFORM that programs it starts get ("QT_QPA_PLATFORM unset" when they get none)
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui/Application.h"
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "unattended-platform") {
         Say(QGuiApplication::platformName().toStdString());
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        Say(platform ? std::string("QT_QPA_PLATFORM=") + platform : "QT_QPA_PLATFORM unset");
         return 0;
     }
     if (mode == "printers") {

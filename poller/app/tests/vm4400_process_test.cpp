@@ -7,12 +7,16 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/testing/Golden.h"
+#include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
+#include "platform/testing/ServerProxy.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/NamedObjects.h"
 #include "platform/win/Paths.h"
@@ -64,14 +68,20 @@ protected:
         return 0;
     }
     // Runs VM4400 unattended, with no punch file left behind; `line` ("" for none) is its one line on standard
-    // error (after "VM4400: ") and the log's only line.
+    // error (after "VM4400: ") and the log's only line. `display`: the display it inherits.
     void ExpectUnattendedEnd(const QStringList& arguments, int exitCode, const std::string& line,
-                             const QStringList& environment = {}) const {
+                             testsupport::InheritedDisplay* display = nullptr) const {
+        const QStringList environment = display ? display->Environment() : QStringList();
         const std::string what = (arguments + environment).join(' ').toStdString();
         std::filesystem::remove(LogFile());
         auto poller = Start(arguments, Display::None, environment);
+        if (display) display->JobRunning(*poller);
         const Ended ended = Wait(*poller);
         EXPECT_EQ(ended.exitCode, exitCode) << what << ": " << ended.errors;
+        if (display) {
+            EXPECT_EQ(ended.errors, line.empty() ? "" : "VM4400: " + line + "\n") << what;
+            EXPECT_FALSE(display->Reached()) << what;
+        }
         EXPECT_FALSE(std::filesystem::exists(win::MapPath(fixture::kProgramsDirectory) + "/vmpoll.bak")) << what;
         if (line.empty()) {
             EXPECT_EQ(ended.errors.find("VM4400"), std::string::npos) << what << ": " << ended.errors;
@@ -135,12 +145,15 @@ TEST_F(Vm4400ProcessTest, UnattendedRunsEndByTheirSchedule) {
     ExpectUnattendedEnd({"A", "Empty"}, 0, "");
 }
 
-// A run queued from a desktop that is gone inherits its display: the run never depends on it. By hand on such
-// a display the program says which one it cannot open and ends.
+// A run queued from a desktop inherits its display, which may be gone, go away during the run, or never answer:
+// the run never depends on it. By hand on a display that cannot be opened the program says which one and ends.
 TEST_F(Vm4400ProcessTest, UnattendedRunsRunWhateverDisplayTheyInherit) {
-    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
-        ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown", environment);
-        ExpectUnattendedEnd({"A", "Empty"}, 0, "", environment);
+    for (const auto kind : testsupport::InheritedDisplay::Kinds()) {
+        testsupport::InheritedDisplay unknown(kind);
+        SCOPED_TRACE(unknown.Name());
+        ExpectUnattendedEnd({"A", "Unknown"}, 3, "SCHEDULE NOT FOUND: Unknown", &unknown);
+        testsupport::InheritedDisplay empty(kind);
+        ExpectUnattendedEnd({"A", "Empty"}, 0, "", &empty);
     }
     auto poller = Start({"P"}, Display::None, {"DISPLAY=:4711"});
     const Ended ended = Wait(*poller);
@@ -168,6 +181,37 @@ TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndThe
     std::ifstream in(LogFile(), std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(log.find("Invalid terminal type"), std::string::npos) << log;
+}
+
+// The database cannot be opened when the nightly poll starts (on a server: the server stopped for
+// maintenance; on files: a table file gone): the run ends with status 2, one line on standard error naming
+// what failed, and the same line at the end of commmsg.log after the previous nights' lines.
+TEST_F(Vm4400ProcessTest, ADatabaseThatCannotBeOpenedEndsTheRunWithItsLineInTheLog) {
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 2).Text("Schedule Name", "Nightly").Post();
+    Commit();
+    std::ofstream(LogFile(), std::ios::binary) << "LAST NIGHT\r\n";
+    std::unique_ptr<testsupport::ServerProxy> server;
+    std::string named;
+    if (std::getenv("HORALIS_INSTALL_SERVER")) {
+        server = std::make_unique<testsupport::ServerProxy>(root.Path());
+        ASSERT_TRUE(server->Ready());
+        server->Stop();
+        named = "Database server service \"horalis_test\"";
+    } else {
+        named = "C:\\APPS\\HORALIS\\f_bioter.btr";
+        ASSERT_TRUE(std::filesystem::remove(win::MapPath(named)));
+    }
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 2) << ended.errors;
+    const std::string start = "VM4400: A Database error has occured in Module dvm4400, procedure OnCreate: ";
+    EXPECT_EQ(ended.errors.rfind(start, 0), 0u) << ended.errors;
+    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+    EXPECT_TRUE(ended.errors.ends_with("; the schedule was not run\n")) << ended.errors;
+    EXPECT_NE(ended.errors.find(named), std::string::npos) << ended.errors;
+    const std::string line = ended.errors.substr(8, ended.errors.size() - 9);
+    EXPECT_EQ(ReadFile(LogFile()), "LAST NIGHT\r\n" + line + "\r\n");
 }
 
 TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {

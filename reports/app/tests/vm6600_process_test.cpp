@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/ServerClient.h"
 #include "platform/testing/ServerProxy.h"
@@ -80,12 +81,14 @@ protected:
                                     const QStringList& environment = {}) const {
         return testsupport::StartProgram(root, "VM6600", arguments, display, environment);
     }
-    // `environment` adds variables ("DISPLAY=:1").
-    Ended Run(const QStringList& arguments, Display display = Display::None, const QStringList& environment = {}) const {
-        auto process = Start(arguments, display,
-                             QStringList{"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)} +
-                                 environment);
-        return testsupport::WaitForEnd(*process);
+    // The variables of a run that prints to the test's printer "Office", its printouts going to `out`; with
+    // `environment` ("DISPLAY=:1").
+    QStringList PrintingTo(const QStringList& environment = {}) const {
+        return QStringList{"HORALIS_PRINTERS=Office", QString::fromStdString("HORALIS_PRINTOUTS=" + out)} + environment;
+    }
+    Ended Run(const QStringList& arguments, Display display = Display::None,
+              const QStringList& environment = {}) const {
+        return testsupport::WaitForEnd(*Start(arguments, display, PrintingTo(environment)));
     }
     // A file below the installation root, by its Linux path.
     std::string ReadText(const std::string& path) const {
@@ -205,17 +208,22 @@ TEST_F(Vm6600ProcessTest, OneUnattendedRunPerDestination) {
     EXPECT_EQ(Existing(files), 0);
 }
 
-// A scheduled print queued from a desktop that is gone inherits its display: the run never depends on it. By
-// hand on such a display the program says which one it cannot open and ends.
+// A scheduled print queued from a desktop inherits its display, which may be gone, go away during the run, or
+// never answer: the run never depends on it. By hand on a display that cannot be opened the program says which
+// one and ends.
 TEST_F(Vm6600ProcessTest, AScheduledPrintRunsWhateverDisplayItInherits) {
     Scheduled(600, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Office"}}}, "Printed Cards");
-    for (const QStringList& environment : testsupport::DisplaysThatCannotBeOpened()) {
-        SCOPED_TRACE(environment.join(' ').toStdString());
+    for (const auto kind : testsupport::InheritedDisplay::Kinds()) {
+        testsupport::InheritedDisplay display(kind);
+        SCOPED_TRACE(display.Name());
         fs::remove(out + "/Printed Cards.pdf");
-        const Ended ended = Run({"P", "A", "3", "600"}, Display::None, environment);
+        auto print = Start({"P", "A", "3", "600"}, Display::None, PrintingTo(display.Environment()));
+        display.JobRunning(*print);
+        const Ended ended = testsupport::WaitForEnd(*print);
         EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
         EXPECT_EQ(ended.errors, "");
         EXPECT_TRUE(fs::exists(out + "/Printed Cards.pdf"));
+        EXPECT_FALSE(display.Reached());
     }
     const Ended interactive = Run({"P"}, Display::None, {"DISPLAY=:4711"});
     EXPECT_EQ(interactive.exitCode, kExitFailed);

@@ -83,15 +83,34 @@ uint64_t readEpochs = 0;  // numbers the process's read snapshots, transaction v
 // service's other connections (each would wait the whole bound again: a rollback, a close, the last reads of
 // a program that is ending), and a new connection is tried with the shortest connect timeout; when that fails
 // too, none is tried for a pause. So the way from a server that stopped answering to the end of a program takes
-// one bound, not one per connection and per close.
+// one bound, not one per connection and per close. The calls of the pause say what the try before it met.
 struct Unanswered {
     std::chrono::steady_clock::time_point quietUntil;  // no connection is tried before
+    std::string answer;                                // what the last try met (ConnectAnswer)
 };
 std::map<std::string, Unanswered>& UnansweredServices() {
     static auto* services = new std::map<std::string, Unanswered>();
     return *services;
 }
 constexpr int kQuietSeconds = 10;
+
+// What a failed connection try met, for its text: the server's refusal in its own words (full connection
+// slots, a server that is shutting down), a try that waited its whole connect timeout without a word from the
+// server, else libpq's reason (nothing listens, no such service). libpq counts the timeout in whole seconds
+// and may give up up to a second early.
+std::string ConnectAnswer(PGconn* conn, std::chrono::steady_clock::duration took, int timeoutSeconds) {
+    const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+    for (size_t line = 0; line < message.size();) {
+        const size_t end = std::min(message.find('\n', line), message.size());
+        for (const char* severity : {"FATAL:", "ERROR:", "PANIC:"})
+            if (const size_t at = message.find(severity, line); at < end)
+                return "the server refused the connection: " + Tidy(message.substr(at, end - at).c_str());
+        line = end + 1;
+    }
+    if (took >= std::chrono::seconds(timeoutSeconds - 1))
+        return "the server gave no answer within " + std::to_string(timeoutSeconds) + " s";
+    return Tidy(message.c_str());
+}
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(
@@ -320,8 +339,7 @@ int16_t ServerConnection::Connect(const std::string& what) {
     const auto now = std::chrono::steady_clock::now();
     auto unanswered = UnansweredServices().find(service_);
     if (unanswered != UnansweredServices().end() && now < unanswered->second.quietUntil) {
-        SetLastErrorText("Database server " + what + ": cannot connect: the server gave no answer within " +
-                         std::to_string(WaitSeconds()) + " s");
+        SetLastErrorText("Database server " + what + ": cannot connect: " + unanswered->second.answer);
         return kStatusRecordManagerInactive;
     }
     // Keywords and values apart: the service name is never spliced into a connection string.
@@ -334,22 +352,22 @@ int16_t ServerConnection::Connect(const std::string& what) {
                               "keepalives_count", "tcp_user_timeout",   nullptr};
     // A connection waits no longer than a statement would; one to a server that gave no answer is tried with
     // libpq's shortest connect timeout.
-    const std::string connectTimeout =
-        unanswered != UnansweredServices().end() ? "2" : std::to_string(std::min(10, WaitSeconds()));
+    const int connectSeconds = unanswered != UnansweredServices().end() ? 2 : std::min(10, WaitSeconds());
+    const std::string connectTimeout = std::to_string(connectSeconds);
     const char* values[] = {service_.c_str(), application.c_str(), connectTimeout.c_str(), options.c_str(), "1", "20",
                             "5",              "4",                 "30000",               nullptr};
     conn_ = PQconnectdbParams(keywords, values, 0);
     pid_ = ::getpid();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        SetLastErrorText("Database server " + what +
-                         ": cannot connect: " + Tidy(conn_ ? PQerrorMessage(conn_) : "out of memory"));
+        const auto failed = std::chrono::steady_clock::now();
+        const std::string answer = ConnectAnswer(conn_, failed - now, connectSeconds);
+        SetLastErrorText("Database server " + what + ": cannot connect: " + answer);
         Close();
         // A server that refuses at once (it is restarting, or not running) is tried again at the next call; one
         // that let the try wait (it gives no answer) is not tried again for a pause.
-        const auto failed = std::chrono::steady_clock::now();
         if (unanswered != UnansweredServices().end() || failed - now >= std::chrono::seconds(1))
-            UnansweredServices()[service_].quietUntil =
-                failed + std::chrono::seconds(std::min(kQuietSeconds, WaitSeconds()));
+            UnansweredServices()[service_] =
+                Unanswered{failed + std::chrono::seconds(std::min(kQuietSeconds, WaitSeconds())), answer};
         return kStatusRecordManagerInactive;
     }
     if (unanswered != UnansweredServices().end()) UnansweredServices().erase(unanswered);

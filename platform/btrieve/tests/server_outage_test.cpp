@@ -57,6 +57,16 @@ std::vector<int> Numbers(const std::string& path) {
     return out;
 }
 
+// Opens `path` on a server that answers again, once the pause after failed tries to connect has passed
+// (polled, at most 10 s): the open's status.
+int16_t OpenOnceBack(EngineFile& file, const std::string& path) {
+    int16_t opened = -1;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         opened != 0 && std::chrono::steady_clock::now() < until;)
+        opened = file.Open(path);
+    return opened;
+}
+
 // The writes outside an engine transaction whose answer may be lost, each on its own table: a lone insert
 // (of 2 into A, which holds 1), a lone delete (of 1 from B, which holds 1, 2 and 3), the replacement of C (which
 // holds 1) by a file of 5 to 9, and the creation of D. With `prepareDelete` the session deletes 3 first, so that
@@ -473,6 +483,83 @@ TEST_F(BtrieveTest, WritesWhoseCommitWaitsForAGoneStandbyAnswerWhatTheServerDid)
     for (const WriteCase& c : cases) EXPECT_EQ(WriteTables::Done(c.write), c.done) << c.name;
 }
 
+// The answer to a transaction's commit is lost (its server process stopped) and the server cannot be asked
+// what became of it: the end's 38 and the next call name what the tries to connect met. A server whose
+// connection slots are full refuses at once, in its own words, and is never said to have given no answer; one
+// that gives none (frozen) is. (The server's own: its connection slots are the whole server's.)
+TEST_F(BtrieveTest, AnOutcomeThatCannotBeAskedNamesWhatTheServerAnswered) {
+    if (!OnServer()) GTEST_SKIP() << "a server of the test's own";
+    testsupport::PrivateServer server("-c max_connections=8 -c superuser_reserved_connections=0");
+    ASSERT_TRUE(server.Ready());
+    const std::string shared = std::getenv("PGSERVICEFILE") ? std::getenv("PGSERVICEFILE") : "";
+    ::setenv("PGSERVICEFILE", server.ServiceFile().c_str(), 1);
+    struct Case {
+        const char* name;
+        bool fillSlots;  // else the server is frozen
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"full connection slots", true,
+         "cannot connect: the server refused the connection: sorry, too many clients already"},
+        {"a server that gives no answer", false, "cannot connect: the server gave no answer within 2 s"},
+    };
+    {
+        ServerClient owner;  // straight to the server: it still answers while the proxy is frozen
+        testsupport::ServerProxy proxy(root.Path());
+        ASSERT_TRUE(proxy.Ready());
+        ASSERT_EQ(Create("C:\\A.BTR", NumberSpec(), 0), 0) << LastErrorText();
+        int row = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Once the pause after the previous case's failed tries has passed, the table opens.
+            EngineFile a(kLength);
+            ASSERT_EQ(OpenOnceBack(a, "C:\\A.BTR"), 0) << LastErrorText();
+            ASSERT_EQ(ClientCall(kOpBeginTransaction), 0);
+            ASSERT_EQ(a.Insert(Row(++row)), 0);
+            const std::string pid = owner.Run("SELECT pid FROM pg_stat_activity WHERE " + OwnConnections() +
+                                              " AND backend_xid IS NOT NULL");
+            ASSERT_FALSE(pid.empty());
+
+            ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+            ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+            std::vector<PGconn*> taken;  // the connection slots the test took
+            std::string refused;
+            if (c.fillSlots) {
+                while (refused.empty() && taken.size() < 50) {
+                    taken.push_back(PQconnectdb("service=horalis_test"));
+                    if (PQstatus(taken.back()) != CONNECTION_OK) refused = PQerrorMessage(taken.back());
+                }
+            } else {
+                proxy.Freeze();
+            }
+            const int16_t ended = ClientCall(kOpEndTransaction);
+            const std::string endText = LastErrorText();
+            const int16_t next = a.Get(kOpGetFirst, 0);
+            const std::string nextText = LastErrorText();
+            for (PGconn* slot : taken) PQfinish(slot);
+            proxy.Thaw();
+            ::kill(std::stoi(pid), SIGCONT);
+            ::unsetenv("HORALIS_SERVER_TIMEOUT");
+            if (c.fillSlots) {
+                ASSERT_NE(refused.find("too many clients"), std::string::npos) << refused;
+            }
+            EXPECT_EQ(ended, kStatusCommitUnknown) << endText;
+            EXPECT_NE(endText.find(std::string("(it could not be asked: ") + c.answer + "): it may have stored it"),
+                      std::string::npos)
+                << endText;
+            EXPECT_EQ(next, kStatusRecordManagerInactive) << nextText;
+            EXPECT_NE(nextText.find(c.answer), std::string::npos) << nextText;
+            if (c.fillSlots) {
+                EXPECT_EQ(endText.find("gave no answer"), std::string::npos) << endText;
+                EXPECT_EQ(nextText.find("gave no answer"), std::string::npos) << nextText;
+            }
+            EXPECT_TRUE(owner.WaitUntil(
+                "SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1 AND backend_xid IS NOT NULL", {pid}));
+        }
+    }
+    ::setenv("PGSERVICEFILE", shared.c_str(), 1);
+}
+
 // A server that stops answering in the middle of a transaction: the call that meets it waits the bound and
 // answers 20; the abort, the reads and closes after it, and a check of the holder lock answer at once, for
 // nothing more is sent to a server known to give no answer (nor a connection made to it but one short try,
@@ -515,11 +602,7 @@ TEST_F(BtrieveOutageTest, AfterAServerStopsAnsweringTheRestOfTheWorkTakesNoSecon
     // The server answers again: calls connect anew once the pause after the failed try has passed (polled).
     proxy->Thaw();
     EngineFile a(kLength);
-    int16_t opened = -1;
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         opened != 0 && std::chrono::steady_clock::now() < until;)
-        opened = a.Open("C:\\A.BTR");
-    ASSERT_EQ(opened, 0) << LastErrorText();
+    ASSERT_EQ(OpenOnceBack(a, "C:\\A.BTR"), 0) << LastErrorText();
     EXPECT_EQ(a.Walk(0, 0, 4).size(), 1u) << "nothing of the transaction was stored";
     EXPECT_TRUE(holder->Held()) << "the holder's lock was never taken by another";
 }

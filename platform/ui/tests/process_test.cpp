@@ -30,10 +30,14 @@ struct ProbeRun {
     std::string err;
 };
 
-ProbeRun RunProbe(const QStringList& args, const QProcessEnvironment& env) {
+// onOwnXServer: the probe runs on an X server of the test's own (xvfb-run), which goes when the probe ends.
+ProbeRun RunProbe(const QStringList& args, const QProcessEnvironment& env, bool onOwnXServer = false) {
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(ProbePath(), args);
+    if (onOwnXServer)
+        process.start("xvfb-run", QStringList{"-a", ProbePath()} + args);
+    else
+        process.start(ProbePath(), args);
     ProbeRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -219,12 +223,9 @@ TEST(ProcessTest, OnADisplayWithoutARuntimeFolderQtSaysNothingAboutIt) {
     QProcessEnvironment env = ProbeEnvironment(root);
     for (const char* variable : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(variable);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start("xvfb-run", {"-a", ProbePath(), "printers"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    const ProbeRun run = RunProbe({"printers"}, env, true);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
 }
 
 // An unattended run shows no window: on a display that opens (an X server of the test's own) it runs on the
@@ -235,12 +236,9 @@ TEST(ProcessTest, AnUnattendedRunIsOffscreenAlsoOnADisplayThatOpens) {
     QProcessEnvironment env = ProbeEnvironment(root);
     for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
         env.remove(variable);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start("xvfb-run", {"-a", ProbePath(), "unattended-platform"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "offscreen\nQT_QPA_PLATFORM unset\n");
+    const ProbeRun run = RunProbe({"unattended-platform"}, env, true);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "offscreen\nQT_QPA_PLATFORM unset\n");
 }
 
 // Reads the probe's standard output until it holds line, within a generous bound.

@@ -20,6 +20,7 @@
 #include "dbtools/vm7740/RestoredCopy.h"
 #include "dbtools/vm7740/TdmHXArchive.h"
 #include "platform/db/DataFileCheck.h"
+#include "platform/db/Dictionary.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -105,10 +106,26 @@ private:
     int fd_;
 };
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::string>& names, const char* separator = ", ") {
     std::string text;
-    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    for (const std::string& n : names) text += (text.empty() ? "" : separator) + n;
     return text;
+}
+
+// The archive's refusal before its first row: the live files that do not fit, one line each.
+void RefuseArchive(const std::string& dataDirectory, const std::vector<std::string>& misfits) {
+    ui::MessageDlg("The data directory " + dataDirectory + " holds files that cannot be archived:\r\n" +
+                       Joined(misfits, "\r\n") + "\r\nNothing was archived.",
+                   ui::mtError, {ui::mbOK});
+}
+
+// The box of an archive stopped after rows moved: why, and the files in `folder` that hold the rows.
+void ArchivedRowsKept(const std::string& zipPath, const std::string& failure, const std::string& folder,
+                      const std::vector<std::string>& files) {
+    ui::MessageDlg("The archive " + zipPath + " could not be completed: " + failure +
+                       ".\r\nThe archived rows are kept in the folder " + folder + ", in the files " + Joined(files) +
+                       ".",
+                   ui::mtError, {ui::mbOK});
 }
 
 }  // namespace
@@ -186,7 +203,7 @@ bool TDBOperations::Run() {
     failedItems_.clear();
     failureReasons_.clear();
     quietFailures_ = false;
-    damagedFiles_ = 0;
+    damagedFiles_.clear();
     succeeded_ = false;
     if (View) View->ShowCancel(true);
     std::unique_ptr<TBackupLog> log;
@@ -347,7 +364,8 @@ void TDBOperations::ItemFailure(const std::string& item, archive::TProcessType p
     if (ui::MessageDlg(text, ui::mtWarning, {ui::mbYes, ui::mbNo}) == ui::mrYes) noDuplicateWarnings_ = true;
 }
 
-void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask) {
+void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask,
+                                const db::Dictionary* dictionary) {
     const std::string live = win::MapPath(dataDirectory);
     const bool dataFiles = KindOfLiveFile(mask) == LiveFileKind::EngineFile;
     const std::vector<std::string> names = dataFiles ? LiveDataFiles(dataDirectory, mask) : MatchingFiles(live, mask);
@@ -362,13 +380,14 @@ void TDBOperations::StageAndAdd(StagingFolder& stage, const std::string& dataDir
             HXZipperProcessItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, error);
             continue;
         }
-        // The copy holds every page of the file as it is (on a server, the table's export): a damaged page
-        // would go into the zip unnoticed and reach the live data again at a restore.
-        if (const std::string damage = dataFiles ? db::DataFileDamage(stage.File(name)) : std::string();
+        // The copy holds every page of the file as it is (on a server, the table's export): a damaged page, or a
+        // table's file the engine no longer opens, would go into the zip unnoticed and reach the live data again
+        // at a restore.
+        if (const std::string damage = dataFiles ? LiveFileMisfit(stage.File(name), name, dictionary) : std::string();
             !damage.empty()) {
             ::unlink(stage.File(name).c_str());
-            ++damagedFiles_;
             const std::string reason = name + " " + damage;
+            damagedFiles_.push_back(reason);
             if (Unattended && log_) log_->Add(reason);
             ItemFailure(name, archive::TProcessType::ptAdd, archive::TErrorClass::ecFileSystem, EIO,
                         zipper_ ? zipper_->FileName() : std::string(), true, reason);
@@ -437,9 +456,10 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     zipper_->SetZipfileComment(comment);
     {
         StagingFolder stage(dataDirectory);
-        StageAndAdd(stage, dataDirectory, "*.btr");
-        StageAndAdd(stage, dataDirectory, "*.ddf");
-        StageAndAdd(stage, dataDirectory, "vmpoll.bak");
+        const std::unique_ptr<db::Dictionary> dictionary = LiveDictionary(dataDirectory);
+        StageAndAdd(stage, dataDirectory, "*.btr", dictionary.get());
+        StageAndAdd(stage, dataDirectory, "*.ddf", dictionary.get());
+        StageAndAdd(stage, dataDirectory, "vmpoll.bak", dictionary.get());
         zipper_->SetBaseDirectory(dataDirectory);
         zipper_->AddFiles("commmsg.log");
         zipper_->Save();
@@ -447,7 +467,7 @@ bool TDBOperations::BackupDatabase(const std::string& zipName, const std::string
     zipper_->CloseArchive();
     zipper_.reset();
     // Unattended, a file left out is a backup that did not complete; a damaged table left out, in either mode.
-    return !(Unattended && itemFailures_ > 0) && damagedFiles_ == 0;
+    return !(Unattended && itemFailures_ > 0) && damagedFiles_.empty();
 }
 
 // --- restore of a backup ----------------------------------------------------------------------------------
@@ -551,6 +571,17 @@ bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::strin
             return false;
         }
     }
+    // Every live file the archive zips and every table its steps read or take rows out of is checked before the
+    // first row moves: a step that meets damage part-way would leave the rows moved so far outside any zip.
+    std::vector<std::string> fixedDataFiles, stepTables{"EMP_MASTER"};
+    for (const std::string& entry : kArchiveFixedEntries)
+        if (KindOfLiveFile(entry) == LiveFileKind::EngineFile) fixedDataFiles.push_back(entry);
+    for (const auto& step : kCopySteps) stepTables.push_back(step.table);
+    if (const std::vector<std::string> misfits = MisfitLiveFiles(dataDirectory, fixedDataFiles, stepTables);
+        !misfits.empty()) {
+        RefuseArchive(dataDirectory, misfits);
+        return false;
+    }
     const std::string zipPath = ZipPath(folder, zipName);
     if (FileExists(zipPath) &&
         ui::MessageDlg("Archive file " + zipPath + "\n\r" + "already exists. Overite exisiting backup file?",
@@ -567,9 +598,10 @@ bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::strin
     zipper_->SetZipfileComment("Horalis Archive File");
     {
         StagingFolder stage(dataDirectory);
+        const std::unique_ptr<db::Dictionary> dictionary = LiveDictionary(dataDirectory);
         for (const std::string& entry : kArchiveFixedEntries) {
             if (KindOfLiveFile(entry) == LiveFileKind::EngineFile) {
-                StageAndAdd(stage, dataDirectory, entry);
+                StageAndAdd(stage, dataDirectory, entry, dictionary.get());
             } else {
                 zipper_->SetBaseDirectory(dataDirectory);
                 zipper_->AddFiles(entry);
@@ -577,13 +609,27 @@ bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::strin
         }
         zipper_->Save();
     }
+    // A file damaged since the check (its copy is checked too) leaves the zip without it: no row moves.
+    if (!damagedFiles_.empty()) {
+        zipper_->CloseArchive();
+        zipper_.reset();
+        std::filesystem::remove(win::MapPath(zipPath));
+        RefuseArchive(dataDirectory, damagedFiles_);
+        return false;
+    }
 
     std::vector<std::string> made;
+    std::string stepFailure;
     for (const auto& step : kCopySteps) {
         if (cancel_) break;
         if (View) View->SetItemLabel("Adding " + JoinFolder(folder, rtl::TrimRight(GetTableLocation(step.table))));
-        (archive_.*step.step)(folder, startDate_, endDate_);
         made.push_back(step.table);
+        try {
+            (archive_.*step.step)(folder, startDate_, endDate_);
+        } catch (const std::exception& error) {
+            stepFailure = error.what();
+            break;
+        }
     }
 
     // The copies may hold the only rows left of the range: they leave the folder only once the zip holds
@@ -591,6 +637,18 @@ bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::strin
     std::vector<std::string> files;
     for (const std::string& table : kArchiveCopyTables)
         if (std::find(made.begin(), made.end(), table) != made.end()) files.push_back(CopyFileName(table));
+    if (!stepFailure.empty()) {
+        // The rows of the steps before, and of the failed step's committed part, are in their copies only: they
+        // stay where they are, named, and the zip of the fixed entries alone is no archive.
+        zipper_->CloseArchive();
+        zipper_.reset();
+        std::filesystem::remove(win::MapPath(zipPath));
+        std::vector<std::string> kept;
+        for (const std::string& file : files)
+            if (FileExists(JoinFolder(folder, ExistingName(target, file)))) kept.push_back(ExistingName(target, file));
+        ArchivedRowsKept(zipPath, stepFailure, folder, kept);
+        return false;
+    }
     abortIgnored_ = true;
     std::string failure;
     try {
@@ -606,10 +664,7 @@ bool TDBOperations::ArchiveDatabase(const std::string& zipName, const std::strin
     if (failure.empty() && !ArchiveCopiesHeld(zipPath, files, folder))
         failure = "the archive does not hold every copy whole";
     if (!failure.empty()) {
-        ui::MessageDlg("The archive " + zipPath + " could not be completed: " + failure +
-                           ".\r\nThe archived rows are kept in the folder " + folder + ", in the files " +
-                           Joined(files) + ".",
-                       ui::mtError, {ui::mbOK});
+        ArchivedRowsKept(zipPath, failure, folder, files);
         return false;
     }
     for (const std::string& file : files) std::filesystem::remove(target + "/" + ExistingName(target, file));
@@ -745,16 +800,28 @@ bool TDBOperations::MergeArchive(const std::string& zipName, const std::string& 
     unzipper_->CloseArchive();
     unzipper_.reset();
 
-    // Every copy a step takes is checked before the first row moves: one that cannot be read to its end would
-    // stop the merge part-way, with the tables before it merged.
+    // Every copy a step takes, and every live table it writes, is checked before the first row moves: one that
+    // cannot be read to its end would stop the merge part-way, with the tables before it merged. A copy is read
+    // in the layout the live dictionary gives its table: another table's records would merge as garbage.
+    const std::unique_ptr<db::Dictionary> dictionary = LiveDictionary(dataDirectory);
     std::string refused;
-    for (const std::string& copy : TdmMerge::CopiesToMerge())
-        if (const std::string why = db::DataFileMisfit(copy, nullptr); !why.empty())
-            refused += "\r\n" + LocationFileName(copy) + " " + why;
+    std::vector<std::string> tables;
+    for (const TdmMerge::Copy& copy : TdmMerge::CopiesToMerge()) {
+        const db::TableDef* table = dictionary ? dictionary->FindTable(copy.table) : nullptr;
+        if (const std::string why = db::DataFileMisfit(copy.path, table); !why.empty())
+            refused += "\r\n" + LocationFileName(copy.path) + " " + why;
+        tables.push_back(copy.table);
+    }
     if (!refused.empty()) {
         ui::MessageDlg(
             "The archive " + zipPath + " holds files that cannot be merged:" + refused + "\r\nNothing was merged.",
             ui::mtError, {ui::mbOK});
+        return false;
+    }
+    if (const std::vector<std::string> misfits = MisfitLiveFiles(dataDirectory, {}, tables); !misfits.empty()) {
+        ui::MessageDlg("The archive " + zipPath + " cannot be merged into these tables of " + dataDirectory + ":\r\n" +
+                           Joined(misfits, "\r\n") + "\r\nNothing was merged.",
+                       ui::mtError, {ui::mbOK});
         return false;
     }
 

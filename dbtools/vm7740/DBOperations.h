@@ -15,6 +15,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/zip/ZipError.h"
 
+namespace db {
+class Dictionary;
+}
+
 namespace archive {
 class UnZipper;
 class Zipper;
@@ -127,8 +131,10 @@ private:
                      const std::string& zipFileName, bool zipper, const std::string& reason);
     std::string UnattendedBackupPath(const std::string& folder, const std::string& name);
     // Copies the data directory's files matching the mask into the stage and adds them to the zip. A data file
-    // whose copy is damaged is left out: an item failure whose reason names the damage.
-    void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask);
+    // whose copy is damaged, or no data file of what `dictionary` (the live one; may be null) keeps under its
+    // name, is left out: an item failure whose reason names the fault (LiveFileMisfit).
+    void StageAndAdd(StagingFolder& stage, const std::string& dataDirectory, const std::string& mask,
+                     const db::Dictionary* dictionary);
     // Opens the zip at `zipPath` for reading into unzipper_; false (the zip refused in a box ending with
     // `nothingDone`, unzipper_ null) when two of its entries share a name.
     bool OpenZipToRead(const std::string& zipPath, const char* nothingDone);
@@ -164,8 +170,9 @@ private:
     bool quietFailures_ = false;
     // Every item failure of this run, as its name and reason.
     std::vector<std::string> failureReasons_;
-    // Data files left out of the zip because they are damaged: a backup with one is not completed.
-    int damagedFiles_ = 0;
+    // Data files left out of the zip because they are damaged, each named with its damage: a backup with one
+    // is not completed, an archive with one moves no row.
+    std::vector<std::string> damagedFiles_;
     bool succeeded_ = false;
 };
 

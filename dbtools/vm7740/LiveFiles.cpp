@@ -16,7 +16,9 @@
 #include "platform/btrieve/Status.h"
 #include "platform/db/DataFileCheck.h"
 #include "platform/db/Dictionary.h"
+#include "platform/db/DictionaryWriter.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/EngineFile.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exception.h"
 #include "platform/win/ExclusiveFile.h"
@@ -230,6 +232,59 @@ std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::s
         const db::TableDef* def = dictionary ? dictionary->FindByFileName(name) : nullptr;
         const std::string why = db::DataFileMisfit(folder + "/" + name, def);
         if (!why.empty()) refuse(name, why);
+    }
+    return misfits;
+}
+
+std::unique_ptr<db::Dictionary> LiveDictionary(const std::string& dataDirectory) {
+    try {
+        return std::make_unique<db::Dictionary>(dataDirectory);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::string LiveFileMisfit(const std::string& path, const std::string& name, const db::Dictionary* dictionary) {
+    const db::TableDef* def = db::DictionaryFileDef(name);
+    if (!def && dictionary) def = dictionary->FindByFileName(name);
+    if (!def) {
+        db::EngineFile probe;
+        if (probe.Open(path, db::kOpenReadOnly) == btrieve::kStatusNotADataFile) return "";
+    }
+    return db::DataFileMisfit(path, def);
+}
+
+std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const std::vector<std::string>& masks,
+                                         const std::vector<std::string>& tables) {
+    const std::string live = Linux(dataDirectory);
+    const std::unique_ptr<db::Dictionary> dictionary = LiveDictionary(dataDirectory);
+    std::vector<std::string> misfits, checked;
+    auto seen = [&](const std::string& name) {
+        if (std::any_of(checked.begin(), checked.end(), [&](const std::string& c) { return win::SameName(c, name); }))
+            return true;
+        checked.push_back(name);
+        return false;
+    };
+    for (const std::string& mask : masks)
+        for (const std::string& name : LiveDataFiles(dataDirectory, mask)) {
+            if (seen(name)) continue;
+            const std::string path = live + "/" + name;
+            // Listed but not there: a table the dictionary names that a server does not hold.
+            db::EngineFile probe;
+            if (probe.Open(path, db::kOpenReadOnly) == btrieve::kStatusFileNotFound) continue;
+            probe.Close();
+            if (const std::string why = LiveFileMisfit(path, name, dictionary.get()); !why.empty())
+                misfits.push_back(name + " " + why);
+        }
+    for (const std::string& table : tables) {
+        const db::TableDef* def = dictionary ? dictionary->FindTable(table) : nullptr;
+        if (!def) {
+            misfits.push_back(table + " cannot be found in the dictionary of " + dataDirectory);
+            continue;
+        }
+        if (seen(def->FileName())) continue;
+        const std::string why = db::DataFileMisfit(db::DataFilePath(dataDirectory, def->location), def);
+        if (!why.empty()) misfits.push_back(def->FileName() + " " + why);
     }
     return misfits;
 }

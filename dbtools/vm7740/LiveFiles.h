@@ -15,8 +15,13 @@
 // item failures report it as a file-system error of the file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace db {
+class Dictionary;
+}
 
 namespace vm7740 {
 
@@ -73,6 +78,23 @@ int CopyLiveFile(const std::string& source, const std::string& target, LiveFileK
 // when the folder's own is missing or refused; a file no dictionary names need only be a data file). Removes
 // the files that do not fit and answers one line for each: its name and why.
 std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory);
+
+// The dictionary of the data directory (Windows or Linux form); null when it cannot be read.
+std::unique_ptr<db::Dictionary> LiveDictionary(const std::string& dataDirectory);
+
+// Why the data file at `path`, which the data directory holds under `name`, is not whole data of what the
+// dictionary keeps under that name (db::DataFileMisfit): the dictionary's own files of their layouts, a table's
+// file of its table ("f_dpunch.btr is damaged: it is empty (0 bytes)", "... holds records of another table than
+// DLY_PUNCH"). A file the dictionary (null: none could be read) does not name need only have whole pages where
+// it is a data file: one the engine does not take for one is nobody's table and fits. "" when it fits.
+std::string LiveFileMisfit(const std::string& path, const std::string& name, const db::Dictionary* dictionary);
+
+// Checks the live data files an operation will read or write, before it changes anything: the data directory's
+// files matching `masks` (as LiveDataFiles lists them; one that is not there is skipped) and the files of
+// `tables` (logical names; one the dictionary does not locate, or that is not there, cannot be read and is
+// named). Answers one line for each that does not fit (LiveFileMisfit): its name and why.
+std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const std::vector<std::string>& masks,
+                                         const std::vector<std::string>& tables);
 
 // Puts `staged` in place of `target` (Linux paths on one file system). A target held open (an engine
 // file open in any process, the punch copy under its hold) is left as it was (EBUSY).

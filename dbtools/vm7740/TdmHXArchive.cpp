@@ -74,6 +74,7 @@ void TdmHXArchive::CopyTable(const ArchiveCopyStep& step, const std::string& fol
     source.SetIndexName(step.index);
     destination.SetTableName(copyPath);
     destination.SetIndexName(step.index);
+    destination.BeforePost = CopyBeforePost;
     employees.SetTableName("EMP_MASTER");
     employees.SetIndexName(" 0 - EmpNo");
     employees.SetReadOnly(true);

@@ -10,6 +10,7 @@
 // tables, restores the string-padding option and passes the error on.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,8 @@
 
 namespace db {
 class TtbDatabase;
-}
+class TtbTable;
+}  // namespace db
 
 namespace vm7740 {
 
@@ -40,6 +42,8 @@ public:
 
     // When true, every copied row is taken out of the live table.
     bool DeleteArchived = false;
+    // Bound to the copy's BeforePost in every step (a seam for tests that make a step fail part-way).
+    std::function<void(db::TtbTable&)> CopyBeforePost;
 
     void CopyAuditTrail(const std::string& folder, rtl::TDateTime startDate, rtl::TDateTime endDate);
     void CopyClkUndefined(const std::string& folder, rtl::TDateTime startDate, rtl::TDateTime endDate);

@@ -46,10 +46,10 @@ std::optional<std::string> CopyOf(const MergeStep& step) {
 
 }  // namespace
 
-std::vector<std::string> TdmMerge::CopiesToMerge() {
-    std::vector<std::string> copies;
+std::vector<TdmMerge::Copy> TdmMerge::CopiesToMerge() {
+    std::vector<Copy> copies;
     for (const MergeStep* step : kMergeSteps)
-        if (auto copy = CopyOf(*step)) copies.push_back(*copy);
+        if (auto copy = CopyOf(*step)) copies.push_back({step->table, *copy});
     return copies;
 }
 

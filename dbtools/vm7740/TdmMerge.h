@@ -63,9 +63,14 @@ public:
     // The one merge step the eight named ones run. A missing copy does nothing.
     void MergeTable(const MergeStep& step);
 
-    // The copies in the merge folder that the eight steps take, in their order (Windows paths); a step whose
-    // copy is missing has none.
-    static std::vector<std::string> CopiesToMerge();
+    // A copy a step takes: the live table it is merged into and its path in the merge folder (Windows path).
+    struct Copy {
+        std::string table;
+        std::string path;
+    };
+    // The copies in the merge folder that the eight steps take, in their order; a step whose copy is missing
+    // has none.
+    static std::vector<Copy> CopiesToMerge();
 
     // Rows per transaction of a merge step.
     static constexpr int kRowsPerTransaction = 250;

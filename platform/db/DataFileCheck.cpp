@@ -1,5 +1,9 @@
 #include "platform/db/DataFileCheck.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -38,6 +42,37 @@ FieldDef Field(const char* name, int offset, int size) {
     return f;
 }
 
+// What is wrong with the header of a file the engine does not open, where the file is, or was, a data file of the
+// format (an SQLite database, docs/engine-file-format.md): "" when it reads as none at all (text, another
+// program's file) or its header is whole.
+std::string HeaderFault(const std::string& path) {
+    const std::string file = win::MapPath(path);
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    if (st.st_size == 0) return "it is empty (0 bytes)";
+    constexpr size_t kHeader = 100;
+    unsigned char header[kHeader] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), kHeader);
+    const size_t got = static_cast<size_t>(in.gcount());
+    bool zeros = true;
+    for (size_t i = 0; i < got && zeros; ++i) zeros = header[i] == 0;
+    if (zeros) return "its first page is blank: it holds no header";
+    if (got < kHeader || std::memcmp(header, "SQLite format 3", 16) != 0) return "";
+    uint64_t pageSize = header[16] << 8 | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    // The page count counts only while the header says it is current (bytes 24 and 92 agree).
+    const uint64_t pages =
+        uint64_t{header[28]} << 24 | uint64_t{header[29]} << 16 | uint64_t{header[30]} << 8 | header[31];
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pages == 0 ||
+        std::memcmp(header + 24, header + 92, 4) != 0)
+        return "";
+    if (pages * pageSize > static_cast<uint64_t>(st.st_size))
+        return "its header counts " + std::to_string(pages) + " pages of " + std::to_string(pageSize) +
+               " bytes, but the file ends after " + std::to_string(st.st_size) + " bytes";
+    return "";
+}
+
 }  // namespace
 
 const TableDef* DictionaryFileDef(const std::string& fileName) {
@@ -61,9 +96,13 @@ const TableDef* DictionaryFileDef(const std::string& fileName) {
 
 std::string DataFileDamage(const std::string& path) {
     const int status = btrieve::CheckDataFile(path);
-    // A missing file and one that is no data file are what DataFileMisfit tells.
-    if (status == kStatusOk || status == btrieve::kStatusFileNotFound || status == btrieve::kStatusNotADataFile)
-        return "";
+    // A data file cut short, emptied or with its header overwritten no longer opens at all: that is damage too.
+    // A missing file and one that never was a data file are what DataFileMisfit tells.
+    if (status == btrieve::kStatusNotADataFile) {
+        const std::string fault = HeaderFault(path);
+        return fault.empty() ? "" : "is damaged: " + fault;
+    }
+    if (status == kStatusOk || status == btrieve::kStatusFileNotFound) return "";
     if (status == btrieve::kStatusIoError) return "is damaged: " + btrieve::LastErrorText();
     return "cannot be checked: " + EngineStatusText(status);
 }

@@ -22,7 +22,10 @@ std::string DataFileMisfit(const std::string& path, const TableDef* table);
 // "" when the data file at `path` (Windows or Linux path) is whole, every page read and every index held
 // against its records (btrieve::CheckDataFile), and also when it is missing or no data file at all, which
 // DataFileMisfit tells; else why not, in words that follow a file's name ("is damaged: Page 9: ...",
-// "cannot be checked: ..." when the check could not read the file).
+// "cannot be checked: ..." when the check could not read the file). A file of the format that the engine no
+// longer opens is damaged too, named by what its header shows: "is damaged: it is empty (0 bytes)", "... its
+// first page is blank: it holds no header", "... its header counts 12 pages of 4096 bytes, but the file ends
+// after 45056 bytes".
 std::string DataFileDamage(const std::string& path);
 
 // The definition of a dictionary file ("FILE.DDF", "FIELD.DDF", "INDEX.DDF" in any case) as a table: its key

@@ -16,7 +16,10 @@
 #include "dbtools/vm7740/LiveFiles.h"
 #include "dbtools/vm7740/MaintenanceShell.h"
 #include "dbtools/vm7740/RestoredCopy.h"
+#include "platform/db/DataFileCheck.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/TrashInRoot.h"
 #include "platform/win/DataAliases.h"
 #include "platform/zip/ZipError.h"
@@ -211,6 +214,67 @@ TEST_F(ArchiveTest, AFailedSaveOfTheCopiesKeepsThemAndEveryRowTakenOutIsInThem) 
     EXPECT_EQ(Rows("C:\\ARCHIVE\\" + CopyFile("DLY_HOUR"), {"EmpNo", "CalcDate"}), (Names{Day(0), Day(1)}));
     EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), (Names{Day(-1), Day(2)}));
     for (const std::string& f : files) EXPECT_TRUE(Exists("C:\\ARCHIVE\\" + f)) << f;
+}
+
+// Every live file the archive zips or takes rows from is checked before the first row moves: a damaged
+// employee master (which every employee-indexed step reads) or fixed entry refuses the archive by name, with no
+// zip and no copy made. (A damaged daily table: DamagedFileTest.)
+TEST_F(ArchiveTest, ADamagedEmployeeMasterOrFixedEntryRefusesTheArchiveBeforeARowMoves) {
+    archive.DeleteArchived = true;
+    const std::string live = win::MapPath("C:\\APPS\\HORALIS");
+    const std::pair<const char*, testsupport::Damage> cases[] = {
+        {"f_empmst.btr", testsupport::Damage::LeafPage}, {"f_acslvl.btr", testsupport::Damage::FirstPageZeroed}};
+    for (const auto& [file, damage] : cases) {
+        SCOPED_TRACE(file);
+        const std::string path = live + "/" + file;
+        ASSERT_TRUE(fs::copy_file(path, path + ".whole"));
+        ASSERT_TRUE(testsupport::DamageDataFile(path, damage));
+        const std::string line = file + (" " + db::DataFileDamage(path));
+        EXPECT_EQ(line.rfind(std::string(file) + " is damaged: ", 0), 0u) << line;
+        ui::TGTestResponder responder;
+        responder.ExpectBox(ui::mrOk)
+            .WithType(ui::mtError)
+            .WithText("The data directory C:\\APPS\\HORALIS holds files that cannot be archived:\r\n" + line +
+                      "\r\nNothing was archived.");
+        EXPECT_FALSE(Archive());
+        EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+        EXPECT_EQ(Rows("AUDIT_TRAIL", {"OprDate"}).size(), 4u);
+        EXPECT_TRUE(List(kArchive).empty());
+        fs::rename(path + ".whole", path);
+    }
+}
+
+// A copy step that fails after earlier steps took their rows out of the live tables: those rows are in their
+// copies only. The copies stay in the folder, and the box names them and the folder; the zip of the fixed
+// entries alone, which no restore could take, is not kept.
+TEST_F(ArchiveTest, AStepFailingAfterRowsMovedNamesTheFilesThatHoldThem) {
+    archive.DeleteArchived = true;
+    const std::string failing = CopyFile("DLY_HOUR");
+    archive.CopyBeforePost = [&](db::TtbTable& copy) {
+        if (vm7740::LocationFileName(copy.TableName()) == failing)
+            throw rtl::Exception("Cannot write " + copy.TableName() + ": the disk is full");
+    };
+    Names kept;
+    for (const std::string& table : kArchiveCopyTables)
+        if (table == "AUDIT_TRAIL" || table == "CLK_UNDEFINED" || table == "DLY_PUNCH" || table == "DLY_HOUR")
+            kept.push_back(CopyFile(table));
+    std::string files;
+    for (const std::string& f : kept) files += (files.empty() ? "" : ", ") + f;
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk)
+        .WithType(ui::mtError)
+        .WithText("The archive C:\\ARCHIVE\\Arch.zip could not be completed: Cannot write C:\\ARCHIVE\\" + failing +
+                  ": the disk is full.\r\nThe archived rows are kept in the folder C:\\ARCHIVE, in the files " + files +
+                  ".");
+    EXPECT_FALSE(Archive());
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "vm7740_archive_rows_kept");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(List(kArchive), kept) << "the copies, and no zip";
+    // The audit rows of the range left the live table and are in their copy; the failed step moved nothing.
+    EXPECT_EQ(Rows("AUDIT_TRAIL", {"OprDate"}).size(), 2u);
+    EXPECT_EQ(Rows("C:\\ARCHIVE\\" + CopyFile("AUDIT_TRAIL"), {"OprDate"}).size(), 2u);
+    EXPECT_EQ(Rows("DLY_HOUR", {"EmpNo", "CalcDate"}), hours);
+    EXPECT_TRUE(Rows("C:\\ARCHIVE\\" + failing, {"EmpNo"}).empty());
 }
 
 TEST_F(ArchiveTest, RestoreArchiveSwitchesTheSuiteToAReadOnlyCopy) {

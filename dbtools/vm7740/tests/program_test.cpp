@@ -7,9 +7,7 @@
 #include "UnattendedRun.h"
 #include "dbtools/vm7740/BackupLog.h"
 #include "dbtools/vm7740/MaintenanceProgram.h"
-#include "platform/db/DataFileCheck.h"
 #include "platform/testing/CommandLineDocs.h"
-#include "platform/testing/DamagedPage.h"
 #include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/TopLevelWindows.h"
@@ -96,36 +94,6 @@ TEST_F(ProgramTest, ADataFolderWithoutDictionaryOrTablesIsNotBackedUp) {
     EXPECT_NE(log[log.size() - 2].find("The data directory C:\\EMPTY holds no dictionary and no table."),
               std::string::npos);
     EXPECT_NE(log.back().find("Auto backup not completed"), std::string::npos);
-}
-
-// A table file with one damaged page is left out of the scheduled backup: the log names it and why, the run is
-// not completed and says so in one line, and the zip holds the other files.
-TEST_F(ProgramTest, ATableWithADamagedPageIsLeftOutAndTheBackupIsNotCompleted) {
-    const std::string punches = win::MapPath("C:\\APPS\\HORALIS") + "/f_dpunch.btr";
-    ASSERT_GT(testsupport::DamageLeafPage(punches), 1);
-    const std::string damage = "f_dpunch.btr " + db::DataFileDamage(punches);
-    ASSERT_EQ(damage.rfind("f_dpunch.btr is damaged: ", 0), 0u) << damage;
-    EXPECT_EQ(RunUnattended("RUNBACKUP"), 2);
-    EXPECT_EQ(errors, "Database Maintenance: Auto backup not completed: " + damage + "\n");
-    const Names zips = List("C:\\BACKUPS");
-    ASSERT_EQ(zips.size(), 1u);
-    archive::UnZipper unzipper;
-    unzipper.SetFileName("C:\\BACKUPS\\" + zips[0]);
-    bool punchesZipped = false, hoursZipped = false;
-    for (int i = 0; i < unzipper.Count(); ++i) {
-        punchesZipped = punchesZipped || unzipper.Items(i).FileName == "f_dpunch.btr";
-        hoursZipped = hoursZipped || unzipper.Items(i).FileName == "f_dhour.btr";
-    }
-    EXPECT_FALSE(punchesZipped);
-    EXPECT_TRUE(hoursZipped);
-    Names log = LogLines();
-    ASSERT_GE(log.size(), 3u);
-    for (std::string& line : log)
-        line = line.substr(std::min(line.size(), std::string("dd/mmm/yyyy hh:nn:ss ").size()));
-    EXPECT_NE(std::find(log.begin(), log.end(), damage), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "File f_dpunch.btr not added to backup."), log.end());
-    EXPECT_EQ(log.back(), vm7740::kBackupNotCompleted);
-    EXPECT_EQ(std::find(log.begin(), log.end(), vm7740::kBackupCompleted), log.end());
 }
 
 // A data directory that does not exist is said once, however many places look for it.

@@ -19,6 +19,7 @@
 #include "platform/db/EngineFile.h"
 #include "platform/db/TtbTable.h"
 #include "platform/db/tests/TestDatabase.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/DamagedPage.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/win/Paths.h"
@@ -247,6 +248,30 @@ TEST_F(DictionaryTest, AFileFitsATableOnlyAsADataFileWithTheTablesKeys) {
     EXPECT_EQ(DataFileDamage(damaged).rfind("is damaged: ", 0), 0u);
     EXPECT_EQ(DataFileDamage(folder + "/f_dlyhr.btr"), "");
     EXPECT_EQ(DataFileDamage(folder + "/text.btr"), "") << "no data file: DataFileMisfit says so";
+
+    // A data file the engine no longer opens is damaged, named by what its header shows.
+    const struct {
+        testsupport::Damage damage;
+        std::string said;
+    } kinds[] = {
+        {testsupport::Damage::FirstPageZeroed, "is damaged: its first page is blank: it holds no header"},
+        {testsupport::Damage::CutAtPage, "is damaged: its header counts "},
+        {testsupport::Damage::PageCountPastEnd, "is damaged: its header counts "},
+        {testsupport::Damage::Empty, "is damaged: it is empty (0 bytes)"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(testsupport::DamageName(k.damage));
+        const std::string cut = folder + "/" + testsupport::DamageName(k.damage) + ".btr";
+        ASSERT_EQ(btrieve::CopyDataFile(folder + "/f_dlyhr.btr", cut), 0);
+        ASSERT_TRUE(testsupport::DamageDataFile(cut, k.damage));
+        const std::string said = DataFileDamage(cut);
+        EXPECT_EQ(said.rfind(k.said, 0), 0u) << said;
+        if (k.said.back() == ' ') {
+            EXPECT_NE(said.find(" bytes, but the file ends after "), std::string::npos) << said;
+        }
+        for (const TableDef* table : {hours, static_cast<const TableDef*>(nullptr)})
+            EXPECT_EQ(DataFileMisfit(cut, table), said);
+    }
 }
 
 }  // namespace

@@ -257,7 +257,13 @@ std::string LiveFileMisfit(const std::string& path, const std::string& name, con
 std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const std::vector<std::string>& masks,
                                          const std::vector<std::string>& tables) {
     const std::string live = Linux(dataDirectory);
-    const std::unique_ptr<db::Dictionary> dictionary = LiveDictionary(dataDirectory);
+    std::unique_ptr<db::Dictionary> dictionary;
+    std::string unread;
+    try {
+        dictionary = std::make_unique<db::Dictionary>(dataDirectory);
+    } catch (const std::exception& error) {
+        unread = error.what();
+    }
     std::vector<std::string> misfits, checked;
     auto seen = [&](const std::string& name) {
         if (std::any_of(checked.begin(), checked.end(), [&](const std::string& c) { return win::SameName(c, name); }))
@@ -276,8 +282,10 @@ std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const
             if (const std::string why = LiveFileMisfit(path, name, dictionary.get()); !why.empty())
                 misfits.push_back(name + " " + why);
         }
-    for (const std::string& table : tables) {
-        const db::TableDef* def = dictionary ? dictionary->FindTable(table) : nullptr;
+    // Without the dictionary no table can be found: said once.
+    if (!dictionary && !tables.empty()) misfits.push_back("The dictionary cannot be read: " + unread);
+    for (const std::string& table : dictionary ? tables : std::vector<std::string>{}) {
+        const db::TableDef* def = dictionary->FindTable(table);
         if (!def) {
             misfits.push_back(table + " cannot be found in the dictionary of " + dataDirectory);
             continue;

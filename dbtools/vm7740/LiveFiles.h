@@ -92,7 +92,8 @@ std::string LiveFileMisfit(const std::string& path, const std::string& name, con
 // Checks the live data files an operation will read or write, before it changes anything: the data directory's
 // files matching `masks` (as LiveDataFiles lists them; one that is not there is skipped) and the files of
 // `tables` (logical names; one the dictionary does not locate, or that is not there, cannot be read and is
-// named). Answers one line for each that does not fit (LiveFileMisfit): its name and why.
+// named; a dictionary that cannot be read is one line). Answers one line for each that does not fit
+// (LiveFileMisfit): its name and why.
 std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const std::vector<std::string>& masks,
                                          const std::vector<std::string>& tables);
 

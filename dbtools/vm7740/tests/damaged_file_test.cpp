@@ -88,15 +88,21 @@ protected:
         return DamageLine(live, damage);
     }
 
-    // C:\BACKUPS\<name>.zip: a copy of every data file, its hours holding one more row than the live table and
-    // its punches damaged as the kind says. Answers the line that names the damaged file.
-    std::string DamagedZip(const std::string& name, Damage damage) {
+    // C:\DAMAGED\<name>: a copy of every data file, its hours holding one more row than the live table.
+    std::string CopyOfTheData(const std::string& name) {
         const std::string folder = "C:\\DAMAGED\\" + name;
         fs::create_directories(win::MapPath(folder));
         for (const char* mask : {"*.btr", "*.ddf"})
             for (const std::string& file : vm7740::LiveDataFiles(kData, mask))
                 EXPECT_EQ(btrieve::CopyDataFile(std::string(kData) + "\\" + file, folder + "\\" + file), 0) << file;
         Add(folder + "\\" + kHours, {{"EmpNo", "E1"}, {"CalcDate", d + 5}, {"SerialNo", 1}});
+        return folder;
+    }
+
+    // C:\BACKUPS\<name>.zip: the copy of the data with its punches damaged as the kind says. Answers the line
+    // that names the damaged file.
+    std::string DamagedZip(const std::string& name, Damage damage) {
+        const std::string folder = CopyOfTheData(name);
         const std::string copy = win::MapPath(folder) + "/" + kPunches;
         EXPECT_TRUE(testsupport::DamageDataFile(copy, damage));
         MakeZip("C:\\BACKUPS\\" + name + ".zip", folder);
@@ -264,12 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, DamagedFileTest,
 // under its name refuse the merge too.
 TEST_F(DamagedFileFixture, AMergeIntoADamagedTableOrFromAnotherTablesRecordsMergesNothing) {
     ui::TGTestResponder responder;
-    const std::string folder = "C:\\DAMAGED\\M";
-    fs::create_directories(win::MapPath(folder));
-    for (const char* mask : {"*.btr", "*.ddf"})
-        for (const std::string& file : vm7740::LiveDataFiles(kData, mask))
-            ASSERT_EQ(btrieve::CopyDataFile(std::string(kData) + "\\" + file, folder + "\\" + file), 0) << file;
-    Add(folder + "\\" + kHours, {{"EmpNo", "E1"}, {"CalcDate", d + 5}, {"SerialNo", 1}});
+    const std::string folder = CopyOfTheData("M");
     const std::string whole = Read(std::string(kData) + "\\" + kPunches);
 
     // The employee master's records under the punches' name.

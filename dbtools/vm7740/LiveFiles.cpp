@@ -187,55 +187,6 @@ std::string ExistingName(const std::string& folder, const std::string& name) {
     return name;
 }
 
-int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind) {
-    switch (kind) {
-        case LiveFileKind::EngineFile: {
-            const int16_t status = btrieve::CopyDataFile(source, target);
-            // Not a data file: nobody commits to it through the engine, so it goes as it is.
-            return status == 30 ? CopyPlain(source, target) : StatusToErrno(status);
-        }
-        case LiveFileKind::HeldFile: {
-            int error = 0;
-            auto hold = Hold(source, &error);
-            return hold ? CopyDescriptor(hold->Descriptor(), target) : error;
-        }
-        case LiveFileKind::PlainFile:
-            break;
-    }
-    return CopyPlain(source, target);
-}
-
-std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory) {
-    std::vector<std::string> misfits;
-    auto refuse = [&](const std::string& name, const std::string& why) {
-        misfits.push_back(name + " " + why);
-        ::unlink((folder + "/" + name).c_str());
-    };
-    int dictionaryFiles = 0;
-    for (const std::string& name : MatchingFiles(folder, "*.ddf")) {
-        const db::TableDef* def = db::DictionaryFileDef(name);
-        const std::string why = db::DataFileMisfit(folder + "/" + name, def);
-        if (!why.empty())
-            refuse(name, why);
-        else if (def)
-            ++dictionaryFiles;
-    }
-    // The tables are those of the dictionary that will be in use: the folder's own when it is whole.
-    std::unique_ptr<db::Dictionary> dictionary;
-    const bool ownWhole = dictionaryFiles == 3;
-    try {
-        dictionary = std::make_unique<db::Dictionary>(ownWhole ? folder : dataDirectory);
-    } catch (const std::exception&) {
-        dictionary.reset();  // none to go by: a table file need only be a data file
-    }
-    for (const std::string& name : MatchingFiles(folder, "*.btr")) {
-        const db::TableDef* def = dictionary ? dictionary->FindByFileName(name) : nullptr;
-        const std::string why = db::DataFileMisfit(folder + "/" + name, def);
-        if (!why.empty()) refuse(name, why);
-    }
-    return misfits;
-}
-
 std::unique_ptr<db::Dictionary> LiveDictionary(const std::string& dataDirectory) {
     try {
         return std::make_unique<db::Dictionary>(dataDirectory);
@@ -293,6 +244,55 @@ std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const
         if (seen(def->FileName())) continue;
         const std::string why = db::DataFileMisfit(db::DataFilePath(dataDirectory, def->location), def);
         if (!why.empty()) misfits.push_back(def->FileName() + " " + why);
+    }
+    return misfits;
+}
+
+int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind) {
+    switch (kind) {
+        case LiveFileKind::EngineFile: {
+            const int16_t status = btrieve::CopyDataFile(source, target);
+            // Not a data file: nobody commits to it through the engine, so it goes as it is.
+            return status == 30 ? CopyPlain(source, target) : StatusToErrno(status);
+        }
+        case LiveFileKind::HeldFile: {
+            int error = 0;
+            auto hold = Hold(source, &error);
+            return hold ? CopyDescriptor(hold->Descriptor(), target) : error;
+        }
+        case LiveFileKind::PlainFile:
+            break;
+    }
+    return CopyPlain(source, target);
+}
+
+std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory) {
+    std::vector<std::string> misfits;
+    auto refuse = [&](const std::string& name, const std::string& why) {
+        misfits.push_back(name + " " + why);
+        ::unlink((folder + "/" + name).c_str());
+    };
+    int dictionaryFiles = 0;
+    for (const std::string& name : MatchingFiles(folder, "*.ddf")) {
+        const db::TableDef* def = db::DictionaryFileDef(name);
+        const std::string why = db::DataFileMisfit(folder + "/" + name, def);
+        if (!why.empty())
+            refuse(name, why);
+        else if (def)
+            ++dictionaryFiles;
+    }
+    // The tables are those of the dictionary that will be in use: the folder's own when it is whole.
+    std::unique_ptr<db::Dictionary> dictionary;
+    const bool ownWhole = dictionaryFiles == 3;
+    try {
+        dictionary = std::make_unique<db::Dictionary>(ownWhole ? folder : dataDirectory);
+    } catch (const std::exception&) {
+        dictionary.reset();  // none to go by: a table file need only be a data file
+    }
+    for (const std::string& name : MatchingFiles(folder, "*.btr")) {
+        const db::TableDef* def = dictionary ? dictionary->FindByFileName(name) : nullptr;
+        const std::string why = db::DataFileMisfit(folder + "/" + name, def);
+        if (!why.empty()) refuse(name, why);
     }
     return misfits;
 }

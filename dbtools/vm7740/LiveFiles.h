@@ -67,18 +67,6 @@ std::vector<std::string> LiveDataFiles(const std::string& dataDirectory, const s
 // The name under which `name` exists in the folder without regard to case, else `name` itself.
 std::string ExistingName(const std::string& folder, const std::string& name);
 
-// Copies the live file `source` to `target` (Linux paths; the target is written under a temporary name and
-// renamed). An engine file that the engine does not take for a data file is copied as it is.
-int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind);
-
-// Checks every engine file of a folder whose files are to become the suite's data (a restore's staging folder
-// before any of them is put in place, a restored archive's copy before the suite is switched to it): each must
-// be a data file of its table (db::DataFileMisfit), the dictionary's files of the dictionary's layouts and every
-// table file of the table the folder's dictionary locates at its name (the live dictionary of `dataDirectory`
-// when the folder's own is missing or refused; a file no dictionary names need only be a data file). Removes
-// the files that do not fit and answers one line for each: its name and why.
-std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory);
-
 // The dictionary of the data directory (Windows or Linux form); null when it cannot be read.
 std::unique_ptr<db::Dictionary> LiveDictionary(const std::string& dataDirectory);
 
@@ -96,6 +84,18 @@ std::string LiveFileMisfit(const std::string& path, const std::string& name, con
 // (LiveFileMisfit): its name and why.
 std::vector<std::string> MisfitLiveFiles(const std::string& dataDirectory, const std::vector<std::string>& masks,
                                          const std::vector<std::string>& tables);
+
+// Copies the live file `source` to `target` (Linux paths; the target is written under a temporary name and
+// renamed). An engine file that the engine does not take for a data file is copied as it is.
+int CopyLiveFile(const std::string& source, const std::string& target, LiveFileKind kind);
+
+// Checks every engine file of a folder whose files are to become the suite's data (a restore's staging folder
+// before any of them is put in place, a restored archive's copy before the suite is switched to it): each must
+// be a data file of its table (db::DataFileMisfit), the dictionary's files of the dictionary's layouts and every
+// table file of the table the folder's dictionary locates at its name (the live dictionary of `dataDirectory`
+// when the folder's own is missing or refused; a file no dictionary names need only be a data file). Removes
+// the files that do not fit and answers one line for each: its name and why.
+std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory);
 
 // Puts `staged` in place of `target` (Linux paths on one file system). A target held open (an engine
 // file open in any process, the punch copy under its hold) is left as it was (EBUSY).

@@ -94,6 +94,19 @@ protected:
               const QStringList& environment = {}) const {
         return testsupport::WaitForEnd(*Start(arguments, display, PrintingTo(environment)));
     }
+    // `VM6600 P A 3 <time>` as a scheduler starts it: nothing in its environment but the installation root, the
+    // PDF folder `out` and `environment` ("CUPS_SERVER=...").
+    Ended RunScheduled(const char* time, const QStringList& environment) const {
+        QProcess process;
+        QProcessEnvironment env;
+        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
+        env.insert("HORALIS_PRINTOUTS", QString::fromStdString(out));
+        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QString::fromStdString(Home()));
+        process.start(QString::fromStdString(Home() + "/VM6600"), {"P", "A", "3", time});
+        return testsupport::WaitForEnd(process);
+    }
     // A file below the installation root, by its Linux path.
     std::string ReadText(const std::string& path) const {
         return root.ReadFile(fs::relative(path, root.Path()).string());
@@ -247,22 +260,11 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintGoesToTheProfilesPrinterOrIsRefusedNami
     Scheduled(601, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {absent}}}, "Lost Cards");
     Scheduled(602, {{prop::kDestination, {"0"}}}, "Unnamed Cards");
     WorkFiles();
-    const auto scheduled = [this](const char* time, const QStringList& environment) {
-        QProcess process;
-        QProcessEnvironment env;
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        env.insert("HORALIS_PRINTOUTS", QString::fromStdString(out));
-        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(QString::fromStdString(Home()));
-        process.start(QString::fromStdString(Home() + "/VM6600"), {"P", "A", "3", time});
-        return testsupport::WaitForEnd(process);
-    };
     const std::string pdf = out + "/Printed Cards.pdf";
     const std::string refused = "VM6600: the unattended report stopped by an error: Printer \"Ivalid printer\" is "
                                 "not installed";
 
-    Ended ended = scheduled("600", {"HORALIS_PRINTERS=Front desk;Office"});
+    Ended ended = RunScheduled("600", {"HORALIS_PRINTERS=Front desk;Office"});
     EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
     EXPECT_EQ(ended.errors, "");
     EXPECT_EQ(ended.output, "VM6600: \"Printed Cards\" went to the PDF file " + pdf +
@@ -285,7 +287,7 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintGoesToTheProfilesPrinterOrIsRefusedNami
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(std::string(c.time) + " " + c.environment.join(' ').toStdString());
-        ended = scheduled(c.time, c.environment);
+        ended = RunScheduled(c.time, c.environment);
         EXPECT_EQ(ended.exitCode, kExitFailed);
         EXPECT_EQ(ended.errors, c.line);
         EXPECT_EQ(ended.output, "");
@@ -374,16 +376,7 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintThePrintSystemRefusesOrLeavesUnanswered
     Scheduled(603, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Stopped"}}}, "Held Cards");
     WorkFiles();
     const auto scheduled = [this](const char* time, const std::string& server) {
-        QProcess process;
-        QProcessEnvironment env;
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        env.insert("HORALIS_PRINTOUTS", QString::fromStdString(out));
-        env.insert("HORALIS_PRINT_TIMEOUT", "1");
-        env.insert("CUPS_SERVER", QString::fromStdString(server));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(QString::fromStdString(Home()));
-        process.start(QString::fromStdString(Home() + "/VM6600"), {"P", "A", "3", time});
-        return testsupport::WaitForEnd(process);
+        return RunScheduled(time, {"HORALIS_PRINT_TIMEOUT=1", QString::fromStdString("CUPS_SERVER=" + server)});
     };
     const std::string stopped = "VM6600: the unattended report stopped by an error: ";
 

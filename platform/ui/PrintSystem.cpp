@@ -23,6 +23,12 @@ int GiveUp(http_t* http, void* timedOut) {
     return 0;
 }
 
+// libcups's words for its last request's outcome, or the status's name where it has none.
+std::string LastWords() {
+    const char* words = cupsLastErrorString();
+    return words && *words ? words : ippErrorString(cupsLastError());
+}
+
 class Cups : public PrintSystem {
 public:
     PrinterList Printers() override {
@@ -36,7 +42,7 @@ public:
         if (!http) {
             list.timedOut = std::chrono::steady_clock::now() - start >= std::chrono::seconds(seconds);
             list.silence = list.timedOut ? where + " gave no answer within " + std::to_string(seconds) + " s"
-                                         : where + " cannot be reached (" + cupsLastErrorString() + ")";
+                                         : where + " cannot be reached (" + LastWords() + ")";
             return list;
         }
         bool timedOut = false;
@@ -49,7 +55,7 @@ public:
             if (dests[i].instance) name += std::string("/") + dests[i].instance;
             list.names.push_back(name);
         }
-        const std::string words = cupsLastErrorString() ? cupsLastErrorString() : "";
+        const std::string words = LastWords();
         cupsFreeDests(count, dests);
         httpClose(http);
         // No printer is an answer too ("No destinations added."); a failed request is not.
@@ -72,9 +78,7 @@ public:
     std::string Refusal() override {
         // Qt's CUPS engine submits the document with libcups on this thread when the painter ends, and libcups
         // keeps the answer to its last request: a refusal, or the acceptance that follows a refusal of earlier.
-        if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) return {};
-        const char* words = cupsLastErrorString();
-        return words && *words ? words : ippErrorString(cupsLastError());
+        return cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE ? std::string() : LastWords();
     }
 };
 

@@ -57,17 +57,6 @@ protected:
         Request(startTime, repId);
         return repId;
     }
-    void Request(int startTime, int repId) {
-        db::TtbTable& requests = Running().tbTablesch_rptsel;
-        requests.Open();
-        requests.Append();
-        requests.FieldByName("StartWeek")->SetAsInteger(3);
-        requests.FieldByName("StartTime")->SetAsFloat(startTime);
-        requests.FieldByName("Program")->SetAsString("VM6600");
-        requests.FieldByName("ReportFormat")->SetAsInteger(repId);
-        requests.Post();
-        requests.Close();
-    }
     // The work files' paths; the test's own data module ends, so that only the children hold them.
     std::vector<std::string> WorkFiles() {
         std::vector<std::string> files;

@@ -47,6 +47,7 @@
 #include "reports/core/IProperties.h"
 #include "reports/core/tests/DemoMonth.h"
 #include "reports/wizard/DlgEditProp.h"
+#include "platform/ui/tests/TestPrintSystem.h"
 #include "tools/fixture/DemoReports.h"
 
 namespace reports {
@@ -627,6 +628,38 @@ TEST_F(Vm6600WindowTest, JustRunRegistersATemporaryNameThatIsNeverListed) {
     responder.ExpectBox(ui::mrYes).WithText("Do you want to close this report?");
     main->ActionReportClose->trigger();
     EXPECT_EQ(GetProfileName(Running(), repId), "");
+}
+
+// The unattended run over a print system of the test's own: one answer of the print system serves the whole
+// run (the profile's printer looked for, then printed on); a refusal of the document ends the run with status 2
+// and one line with the print system's words, a silence with one line saying so.
+TEST_F(Vm6600WindowTest, AScheduledPrintAsksThePrintSystemOnceAndEndsWithItsRefusal) {
+    Properties p = BaseProfile();
+    p[prop::kDestination] = {"0"};
+    p[prop::kPrinterName] = {"Front desk"};
+    Request(600, Profile(p, "BOSS", "Refused Cards"));
+    testsupport::TestPrintSystem system(root.Path(), {"Office", "Front desk"});
+    system.refusal = "Destination \"Front desk\" is not accepting jobs.";
+    TReportProgram run(Running(), {"P", "A", "3", "600"});
+    report::TCrpe crpe;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run.RunUnattended(crpe), kExitFailed);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "VM6600: the unattended report stopped by an error: Cannot print on \"Front desk\": The print system "
+              "refused the document for the printer \"Front desk\": Destination \"Front desk\" is not accepting "
+              "jobs.\n");
+    EXPECT_EQ(system.asked, 1);
+    EXPECT_EQ(system.documents, 1);
+
+    system.Silent();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run.RunUnattended(crpe), kExitFailed);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "VM6600: the unattended report stopped by an error: Printer \"Ivalid printer\" cannot be looked for: the "
+              "print system at \"/run/test.sock\" gave no answer within 10 s (the profile's printer is \"Front "
+              "desk\")\n");
+    EXPECT_EQ(system.asked, 2);
+    EXPECT_EQ(system.documents, 1);
 }
 
 }  // namespace

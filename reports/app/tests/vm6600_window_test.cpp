@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 
@@ -639,27 +640,31 @@ TEST_F(Vm6600WindowTest, AScheduledPrintAsksThePrintSystemOnceAndEndsWithItsRefu
     p[prop::kPrinterName] = {"Front desk"};
     Request(600, Profile(p, "BOSS", "Refused Cards"));
     testsupport::TestPrintSystem system(root.Path(), {"Office", "Front desk"});
-    system.refusal = "Destination \"Front desk\" is not accepting jobs.";
+    const std::string stopped = "VM6600: the unattended report stopped by an error: ";
+    const struct {
+        const char* name;
+        std::function<void()> answer;
+        std::string line;
+    } cases[] = {
+        {"refused", [&] { system.refusal = "Destination \"Front desk\" is not accepting jobs."; },
+         stopped + "Cannot print on \"Front desk\": The print system refused the document for the printer \"Front "
+                   "desk\": Destination \"Front desk\" is not accepting jobs.\n"},
+        {"silent", [&] { system.Silent(); },
+         stopped + "Printer \"Ivalid printer\" cannot be looked for: the print system at \"/run/test.sock\" gave no "
+                   "answer within 10 s (the profile's printer is \"Front desk\")\n"},
+    };
     TReportProgram run(Running(), {"P", "A", "3", "600"});
-    report::TCrpe crpe;
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(run.RunUnattended(crpe), kExitFailed);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "VM6600: the unattended report stopped by an error: Cannot print on \"Front desk\": The print system "
-              "refused the document for the printer \"Front desk\": Destination \"Front desk\" is not accepting "
-              "jobs.\n");
-    EXPECT_EQ(system.asked, 1);
-    EXPECT_EQ(system.documents, 1);
-
-    system.Silent();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(run.RunUnattended(crpe), kExitFailed);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "VM6600: the unattended report stopped by an error: Printer \"Ivalid printer\" cannot be looked for: the "
-              "print system at \"/run/test.sock\" gave no answer within 10 s (the profile's printer is \"Front "
-              "desk\")\n");
-    EXPECT_EQ(system.asked, 2);
-    EXPECT_EQ(system.documents, 1);
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        report::TCrpe crpe;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run.RunUnattended(crpe), kExitFailed);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(system.asked, ++asked);
+    }
+    EXPECT_EQ(system.documents, 1);  // the silent print system was given none
 }
 
 }  // namespace

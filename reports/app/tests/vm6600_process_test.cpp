@@ -285,8 +285,8 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintGoesToTheProfilesPrinterOrIsRefusedNami
 }
 
 // A print server of the test's own: cupsd on a socket in a folder of the test's (CUPS_SERVER finds it), with
-// the queues "Refusing" (it accepts no jobs), "Restricted" (to the user nobody) and "Stopped" (it takes jobs
-// and holds them). Where cupsd cannot run, Unavailable() says why.
+// the queues "Refusing" (it accepts no jobs), "Restricted" (to a user that does not exist) and "Stopped" (it
+// takes jobs and holds them). Where cupsd cannot run, Unavailable() says why.
 class PrivatePrintServer {
 public:
     explicit PrivatePrintServer(const std::string& folder) : folder_(folder) {
@@ -305,7 +305,7 @@ public:
                                           "/logs/access_log\nPageLog " + folder + "/logs/page_log\n");
         Write("conf/printers.conf",
               "<Printer Refusing>\nDeviceURI file:///dev/null\nState Idle\nAccepting No\n</Printer>\n"
-              "<Printer Restricted>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\nAllowUser nobody\n"
+              "<Printer Restricted>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\nAllowUser horalis-no-such-user\n"
               "</Printer>\n<Printer Stopped>\nDeviceURI file:///dev/null\nState Stopped\nAccepting Yes\n</Printer>\n");
         cupsd_.setProcessChannelMode(QProcess::MergedChannels);
         cupsd_.start(cupsd, {"-f", "-c", QString::fromStdString(folder + "/conf/cupsd.conf"), "-s",

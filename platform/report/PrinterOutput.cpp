@@ -23,8 +23,9 @@ void PrintReport(const TReportDocument& document, const TCrpePrinter& printer, c
         const std::vector<std::string> installed = device.Printers();
         if (std::find(installed.begin(), installed.end(), printer.Name) == installed.end()) {
             const std::string silence = device.PrintSystemSilence();
-            throw ECrpeError(TCrpeErrorNumber::ceOutput,
-                             "Printer " + shown + (silence.empty() ? " is not installed" : " cannot be looked for: " + silence));
+            throw ECrpeError(
+                TCrpeErrorNumber::ceOutput,
+                "Printer " + shown + (silence.empty() ? " is not installed" : " cannot be looked for: " + silence));
         }
     }
     const int pages = static_cast<int>(document.Pages().size());

@@ -37,8 +37,8 @@ public:
         const int seconds = PrintSystemSeconds();
         const std::string where = "the print system at \"" + server + "\"";
         const auto start = std::chrono::steady_clock::now();
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, seconds * 1000,
-                                    nullptr);
+        http_t* http =
+            httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, seconds * 1000, nullptr);
         if (!http) {
             list.timedOut = std::chrono::steady_clock::now() - start >= std::chrono::seconds(seconds);
             list.silence = list.timedOut ? where + " gave no answer within " + std::to_string(seconds) + " s"

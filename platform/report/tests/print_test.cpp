@@ -165,8 +165,9 @@ TEST_F(PrintTest, APrintThePrintSystemRefusesFailsWithItsWords) {
     testsupport::TestPrintSystem system(folder.path().toStdString(), {"Office", "Front desk"});
     ui::Printer().SetPdfFolder(folder.path().toStdString());
     system.refusal = "Destination \"Front desk\" is not accepting jobs.";
-    const std::string refused = "Cannot print on \"Front desk\": The print system refused the document for the "
-                                "printer \"Front desk\": Destination \"Front desk\" is not accepting jobs.";
+    const std::string refused =
+        "Cannot print on \"Front desk\": The print system refused the document for the "
+        "printer \"Front desk\": Destination \"Front desk\" is not accepting jobs.";
     crpe.Output = TCrpeOutput::toPrinter;
     crpe.Printer.Name = "Front desk";
     try {
@@ -197,8 +198,9 @@ TEST_F(PrintTest, APrintThePrintSystemRefusesFailsWithItsWords) {
         crpe.Execute();
         ADD_FAILURE() << "no error";
     } catch (const ECrpeError& error) {
-        EXPECT_STREQ(error.what(), "Printer \"Front desk\" cannot be looked for: the print system at "
-                                   "\"/run/test.sock\" gave no answer within 10 s");
+        EXPECT_STREQ(error.what(),
+                     "Printer \"Front desk\" cannot be looked for: the print system at "
+                     "\"/run/test.sock\" gave no answer within 10 s");
     }
     EXPECT_EQ(system.asked, 3);
     EXPECT_EQ(system.documents, 2);

@@ -17,8 +17,7 @@ namespace testsupport {
 
 class TestPrintSystem : public ui::PrintSystem {
 public:
-    explicit TestPrintSystem(std::string folder, std::vector<std::string> printers)
-        : folder_(std::move(folder)) {
+    explicit TestPrintSystem(std::string folder, std::vector<std::string> printers) : folder_(std::move(folder)) {
         list.names = std::move(printers);
         if (const char* standIns = std::getenv("HORALIS_PRINTERS")) standIns_ = standIns;
         ::unsetenv("HORALIS_PRINTERS");
@@ -33,9 +32,7 @@ public:
     TestPrintSystem& operator=(const TestPrintSystem&) = delete;
 
     // A print system that let its bound pass.
-    void Silent() {
-        list = {{}, "the print system at \"/run/test.sock\" gave no answer within 10 s", true};
-    }
+    void Silent() { list = {{}, "the print system at \"/run/test.sock\" gave no answer within 10 s", true}; }
 
     ui::PrinterList Printers() override {
         ++asked;

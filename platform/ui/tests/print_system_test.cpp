@@ -83,8 +83,9 @@ TEST_F(PrintSystemTest, AHoldAsksThePrintSystemOnce) {
 // goes to the PDF folder as with none installed.
 TEST_F(PrintSystemTest, APrintSystemThatGivesNoAnswerIsNamed) {
     system.Silent();
-    EXPECT_EQ(PrintLines("Front desk"), "Printer \"Front desk\" cannot be looked for: the print system at "
-                                        "\"/run/test.sock\" gave no answer within 10 s");
+    EXPECT_EQ(PrintLines("Front desk"),
+              "Printer \"Front desk\" cannot be looked for: the print system at "
+              "\"/run/test.sock\" gave no answer within 10 s");
     EXPECT_EQ(PrintLines(""), "Cannot print: the print system at \"/run/test.sock\" gave no answer within 10 s");
     EXPECT_EQ(system.asked, 2);
     EXPECT_EQ(system.documents, 0);

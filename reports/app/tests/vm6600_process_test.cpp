@@ -2,15 +2,14 @@
 // installation. Unattended and self-ending starts get no display variables at all; the interactive one the
 // offscreen platform and a responder file.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
@@ -296,17 +295,19 @@ public:
             return;
         }
         for (const char* sub : {"conf", "spool", "cache", "state", "logs"}) fs::create_directories(folder + "/" + sub);
-        Write("conf/cupsd.conf", "Listen " + Socket() + "\nLogLevel warn\nBrowsing No\nWebInterface No\n" +
-                                     "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
-                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        Write("conf/cupsd.conf",
+              "Listen " + Socket() + "\nLogLevel warn\nBrowsing No\nWebInterface No\n" +
+                  "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
         Write("conf/cups-files.conf", "ServerRoot " + folder + "/conf\nRequestRoot " + folder + "/spool\nCacheDir " +
                                           folder + "/cache\nStateDir " + folder + "/state\nTempDir " + folder +
                                           "/spool\nErrorLog " + folder + "/logs/error_log\nAccessLog " + folder +
                                           "/logs/access_log\nPageLog " + folder + "/logs/page_log\n");
         Write("conf/printers.conf",
               "<Printer Refusing>\nDeviceURI file:///dev/null\nState Idle\nAccepting No\n</Printer>\n"
-              "<Printer Restricted>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\nAllowUser horalis-no-such-user\n"
-              "</Printer>\n<Printer Stopped>\nDeviceURI file:///dev/null\nState Stopped\nAccepting Yes\n</Printer>\n");
+              "<Printer Restricted>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n"
+              "AllowUser horalis-no-such-user\n</Printer>\n"
+              "<Printer Stopped>\nDeviceURI file:///dev/null\nState Stopped\nAccepting Yes\n</Printer>\n");
         cupsd_.setProcessChannelMode(QProcess::MergedChannels);
         cupsd_.start(cupsd, {"-f", "-c", QString::fromStdString(folder + "/conf/cupsd.conf"), "-s",
                              QString::fromStdString(folder + "/conf/cups-files.conf")});
@@ -314,8 +315,7 @@ public:
         QDeadlineTimer deadline(10000);
         while (!Listening() && cupsd_.state() != QProcess::NotRunning && !deadline.hasExpired())
             cupsd_.waitForFinished(20);
-        if (!Listening())
-            unavailable_ = "cupsd did not start here: " + cupsd_.readAll().toStdString() + ReadLog();
+        if (!Listening()) unavailable_ = "cupsd did not start here: " + cupsd_.readAll().toStdString() + ReadLog();
     }
     ~PrivatePrintServer() {
         if (cupsd_.state() == QProcess::NotRunning) return;

@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/report/ReportDocument.h"
@@ -34,6 +34,7 @@
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/MdiFrame.h"
 #include "platform/ui/controls/SpeedBar.h"
+#include "platform/ui/tests/TestPrintSystem.h"
 #include "platform/win/Help.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
@@ -48,7 +49,6 @@
 #include "reports/core/IProperties.h"
 #include "reports/core/tests/DemoMonth.h"
 #include "reports/wizard/DlgEditProp.h"
-#include "platform/ui/tests/TestPrintSystem.h"
 #include "tools/fixture/DemoReports.h"
 
 namespace reports {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 #include <stdexcept>
 
@@ -228,7 +229,9 @@ private:
         const Token& token = t_.Peek();
         if (token.type == Token::Type::Number) {
             ExprPtr node = Node(Expr::Op::Literal);
-            node->literal = Value::Number(t_.Next().number);
+            const Token& number = t_.Next();
+            node->literal = Value::Number(number.number);
+            node->name = number.text;  // as written, for messages
             return node;
         }
         if (token.type == Token::Type::Text) {
@@ -307,14 +310,26 @@ private:
             throw std::invalid_argument("wrong number of arguments to " + name);
         if (args.size() > 2) throw std::invalid_argument("wrong number of arguments to " + name);
         if (args.size() == 2) {
-            if (args[1]->op != Expr::Op::Literal || args[1]->literal.kind() != Value::Kind::Number ||
-                args[1]->literal.AsNumber() < 0)
-                throw std::invalid_argument("the level of " + name + " must be a number from 0");
-            node->level = static_cast<int>(args[1]->literal.AsNumber());
+            node->level = TotalLevel(name, *args[1]);
             args.pop_back();
         }
         if (!args.empty()) node->args.push_back(std::move(args[0]));
         return node;
+    }
+
+    // A total's level: a whole number from 0 that an int holds, written as a number (a minus sign allowed, so
+    // that a negative level is named as written too). Any other is refused with the number as written.
+    static int TotalLevel(const std::string& name, const Expr& arg) {
+        const bool negative = arg.op == Expr::Op::Unary && arg.name == "-" && arg.args.size() == 1;
+        const Expr& number = negative ? *arg.args[0] : arg;
+        if (number.op != Expr::Op::Literal || number.literal.kind() != Value::Kind::Number)
+            throw std::invalid_argument("the level of " + name + " must be a number from 0");
+        const double level = negative ? -number.literal.AsNumber() : number.literal.AsNumber();
+        if (!(level >= 0 && level <= std::numeric_limits<int>::max() && level == std::floor(level)))
+            throw std::invalid_argument("the level of " + name + " must be a whole number from 0 to " +
+                                        std::to_string(std::numeric_limits<int>::max()) + ", not " +
+                                        (negative ? "-" : "") + number.name);
+        return static_cast<int>(level);
     }
 
     TokenStream& t_;

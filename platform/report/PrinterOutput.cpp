@@ -11,16 +11,22 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/PageOrder.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/seams/PrinterNames.h"
 
 namespace report {
 
 void PrintReport(const TReportDocument& document, const TCrpePrinter& printer, const std::string& title) {
     const std::string shown = printer.Name.empty() ? std::string("the default printer") : "\"" + printer.Name + "\"";
     ui::TPrinter& device = ui::Printer();
+    const ui::PrinterListHold hold;
     if (!printer.Name.empty()) {
         const std::vector<std::string> installed = device.Printers();
-        if (std::find(installed.begin(), installed.end(), printer.Name) == installed.end())
-            throw ECrpeError(TCrpeErrorNumber::ceOutput, "Printer " + shown + " is not installed");
+        if (std::find(installed.begin(), installed.end(), printer.Name) == installed.end()) {
+            const std::string silence = device.PrintSystemSilence();
+            throw ECrpeError(
+                TCrpeErrorNumber::ceOutput,
+                "Printer " + shown + (silence.empty() ? " is not installed" : " cannot be looked for: " + silence));
+        }
     }
     const int pages = static_cast<int>(document.Pages().size());
     try {

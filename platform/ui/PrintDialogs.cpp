@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "platform/ui/Printer.h"
+#include "platform/ui/seams/PrinterNames.h"
 
 namespace ui {
 
@@ -14,6 +15,8 @@ namespace {
 // "Print to File", becomes the printer object's. The print dialog `choice` gives the copies, collation and
 // pages shown and takes the user's; without it (printer setup) only the printer is chosen.
 bool RunSystemPrintDialog(QWidget* parent, const std::string& title, TPrintDialog* choice) {
+    // One answer of the print system for the printer shown and the one chosen.
+    const PrinterListHold hold;
     QPrinter& printer = Printer().QtPrinter();
     printer.setPrinterName(QString::fromStdString(Printer().PrinterName()));
     // The file chosen last time, never the temporary file a document was last written to.

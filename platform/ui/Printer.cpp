@@ -10,7 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +20,9 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/LineWrap.h"
 #include "platform/ui/PageOrder.h"
+#include "platform/ui/PrintSystem.h"
 #include "platform/ui/PrintoutFiles.h"
+#include "platform/ui/seams/PrinterNames.h"
 #include "platform/win/AtomicFile.h"
 
 namespace ui {
@@ -47,11 +48,23 @@ TPrinter::~TPrinter() = default;
 std::vector<std::string> TPrinter::Printers() const {
     if (hasInjected_) return injected_;
     if (const char* listed = std::getenv("HORALIS_PRINTERS")) return rtl::SplitNonEmpty(listed, ';');
-    // The print system's queues (Qt's CUPS support): asking for them needs no display, so an unattended run
-    // prints on the same printers as an interactive one.
-    std::vector<std::string> names;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
-    return names;
+    // The print system's queues: asking for them needs no display, so an unattended run prints on the same
+    // printers as an interactive one.
+    return Asked().names;
+}
+
+const PrinterList& TPrinter::Asked() const {
+    const int hold = PrinterListHold::Current();
+    if (!asked_ || hold == 0 || hold != askedIn_) {
+        asked_ = std::make_unique<PrinterList>(CurrentPrintSystem().Printers());
+        askedIn_ = hold;
+    }
+    return *asked_;
+}
+
+std::string TPrinter::PrintSystemSilence() const {
+    if (StandInPrinters() || !asked_) return {};
+    return asked_->silence;
 }
 
 bool TPrinter::StandInPrinters() const { return hasInjected_ || std::getenv("HORALIS_PRINTERS") != nullptr; }
@@ -107,9 +120,23 @@ QPrinter& TPrinter::QtPrinter() {
 
 void TPrinter::StartJob(const TPrintJob& job) {
     if (Printing()) throw rtl::Exception("Printing in progress");
-    if (!job.PrinterName.empty() && !SelectPrinter(job.PrinterName))
-        throw rtl::Exception("Printer \"" + job.PrinterName + "\" is not installed");
-    CheckCopies(job.Copies);
+    jobHold_.reset();
+    jobHold_ = std::make_unique<PrinterListHold>();
+    try {
+        if (!job.PrinterName.empty() && !SelectPrinter(job.PrinterName)) {
+            const std::string silence = PrintSystemSilence();
+            throw rtl::Exception("Printer \"" + job.PrinterName + "\" " +
+                                 (silence.empty() ? "is not installed" : "cannot be looked for: " + silence));
+        }
+        // A print system that is not running leaves the workstation without printers (the PDF folder takes
+        // the document); one that holds its answers back would hold the device's own requests as well.
+        if (printFile_.empty() && !StandInPrinters() && Asked().timedOut)
+            throw rtl::Exception("Cannot print: " + Asked().silence);
+        CheckCopies(job.Copies);
+    } catch (...) {
+        jobHold_.reset();
+        throw;
+    }
     job_ = job;
     job_.PrinterName = ChosenPrinter();
     textPages_.clear();
@@ -143,8 +170,7 @@ void TPrinter::OpenDevice(QPrinter& printer) {
     } else {
         targetFile_.clear();
         partFile_.clear();
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(QString::fromStdString(PrinterName()));
+        CurrentPrintSystem().Direct(printer, PrinterName());
     }
     // A device that cannot make copies (a PDF file) gets each copy painted.
     printer.setCopyCount(printer.supportsMultipleCopies() ? job_.Copies : 1);
@@ -153,15 +179,19 @@ void TPrinter::OpenDevice(QPrinter& printer) {
 
 void TPrinter::BeginDoc(const TPrintJob& job) {
     StartJob(job);
+    try {
+        BeginTextDevice();
+    } catch (...) {
+        jobHold_.reset();
+        throw;
+    }
+}
+
+void TPrinter::BeginTextDevice() {
     painted_ = false;
     QPrinter& printer = QtPrinter();
     OpenDevice(printer);
-    painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(&printer)) {
-        painter_.reset();
-        if (!partFile_.empty()) std::remove(partFile_.c_str());
-        throw rtl::Exception("Printer selected is not valid");
-    }
+    BeginPainter(printer);
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
     painter_->setFont(font);
@@ -177,6 +207,15 @@ void TPrinter::BeginDoc(const TPrintJob& job) {
 
 void TPrinter::BeginPaintedDoc(const TPrintJob& job) {
     StartJob(job);
+    try {
+        BeginPaintedDevice(job);
+    } catch (...) {
+        jobHold_.reset();
+        throw;
+    }
+}
+
+void TPrinter::BeginPaintedDevice(const TPrintJob& job) {
     painted_ = true;
     // A printer object of its own, so that the job's page, orientation and copies stay out of the text
     // documents and the dialogs.
@@ -193,14 +232,18 @@ void TPrinter::BeginPaintedDoc(const TPrintJob& job) {
     } else {
         printer.setPageOrientation(orientation);
     }
+    BeginPainter(printer);
+    page_ = 1;
+    line_ = 0;
+}
+
+void TPrinter::BeginPainter(QPrinter& printer) {
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer)) {
         painter_.reset();
         if (!partFile_.empty()) std::remove(partFile_.c_str());
         throw rtl::Exception("Printer selected is not valid");
     }
-    page_ = 1;
-    line_ = 0;
 }
 
 QPainter& TPrinter::Canvas() {
@@ -319,6 +362,7 @@ void TPrinter::NewPage() {
 
 void TPrinter::EndDoc() {
     if (!Printing()) throw rtl::Exception("Printer is not currently printing");
+    const std::unique_ptr<PrinterListHold> hold = std::move(jobHold_);
     try {
         if (painted_)
             sheets_ = page_;
@@ -334,10 +378,16 @@ void TPrinter::EndDoc() {
     if (!partFile_.empty()) {
         PutPdfInPlace();
         outputFile_ = targetFile_;
+        return;
     }
+    // The device submitted the document to the print system as the painter ended; a refusal is a failed print.
+    if (const std::string refusal = CurrentPrintSystem().Refusal(); !refusal.empty())
+        throw rtl::Exception("The print system refused the document for the printer \"" + job_.PrinterName +
+                             "\": " + refusal);
 }
 
 void TPrinter::Abort() {
+    jobHold_.reset();
     if (!Printing()) return;
     device_->abort();
     painter_->end();

@@ -20,6 +20,9 @@ class QPrinter;
 
 namespace ui {
 
+struct PrinterList;
+class PrinterListHold;
+
 // A document's settings.
 struct TPrintJob {
     std::string PrinterName;  // one of Printers(); "" keeps the printer (or the file) chosen before
@@ -43,7 +46,11 @@ public:
     // Installed printers. Injectable; else the names in HORALIS_PRINTERS (separated by ";"; set and empty:
     // none), which a test gives a program it starts; else the print system's, with or without a display.
     // Injected and listed printers are stand-ins: what is printed on them goes to the PDF folder.
+    // The print system is given a bounded time to answer (PrintSystem.h), and is asked once while a
+    // PrinterListHold lives, as it does from the start of a document to its end.
     std::vector<std::string> Printers() const;
+    // Why the print system gave no list at its last asking; "" when it answered or with stand-ins.
+    std::string PrintSystemSilence() const;
     void SetPrinters(std::vector<std::string> names);
     // Index into Printers(); -1 is the default printer (the first). Raises rtl::Exception out of range.
     int PrinterIndex() const { return printerIndex_; }
@@ -92,7 +99,8 @@ public:
     // pages once per copy.
     bool MakesCopies();
     // Ends the document. Raises rtl::Exception, with nothing written, when the page range of a text
-    // document holds none of its pages or the file cannot be written.
+    // document holds none of its pages or the file cannot be written; and with the print system's words when
+    // it refused the document.
     void EndDoc();
     // Drops the document being printed (no PDF file is left).
     void Abort();
@@ -111,9 +119,17 @@ private:
     void StartJob(const TPrintJob& job);
     void PaintTextPages();
     void OpenDevice(QPrinter& printer);
+    void BeginTextDevice();
+    void BeginPaintedDevice(const TPrintJob& job);
+    void BeginPainter(QPrinter& printer);
     std::string WriteJobRecordPart(const std::string& path) const;
     void PutPdfInPlace();
 
+    const PrinterList& Asked() const;
+
+    mutable std::unique_ptr<PrinterList> asked_;  // the print system's last answer
+    mutable int askedIn_ = 0;                     // the PrinterListHold it was asked in (0: none)
+    std::unique_ptr<PrinterListHold> jobHold_;    // from the start of a document to its end
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPrinter> paintedPrinter_;
     QPrinter* device_ = nullptr;  // the printer of the document being printed

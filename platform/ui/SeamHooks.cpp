@@ -13,7 +13,7 @@ namespace ui {
 void InstallSeamHooks() {
     SetErrorMessageSink({[] { return Application().Unattended(); },
                          [](const std::string& message) { MessageDlg(message, mtError, {mbOK}); }});
-    SetPrinterNamesSource([] { return Printer().Printers(); });
+    SetPrinterNamesSource([] { return Printer().Printers(); }, [] { return Printer().PrintSystemSilence(); });
 }
 
 }  // namespace ui

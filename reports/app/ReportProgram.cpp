@@ -6,6 +6,7 @@
 #include "platform/report/TCrpe.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/seams/PrinterNames.h"
 #include "reports/core/OutputTarget.h"
 #include "reports/core/Report.h"
 
@@ -19,11 +20,12 @@ const TOutputPrinter* PrinterTarget(const TReport& report) {
 }
 
 // What a refused printout adds to the engine's words when the workstation has no printer of the profile's
-// name: the engine knows only the name that stands for it.
+// name (or its print system gave no list to look for it in): the engine knows only the name that stands for it.
 std::string MissingPrinter(const TReport& report) {
     const TOutputPrinter* printer = PrinterTarget(report);
     if (!printer || printer->PrinterName() == printer->ProfilePrinter()) return {};
     if (printer->ProfilePrinter().empty()) return " (the profile names no printer)";
+    if (!ui::PrinterListSilence().empty()) return " (the profile's printer is \"" + printer->ProfilePrinter() + "\")";
     return " (the profile's printer \"" + printer->ProfilePrinter() + "\" is not a printer of this workstation)";
 }
 
@@ -69,6 +71,8 @@ void TReportProgram::ReportOutput(const std::string& text) {
 
 int TReportProgram::RunUnattended(report::TCrpe& crpe) {
     const std::string week = parameters_.at(2), time = parameters_.at(3);
+    // The profile's printer is looked for, and printed on, with one answer of the print system.
+    const ui::PrinterListHold hold;
     std::string printerNote;
     try {
         TReport report(dm_);

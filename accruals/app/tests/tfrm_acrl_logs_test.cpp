@@ -16,10 +16,13 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FindDialog.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/MenuItem.h"
+#include "platform/ui/tests/TestPrintSystem.h"
 #include "tools/fixture/Catalogue.h"
 #include "tools/fixture/Installation.h"
 
@@ -122,6 +125,25 @@ TEST_F(LogWindowTest, FindWithoutAFileAndPrintingAVanishedFileAreReported) {
     std::filesystem::remove(root.File("drive_c/APPS/HORALIS/LOGS/ACRL03071999.LOG"));
     responder.ExpectBox(ui::mrOk).WithText("File does not Exist").WithType(ui::mtInformation);
     form->Print1Click();
+}
+
+// A log the print system refuses is not printed: File > Print shows a box with the print system's words.
+TEST_F(LogWindowTest, APrintThePrintSystemRefusesShowsItsWords) {
+    testsupport::TestPrintSystem system(root.Path(), {"Front desk"});
+    system.refusal = "Not allowed to print.";
+    WriteDay();
+    form->DoActivate();
+    responder.AnswerModalAs<ui::TPrintDialog>("TPrintDialog", [](ui::TPrintDialog& dialog) {
+        dialog.SetScriptedValue("Front desk");
+        return ui::mrOk;
+    });
+    responder.ExpectBox(ui::mrOk).WithText(
+        "The print system refused the document for the printer \"Front desk\": Not allowed to print.");
+    form->File1->Find("Print")->Click();
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    ui::SaveBoxScreenshot(responder.Boxes()[0].Box, "TfrmAcrlLogs_print_refused");
+    EXPECT_EQ(system.documents, 1);
+    EXPECT_FALSE(ui::Printer().Printing());
 }
 
 TEST_F(LogWindowTest, PrintGivesTheCopiesAndPagesAskedFor) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Printer.h"
 #include "platform/ui/controls/ToolBar.h"
 #include "platform/ui/tests/PrintDialogHand.h"
+#include "platform/ui/tests/TestPrintSystem.h"
 
 namespace report {
 namespace {
@@ -156,6 +157,53 @@ TEST_F(PrintTest, PreviewPrintWithAnInvalidPrinterShowsTheErrorAndStaysOpen) {
     EXPECT_TRUE(crpe.Window()->isVisible());
     EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsCompleted);
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// On a printer of the print system: a refusal fails the print with the print system's words, in the preview a
+// box with them; the printers are asked once per print, and a print system that gives no answer is named.
+TEST_F(PrintTest, APrintThePrintSystemRefusesFailsWithItsWords) {
+    testsupport::TestPrintSystem system(folder.path().toStdString(), {"Office", "Front desk"});
+    ui::Printer().SetPdfFolder(folder.path().toStdString());
+    system.refusal = "Destination \"Front desk\" is not accepting jobs.";
+    const std::string refused =
+        "Cannot print on \"Front desk\": The print system refused the document for the "
+        "printer \"Front desk\": Destination \"Front desk\" is not accepting jobs.";
+    crpe.Output = TCrpeOutput::toPrinter;
+    crpe.Printer.Name = "Front desk";
+    try {
+        crpe.Execute();
+        ADD_FAILURE() << "no error";
+    } catch (const ECrpeError& error) {
+        EXPECT_EQ(error.Number(), TCrpeErrorNumber::ceOutput);
+        EXPECT_EQ(error.what(), refused);
+    }
+    EXPECT_EQ(crpe.JobStatus(), TCrpeJobStatus::jsFailed);
+    EXPECT_EQ(system.asked, 1);
+    EXPECT_EQ(system.documents, 1);
+
+    // The preview's Print: a box with the print system's words, and the preview stays.
+    crpe.Output = TCrpeOutput::toWindow;
+    crpe.Execute();
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText(refused).WithType(ui::mtError);
+    crpe.Preview()->btnPrint->click();
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    ui::SaveBoxScreenshot(responder.Boxes()[0].Box, "report_print_refused");
+    EXPECT_TRUE(crpe.Window()->isVisible());
+    EXPECT_EQ(system.asked, 2);
+
+    system.Silent();
+    crpe.Output = TCrpeOutput::toPrinter;
+    try {
+        crpe.Execute();
+        ADD_FAILURE() << "no error";
+    } catch (const ECrpeError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Printer \"Front desk\" cannot be looked for: the print system at "
+                     "\"/run/test.sock\" gave no answer within 10 s");
+    }
+    EXPECT_EQ(system.asked, 3);
+    EXPECT_EQ(system.documents, 2);
 }
 
 TEST_F(PrintTest, PreviewPrintWithoutAPrinterAsksThePrintDialog) {

@@ -10,6 +10,24 @@
 namespace ui {
 
 std::vector<std::string> InstalledPrinters();
-void SetPrinterNamesSource(std::function<std::vector<std::string>()> source);
+// Why the print system gave no list at its last asking ("" when it answered, or when no print system was
+// asked: the printers are stand-ins).
+std::string PrinterListSilence();
+void SetPrinterNamesSource(std::function<std::vector<std::string>()> source,
+                           std::function<std::string()> silence = nullptr);
+
+// While one lives, the print system is asked for its printers once, however many steps of a job need them:
+// its answer, or its silence, is kept until the last one ends. A job that meets a print system that does not
+// answer thus waits for it once.
+class PrinterListHold {
+public:
+    PrinterListHold();
+    ~PrinterListHold();
+    PrinterListHold(const PrinterListHold&) = delete;
+    PrinterListHold& operator=(const PrinterListHold&) = delete;
+
+    // Which hold is in force: 0 when none, another number for each outermost hold.
+    static int Current();
+};
 
 }  // namespace ui

@@ -2,9 +2,11 @@
 // installation. Unattended and self-ending starts get no display variables at all; the interactive one the
 // offscreen platform and a responder file.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "platform/testing/ProgramProcess.h"
 #include "platform/testing/ServerClient.h"
 #include "platform/testing/ServerProxy.h"
+#include "platform/testing/UnixSocket.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/TopLevelWindows.h"
@@ -53,17 +56,6 @@ protected:
         Request(startTime, repId);
         return repId;
     }
-    void Request(int startTime, int repId) {
-        db::TtbTable& requests = Running().tbTablesch_rptsel;
-        requests.Open();
-        requests.Append();
-        requests.FieldByName("StartWeek")->SetAsInteger(3);
-        requests.FieldByName("StartTime")->SetAsFloat(startTime);
-        requests.FieldByName("Program")->SetAsString("VM6600");
-        requests.FieldByName("ReportFormat")->SetAsInteger(repId);
-        requests.Post();
-        requests.Close();
-    }
     // The work files' paths; the test's own data module ends, so that only the children hold them.
     std::vector<std::string> WorkFiles() {
         std::vector<std::string> files;
@@ -89,6 +81,19 @@ protected:
     Ended Run(const QStringList& arguments, Display display = Display::None,
               const QStringList& environment = {}) const {
         return testsupport::WaitForEnd(*Start(arguments, display, PrintingTo(environment)));
+    }
+    // `VM6600 P A 3 <time>` as a scheduler starts it: nothing in its environment but the installation root, the
+    // PDF folder `out` and `environment` ("CUPS_SERVER=...").
+    Ended RunScheduled(const char* time, const QStringList& environment) const {
+        QProcess process;
+        QProcessEnvironment env;
+        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
+        env.insert("HORALIS_PRINTOUTS", QString::fromStdString(out));
+        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QString::fromStdString(Home()));
+        process.start(QString::fromStdString(Home() + "/VM6600"), {"P", "A", "3", time});
+        return testsupport::WaitForEnd(process);
     }
     // A file below the installation root, by its Linux path.
     std::string ReadText(const std::string& path) const {
@@ -243,22 +248,11 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintGoesToTheProfilesPrinterOrIsRefusedNami
     Scheduled(601, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {absent}}}, "Lost Cards");
     Scheduled(602, {{prop::kDestination, {"0"}}}, "Unnamed Cards");
     WorkFiles();
-    const auto scheduled = [this](const char* time, const QStringList& environment) {
-        QProcess process;
-        QProcessEnvironment env;
-        env.insert("HORALIS_ROOT", QString::fromStdString(root.Path()));
-        env.insert("HORALIS_PRINTOUTS", QString::fromStdString(out));
-        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(QString::fromStdString(Home()));
-        process.start(QString::fromStdString(Home() + "/VM6600"), {"P", "A", "3", time});
-        return testsupport::WaitForEnd(process);
-    };
     const std::string pdf = out + "/Printed Cards.pdf";
     const std::string refused = "VM6600: the unattended report stopped by an error: Printer \"Ivalid printer\" is "
                                 "not installed";
 
-    Ended ended = scheduled("600", {"HORALIS_PRINTERS=Front desk;Office"});
+    Ended ended = RunScheduled("600", {"HORALIS_PRINTERS=Front desk;Office"});
     EXPECT_EQ(ended.exitCode, kExitOk) << ended.errors;
     EXPECT_EQ(ended.errors, "");
     EXPECT_EQ(ended.output, "VM6600: \"Printed Cards\" went to the PDF file " + pdf +
@@ -278,18 +272,148 @@ TEST_F(Vm6600ProcessTest, AScheduledPrintGoesToTheProfilesPrinterOrIsRefusedNami
          {"HORALIS_PRINTERS=Front desk;Office"},
          refused + " (the profile's printer \"" + absent + "\" is not a printer of this workstation)\n"},
         {"602", {"HORALIS_PRINTERS=Front desk;Office"}, refused + " (the profile names no printer)\n"},
-        {"601", {}, refused + " (the profile's printer \"" + absent + "\" is not a printer of this workstation)\n"},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(std::string(c.time) + " " + c.environment.join(' ').toStdString());
-        if (c.environment.isEmpty() && !QPrinterInfo::printerInfo(QString::fromStdString(absent)).isNull())
-            continue;  // the print system has a queue of that name after all
-        ended = scheduled(c.time, c.environment);
+        ended = RunScheduled(c.time, c.environment);
         EXPECT_EQ(ended.exitCode, kExitFailed);
         EXPECT_EQ(ended.errors, c.line);
         EXPECT_EQ(ended.output, "");
         EXPECT_TRUE(fs::is_empty(out));
     }
+}
+
+// A print server of the test's own: cupsd on a socket in a folder of the test's (CUPS_SERVER finds it), with
+// the queues "Refusing" (it accepts no jobs), "Restricted" (to a user that does not exist) and "Stopped" (it
+// takes jobs and holds them). Where cupsd cannot run, Unavailable() says why.
+class PrivatePrintServer {
+public:
+    explicit PrivatePrintServer(const std::string& folder) : folder_(folder) {
+        const char* cupsd = "/usr/sbin/cupsd";
+        if (!fs::exists(cupsd)) {
+            unavailable_ = "cupsd is not installed (package cups-daemon)";
+            return;
+        }
+        for (const char* sub : {"conf", "spool", "cache", "state", "logs"}) fs::create_directories(folder + "/" + sub);
+        Write("conf/cupsd.conf",
+              "Listen " + Socket() + "\nLogLevel warn\nBrowsing No\nWebInterface No\n" +
+                  "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        Write("conf/cups-files.conf", "ServerRoot " + folder + "/conf\nRequestRoot " + folder + "/spool\nCacheDir " +
+                                          folder + "/cache\nStateDir " + folder + "/state\nTempDir " + folder +
+                                          "/spool\nErrorLog " + folder + "/logs/error_log\nAccessLog " + folder +
+                                          "/logs/access_log\nPageLog " + folder + "/logs/page_log\n");
+        Write("conf/printers.conf",
+              "<Printer Refusing>\nDeviceURI file:///dev/null\nState Idle\nAccepting No\n</Printer>\n"
+              "<Printer Restricted>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n"
+              "AllowUser horalis-no-such-user\n</Printer>\n"
+              "<Printer Stopped>\nDeviceURI file:///dev/null\nState Stopped\nAccepting Yes\n</Printer>\n");
+        cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+        cupsd_.start(cupsd, {"-f", "-c", QString::fromStdString(folder + "/conf/cupsd.conf"), "-s",
+                             QString::fromStdString(folder + "/conf/cups-files.conf")});
+        // Ready once its socket takes a connection; a cupsd that ends (it cannot run here) is waited for no longer.
+        QDeadlineTimer deadline(10000);
+        while (!Listening() && cupsd_.state() != QProcess::NotRunning && !deadline.hasExpired())
+            cupsd_.waitForFinished(20);
+        if (!Listening()) unavailable_ = "cupsd did not start here: " + cupsd_.readAll().toStdString() + ReadLog();
+    }
+    ~PrivatePrintServer() {
+        if (cupsd_.state() == QProcess::NotRunning) return;
+        cupsd_.terminate();
+        if (!cupsd_.waitForFinished(10000)) cupsd_.kill();
+        cupsd_.waitForFinished(10000);
+    }
+    const std::string& Unavailable() const { return unavailable_; }
+    std::string Socket() const { return folder_ + "/cups.sock"; }
+    // The documents the server holds (a held job keeps its document in the spool folder as d<job>-<n>).
+    int HeldDocuments() const {
+        int held = 0;
+        for (const auto& entry : fs::directory_iterator(folder_ + "/spool"))
+            held += entry.path().filename().string().rfind("d", 0) == 0 ? 1 : 0;
+        return held;
+    }
+
+private:
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ + "/" + name) << text; }
+    bool Listening() const {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Socket().c_str());
+        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
+    }
+    std::string ReadLog() const {
+        std::ifstream in(folder_ + "/logs/error_log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string folder_;
+    std::string unavailable_;
+    QProcess cupsd_;
+};
+
+// A scheduled print, started as a scheduler starts it, whose print system refuses the job, does not answer or
+// is not running: status 2 and one line with the print system's words, or saying that it did not answer (the
+// profile's printer is not "missing"). The wait for a print system that does not answer is the short bound the
+// run is given. A job the print server takes ends 0.
+TEST_F(Vm6600ProcessTest, AScheduledPrintThePrintSystemRefusesOrLeavesUnansweredEndsWithOneLine) {
+    Scheduled(600, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Office"}}}, "Office Cards");
+    Scheduled(601, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Refusing"}}}, "Refused Cards");
+    Scheduled(602, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Restricted"}}}, "Restricted Cards");
+    Scheduled(603, {{prop::kDestination, {"0"}}, {prop::kPrinterName, {"Stopped"}}}, "Held Cards");
+    WorkFiles();
+    const auto scheduled = [this](const char* time, const std::string& server) {
+        return RunScheduled(time, {"HORALIS_PRINT_TIMEOUT=1", QString::fromStdString("CUPS_SERVER=" + server)});
+    };
+    const std::string stopped = "VM6600: the unattended report stopped by an error: ";
+
+    // A print server that takes the connection and never answers, and one that is not running.
+    const std::string silent = root.Path() + "/silent.sock";
+    const int listener = testsupport::ListenAt(silent, 16);
+    ASSERT_GE(listener, 0);
+    Ended ended = scheduled("600", silent);
+    EXPECT_EQ(ended.exitCode, kExitFailed);
+    EXPECT_EQ(ended.errors, stopped + "Printer \"Ivalid printer\" cannot be looked for: the print system at \"" +
+                                silent + "\" gave no answer within 1 s (the profile's printer is \"Office\")\n");
+    const std::string absent = root.Path() + "/absent.sock";
+    ended = scheduled("600", absent);
+    EXPECT_EQ(ended.exitCode, kExitFailed);
+    const std::string unreached = stopped + "Printer \"Ivalid printer\" cannot be looked for: the print system at \"" +
+                                  absent + "\" cannot be reached (";
+    EXPECT_EQ(ended.errors.rfind(unreached, 0), 0u) << ended.errors;
+    EXPECT_NE(ended.errors.find(") (the profile's printer is \"Office\")\n"), std::string::npos) << ended.errors;
+    EXPECT_TRUE(fs::is_empty(out));
+    ::close(listener);
+
+    PrivatePrintServer server(root.Path() + "/cups");
+    if (!server.Unavailable().empty()) GTEST_SKIP() << "no print server of the test's own: " << server.Unavailable();
+    const struct {
+        const char* time;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"600", kExitFailed,
+         stopped + "Printer \"Ivalid printer\" is not installed (the profile's printer \"Office\" is not a printer of "
+                   "this workstation)\n"},
+        {"601", kExitFailed,
+         stopped + "Cannot print on \"Refusing\": The print system refused the document for the printer \"Refusing\": "
+                   "Destination \"Refusing\" is not accepting jobs.\n"},
+        {"602", kExitFailed,
+         stopped + "Cannot print on \"Restricted\": The print system refused the document for the printer "
+                   "\"Restricted\": Not allowed to print.\n"},
+        {"603", kExitOk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        ended = scheduled(c.time, server.Socket());
+        EXPECT_EQ(ended.exitCode, c.status);
+        EXPECT_EQ(ended.errors, c.line);
+        EXPECT_EQ(ended.output, "");
+    }
+    EXPECT_EQ(server.HeldDocuments(), 1);
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 // Copies beyond what the printer layer takes stop the run with the number stored, instead of printing one.

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/report/ReportDocument.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/MdiFrame.h"
 #include "platform/ui/controls/SpeedBar.h"
+#include "platform/ui/tests/TestPrintSystem.h"
 #include "platform/win/Help.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Paths.h"
@@ -627,6 +629,42 @@ TEST_F(Vm6600WindowTest, JustRunRegistersATemporaryNameThatIsNeverListed) {
     responder.ExpectBox(ui::mrYes).WithText("Do you want to close this report?");
     main->ActionReportClose->trigger();
     EXPECT_EQ(GetProfileName(Running(), repId), "");
+}
+
+// The unattended run over a print system of the test's own: one answer of the print system serves the whole
+// run (the profile's printer looked for, then printed on); a refusal of the document ends the run with status 2
+// and one line with the print system's words, a silence with one line saying so.
+TEST_F(Vm6600WindowTest, AScheduledPrintAsksThePrintSystemOnceAndEndsWithItsRefusal) {
+    Properties p = BaseProfile();
+    p[prop::kDestination] = {"0"};
+    p[prop::kPrinterName] = {"Front desk"};
+    Request(600, Profile(p, "BOSS", "Refused Cards"));
+    testsupport::TestPrintSystem system(root.Path(), {"Office", "Front desk"});
+    const std::string stopped = "VM6600: the unattended report stopped by an error: ";
+    const struct {
+        const char* name;
+        std::function<void()> answer;
+        std::string line;
+    } cases[] = {
+        {"refused", [&] { system.refusal = "Destination \"Front desk\" is not accepting jobs."; },
+         stopped + "Cannot print on \"Front desk\": The print system refused the document for the printer \"Front "
+                   "desk\": Destination \"Front desk\" is not accepting jobs.\n"},
+        {"silent", [&] { system.Silent(); },
+         stopped + "Printer \"Ivalid printer\" cannot be looked for: the print system at \"/run/test.sock\" gave no "
+                   "answer within 10 s (the profile's printer is \"Front desk\")\n"},
+    };
+    TReportProgram run(Running(), {"P", "A", "3", "600"});
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        report::TCrpe crpe;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run.RunUnattended(crpe), kExitFailed);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(system.asked, ++asked);
+    }
+    EXPECT_EQ(system.documents, 1);  // the silent print system was given none
 }
 
 }  // namespace

@@ -59,6 +59,18 @@ TDM& RunTest::Running() {
     return *dm;
 }
 
+void RunTest::Request(int startTime, int repId) {
+    db::TtbTable& requests = Running().tbTablesch_rptsel;
+    requests.Open();
+    requests.Append();
+    requests.FieldByName("StartWeek")->SetAsInteger(3);
+    requests.FieldByName("StartTime")->SetAsFloat(startTime);
+    requests.FieldByName("Program")->SetAsString("VM6600");
+    requests.FieldByName("ReportFormat")->SetAsInteger(repId);
+    requests.Post();
+    requests.Close();
+}
+
 int RunTest::Profile(const Properties& properties, const std::string& owner, const std::string& name) {
     TDM& module = Running();
     const int repId = CreateProfile(module, name.empty() ? "Profile " + std::to_string(++profiles_) : name, owner);

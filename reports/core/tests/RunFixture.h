@@ -25,6 +25,8 @@ protected:
     Properties BaseProfile() const;
     // A profile of owner with these properties, written in code order, each list in its order.
     int Profile(const Properties& properties, const std::string& owner = "BOSS", const std::string& name = "");
+    // The scheduler's row of VM6600 (start week 3) that names the profile repId at startTime.
+    void Request(int startTime, int repId);
 
     // Starts the data module when it is not running; a failure of its start fails the test.
     TDM& Running();

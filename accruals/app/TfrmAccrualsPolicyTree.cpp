@@ -16,6 +16,7 @@
 #include "accruals/app/AcrlTreePictures.h"
 #include "accruals/app/TPasswordDlg.h"
 #include "accruals/app/TfrmAccruals.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlModuleHost.h"
@@ -137,11 +138,13 @@ void TfrmAccruals::LoadtvPolicy() {
         if (!node) node = new QTreeWidgetItem(tvPolicies, {Q(name)});
         return node;
     };
-    db::TtbTable& pol = dm_.tblAcrlPol;
-    if (!pol.Active()) pol.Open();
+    // Every policy and pay code as stored, through cursors of their own: the shared components keep their
+    // rows, and a filter another window left on them hides none.
+    const auto ownPolicies = OwnCursor(dm_.tblAcrlPol);
+    db::TtbTable& pol = *ownPolicies;
     for (pol.First(); !pol.Eof(); pol.Next()) policyNode(pol.FieldByName("POLPolicyName")->AsString());
-    db::TtbTable& pay = dm_.tblAcrlPayCode;
-    if (!pay.Active()) pay.Open();
+    const auto ownPayCodes = OwnCursor(dm_.tblAcrlPayCode);
+    db::TtbTable& pay = *ownPayCodes;
     for (pay.First(); !pay.Eof(); pay.Next()) {
         QTreeWidgetItem* parent = policyNode(pay.FieldByName("POLPolicyName")->AsString());
         const QString code = Q(pay.FieldByName("PAYPaycode")->AsString());

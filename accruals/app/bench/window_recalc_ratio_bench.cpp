@@ -12,7 +12,9 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -113,7 +115,14 @@ Measure Window() {
         frame->ShowAsMainForm();
         responder.AnswerModalAs<accruals::TfrmAcrlCalc>("TfrmAcrlCalc", [&](accruals::TfrmAcrlCalc& window) {
             responder.ExpectBox(ui::mrOk);  // "Finished accrual calculations."
-            Time(m, [&window] { window.btnGo->click(); });
+            // The click arrives from a running event loop, as a user's click in the modal window does: the
+            // messages the engines serve meanwhile are those of that loop.
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                Time(m, [&window] { window.btnGo->click(); });
+                loop.quit();
+            });
+            loop.exec();
             return ui::mrOk;
         });
         frame->btnRecalculate->click();

@@ -3,7 +3,6 @@
 #include "accruals/engine/AcrlLib.h"
 #include "accruals/engine/AcrlLibHost.h"
 #include "accruals/engine/AcrlLibSupport.h"
-#include "accruals/engine/AcrlOwnCursor.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
@@ -134,9 +133,8 @@ SettingsVerdict AcrlSettingsChecker::Run(const std::vector<CheckPoint>& selected
 
 void AcrlSettingsChecker::CheckPolicyDates() {
     Log('I', kStart, "* Start Policy Date Checking ...");
-    // Every policy as stored, whatever another window left on the shared component.
-    const auto own = OwnCursor(host_.Component(AcrlComponent::tblAcrlPol));
-    db::TtbTable& policies = *own;
+    db::TtbTable& policies = host_.Component(AcrlComponent::tblAcrlPol);
+    policies.Open();
     for (policies.First(); !policies.Eof(); policies.Next())
         if (Num(policies, "POLTerminationDate") <= Num(policies, "POLEffectiveDate"))
             Warning('W', 50002,
@@ -147,8 +145,8 @@ void AcrlSettingsChecker::CheckPolicyDates() {
 
 void AcrlSettingsChecker::CheckAwardStrategy() {
     Log('I', kStart, "* Start Award Startegy Checking ...");
-    const auto own = OwnCursor(host_.Component(AcrlComponent::tblAcrlPayCode));
-    db::TtbTable& payCodes = *own;
+    db::TtbTable& payCodes = host_.Component(AcrlComponent::tblAcrlPayCode);
+    payCodes.Open();
     for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
         if (Str(payCodes, "PAYAwardStrategy") == "DATE" && NoDate(payCodes, "PAYAwardDate"))
             Error(50003, PayCodePrefix(Str(payCodes, "POLPolicyName"), Str(payCodes, "PAYPaycode")) +
@@ -158,8 +156,8 @@ void AcrlSettingsChecker::CheckAwardStrategy() {
 
 void AcrlSettingsChecker::CheckNegativeBalance() {
     Log('I', kStart, "* Start Allow Negative Balance Checking ...");
-    const auto own = OwnCursor(host_.Component(AcrlComponent::tblAcrlPayCode));
-    db::TtbTable& payCodes = *own;
+    db::TtbTable& payCodes = host_.Component(AcrlComponent::tblAcrlPayCode);
+    payCodes.Open();
     for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
         if (payCodes.FieldByName("PAYAllowNegative")->AsBoolean() && Num(payCodes, "PAYMaxNegative") > 0)
             Warning('E', 50004,
@@ -170,8 +168,8 @@ void AcrlSettingsChecker::CheckNegativeBalance() {
 
 void AcrlSettingsChecker::CheckUserDefinedDate() {
     Log('I', kStart, "* Start User Defined Date Checking ...");
-    const auto own = OwnCursor(host_.Component(AcrlComponent::tblAcrlPayCode));
-    db::TtbTable& payCodes = *own;
+    db::TtbTable& payCodes = host_.Component(AcrlComponent::tblAcrlPayCode);
+    payCodes.Open();
     for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
         if (Str(payCodes, "PAYStartingDateType") == "USERDATE" && NoDate(payCodes, "PAYUserStartDate"))
             Error(50005, PayCodePrefix(Str(payCodes, "POLPolicyName"), Str(payCodes, "PAYPaycode")) +

@@ -138,8 +138,10 @@ void TfrmAccruals::LoadtvPolicy() {
         if (!node) node = new QTreeWidgetItem(tvPolicies, {Q(name)});
         return node;
     };
-    // Every policy and pay code as stored, through cursors of their own: the shared components keep their
-    // rows, and a filter another window left on them hides none.
+    // Every policy and pay code as stored, through cursors of their own: the shared components (opened here
+    // for the page's controls) keep their rows, and a filter another window left on them hides none.
+    for (db::TtbTable* shared : {&dm_.tblAcrlPol, &dm_.tblAcrlPayCode})
+        if (!shared->Active()) shared->Open();
     const auto ownPolicies = OwnCursor(dm_.tblAcrlPol);
     db::TtbTable& pol = *ownPolicies;
     for (pol.First(); !pol.Eof(); pol.Next()) policyNode(pol.FieldByName("POLPolicyName")->AsString());

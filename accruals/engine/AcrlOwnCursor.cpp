@@ -23,7 +23,8 @@ std::unique_ptr<db::TtbTable> OwnCursor(const db::TtbTable& component, const std
     return cursor;
 }
 
-AcrlPolicyPayCodes::AcrlPolicyPayCodes(const db::TtbTable& payCodes) : cursor_(OwnCursor(payCodes, kPolicyPayCodeIndex)) {}
+AcrlPolicyPayCodes::AcrlPolicyPayCodes(const db::TtbTable& payCodes)
+    : cursor_(OwnCursor(payCodes, kPolicyPayCodeIndex)) {}
 
 AcrlPolicyPayCodes::~AcrlPolicyPayCodes() = default;
 

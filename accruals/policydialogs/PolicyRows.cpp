@@ -1,8 +1,8 @@
 #include "accruals/policydialogs/PolicyRows.h"
 
 #include "accruals/engine/AccrualDataModule.h"
-#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/policydialogs/AcrlTransaction.h"
 #include "platform/db/TField.h"

@@ -97,8 +97,7 @@ int Calculated() {
 
 Measure Unattended() {
     Measure m;
-    accruals::bench::RecalculateUnattended(
-        [&m](const std::function<void()>& loop) { Time(m, [&loop] { loop(); }); });
+    accruals::bench::RecalculateUnattended([&m](const std::function<void()>& loop) { Time(m, [&loop] { loop(); }); });
     m.calculated = Calculated();
     return m;
 }
@@ -194,8 +193,8 @@ int main(int argc, char** argv) {
                 windowCalculated);
     if (uWall > 0 && uCpu > 0) {
         const double ratio = wWall / uWall;
-        std::printf("ratio window / unattended: %.2f wall (goal: within %.1f: %s), %.2f processor\n", ratio,
-                    kRatioGoal, ratio <= kRatioGoal ? "met" : "missed", wCpu / uCpu);
+        std::printf("ratio window / unattended: %.2f wall (goal: within %.1f: %s), %.2f processor\n", ratio, kRatioGoal,
+                    ratio <= kRatioGoal ? "met" : "missed", wCpu / uCpu);
     }
     if (!failure.empty()) std::printf("the run failed: %s\n", failure.c_str());
     return failure.empty() && unattendedCalculated == windowCalculated && windowCalculated > 0 ? 0 : 1;

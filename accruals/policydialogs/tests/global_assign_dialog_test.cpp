@@ -106,11 +106,12 @@ TEST_P(GlobalAssignRefusedTest, ARefusedPolicyWriteIsNotLoggedAsSetAndTheEndCoun
     policyRow.BeforePost = [status](db::TtbTable& t) {
         if (t.FieldByName("EmpNo")->AsString() == "E2") throw db::EBtrieveError(status);
     };
-    std::string box = "There was an unexpected error performing the policy add.\n" +
-                      std::string(db::EBtrieveError(status).what());
+    std::string box =
+        "There was an unexpected error performing the policy add.\n" + std::string(db::EBtrieveError(status).what());
     if (status == 38)
-        box += "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
-               "policy before you assign it again.";
+        box +=
+            "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
+            "policy before you assign it again.";
     Run([&](TfrmAcrlGlobal& dlg) {
         responder.ExpectBox(ui::mrOk).WithText(box);
         responder.ExpectBox(ui::mrOk)
@@ -120,8 +121,8 @@ TEST_P(GlobalAssignRefusedTest, ARefusedPolicyWriteIsNotLoggedAsSetAndTheEndCoun
     });
     EXPECT_EQ(Policies(), (Strings{"E1|SALARIED", "E3|SALARIED"}));
     EXPECT_EQ(addMissingCalls, Strings{"E3:SALARIED"});
-    EXPECT_EQ(Log(), (Strings{"E38000 Global assign error on employee: E2",
-                              "I38000 #E3 accrual policy set to <SALARIED>"}));
+    EXPECT_EQ(Log(),
+              (Strings{"E38000 Global assign error on employee: E2", "I38000 #E3 accrual policy set to <SALARIED>"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, GlobalAssignRefusedTest, ::testing::Values(80, 38));

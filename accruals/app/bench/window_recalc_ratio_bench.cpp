@@ -9,8 +9,6 @@
 // Both on a clock whose date stands on the day after the demo's last day and whose tick count runs with real
 // time, so that every time-based pace of the window (its date box, its elapsed-time timer) runs as for a user.
 // Prints the medians of wall and processor time and the ratio window / unattended against 1.5.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
@@ -26,6 +24,7 @@
 #include "accruals/app/AccrualProgram.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/app/TfrmAcrlCalc.h"
+#include "accruals/app/bench/BenchFigures.h"
 #include "accruals/app/bench/UnattendedRecalc.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
@@ -36,6 +35,9 @@
 #include "tools/fixture/Installation.h"
 
 namespace {
+
+using accruals::bench::Median;
+using accruals::bench::ProcessorSeconds;
 
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
@@ -63,13 +65,6 @@ struct Measure {
     int calculated = 0;
     std::string failure;
 };
-
-double ProcessorSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 template <class Work>
 void Time(Measure& m, Work work) {
@@ -138,12 +133,6 @@ Measure Window() {
 void Restore(const fs::path& copy, const fs::path& data) {
     fs::remove_all(data);
     fs::copy(copy, data, fs::copy_options::recursive);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace

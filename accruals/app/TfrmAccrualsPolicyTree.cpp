@@ -20,6 +20,7 @@
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlModuleHost.h"
 #include "accruals/engine/AcrlOptions.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/ui/Application.h"
@@ -137,11 +138,15 @@ void TfrmAccruals::LoadtvPolicy() {
         if (!node) node = new QTreeWidgetItem(tvPolicies, {Q(name)});
         return node;
     };
-    db::TtbTable& pol = dm_.tblAcrlPol;
-    if (!pol.Active()) pol.Open();
+    // Every policy and pay code as stored, through cursors of their own: the shared components (opened here
+    // for the page's controls) keep their rows, and a filter another window left on them hides none.
+    for (db::TtbTable* shared : {&dm_.tblAcrlPol, &dm_.tblAcrlPayCode})
+        if (!shared->Active()) shared->Open();
+    const auto ownPolicies = OwnCursor(dm_.tblAcrlPol);
+    db::TtbTable& pol = *ownPolicies;
     for (pol.First(); !pol.Eof(); pol.Next()) policyNode(pol.FieldByName("POLPolicyName")->AsString());
-    db::TtbTable& pay = dm_.tblAcrlPayCode;
-    if (!pay.Active()) pay.Open();
+    const auto ownPayCodes = OwnCursor(dm_.tblAcrlPayCode);
+    db::TtbTable& pay = *ownPayCodes;
     for (pay.First(); !pay.Eof(); pay.Next()) {
         QTreeWidgetItem* parent = policyNode(pay.FieldByName("POLPolicyName")->AsString());
         const QString code = Q(pay.FieldByName("PAYPaycode")->AsString());

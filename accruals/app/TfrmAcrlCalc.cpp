@@ -23,12 +23,11 @@
 #include "accruals/engine/AcrlLibSupport.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlOptions.h"
-#include "accruals/engine/BtrTblFn.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/TfrmAcrlHoursCalc.h"
 #include "accruals/engine/TfrmHoursCalcNoInt.h"
 #include "platform/db/EngineApi.h"
-#include "platform/db/FilterQuote.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
@@ -426,14 +425,9 @@ bool TfrmAcrlCalc::EmployeeTypeSelected(const std::string& name) {
 
 bool TfrmAcrlCalc::PayCodeReferenceDate(const std::string& policy, rtl::TDateTime now, rtl::TDateTime& reference) {
     TAccrualDataModule& dm = run_.Module();
-    db::TtbTable& payCodes = dm.tblAcrlPayCode;
-    OpenIfClosed(payCodes);
-    // The pay codes of this employee's policy, never the rows another employee's policy left filtered.
-    payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
-    payCodes.SetFilter("POLPolicyName=" + db::QuoteFilterValue(policy));
-    payCodes.SetFiltered(true);
-    if (payCodes.IsEmpty()) return false;
-    payCodes.First();
+    const db::TtbTable* first = PolicyPayCodes().First(policy);
+    if (!first) return false;
+    const db::TtbTable& payCodes = *first;
     const std::string type = Str(payCodes, "PAYStartingDateType");
     if (type == "HIREDATE")
         reference = dm.tblEmpMaster.FieldByName("HireDate")->AsDateTime();
@@ -523,13 +517,7 @@ void TfrmAcrlCalc::ProcessEmployee() {
         // 7. Every pay code of the policy, by its engine.
         host.AddLogEntry('I', 11500,
                          "#" + empNo + " calculating accruals from " + DateText(start) + " to " + DateText(end) + ".");
-        db::TtbTable& payCodes = dm.tblAcrlPayCode;
-        OpenIfClosed(payCodes);
-        payCodes.SetFilter("POLPolicyName=" + db::QuoteFilterValue(policy));
-        payCodes.SetFiltered(true);
-        std::vector<std::string> list;
-        GetFieldValues(payCodes, list, "PAYPaycode");
-        std::sort(list.begin(), list.end());
+        const std::vector<std::string> list = PolicyPayCodes().Of(policy);
         if (list.empty()) {
             host.AddLogEntry('W', 29000, "There are no paycodes for policy <" + policy + ">");
             ++run_.warnings;
@@ -553,6 +541,13 @@ void TfrmAcrlCalc::ProcessEmployee() {
     if (run_.errors > errorsBefore) return;
     host.AddLogEntry('I', 12200, "#" + empNo + " Finished accrual calculations.");
     host.EnableRecalculate(true);
+}
+
+AcrlPolicyPayCodes& TfrmAcrlCalc::PolicyPayCodes() {
+    // Read through a cursor of the window's own: the shared component keeps the filter and position the main
+    // window and the dialogs gave it.
+    if (!policyPayCodes_) policyPayCodes_ = std::make_unique<AcrlPolicyPayCodes>(run_.Module().tblAcrlPayCode);
+    return *policyPayCodes_;
 }
 
 void TfrmAcrlCalc::CalculatePayCode(const std::string& empNo, const std::string& policy, const std::string& payCode) {
@@ -624,11 +619,12 @@ void TfrmAcrlCalc::UpdateEmpMasterPayCodes() {
 }
 
 void TfrmAcrlCalc::UpdateCurrentCalcDateDisplay(const std::string& text) {
-    // Every setText lays the box's text out again, and the engines give it each day of each pay code. A
-    // shown window shows every day; a hidden one (an unattended run, "&Update Accruals To Today") takes a
-    // day at most every kHiddenDateInterval ms and keeps the latest for when it is shown or the run ends.
+    // The engines give the box each day of each pay code, and every setText lays the text out again and, in a
+    // shown window, repaints it at the next ProcessMessages: far more than anyone can read, and most of the
+    // window's calculation time. Shown or hidden, the box takes a day at most every kDateInterval ms and keeps
+    // the latest for when the window is shown or the run ends.
     const uint32_t now = rtl::GetTickCount();
-    if (isVisible() || !dateSetAt_ || now - *dateSetAt_ >= kHiddenDateInterval) {
+    if (!dateSetAt_ || now - *dateSetAt_ >= kDateInterval) {
         edtCurrentCalcDate->setText(QString::fromStdString(text));
         dateSetAt_ = now;
         pendingDate_.reset();

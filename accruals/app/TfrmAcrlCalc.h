@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,7 @@ class Timer;
 namespace accruals {
 
 class AcrlCalcRun;
+class AcrlPolicyPayCodes;
 
 class TfrmAcrlCalc : public ui::TForm {
     Q_OBJECT
@@ -137,6 +139,8 @@ protected:
 
 private:
     void BringToFront(QWidget* panel);
+    // The pay codes of the policies, read through the window's own cursor (opened at the first use).
+    AcrlPolicyPayCodes& PolicyPayCodes();
     // The engine chosen for the employee's pay code runs it.
     void CalculatePayCode(const std::string& empNo, const std::string& policy, const std::string& payCode);
     // The reference date of the first pay code (in key order) of the employee's own policy; false when the
@@ -147,17 +151,18 @@ private:
     bool StartingDateValid();
     void SetHint(const std::string& text);
     void FilterWorkingSet(int employeeOption);
-    // The day kept back from a hidden window's date box, set now.
+    // The day kept back from the date box, set now.
     void ShowPendingDate();
 
-    // The least time between two days set into a hidden window's date box.
-    static constexpr uint32_t kHiddenDateInterval = 250;
+    // The least time between two days set into the date box: a few a second, what a person can read.
+    static constexpr uint32_t kDateInterval = 250;
 
     AcrlCalcRun& run_;
+    std::unique_ptr<AcrlPolicyPayCodes> policyPayCodes_;
     QStackedLayout* panels_ = nullptr;
     bool shown_ = false;                      // the employee-type boxes follow "EMPLOYEE" only once the window is shown
     std::optional<uint32_t> dateSetAt_;       // the tick count of the date box's last setText
-    std::optional<std::string> pendingDate_;  // the latest day a hidden date box did not take yet
+    std::optional<std::string> pendingDate_;  // the latest day the date box did not take yet
 };
 
 }  // namespace accruals

@@ -2,9 +2,11 @@
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/policydialogs/AcrlTransaction.h"
 #include "accruals/policydialogs/PolicyRows.h"
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
@@ -85,6 +87,20 @@ void RecordRemovedBalance(TAccrualDataModule& dm, AcrlLib& lib, const std::strin
 
 }  // namespace
 
+std::string PolicyAddFailureText(const std::string& empNo, const std::exception* error) {
+    std::string text = "There was an unexpected error performing the policy add.";
+    if (!error) return text;
+    text += "\n" + std::string(error->what());
+    if (db::CommitOutcomeUnknown(*error))
+        text += "\n" + db::MaybeStoredText("the policy of employee " + rtl::Trim(empNo),
+                                           "look at the employee's policy before you assign it again");
+    return text;
+}
+
+std::string NotAssignedText(int count) {
+    return count == 1 ? "1 employee was not assigned." : std::to_string(count) + " employees were not assigned.";
+}
+
 std::string RemovedBalanceComment(const std::string& newPolicy) {
     return "Removed with policy change to " + rtl::Trim(newPolicy) + " *.";
 }
@@ -123,8 +139,7 @@ std::vector<std::string> EmployeeBalancePayCodes(TAccrualDataModule& dm) {
 }
 
 bool PolicyHasPayCode(TAccrualDataModule& dm, const std::string& policy, const std::string& payCode) {
-    dm.tblAcrlPayCode.Open();
-    return dm.tblAcrlPayCode.FindKey({policy, payCode});
+    return AcrlPolicyPayCodes(dm.tblAcrlPayCode).Has(policy, payCode);
 }
 
 std::vector<std::string> ReplaceEmployeePolicy(TAccrualDataModule& dm, AcrlLib& lib, const std::string& oldPolicy,

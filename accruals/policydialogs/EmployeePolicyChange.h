@@ -2,6 +2,7 @@
 // (the data module's tblEmpMaster) and the tables linked to it, apart from the widgets and the questions.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,18 @@ void SetEmployeePolicyRow(TAccrualDataModule& dm, const std::string& policy);
 // shows (the filter comes back afterwards).
 std::vector<std::string> EmployeeBalancePayCodes(TAccrualDataModule& dm);
 
-// Whether the policy holds the pay code (ACCRUAL_PAYCODES by its index 0).
+// Whether the policy holds the pay code (ACCRUAL_PAYCODES by its index 0, read through a cursor of its own:
+// whatever filter or position another window left on the data module's component).
 bool PolicyHasPayCode(TAccrualDataModule& dm, const std::string& policy, const std::string& payCode);
+
+// The box of a failed first assignment of a policy: "There was an unexpected error performing the policy add."
+// and, on a line of its own, the error's text (an engine error's "Btrieve Status %d - %s"); for a commit whose
+// outcome the database server could not tell, also that the employee's policy may have been set.
+std::string PolicyAddFailureText(const std::string& empNo, const std::exception* error);
+
+// The end of a global assignment that left employees without the policy: "1 employee was not assigned." or
+// "<count> employees were not assigned.".
+std::string NotAssignedText(int count);
 
 // HISTComments of the row that records a balance given up with a change to `newPolicy`: a hand edit that sets
 // the balance to 0 ("*."), so that the engines count it as one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accruals/engine/AccrualDataModule.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 
@@ -23,13 +24,7 @@ std::vector<std::string> NonWorkedPayCodes(TAccrualDataModule& dm) { return Colu
 std::vector<std::string> AllPayCodes(TAccrualDataModule& dm) { return Column(dm.tblPayCode, "PayCode"); }
 
 std::vector<std::string> PolicyPayCodes(TAccrualDataModule& dm, const std::string& policy) {
-    db::TtbTable& payCodes = dm.tblAcrlPayCode;
-    if (!payCodes.Active()) payCodes.Open();
-    std::vector<std::string> values;
-    for (payCodes.First(); !payCodes.Eof(); payCodes.Next())
-        if (payCodes.FieldByName("POLPolicyName")->AsString() == policy)
-            values.push_back(payCodes.FieldByName("PAYPayCode")->AsString());
-    return values;
+    return AcrlPolicyPayCodes(dm.tblAcrlPayCode).Of(policy);
 }
 
 std::vector<std::string> ShownAppliedPayCodes(TAccrualDataModule& dm) {

@@ -12,7 +12,7 @@ class TAccrualDataModule;
 std::vector<std::string> NonWorkedPayCodes(TAccrualDataModule& dm);
 // PayCode of every PAY_CODE row, of every pay type, in table order.
 std::vector<std::string> AllPayCodes(TAccrualDataModule& dm);
-// PAYPayCode of every ACCRUAL_PAYCODES row whose policy is exactly `policy`, in table order.
+// PAYPayCode of every ACCRUAL_PAYCODES row of `policy`, ascending, read through a cursor of its own.
 std::vector<std::string> PolicyPayCodes(TAccrualDataModule& dm, const std::string& policy);
 // APPLAppliedPayCode of every row the applied pay-code component shows, in table order.
 std::vector<std::string> ShownAppliedPayCodes(TAccrualDataModule& dm);

@@ -2,6 +2,7 @@
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/policydialogs/AcrlTransaction.h"
 #include "platform/db/TField.h"
@@ -39,8 +40,8 @@ std::string StoredPolicyType(const std::string& shown) {
 }
 
 std::string ClashingPolicy(TAccrualDataModule& dm, const std::string& name) {
-    db::TtbTable& policies = dm.tblAcrlPol;
-    policies.Open();
+    const auto own = OwnCursor(dm.tblAcrlPol);
+    db::TtbTable& policies = *own;
     const std::string prefix = ExtensionName(name);
     // The rows whose names begin with the prefix follow one another in key order from the nearest key.
     policies.FindNearest({prefix});
@@ -89,7 +90,7 @@ void WriteNewPolicy(TAccrualDataModule& dm, const std::string& name, const std::
 
 std::vector<std::string> PolicyChoices(TAccrualDataModule& dm) {
     std::vector<std::string> list;
-    GetFieldValues(dm.tblAcrlPol, list, "POLPolicyName");
+    GetFieldValues(*OwnCursor(dm.tblAcrlPol), list, "POLPolicyName");
     list.push_back(kNoPolicy);
     return list;
 }

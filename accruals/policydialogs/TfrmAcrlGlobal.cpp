@@ -97,26 +97,45 @@ void TfrmAcrlGlobal::btnAssignClick() {
     }
     db::TtbTable& employees = services_.dm.tblEmpMaster;
     if (!employees.Active()) employees.Open();
+    int notAssigned = 0;
     for (employees.First(); !employees.Eof(); employees.Next()) {
         const std::string empNo = employees.FieldByName("EmpNo")->AsString();
         // An error here is not caught: its message is shown and the remaining employees are left.
         if (!IsNoPolicy(StoredEmployeePolicy(services_.dm)))
             ReassignEmployeePolicy(services_.dm, policy);
-        else
-            AssignFirstPolicy(empNo, policy);
+        else if (!AssignFirstPolicy(empNo, policy))
+            ++notAssigned;
     }
-    ui::MessageDlg("Assignments completed.", ui::mtInformation, {ui::mbOK});
+    if (notAssigned == 0)
+        ui::MessageDlg("Assignments completed.", ui::mtInformation, {ui::mbOK});
+    else
+        ui::MessageDlg("Assignments completed.\r\n" + NotAssignedText(notAssigned), ui::mtWarning, {ui::mbOK});
 }
 
-void TfrmAcrlGlobal::AssignFirstPolicy(const std::string& empNo, const std::string& policy) {
+bool TfrmAcrlGlobal::AssignFirstPolicy(const std::string& empNo, const std::string& policy) {
+    // Only a policy row that was stored is logged as set; the zero balances after it are a step of their own.
     try {
         SetEmployeePolicyRow(services_.dm, policy);
-        if (addMissingBalances_) addMissingBalances_();
-    } catch (...) {
-        ui::ShowMessage("There was an unexpected error performing the policy add.");
+    } catch (const std::exception& error) {
+        ui::ShowMessage(PolicyAddFailureText(empNo, &error));
         services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
+        return false;
+    } catch (...) {
+        ui::ShowMessage(PolicyAddFailureText(empNo, nullptr));
+        services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
+        return false;
     }
     services_.host.AddLogEntry('I', 38000, "#" + empNo + " accrual policy set to <" + policy + ">");
+    try {
+        if (addMissingBalances_) addMissingBalances_();
+    } catch (const std::exception& error) {
+        ui::ShowMessage(PolicyAddFailureText(empNo, &error));
+        services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
+    } catch (...) {
+        ui::ShowMessage(PolicyAddFailureText(empNo, nullptr));
+        services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
+    }
+    return true;
 }
 
 }  // namespace accruals

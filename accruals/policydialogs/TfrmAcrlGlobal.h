@@ -45,7 +45,10 @@ protected:
     void FormActivate() override;
 
 private:
-    void AssignFirstPolicy(const std::string& empNo, const std::string& policy);
+    // The policy row of an employee without a policy, then its zero balances. False when the policy row was not
+    // stored (or its commit's outcome is unknown): the box and the error entry said so, and nothing is logged
+    // as set.
+    bool AssignFirstPolicy(const std::string& empNo, const std::string& policy);
 
     PolicyDialogServices services_;
     AddMissingBalancesFn addMissingBalances_;

@@ -10,8 +10,6 @@
 // copies the data files afresh, so both read files the copy has just put in the page cache, and the driver's
 // commits sync to the disk. Prints the ratio driver / scan with "met" or "missed" against 10, and the
 // driver's time scaled to 1,000 employees against 15 seconds.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "accruals/app/bench/BenchFigures.h"
 #include "accruals/app/bench/UnattendedRecalc.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/engine/AcrlCommitGroup.h"
@@ -32,6 +31,9 @@
 #include "tools/fixture/Installation.h"
 
 namespace {
+
+using accruals::bench::Median;
+using accruals::bench::ProcessorSeconds;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -46,22 +48,7 @@ std::string EmpNo(int i) {
     return text;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// The process's processor time (user and system) so far: the rest of a run's time is spent waiting, mostly
-// for the disk to confirm the commits.
-double ProcessorSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // One recalculation of every employee; returns its seconds (the driver's loop only, without the program's
 // start) and counts the rows it read.

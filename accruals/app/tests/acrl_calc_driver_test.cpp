@@ -417,7 +417,7 @@ TEST_F(DriverTest, TheRunNumberGrowsWithEveryStartAndTheEnginesSeeTheWindowOfThe
     EXPECT_EQ(run.RunNumber(), before + 2);
 }
 
-TEST_F(DriverTest, AHiddenWindowsDateBoxTakesADayAtMostEveryQuarterSecondAndTheLatestWhenShownOrDone) {
+TEST_F(DriverTest, TheDateBoxTakesADayAtMostEveryQuarterSecondAndTheLatestWhenShownOrDone) {
     Start({{"E001", Serial(2025, 1, 10)}});
     AcrlCalcRun& run = program->CalcRun();
     auto box = [](TfrmAcrlCalc& calc) { return calc.edtCurrentCalcDate->text().toStdString(); };
@@ -436,10 +436,12 @@ TEST_F(DriverTest, AHiddenWindowsDateBoxTakesADayAtMostEveryQuarterSecondAndTheL
         run.UpdateCurrentCalcDateDisplay("01/05/2026");
         calc->show();
         EXPECT_EQ(box(*calc), "01/05/2026");
-        for (const char* day : {"01/06/2026", "01/07/2026"}) {  // a shown window takes every day
-            run.UpdateCurrentCalcDateDisplay(day);
-            EXPECT_EQ(box(*calc), day);
-        }
+        // A shown window is held to the same pace: a person reads a few days a second, not every day.
+        run.UpdateCurrentCalcDateDisplay("01/06/2026");
+        EXPECT_EQ(box(*calc), "01/05/2026");
+        clock.Advance(250);
+        run.UpdateCurrentCalcDateDisplay("01/07/2026");
+        EXPECT_EQ(box(*calc), "01/07/2026");
     }
     // A whole run in a hidden window on a clock that stands still: the box ends on the run's last day, the
     // start of the last period of the last pay code (VAC), as a shown window would show it.

@@ -1,13 +1,16 @@
 // The global-assign dialog through the modal seam: the refusal without a policy, every employee of the
 // working set in its order, employees with a policy losing all balances (also when the policy does not
 // change) and, with another policy, their last calculation, employees without one getting it with zero
-// balances and the log lines, a failing first policy reported, an error on an employee with a policy stopping
+// balances and the log lines, a refused policy row reported with its status and counted at the end, failing
+// zero balances reported after the policy set, an error on an employee with a policy stopping
 // the run with that employee's rows untouched, and the order buttons and the range dialog.
 #include <QPushButton>
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/policydialogs/TfrmAcrlGlobal.h"
 #include "accruals/policydialogs/tests/PolicyDialogTest.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Screenshot.h"
@@ -76,19 +79,53 @@ TEST_F(GlobalAssignDialogTest, OnlyAnotherPolicyRemovesTheLastCalculation) {
         });
 }
 
-TEST_F(GlobalAssignDialogTest, AFailingFirstPolicyIsLoggedAndTheRunGoesOn) {
+// The policy rows are stored; the zero balances after them fail: the policies count as set.
+TEST_F(GlobalAssignDialogTest, FailingZeroBalancesAreReportedAfterThePolicySetAndTheRunGoesOn) {
     addMissingFails = true;
     Run([&](TfrmAcrlGlobal& dlg) {
-        responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error performing the policy add.");
-        responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error performing the policy add.");
-        responder.ExpectBox(ui::mrOk).WithText("Assignments completed.");
+        responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error performing the policy add.\nbalances");
+        responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error performing the policy add.\nbalances");
+        responder.ExpectBox(ui::mrOk).WithText("Assignments completed.").WithType(ui::mtInformation);
         Assign(dlg, kSalaried);
     });
     EXPECT_EQ(Policies(), (Strings{"E1|SALARIED", "E2|SALARIED", "E3|SALARIED"}));
     EXPECT_EQ(Log(),
-              (Strings{"E38000 Global assign error on employee: E2", "I38000 #E2 accrual policy set to <SALARIED>",
-                       "E38000 Global assign error on employee: E3", "I38000 #E3 accrual policy set to <SALARIED>"}));
+              (Strings{"I38000 #E2 accrual policy set to <SALARIED>", "E38000 Global assign error on employee: E2",
+                       "I38000 #E3 accrual policy set to <SALARIED>", "E38000 Global assign error on employee: E3"}));
 }
+
+// The policy row of E2 (who has none) refused by the engine: the box gives the engine's status and text (and,
+// for a commit whose outcome is unknown, that the policy may have been set), no line says E2's policy was set,
+// the run goes on with E3 and its end counts E2.
+class GlobalAssignRefusedTest : public GlobalAssignDialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GlobalAssignRefusedTest, ARefusedPolicyWriteIsNotLoggedAsSetAndTheEndCountsIt) {
+    const int status = GetParam();
+    db::TtbTable& policyRow = host.module.tblEmpPolicy;
+    policyRow.Open();
+    policyRow.BeforePost = [status](db::TtbTable& t) {
+        if (t.FieldByName("EmpNo")->AsString() == "E2") throw db::EBtrieveError(status);
+    };
+    std::string box =
+        "There was an unexpected error performing the policy add.\n" + std::string(db::EBtrieveError(status).what());
+    if (status == 38)
+        box +=
+            "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
+            "policy before you assign it again.";
+    Run([&](TfrmAcrlGlobal& dlg) {
+        responder.ExpectBox(ui::mrOk).WithText(box);
+        responder.ExpectBox(ui::mrOk)
+            .WithText("Assignments completed.\r\n1 employee was not assigned.")
+            .WithType(ui::mtWarning);
+        Assign(dlg, kSalaried);
+    });
+    EXPECT_EQ(Policies(), (Strings{"E1|SALARIED", "E3|SALARIED"}));
+    EXPECT_EQ(addMissingCalls, Strings{"E3:SALARIED"});
+    EXPECT_EQ(Log(),
+              (Strings{"E38000 Global assign error on employee: E2", "I38000 #E3 accrual policy set to <SALARIED>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, GlobalAssignRefusedTest, ::testing::Values(80, 38));
 
 TEST_F(GlobalAssignDialogTest, AnErrorOnAnEmployeeWithAPolicyStopsTheRun) {
     const Strings balances = Balances();

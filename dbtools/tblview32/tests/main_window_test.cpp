@@ -838,8 +838,8 @@ TEST_F(MainWindowTest, ADamagedTableStaysReadOnlyAndNothingIsWrittenIntoIt) {
     ui::TDBGrid& grid = *form->grdMain;
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_4);
+    QTest::keyClick(&grid, Qt::Key_2);
     EXPECT_FALSE(grid.EditorOpen());
-    QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(form->Table().State(), db::TDataSetState::dsBrowse);
     ui::SaveScreenshot(*form, "tblview32_damaged_table_read_only");
 

@@ -227,8 +227,15 @@ TEST_F(ServerBackupTest, ARestoreWhoseCommitOutcomeIsUnknownSaysTheTableMayHaveB
     Add("EMP_MASTER", {{"EmpNo", "E2"}});
     testsupport::ServerClient direct;
     const std::string schema = testsupport::SchemaOfSetting(server);
-    // Every replacement writes its table's specification row: the check runs at its commit.
-    ASSERT_EQ(testsupport::HoldCommits(direct, schema, "$spec", "INSERT OR UPDATE", 77402), "");
+    // The replacement writes the table's specification row: a check at its commit waits for the lock.
+    ASSERT_EQ(direct.Run("CREATE FUNCTION " + schema +
+                         ".held() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM "
+                         "pg_advisory_xact_lock_shared(77402); RETURN NULL; END$$"),
+              "");
+    ASSERT_EQ(direct.Run("CREATE CONSTRAINT TRIGGER held AFTER INSERT OR UPDATE ON " + schema +
+                         ".\"$spec\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.name = 'f_empmst.btr') "
+                         "EXECUTE FUNCTION " + schema + ".held()"),
+              "");
     ASSERT_EQ(direct.Run("SELECT pg_advisory_lock(77402)"), "");
     ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
     ui::TGTestResponder responder;

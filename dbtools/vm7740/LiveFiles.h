@@ -78,7 +78,6 @@ std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::s
 // file open in any process, the punch copy under its hold) is left as it was (EBUSY). An engine failure that no
 // errno names (EIO: a database server unreachable, a commit whose outcome the server could not tell) also gives
 // `why`: the engine's status and text, and whether the table may have been restored (38) or was not.
-int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind,
-                  std::string* why = nullptr);
+int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind, std::string* why = nullptr);
 
 }  // namespace vm7740

@@ -25,8 +25,8 @@ namespace btrieve {
 struct RowBatch {
     std::vector<int64_t> ids;
     std::string data;
-    std::string keys;              // the stored keys one after another (key reads only)
-    std::vector<size_t> keyEnds;   // where row i's stored key ends in `keys`
+    std::string keys;             // the stored keys one after another (key reads only)
+    std::vector<size_t> keyEnds;  // where row i's stored key ends in `keys`
     size_t Size() const { return ids.size(); }
     bool HasKeys() const { return !keyEnds.empty(); }
     std::string_view KeyAt(size_t i) const {

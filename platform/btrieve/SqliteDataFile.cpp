@@ -42,8 +42,9 @@ bool FolderExists(const std::string& path) {
 
 // The tables and indexes of a file of `spec`.
 std::string SchemaSql(const FileSpec& spec) {
-    std::string sql = "CREATE TABLE spec(id INTEGER PRIMARY KEY CHECK (id = 1), spec BLOB NOT NULL);"
-                      " CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
+    std::string sql =
+        "CREATE TABLE spec(id INTEGER PRIMARY KEY CHECK (id = 1), spec BLOB NOT NULL);"
+        " CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
     for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + KeyColumn(k) + " BLOB";
     sql += ");";
     for (int k = 0; k < spec.KeyCount(); ++k) {
@@ -57,8 +58,8 @@ std::string SchemaSql(const FileSpec& spec) {
 int SchemaOf(sqlite3* db, std::string& out) {
     out.clear();
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema ORDER BY name", -1,
-                                &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema ORDER BY name", -1, &stmt,
+                                nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int column = 0; column < 4; ++column) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -289,7 +290,8 @@ int16_t SqliteDataFile::CheckLayout() {
     }
     sqlite3_finalize(stmt);
     if (status != kStatusSuccess) return status;
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) return StatusFromSqlite(rc) == kStatusFileLocked ? kStatusFileLocked : kStatusIoError;
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        return StatusFromSqlite(rc) == kStatusFileLocked ? kStatusFileLocked : kStatusIoError;
     return kStatusSuccess;
 }
 

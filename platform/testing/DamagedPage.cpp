@@ -86,7 +86,8 @@ std::pair<int64_t, int> FindInRecords(const std::string& path, const std::string
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT id, instr(data, ?1) - 1 FROM records WHERE instr(data, ?1) > 0 ORDER BY id LIMIT 1",
+        sqlite3_prepare_v2(db,
+                           "SELECT id, instr(data, ?1) - 1 FROM records WHERE instr(data, ?1) > 0 ORDER BY id LIMIT 1",
                            -1, &stmt, nullptr) == SQLITE_OK) {
         sqlite3_bind_blob(stmt, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) == SQLITE_ROW) found = {sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 1)};

@@ -234,7 +234,8 @@ TEST_F(ServerBackupTest, ARestoreWhoseCommitOutcomeIsUnknownSaysTheTableMayHaveB
               "");
     ASSERT_EQ(direct.Run("CREATE CONSTRAINT TRIGGER held AFTER INSERT OR UPDATE ON " + schema +
                          ".\"$spec\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.name = 'f_empmst.btr') "
-                         "EXECUTE FUNCTION " + schema + ".held()"),
+                         "EXECUTE FUNCTION " +
+                         schema + ".held()"),
               "");
     ASSERT_EQ(direct.Run("SELECT pg_advisory_lock(77402)"), "");
     ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s

@@ -331,6 +331,8 @@ void TfrmMain::OpenCurrentTable(bool alternative) {
             HandleOpenTableError(error.what(), alternative);
             return;
         }
+        // A writable viewer choosing a table whose file is damaged opens it read-only.
+        if (!tblMain_->ReadOnly()) RefusedOnDamage();
         std::vector<std::string> indexes = tblMain_->GetIndexNames();
         // The empty entry walks the table without an index name; the sorted list puts it first.
         if (!indexes.empty()) indexes.push_back("");
@@ -438,7 +440,7 @@ void TfrmMain::mniOpenClick() {
 
 void TfrmMain::btnReadOnlyClick() {
     Routine("procedure TfrmMain.btnReadOnlyClick(Sender: TObject);", [&] {
-        if (btnReadOnly->isChecked() && RefusedOnArchive()) return;
+        if (btnReadOnly->isChecked() && RefusedToWrite()) return;
         if (btnReadOnly->isChecked() && !settings_->ReadBool(kViewerSection, kRememberPasswordKey, false)) {
             auto password = ui::Create<TfrmPassword>(settings_.get(), this);
             if (password->ShowModal() != ui::mrOk) {
@@ -466,17 +468,31 @@ void TfrmMain::mniReadOnlyClick() {
     });
 }
 
-bool TfrmMain::RefusedOnArchive() {
-    const std::optional<std::string> archive = shared::RestoredArchiveInUse();
-    if (!archive) return false;
+void TfrmMain::BackToReadOnly() {
     btnReadOnly->setChecked(false);
     // A row being edited or inserted is dropped before the box; reopening the table read-only also drops a
     // cell's text not yet written into its field.
     if (tblMain_->Active()) tblMain_->Cancel();
     if (!tblMain_->ReadOnly()) SetCurrentTableReadOnly(true);
+}
+
+bool TfrmMain::RefusedOnArchive() {
+    const std::optional<std::string> archive = shared::RestoredArchiveInUse();
+    if (!archive) return false;
+    BackToReadOnly();
     std::string text = shared::ArchiveRefusal(*archive, "no table is edited or imported into");
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     ui::MessageDlg(text, ui::mtWarning, {ui::mbOK});
+    return true;
+}
+
+bool TfrmMain::RefusedOnDamage() {
+    // Only an open table has its file at hand; a table opened writable later is checked then (OpenCurrentTable).
+    if (!tblMain_->Active()) return false;
+    const std::string refusal = DamagedTableRefusal(tblMain_->FilePath());
+    if (refusal.empty()) return false;
+    BackToReadOnly();
+    ui::MessageDlg(refusal, ui::mtError, {ui::mbOK});
     return true;
 }
 
@@ -583,6 +599,7 @@ void TfrmMain::Import1Click() {
             ui::MessageDlg("Sorry, but the table is currently in read only mode.", ui::mtWarning, {ui::mbOK});
             return;
         }
+        if (RefusedOnDamage()) return;
         db::SetStringPaddedSpaces(true);
         ui::TOpenDialog dialog(this);
         dialog.Title = "Import File";

@@ -143,6 +143,13 @@ private:
     // While the suite works on a restored archive nothing is written: every program reads the copy read-only
     // and Unarchive discards it. True, after one box and with the table back in read-only mode, when it does.
     bool RefusedOnArchive();
+    // Drops a row being edited and reopens the table read-only, the button unchecked.
+    void BackToReadOnly();
+    // A table whose file is damaged is only read: nothing is edited in or imported into it. True, after one box
+    // naming the damage and with the table back in read-only mode, when the open table's file is damaged.
+    bool RefusedOnDamage();
+    // Both refusals, the archive's first.
+    bool RefusedToWrite() { return RefusedOnArchive() || RefusedOnDamage(); }
 
     std::unique_ptr<win::TIniFile> settings_;
     std::unique_ptr<db::TtbTable> tblMain_;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/db/DataFileCheck.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/Paths.h"
 
 namespace tblview32 {
 
@@ -53,6 +55,14 @@ std::string AlternativeTablePath(const std::string& altFolder, const std::string
     const std::size_t cut = path.find_last_of("\\/");
     const std::string fileName = cut == std::string::npos ? path : path.substr(cut + 1);
     return altFolder + "\\" + fileName;
+}
+
+std::string DamagedTableRefusal(const std::string& path) {
+    const std::string damage = db::DataFileDamage(path);
+    if (damage.empty()) return "";
+    const std::string shown = path.starts_with("/") ? win::UnmapPath(path) : path;
+    return "The table's file " + shown + " " + damage +
+           ".\r\nThe table stays in read only mode: nothing is edited in or imported into a damaged file.";
 }
 
 bool SearchForward(db::TtbTable& table, const std::string& fieldName, const std::string& upperText) {

@@ -46,6 +46,9 @@ bool IsFileNotFoundText(const std::string& errorText);
 std::string ExtractTablePath(const std::string& errorText);
 // The file name of a path (after its last "\" or "/"), joined to the alternative folder with "\".
 std::string AlternativeTablePath(const std::string& altFolder, const std::string& path);
+// The box that keeps a table in read-only mode because its file at `path` is damaged (db::DataFileDamage:
+// every page read, every record held against its keys); "" when the file is whole.
+std::string DamagedTableRefusal(const std::string& path);
 
 // Moves the cursor forward from its current row to the first row whose field value, trimmed and in capitals,
 // equals `upperText`; true when one was found. Without one the table stands at its end.

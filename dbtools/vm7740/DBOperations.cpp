@@ -545,9 +545,11 @@ void TDBOperations::RestoreEntries(const std::string& zipPath, const std::string
     const std::string live = win::MapPath(dataDirectory);
     for (const std::string& name : MatchingFiles(stage.Path(), "*")) {
         const std::string target = live + "/" + ExistingName(live, name);
-        if (const int error = PlaceLiveFile(target, stage.File(name), KindOfLiveFile(name)))
-            HXUnZipperProcessItemFailure(name, archive::TProcessType::ptExtract, archive::TErrorClass::ecFileSystem,
-                                         error);
+        std::string why;
+        if (const int error = PlaceLiveFile(target, stage.File(name), KindOfLiveFile(name), &why))
+            ItemFailure(name, archive::TProcessType::ptExtract, archive::TErrorClass::ecFileSystem, error,
+                        unzipper_->FileName(), false,
+                        why.empty() ? archive::ErrorText(archive::TErrorClass::ecFileSystem, error) : why);
     }
 }
 

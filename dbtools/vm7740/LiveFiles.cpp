@@ -14,6 +14,7 @@
 
 #include "platform/btrieve/FileCopy.h"
 #include "platform/btrieve/Status.h"
+#include "platform/db/CommitOutcome.h"
 #include "platform/db/DataFileCheck.h"
 #include "platform/db/Dictionary.h"
 #include "platform/db/DictionaryWriter.h"
@@ -49,6 +50,18 @@ int StatusToErrno(int16_t status) {
         default:
             return EIO;
     }
+}
+
+// Why the engine did not put a table's file in place, where no errno says it (StatusToErrno answers EIO): the
+// engine's status and text, and what became of the table. A replacement is one step, so the table is as it was,
+// except after 38: the server may have stored it.
+std::string ReplacementFailure(int16_t status) {
+    const std::string error = db::EBtrieveError(status).what();
+    if (status == btrieve::kStatusCommitUnknown)
+        return error + "\r\nThe table may have been restored. " +
+               db::MaybeStoredText("the backup's rows as the table",
+                                   "look at the table's rows before you work with it or restore it again");
+    return error + "\r\nThe table was not restored: it keeps its rows.";
 }
 
 std::string Linux(const std::string& folder) { return folder.empty() ? std::string(".") : win::MapPath(folder); }
@@ -297,12 +310,16 @@ std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::s
     return misfits;
 }
 
-int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind) {
+int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind, std::string* why) {
     struct stat st;
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     switch (kind) {
-        case LiveFileKind::EngineFile:
-            return StatusToErrno(btrieve::ReplaceDataFile(target, staged));
+        case LiveFileKind::EngineFile: {
+            const int16_t status = btrieve::ReplaceDataFile(target, staged);
+            const int error = StatusToErrno(status);
+            if (error == EIO && why) *why = ReplacementFailure(status);
+            return error;
+        }
         case LiveFileKind::HeldFile:
             if (exists && S_ISREG(st.st_mode)) {
                 int error = 0;

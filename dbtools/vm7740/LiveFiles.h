@@ -98,7 +98,9 @@ int CopyLiveFile(const std::string& source, const std::string& target, LiveFileK
 std::vector<std::string> MisfitDataFiles(const std::string& folder, const std::string& dataDirectory);
 
 // Puts `staged` in place of `target` (Linux paths on one file system). A target held open (an engine
-// file open in any process, the punch copy under its hold) is left as it was (EBUSY).
-int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind);
+// file open in any process, the punch copy under its hold) is left as it was (EBUSY). An engine failure that no
+// errno names (EIO: a database server unreachable, a commit whose outcome the server could not tell) also gives
+// `why`: the engine's status and text, and whether the table may have been restored (38) or was not.
+int PlaceLiveFile(const std::string& target, const std::string& staged, LiveFileKind kind, std::string* why = nullptr);
 
 }  // namespace vm7740

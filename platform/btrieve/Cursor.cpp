@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/Status.h"
 
 namespace btrieve {
@@ -91,19 +90,10 @@ Cursor::Threshold Cursor::ThresholdOf(const Read& read) {
     return t;
 }
 
-const std::string& Cursor::Window::KeyAt(const FileSpec& spec, size_t i) {
-    if (key >= 0 && !keyed[i]) {
-        const auto* record = reinterpret_cast<const uint8_t*>(rows.data.data()) + i * spec.RecordLength();
-        EncodeRecordKey(spec.Keys()[key], record, keys[i]);  // rows of a key path have a key value
-        keyed[i] = true;
-    }
-    return keys[i];
-}
-
-int Cursor::Window::CompareRow(const FileSpec& spec, size_t i, std::string_view value, int64_t id) {
+int Cursor::Window::CompareRow(size_t i, std::string_view value, int64_t id) const {
     if (key >= 0) {
         // Byte order, as SQLite compares the blobs.
-        const int c = std::string_view(KeyAt(spec, i)).compare(value);
+        const int c = KeyAt(i).compare(value);
         if (c != 0) return c < 0 ? -1 : 1;
     }
     const int64_t rowId = rows.ids[i];
@@ -135,13 +125,13 @@ bool Cursor::Window::BoundBefore(const Window& o) const {
     return down ? c > 0 : c < 0;
 }
 
-size_t Cursor::Window::FirstPast(const FileSpec& spec, const Threshold& t) {
+size_t Cursor::Window::FirstPast(const Threshold& t) const {
     if (t.fromStart) return 0;
     // Rows not yet past the threshold come first, in either direction.
     size_t low = 0, high = rows.Size();
     while (low < high) {
         const size_t mid = low + (high - low) / 2;
-        const int c = CompareRow(spec, mid, t.value, t.id);
+        const int c = CompareRow(mid, t.value, t.id);
         if (down ? c >= 0 : c <= 0)
             low = mid + 1;
         else
@@ -150,7 +140,8 @@ size_t Cursor::Window::FirstPast(const FileSpec& spec, const Threshold& t) {
     return low;
 }
 
-int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8_t*& record) {
+int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8_t*& record,
+                      std::string_view& storedKey) {
     const FileSpec& spec = file.Spec();
     const size_t length = spec.RecordLength();
     const bool equal = read.seek == DataFile::Seek::Equal;
@@ -162,9 +153,10 @@ int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8
     auto answer = [&](Window& w, size_t i) -> int16_t {
         w.used = ++clock_;
         if (i >= w.rows.Size()) return equal ? kStatusKeyNotFound : kStatusEndOfFile;
-        if (equal && w.KeyAt(spec, i) != read.value) return kStatusKeyNotFound;
+        if (equal && w.KeyAt(i) != read.value) return kStatusKeyNotFound;
         w.served = i;
         id = w.rows.ids[i];
+        storedKey = w.KeyAt(i);
         record = reinterpret_cast<const uint8_t*>(w.rows.data.data()) + i * length;
         return kStatusSuccess;
     };
@@ -182,9 +174,9 @@ int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8
         if (w.counter != counter) continue;
         // A walk from the row last answered takes the next one; any other read searches the window.
         const size_t i = walk && w.served < w.rows.Size() && w.rows.ids[w.served] == read.id &&
-                                 (read.key < 0 || w.KeyAt(spec, w.served) == read.value)
+                                 (read.key < 0 || w.KeyAt(w.served) == read.value)
                              ? w.served + 1
-                             : w.FirstPast(spec, t);
+                             : w.FirstPast(t);
         if (i < w.rows.Size() || w.complete) {
             ++w.hits;
             return answer(w, i);
@@ -219,8 +211,6 @@ int16_t Cursor::Fetch(DataFile& file, const Read& read, int64_t& id, const uint8
     w.boundId = t.id;
     // Fewer rows than asked: nothing lies past the last (not so for the value alone of a get equal).
     w.complete = static_cast<int>(w.rows.Size()) < limit && seek != DataFile::Seek::Equal;
-    w.keys.resize(w.rows.Size());
-    w.keyed.assign(w.rows.Size(), false);
     return answer(w, 0);
 }
 

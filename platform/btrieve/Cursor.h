@@ -64,10 +64,11 @@ public:
     void SetRecord(const std::string& record) { record_ = record; }
 
     // Answers `read` from the window when it can, else from `file` (keeping the rows read ahead as the new
-    // window when the storage reads ahead). Returns 0 with the row's id and record (valid until the next call
-    // on this cursor), 9 when no row lies past the threshold, 4 for a get equal without a row of the value,
-    // or the storage's status. The caller positions on the row (Place); nothing else moves.
-    int16_t Fetch(DataFile& file, const Read& read, int64_t& id, const uint8_t*& record);
+    // window when the storage reads ahead). Returns 0 with the row's id, record and, in a key path, the key
+    // the storage keeps for it (valid until the next call on this cursor), 9 when no row lies past the
+    // threshold, 4 for a get equal without a row of the value, or the storage's status. The caller checks
+    // that the record gives that key and positions on the row (Place); nothing else moves.
+    int16_t Fetch(DataFile& file, const Read& read, int64_t& id, const uint8_t*& record, std::string_view& storedKey);
 
     // A write or a direct read: drops the windows, and the next reads start small.
     void EndWalk();
@@ -89,9 +90,7 @@ private:
         bool boundFromStart = false;
         std::string boundValue;
         int64_t boundId = 0;
-        RowBatch rows;
-        std::vector<std::string> keys;  // encoded keys of the rows, filled when first needed
-        std::vector<bool> keyed;
+        RowBatch rows;  // with their stored keys in a key path
         bool complete = false;
         uint64_t counter = 0;
         size_t served = SIZE_MAX;  // the row last answered
@@ -99,16 +98,17 @@ private:
         int streak = 0;            // reads from storage in a row that went on past the window before
         uint64_t used = 0;         // when it last answered or was filled
 
-        // The encoded key of row `i` in the window's key path (empty for the physical order).
-        const std::string& KeyAt(const FileSpec& spec, size_t i);
+        // The stored key of row `i` in the window's key path (empty for the physical order): the order the
+        // rows were read in, whatever their records' bytes say.
+        std::string_view KeyAt(size_t i) const { return key >= 0 ? rows.KeyAt(i) : std::string_view(); }
         // -1, 0, 1 as row `i` lies before, at or after (value, id) in ascending order.
-        int CompareRow(const FileSpec& spec, size_t i, std::string_view value, int64_t id);
+        int CompareRow(size_t i, std::string_view value, int64_t id) const;
         // Whether the window holds every row past `t` up to its last row.
         bool Covers(const Threshold& t) const;
         // Whether the window's bound lies before `o`'s in their order (both of one key and direction).
         bool BoundBefore(const Window& o) const;
         // The first row past `t` (the window's size when none is kept).
-        size_t FirstPast(const FileSpec& spec, const Threshold& t);
+        size_t FirstPast(const Threshold& t) const;
     };
     static Threshold ThresholdOf(const Read& read);
 

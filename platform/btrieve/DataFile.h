@@ -12,17 +12,42 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/btrieve/FileSpecification.h"
 
 namespace btrieve {
 
-// Rows read in one statement: ids and records one after another (recordLength bytes each).
+// Rows read in one statement: ids and records one after another (recordLength bytes each). A key read also
+// gives each row's key as the storage keeps it (the column its order comes from), which the record's bytes
+// must give too: a row whose record gives another key is damage, and never a place to read on from.
 struct RowBatch {
     std::vector<int64_t> ids;
     std::string data;
+    std::string keys;             // the stored keys one after another (key reads only)
+    std::vector<size_t> keyEnds;  // where row i's stored key ends in `keys`
     size_t Size() const { return ids.size(); }
+    bool HasKeys() const { return !keyEnds.empty(); }
+    std::string_view KeyAt(size_t i) const {
+        const size_t begin = i == 0 ? 0 : keyEnds[i - 1];
+        return std::string_view(keys).substr(begin, keyEnds[i] - begin);
+    }
+    // Appends the stored key of the row added last.
+    void AddKey(const void* bytes, size_t size) {
+        if (size > 0) keys.append(static_cast<const char*>(bytes), size);
+        keyEnds.push_back(keys.size());
+    }
+    // Keeps the first `n` rows.
+    void KeepFirst(size_t n, size_t length) {
+        if (Size() <= n) return;
+        ids.resize(n);
+        data.resize(n * length);
+        if (HasKeys()) {
+            keys.resize(n == 0 ? 0 : keyEnds[n - 1]);
+            keyEnds.resize(n);
+        }
+    }
     // Appends a record of `length` bytes: `size` bytes of `bytes`, zero-filled or cut to the length.
     void Add(int64_t id, const void* bytes, size_t size, size_t length) {
         ids.push_back(id);
@@ -33,6 +58,8 @@ struct RowBatch {
     void Clear() {
         ids.clear();
         data.clear();
+        keys.clear();
+        keyEnds.clear();
     }
 };
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/btrieve/KeyAgreement.h"
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/Operations.h"
 #include "platform/btrieve/Registry.h"
@@ -269,10 +270,19 @@ void CloseClient(const ClientId& client) {
     for (uint32_t handle : Registry::Instance().HandlesOf(client)) CloseHandle(handle);
 }
 
+// A row read through key `keyNumber` whose record gives another key than the storage keeps for it (a byte of
+// the record changed outside the engine): its place in the key's order is not the record's, so the caller gets
+// an error naming the file instead of a position that would make a walk skip, repeat or loop.
+int16_t KeyMismatch(const OpenFile& f, int keyNumber, int64_t id) {
+    SetLastErrorText(win::UnmapPath(f.path) + " is damaged: " + KeyMismatchText(id, keyNumber));
+    return kStatusIoError;
+}
+
 // Serves a record found through key `keyNumber` (or physically, -1): positions the cursor and fills the
-// caller's buffers.
-void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool keyOnly, void* dataBuffer,
-           uint32_t* dataLength, void* keyBuffer) {
+// caller's buffers. A row read from storage through a key path comes with `storedKey`, the key the storage
+// keeps for it, which the record must give (see KeyMismatch; nothing is served then).
+int16_t Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool keyOnly, void* dataBuffer,
+              uint32_t* dataLength, void* keyBuffer, const std::string_view* storedKey = nullptr) {
     const FileSpec& spec = f.file->Spec();
     const size_t length = spec.RecordLength();
     static std::string keyValue;  // scratch, used under the engine's lock
@@ -280,7 +290,13 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
     if (keyNumber >= 0) {
         const KeySpec& key = spec.Keys()[keyNumber];
         // A record without a key value (null key) is outside the key's path: position physically only.
-        if (!EncodeRecordKey(key, record, keyValue))
+        bool keyed = true;
+        if (storedKey) {
+            if (!RecordGivesKey(key, record, storedKey, keyValue)) return KeyMismatch(f, keyNumber, id);
+        } else {
+            keyed = EncodeRecordKey(key, record, keyValue);
+        }
+        if (!keyed)
             keyNumber = -1;
         else if (keyBuffer)
             ExtractKey(key, record, static_cast<uint8_t*>(keyBuffer));
@@ -290,6 +306,7 @@ void Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool k
         *dataLength = static_cast<uint32_t>(length);
     }
     f.cursor.Place(keyNumber, keyValue, id, record, length);
+    return kStatusSuccess;
 }
 
 // A lock-biased get or step (`locking`) is never answered from rows read ahead: it reads the storage.
@@ -348,10 +365,10 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, bool lockin
     }
     int64_t id = 0;
     const uint8_t* record = nullptr;
-    const int16_t status = c.Fetch(d, read, id, record);
+    std::string_view storedKey;
+    const int16_t status = c.Fetch(d, read, id, record, storedKey);
     if (status != kStatusSuccess) return status;
-    Serve(f, keyNumber, id, record, keyOnly, dataBuffer, dataLength, keyBuffer);
-    return kStatusSuccess;
+    return Serve(f, keyNumber, id, record, keyOnly, dataBuffer, dataLength, keyBuffer, &storedKey);
 }
 
 int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, bool locking, void* dataBuffer, uint32_t* dataLength) {
@@ -380,10 +397,10 @@ int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, bool locking, void* data
     }
     int64_t id = 0;
     const uint8_t* record = nullptr;
-    const int16_t status = c.Fetch(d, read, id, record);
+    std::string_view storedKey;
+    const int16_t status = c.Fetch(d, read, id, record, storedKey);
     if (status != kStatusSuccess) return status;
-    Serve(f, -1, id, record, false, dataBuffer, dataLength, nullptr);
-    return kStatusSuccess;
+    return Serve(f, -1, id, record, false, dataBuffer, dataLength, nullptr);
 }
 
 // The key path a write or get direct positions on: a valid key number, or -1 for none (allowed as -1 or for
@@ -430,8 +447,7 @@ int16_t OpWrite(OpenFile& f, DataFile& d, uint16_t code, void* dataBuffer, uint3
     c.EndWalk();
     if (status != kStatusSuccess) return status;
     std::memcpy(dataBuffer, record.data(), record.size());  // autoincrement values assigned
-    Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), true, nullptr, nullptr, keyBuffer);
-    return kStatusSuccess;
+    return Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), true, nullptr, nullptr, keyBuffer);
 }
 
 int16_t OpStat(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLength) {
@@ -470,8 +486,8 @@ int16_t OpGetDirect(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLe
     if (status != kStatusSuccess) return status;
     if (!found) return kStatusInvalidRecordAddress;
     f.cursor.EndWalk();
-    Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), false, dataBuffer, dataLength, keyBuffer);
-    return kStatusSuccess;
+    return Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), false, dataBuffer, dataLength,
+                 keyBuffer);
 }
 
 OpenFile* Lookup(const void* positionBlock) {

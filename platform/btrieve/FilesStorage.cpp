@@ -171,7 +171,8 @@ int16_t FilesStorage::CopyOut(const std::string& source, const std::string& targ
 int16_t FilesStorage::CheckPages(const std::string& path) const {
     OpenSource open;
     if (const int16_t status = open.Open(path); status != kStatusSuccess) return status;
-    return IntegrityStatus(open.file->Connection());
+    const int16_t status = IntegrityStatus(open.file->Connection());
+    return status == kStatusSuccess ? open.file->CheckLayout() : status;
 }
 
 int16_t FilesStorage::ReplaceWith(const std::string& target, const std::string& newFile) const {

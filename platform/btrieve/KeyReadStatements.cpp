@@ -70,7 +70,7 @@ KeyReadStatement KeyReadSql(const KeyReadDialect& dialect, const std::string& ta
     const char* direction = shape.descending ? " DESC" : "";
     std::string order = c + direction;
     if (duplicates || dialect.idInEveryIndex) order += std::string(", id") + direction;
-    s.sql = "SELECT id, data FROM " + table + " WHERE " + where + " ORDER BY " + order + " LIMIT " +
+    s.sql = "SELECT id, data, " + c + " FROM " + table + " WHERE " + where + " ORDER BY " + order + " LIMIT " +
             param(s.params.limit, 3);
     return s;
 }

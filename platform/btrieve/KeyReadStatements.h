@@ -3,8 +3,9 @@
 // differently is a dialect's fields. Both back-ends prepare a statement once per open and key and seek.
 //
 // Every statement has the shape
-//   SELECT id, data FROM <table> WHERE <condition> ORDER BY <column>[, id] [DESC] LIMIT <limit>
-// and reads the key's path only: a null key (stored as NULL) fails every condition.
+//   SELECT id, data, <column> FROM <table> WHERE <condition> ORDER BY <column>[, id] [DESC] LIMIT <limit>
+// and reads the key's path only: a null key (stored as NULL) fails every condition. The stored key comes
+// along, so that the reader can tell a record whose bytes give another key (RowBatch).
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/btrieve/KeyAgreement.h"
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/btrieve/ServerSession.h"
@@ -77,14 +78,36 @@ void PutField(std::string& out, const char* bytes, size_t n) {
     out.append(bytes, n);
 }
 
-// Rows of (id, data) into `out`.
+// Rows of (id, data), and of a key read (id, data, stored key), into `out`.
 void CollectRows(const PGresult* r, size_t length, RowBatch& out) {
     out.Clear();
     const int n = PQntuples(r);
+    const bool keyed = PQnfields(r) > 2;
     out.ids.reserve(n);
     out.data.reserve(length * n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         out.Add(ReadInt64(r, i, 0), PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)), length);
+        if (keyed) out.AddKey(PQgetvalue(r, i, 2), static_cast<size_t>(PQgetlength(r, i, 2)));
+    }
+}
+
+// Whether every record of `rows` gives the keys that `r`'s columns from the third on hold for it (the table's
+// k0, k1, ...): 0, or 2 with LastErrorText naming the first record that does not.
+int16_t CheckStoredKeys(const PGresult* r, const FileSpec& spec, const RowBatch& rows) {
+    const size_t length = spec.RecordLength();
+    std::string scratch;
+    for (size_t i = 0; i < rows.Size(); ++i) {
+        const auto* record = reinterpret_cast<const uint8_t*>(rows.data.data()) + i * length;
+        const int row = static_cast<int>(i);
+        for (int k = 0; k < spec.KeyCount(); ++k) {
+            const std::string_view stored(PQgetvalue(r, row, k + 2), static_cast<size_t>(PQgetlength(r, row, k + 2)));
+            if (!RecordGivesKey(spec.Keys()[k], record, PQgetisnull(r, row, k + 2) ? nullptr : &stored, scratch)) {
+                SetLastErrorText(KeyMismatchText(rows.ids[i], k));
+                return kStatusIoError;
+            }
+        }
+    }
+    return kStatusSuccess;
 }
 
 // A server transaction of the process's session that writes (a creation, a replacement, an insert with its
@@ -212,7 +235,7 @@ int16_t ServerDataFile::Create(const StorageLocation& location, const FileSpec& 
     return kStatusCreateIoError;
 }
 
-int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows) {
+int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows, bool checkKeys) {
     int16_t status = CheckNames(location);
     if (status != kStatusSuccess) return status;
     ServerSession& session = ServerSession::For(location.service);
@@ -235,9 +258,14 @@ int16_t ServerDataFile::Export(const StorageLocation& location, FileSpec& spec, 
         status = kStatusNotADataFile;
     if (status == kStatusSuccess) {
         const std::string table = QuoteIdentifier(location.schema) + "." + QuoteIdentifier(location.table);
-        status = c.Run("SELECT id, data FROM " + table + " ORDER BY id", {}, r, what);
+        std::string keys;
+        for (int k = 0; checkKeys && k < spec.KeyCount(); ++k) keys += ", " + KeyColumn(k);
+        status = c.Run("SELECT id, data" + keys + " FROM " + table + " ORDER BY id", {}, r, what);
     }
-    if (status == kStatusSuccess) CollectRows(r.get(), spec.RecordLength(), rows);
+    if (status == kStatusSuccess) {
+        CollectRows(r.get(), spec.RecordLength(), rows);
+        if (checkKeys) status = CheckStoredKeys(r.get(), spec, rows);
+    }
     if (!c.Broken() && c.InTransaction()) c.Exec(status == kStatusSuccess ? "COMMIT" : "ROLLBACK", what);
     return status;
 }
@@ -410,12 +438,6 @@ bool Before(const std::string& value, int64_t id, const std::string& otherValue,
     return c < 0 || (c == 0 && id < otherId);
 }
 
-void KeepFirst(RowBatch& rows, size_t n, size_t length) {
-    if (rows.Size() <= n) return;
-    rows.ids.resize(n);
-    rows.data.resize(n * length);
-}
-
 }  // namespace
 
 bool ServerDataFile::FromRange(int key, const std::string& value, int64_t id, int limit, RowBatch& out) const {
@@ -429,8 +451,10 @@ bool ServerDataFile::FromRange(int key, const std::string& value, int64_t id, in
     if (r.rows.Size() - first < static_cast<size_t>(limit) && !r.toEnd) return false;
     const size_t length = spec_.RecordLength();
     out.Clear();
-    for (size_t i = first; i < r.rows.Size() && out.Size() < static_cast<size_t>(limit); ++i)
+    for (size_t i = first; i < r.rows.Size() && out.Size() < static_cast<size_t>(limit); ++i) {
         out.Add(r.rows.ids[i], r.rows.data.data() + i * length, length, length);
+        out.AddKey(r.values[i].data(), r.values[i].size());
+    }
     return true;
 }
 
@@ -484,22 +508,17 @@ int16_t ServerDataFile::ReadKey(int key, Seek seek, const std::string& value, in
         range_.lowId = after;
         range_.toEnd = out.Size() < static_cast<size_t>(fetch);
         range_.rows = out;
+        range_.rows.keys.clear();  // the stored keys are kept as values
+        range_.rows.keyEnds.clear();
         range_.values.resize(out.Size());
-        for (size_t i = 0; i < out.Size(); ++i)
-            EncodeRecordKey(spec_.Keys()[key], reinterpret_cast<const uint8_t*>(out.data.data()) + i * length,
-                            range_.values[i]);
-        KeepFirst(out, static_cast<size_t>(limit), length);
+        for (size_t i = 0; i < out.Size(); ++i) range_.values[i].assign(out.KeyAt(i));
+        out.KeepFirst(static_cast<size_t>(limit), length);
     }
     if (seek == Seek::Equal) {
         // The rows of the value only.
         size_t n = 0;
-        std::string enc;
-        while (n < out.Size() &&
-               EncodeRecordKey(spec_.Keys()[key], reinterpret_cast<const uint8_t*>(out.data.data()) + n * length,
-                               enc) &&
-               enc == value)
-            ++n;
-        KeepFirst(out, n, length);
+        while (n < out.Size() && out.KeyAt(n) == value) ++n;
+        out.KeepFirst(n, length);
     }
     return kStatusSuccess;
 }

@@ -37,8 +37,10 @@ public:
     // 88 (mode conflict), 20 (server unreachable).
     static int16_t Open(const StorageLocation& location, bool exclusive, std::unique_ptr<ServerDataFile>& out);
     // A consistent copy of the whole table: its specification and every record with its position, read in
-    // one snapshot. Returns 0, 12, 30, 20.
-    static int16_t Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows);
+    // one snapshot. Returns 0, 12, 30, 20. With `checkKeys` every record is also held against the keys the
+    // table stores for it (KeyAgreement.h), which a copy, encoding its keys afresh, would not show: 2 with
+    // LastErrorText naming the first record that differs.
+    static int16_t Export(const StorageLocation& location, FileSpec& spec, RowBatch& rows, bool checkKeys = false);
     // Puts a new table with these records (positions kept) in place of the table, in one server transaction,
     // only while no client has it open (88 otherwise, the table untouched). Returns 0, 88, 20, 25, 38 (as
     // Create).
@@ -139,7 +141,7 @@ private:
         int64_t lowId = 0;
         bool toEnd = false;
         RowBatch rows;
-        std::vector<std::string> values;  // the rows' encoded keys
+        std::vector<std::string> values;  // the rows' keys as the table stores them
     };
     static constexpr int kRangeRows = 32;
     int16_t QueryKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out);

@@ -185,12 +185,18 @@ int16_t ServerStorage::Create(const std::string&, const FileSpec& spec, bool rep
     return ServerDataFile::Create(location_, spec, replace);
 }
 
-int16_t ServerStorage::CopyOut(const std::string&, const std::string& target) const {
+int16_t ServerStorage::CopyOut(const std::string&, const std::string& target) const { return Export(target, false); }
+
+int16_t ServerStorage::CopyOutForCheck(const std::string&, const std::string& target) const {
+    return Export(target, true);
+}
+
+int16_t ServerStorage::Export(const std::string& target, bool checkKeys) const {
     // The table's consistent copy as a data file of the file format.
-    return WriteAndRename(target, [this](const std::string& temp) {
+    return WriteAndRename(target, [this, checkKeys](const std::string& temp) {
         FileSpec spec;
         RowBatch rows;
-        int16_t status = ServerDataFile::Export(location_, spec, rows);
+        int16_t status = ServerDataFile::Export(location_, spec, rows, checkKeys);
         if (status == kStatusSuccess) status = SqliteDataFile::Create(temp, spec, true);
         if (status == kStatusSuccess) status = SqliteDataFile::WriteAll(temp, spec, rows);
         return status;

@@ -36,7 +36,12 @@ public:
     std::vector<std::string> ListDataFiles(const std::string& folder, const std::string& mask,
                                            const std::function<std::vector<std::string>()>& named) const override;
 
+protected:
+    // The export with every record held against the keys the table stores for it (a copy encodes them afresh).
+    int16_t CopyOutForCheck(const std::string& source, const std::string& target) const override;
+
 private:
+    int16_t Export(const std::string& target, bool checkKeys) const;
     StorageLocation location_;
 };
 

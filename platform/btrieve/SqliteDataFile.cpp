@@ -10,6 +10,7 @@
 
 #include "platform/btrieve/BusyWait.h"
 #include "platform/btrieve/FileLocks.h"
+#include "platform/btrieve/KeyAgreement.h"
 #include "platform/btrieve/KeyEncoding.h"
 #include "platform/btrieve/KeyTypes.h"
 #include "platform/btrieve/Status.h"
@@ -39,6 +40,38 @@ bool FolderExists(const std::string& path) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The tables and indexes of a file of `spec`.
+std::string SchemaSql(const FileSpec& spec) {
+    std::string sql =
+        "CREATE TABLE spec(id INTEGER PRIMARY KEY CHECK (id = 1), spec BLOB NOT NULL);"
+        " CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
+    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + KeyColumn(k) + " BLOB";
+    sql += ");";
+    for (int k = 0; k < spec.KeyCount(); ++k) {
+        sql += spec.Keys()[k].Duplicates() ? " CREATE INDEX key" : " CREATE UNIQUE INDEX key";
+        sql += std::to_string(k) + " ON records(" + KeyColumn(k) + ");";
+    }
+    return sql;
+}
+
+// The schema of `db` as SQLite keeps it (each object's kind, name, table and text), one line each, by name.
+int SchemaOf(sqlite3* db, std::string& out) {
+    out.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema ORDER BY name", -1, &stmt,
+                                nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int column = 0; column < 4; ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            out += text ? text : "NULL";
+            out += column < 3 ? '|' : '\n';
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // Builds the empty database in `temp`.
 int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
     sqlite3* db = nullptr;
@@ -47,16 +80,8 @@ int16_t WriteEmptyDatabase(const std::string& temp, const FileSpec& spec) {
         sqlite3_close(db);
         return kStatusCreateIoError;
     }
-    std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                      "; PRAGMA user_version=" + std::to_string(kFormatVersion) +
-                      "; BEGIN; CREATE TABLE spec(id INTEGER PRIMARY KEY CHECK (id = 1), spec BLOB NOT NULL);"
-                      " CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
-    for (int k = 0; k < spec.KeyCount(); ++k) sql += ", " + KeyColumn(k) + " BLOB";
-    sql += ");";
-    for (int k = 0; k < spec.KeyCount(); ++k) {
-        sql += spec.Keys()[k].Duplicates() ? " CREATE INDEX key" : " CREATE UNIQUE INDEX key";
-        sql += std::to_string(k) + " ON records(" + KeyColumn(k) + ");";
-    }
+    const std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version=" + std::to_string(kFormatVersion) + "; BEGIN; " + SchemaSql(spec);
     int16_t status = ExecScript(db, sql);
     if (status == kStatusSuccess) {
         sqlite3_stmt* stmt = nullptr;
@@ -219,6 +244,57 @@ int16_t SqliteDataFile::Open(const std::string& path, const SharedState& shared,
     return kStatusSuccess;
 }
 
+int16_t SqliteDataFile::CheckLayout() {
+    // The schema, against the one Create writes for the file's specification: a changed byte of its text
+    // makes every statement of a key fail, or read another column.
+    std::string found, expected;
+    int rc = SchemaOf(db_, found);
+    if (rc != SQLITE_OK) return StatusFromSqlite(rc) == kStatusFileLocked ? kStatusFileLocked : kStatusIoError;
+    sqlite3* model = nullptr;
+    rc = sqlite3_open_v2(":memory:", &model, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(model, SchemaSql(spec_).c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = SchemaOf(model, expected);
+    sqlite3_close(model);
+    if (rc != SQLITE_OK) return kStatusIoError;
+    if (found != expected) {
+        SetLastErrorText("its tables are not those the engine makes for its specification");
+        return kStatusIoError;
+    }
+
+    // Every record against the keys stored for it.
+    std::string sql = "SELECT id, data";
+    for (int k = 0; k < spec_.KeyCount(); ++k) sql += ", " + KeyColumn(k);
+    sql += " FROM main.records";
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
+    const size_t length = spec_.RecordLength();
+    std::string record, scratch;
+    int16_t status = kStatusSuccess;
+    while (rc == SQLITE_OK && status == kStatusSuccess && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        // The record as a read serves it: cut or zero-filled to the record length.
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
+        record.assign(length, '\0');
+        if (size > 0) std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), size < length ? size : length);
+        for (int k = 0; k < spec_.KeyCount() && status == kStatusSuccess; ++k) {
+            const int column = k + 2;
+            const bool null = sqlite3_column_type(stmt, column) == SQLITE_NULL;
+            const std::string_view stored(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                          static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+            if (!RecordGivesKey(spec_.Keys()[k], reinterpret_cast<const uint8_t*>(record.data()),
+                                null ? nullptr : &stored, scratch)) {
+                SetLastErrorText(KeyMismatchText(sqlite3_column_int64(stmt, 0), k));
+                status = kStatusIoError;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (status != kStatusSuccess) return status;
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        return StatusFromSqlite(rc) == kStatusFileLocked ? kStatusFileLocked : kStatusIoError;
+    return kStatusSuccess;
+}
+
 int16_t SqliteDataFile::ReadAll(const std::string& path, FileSpec& spec, RowBatch& rows) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
@@ -349,6 +425,7 @@ int16_t SqliteDataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
     const size_t length = spec_.RecordLength();
     int rc;
     readCounted_ = false;
+    const bool keyed = sqlite3_column_count(stmt) > 2;  // a key read: the stored key comes third
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         // While the statement has a row, it holds the shared lock: no commit comes between the rows and the
         // counter, and a journal the statement rolled back is already undone in the header. Outside a
@@ -359,6 +436,7 @@ int16_t SqliteDataFile::Collect(sqlite3_stmt* stmt, RowBatch& out) {
         }
         out.Add(sqlite3_column_int64(stmt, 0), sqlite3_column_blob(stmt, 1),
                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)), length);
+        if (keyed) out.AddKey(sqlite3_column_blob(stmt, 2), static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
     }
     sqlite3_reset(stmt);
     // A transaction (the engine's, a read hold, a bulk load) keeps its lock past the statement.

@@ -50,6 +50,10 @@ public:
     Backend Kind() const override { return Backend::Files; }
     // The SQLite connection of an open file (a whole-file copy reads the database through it).
     sqlite3* Connection() const { return db_; }
+    // What SQLite's own integrity check cannot see: whether the file's tables and indexes are those Create
+    // makes for its specification, and every record holds the keys stored for it (KeyAgreement.h). Returns 0;
+    // 2 with LastErrorText saying what differs (the first record found); 85 when the file is locked.
+    int16_t CheckLayout();
 
     int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) override;
     int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) override;

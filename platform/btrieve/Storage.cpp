@@ -15,7 +15,7 @@ int16_t Storage::CheckPages(const std::string& path) const {
         (std::filesystem::temp_directory_path() /
          ("horalis-check-" + std::to_string(::getpid()) + "-" + std::filesystem::path(path).filename().string()))
             .string();
-    int16_t status = CopyOut(path, copy);
+    int16_t status = CopyOutForCheck(path, copy);
     if (status == kStatusSuccess) status = FilesStorage().CheckPages(copy);
     ::unlink(copy.c_str());
     return status;

@@ -62,6 +62,10 @@ public:
 
 protected:
     Storage() = default;
+    // The copy CheckPages checks (CopyOut unless a storage holds more than its copy shows).
+    virtual int16_t CopyOutForCheck(const std::string& source, const std::string& target) const {
+        return CopyOut(source, target);
+    }
 };
 
 // The storage of the folder `location` names.

@@ -56,4 +56,64 @@ int DamageLeafPage(const std::string& path) {
     return static_cast<int>(page);
 }
 
+void FlipRecordBits(const std::string& path, int64_t id, int offset, uint8_t mask) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << path;
+    sqlite3_stmt* read = nullptr;
+    std::string record;
+    if (sqlite3_prepare_v2(db, "SELECT data FROM records WHERE id = ?1", -1, &read, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(read, 1, id);
+        if (sqlite3_step(read) == SQLITE_ROW)
+            record.assign(static_cast<const char*>(sqlite3_column_blob(read, 0)),
+                          static_cast<size_t>(sqlite3_column_bytes(read, 0)));
+    }
+    sqlite3_finalize(read);
+    EXPECT_GT(record.size(), static_cast<size_t>(offset)) << path << " record " << id;
+    if (record.size() > static_cast<size_t>(offset)) {
+        record[static_cast<size_t>(offset)] = static_cast<char>(record[static_cast<size_t>(offset)] ^ mask);
+        sqlite3_stmt* write = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE records SET data = ?2 WHERE id = ?1", -1, &write, nullptr);
+        sqlite3_bind_int64(write, 1, id);
+        sqlite3_bind_blob(write, 2, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(write);
+    }
+    sqlite3_close(db);
+}
+
+std::pair<int64_t, int> FindInRecords(const std::string& path, const std::string& bytes) {
+    std::pair<int64_t, int> found{0, 0};
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "SELECT id, instr(data, ?1) - 1 FROM records WHERE instr(data, ?1) > 0 ORDER BY id LIMIT 1",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_blob(stmt, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) found = {sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 1)};
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return found;
+}
+
+void ChangeSchemaText(const std::string& path, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << path;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "UPDATE sqlite_schema SET sql = substr(sql, 1, instr(sql, ?1) - 1) || ?2 || substr(sql, instr(sql, ?1) + "
+        "length(?1)) WHERE name = 'records' AND instr(sql, ?1) > 0";
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_bind_text(stmt, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_changes(db), 1) << path << " holds no \"" << from << "\" in its records table";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 }  // namespace testsupport

@@ -21,6 +21,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/testing/CommandLineDocs.h"
+#include "platform/testing/DamagedPage.h"
 #include "platform/testing/InheritedDisplay.h"
 #include "platform/testing/ProgramProcess.h"
 #include "platform/win/Processes.h"
@@ -337,6 +338,23 @@ TEST_F(Vm8800Test, StartUpFailuresAreLoggedAndNameTheFile) {
         EXPECT_EQ(CountContaining(entries, "E12400 Unattended recalculation stopped by an error: Btrieve Status "), 1);
         EXPECT_EQ(CountContaining(entries, c.named), 1);
     }
+}
+
+// One bit of an employee's number flipped inside EMP_MASTER's record (its stored key left as it was; every
+// page reads): the walk over the employees meets the record and the run ends with status 2 naming the file,
+// instead of skipping employees or walking for ever.
+TEST_F(Vm8800Test, AnEmployeeRecordThatDisagreesWithItsKeyStopsTheRun) {
+    Install({}, {{"E001", today - 500}, {"E002", today - 90}, {"E004", today - 700}, {"E005", today - 300}});
+    const std::string file = root.File("drive_c/APPS/HORALIS/f_empmst.btr");
+    const auto [id, offset] = testsupport::FindInRecords(file, "E002");
+    ASSERT_GT(id, 0);
+    testsupport::FlipRecordBits(file, id, offset + 3, 0x04);  // "E002" now reads "E006"
+    const Ended ended = Run({"P", "RECALC"});
+    EXPECT_EQ(ended.exitCode, kExitRunFailed) << ended.errors;
+    EXPECT_NE(ended.errors.find("f_empmst.btr is damaged: the record at position " + std::to_string(id)),
+              std::string::npos)
+        << ended.errors;
+    EXPECT_EQ(Semaphore(), "0");
 }
 
 // A log folder that is missing or is a file: the run still does its job and its status is the

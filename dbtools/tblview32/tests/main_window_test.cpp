@@ -12,6 +12,8 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "dbtools/tblview32/TfrmAbout.h"
 #include "dbtools/tblview32/TfrmConfirm.h"
@@ -23,6 +25,7 @@
 #include "dbtools/tblview32/tests/ViewerFixture.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Clock.h"
+#include "platform/testing/DamagedPage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FolderTreeDialog.h"
@@ -791,6 +794,65 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditAcrossArchiveRestoreTest, ::testing::Values(
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "WrittenIntoTheField" : "StillInTheCell");
                          });
+
+// One page of the live f_dhour.btr damaged while the viewer is writable on DLY_HOUR: an import and leaving
+// read-only mode (the password remembered) check the file first and are refused with a box naming the damage,
+// before a file or the password is asked for; a writable viewer choosing the table opens it read-only with the
+// box. A value typed key by key into the grid opens no editor, and the file keeps every byte.
+TEST_F(MainWindowTest, ADamagedTableStaysReadOnlyAndNothingIsWrittenIntoIt) {
+    AddHours("E1", 300);
+    win::TIniFile(kSettingsFile).WriteString("Database", "Table", "DLY_HOUR");
+    ShowForm();
+    AnswerPassword("PELORAX", true);
+    Click(form->btnReadOnly);
+    ASSERT_FALSE(form->Table().ReadOnly());
+
+    const std::string file = win::MapPath(std::string(fixture::kDataDirectory) + "\\" +
+                                          fixture::Catalogue::Instance().Table("DLY_HOUR").location);
+    ASSERT_GT(testsupport::DamageLeafPage(file), 1);
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const size_t modals = responder.Modals().size();
+    auto expectRefused = [&] {
+        ASSERT_FALSE(responder.Boxes().empty());
+        const std::string box = responder.Boxes().back().Box.Text;
+        EXPECT_EQ(box.rfind("The table's file C:\\APPS\\HORALIS\\f_dhour.btr is damaged: ", 0), 0u) << box;
+        EXPECT_NE(box.find("The table stays in read only mode"), std::string::npos) << box;
+        EXPECT_FALSE(form->btnReadOnly->isChecked());
+        EXPECT_TRUE(form->Table().ReadOnly());
+        EXPECT_EQ(responder.Modals().size(), modals) << "neither a file nor the password was asked for";
+    };
+
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError);
+    Choose(form->Import1);
+    expectRefused();
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError);
+    Click(form->btnReadOnly);
+    expectRefused();
+    ui::SaveBoxScreenshot(responder.Boxes().back().Box, "tblview32_damaged_table");
+
+    ClickCell(0, 1);
+    ui::TDBGrid& grid = *form->grdMain;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_4);
+    QTest::keyClick(&grid, Qt::Key_2);
+    EXPECT_FALSE(grid.EditorOpen());
+    EXPECT_EQ(form->Table().State(), db::TDataSetState::dsBrowse);
+    ui::SaveScreenshot(*form, "tblview32_damaged_table_read_only");
+
+    // Writable on another table, then the damaged one chosen.
+    Choose(*form->cbxTables, "ACCRUAL_OPTIONS");
+    Click(form->btnReadOnly);
+    ASSERT_FALSE(form->Table().ReadOnly());
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError);
+    Choose(*form->cbxTables, "DLY_HOUR");
+    expectRefused();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(form->EndedByError());
+}
 
 // With no activation in between (the maintenance program on another screen), the empty index, which reopens
 // the table on the restored copy, turns the viewer read-only with the box.

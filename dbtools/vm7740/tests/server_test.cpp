@@ -19,6 +19,7 @@
 #include "dbtools/vm7740/RestoreGroups.h"
 #include "platform/btrieve/StorageLocation.h"
 #include "platform/btrieve/btrieve.h"
+#include "platform/testing/ServerClient.h"
 #include "platform/testing/TrashInRoot.h"
 
 namespace vm7740test {
@@ -214,6 +215,48 @@ TEST_F(ServerBackupTest, ARestoreRefusesATableAnotherProcessHasOpen) {
     ui::TGTestResponder responder;
     responder.ExpectBox(ui::mrNo).WithText(OthersQuestion("B"));
     Restore("B", {"f_empmst"});
+    EXPECT_EQ(Employees(), (Names{"E1|"}));
+}
+
+// A restore whose replacement's commit answer is lost and whose outcome the server cannot tell within the bound
+// (the commit waits at a check for a lock this test holds): the box gives the engine's status 38 and says the
+// table may have been restored, never that it was not; the server then has restored it.
+TEST_F(ServerBackupTest, ARestoreWhoseCommitOutcomeIsUnknownSaysTheTableMayHaveBeenRestored) {
+    Add("EMP_MASTER", {{"EmpNo", "E1"}});
+    BackUp("B");
+    Add("EMP_MASTER", {{"EmpNo", "E2"}});
+    testsupport::ServerClient direct;
+    const std::string schema = testsupport::SchemaOfSetting(server);
+    // The replacement writes the table's specification row: a check at its commit waits for the lock.
+    ASSERT_EQ(direct.Run("CREATE FUNCTION " + schema +
+                         ".held() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM "
+                         "pg_advisory_xact_lock_shared(77402); RETURN NULL; END$$"),
+              "");
+    ASSERT_EQ(direct.Run("CREATE CONSTRAINT TRIGGER held AFTER INSERT OR UPDATE ON " + schema +
+                         ".\"$spec\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.name = 'f_empmst.btr') "
+                         "EXECUTE FUNCTION " +
+                         schema + ".held()"),
+              "");
+    ASSERT_EQ(direct.Run("SELECT pg_advisory_lock(77402)"), "");
+    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+    ui::TGTestResponder responder;
+    responder.ExpectBox(ui::mrOk).WithText("Cannot extract f_empmst.btr from C:\\BACKUPS\\B.zip");
+    responder.ExpectBox(ui::mrOk).WithType(ui::mtError);
+    responder.ExpectBox(ui::mrNo).WithText(OthersQuestion("B"));
+    Restore("B", {"f_empmst"});
+    ::unsetenv("HORALIS_SERVER_TIMEOUT");
+    ASSERT_EQ(direct.Run("SELECT pg_advisory_unlock(77402)"), "t");
+    ASSERT_GE(responder.Boxes().size(), 2u);
+    const std::string box = responder.Boxes()[1].Box.Text;
+    EXPECT_EQ(box.rfind("Btrieve Status 38", 0), 0u) << box;
+    EXPECT_NE(box.find("\r\nThe table may have been restored. The database server may have stored the backup's rows "
+                       "as the table or not: look at the table's rows before you work with it or restore it again."),
+              std::string::npos)
+        << box;
+    EXPECT_EQ(box.find("not restored"), std::string::npos) << box;
+    EXPECT_TRUE(direct.WaitUntil("SELECT count(*) = 1 FROM " + schema + ".\"f_empmst.btr\""))
+        << "the server restores the table once the commit goes on";
+    ASSERT_EQ(direct.Run("DROP TRIGGER held ON " + schema + ".\"$spec\""), "");
     EXPECT_EQ(Employees(), (Names{"E1|"}));
 }
 

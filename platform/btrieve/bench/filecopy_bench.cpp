@@ -1,5 +1,6 @@
 // The consistent copy of a 200 MB data file against a plain copy of the same file's bytes, in the same run;
-// the consistent copy may take at most twice the plain copy's time.
+// the consistent copy may take at most twice the plain copy's time. And the file's check (every page read,
+// every record held against its stored keys) against the consistent copy, printed for the record.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -97,6 +98,22 @@ void BM_ConsistentAgainstPlainCopy(benchmark::State& state) {
                 std::filesystem::file_size(Source()) / 1e6, ratio, ratio <= 2.0 ? "met" : "missed");
 }
 BENCHMARK(BM_ConsistentAgainstPlainCopy)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CheckAgainstConsistentCopy(benchmark::State& state) {
+    Source();
+    double consistent = 0, check = 0;
+    for (auto _ : state) {
+        consistent += ConsistentCopySeconds();
+        const auto start = Clock::now();
+        if (btrieve::CheckDataFile(Source()) != 0) std::printf("check failed: %s\n", btrieve::LastErrorText().c_str());
+        check += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double ratio = check / consistent;
+    state.counters["ratio"] = ratio;
+    std::printf("check (pages and every record's keys) / consistent copy of %.0f MB: %.2f\n",
+                std::filesystem::file_size(Source()) / 1e6, ratio);
+}
+BENCHMARK(BM_CheckAgainstConsistentCopy)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

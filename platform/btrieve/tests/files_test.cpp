@@ -424,6 +424,63 @@ TEST_F(BtrieveTest, CheckDataFileFindsADamagedPageThatOpenAndStatPass) {
     EXPECT_EQ(CheckDataFile("C:\\COPY\\NONE.BTR"), kStatusFileNotFound);
 }
 
+// One bit of a record flipped outside the engine, its stored keys left as they were (no page check sees it):
+// the check names the record and the key; a walk over that key answers 2 naming the file at the record, both
+// ways, and again at the next call (it never moves on from the record's bytes, which would skip or loop); a
+// get equal of its stored value too. The physical order and the other key read every record.
+TEST_F(BtrieveTest, ARecordThatDisagreesWithItsStoredKeyIsDamage) {
+    const std::string table = "C:\\T.BTR";
+    ASSERT_EQ(Create(table, TwoKeySpec()), 0);
+    {
+        EngineFile file(kLength);
+        ASSERT_EQ(file.Open(table), 0);
+        for (int i = 1; i <= 40; ++i)
+            ASSERT_EQ(file.Insert(Record(kLength).Int(0, 2, i).Str(2, "row" + std::to_string(i)).bytes), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    // Record 20's key 0 then reads 28, while the file keeps it in the key's order as 20.
+    if (OnServer()) {
+        ServerClient client;
+        EXPECT_EQ(client.Run("UPDATE \"" + ServerSchemaOf(root.Path()) +
+                             "\".\"t.btr\" SET data = set_byte(data, 0, get_byte(data, 0) # 8) WHERE id = 20"),
+                  "");
+    } else {
+        testsupport::FlipRecordBits(Linux("T.BTR"), 20, 0, 0x08);
+    }
+    EXPECT_EQ(CheckDataFile(table), kStatusIoError);
+    EXPECT_NE(LastErrorText().find("the record at position 20 does not hold the value of key 0"), std::string::npos)
+        << LastErrorText();
+
+    EngineFile file(kLength);
+    ASSERT_EQ(file.Open(table), 0);
+    for (const bool backwards : {false, true}) {
+        int read = 0;
+        int16_t status = file.Get(backwards ? kOpGetLast : kOpGetFirst, 0);
+        for (; status == 0 && read < 100; status = file.Get(backwards ? kOpGetPrevious : kOpGetNext, 0)) ++read;
+        EXPECT_EQ(read, backwards ? 20 : 19);
+        EXPECT_EQ(status, kStatusIoError);
+        EXPECT_NE(LastErrorText().find("T.BTR is damaged: the record at position 20"), std::string::npos)
+            << LastErrorText();
+        EXPECT_EQ(file.Get(backwards ? kOpGetPrevious : kOpGetNext, 0), kStatusIoError) << "no moving on";
+    }
+    EXPECT_EQ(file.Get(kOpGetEqual, 0, Record(2).Int(0, 2, 20).bytes), kStatusIoError);
+    EXPECT_EQ(file.Get(kOpGetEqual, 0, Record(2).Int(0, 2, 28).bytes), 0);
+    EXPECT_EQ(file.StepWalk(0, 2).size(), 40u);
+    EXPECT_EQ(file.Walk(1, 0, 2).size(), 40u);
+}
+
+// A one-byte change in the text of a file's schema (a column's name) passes SQLite's integrity check, after which
+// every read fails: the check holds the schema against the one the engine makes.
+TEST_F(BtrieveTest, CheckDataFileFindsAChangedSchema) {
+    if (OnServer()) GTEST_SKIP() << "a server table's columns are the server's catalogue, not a text in the table";
+    const std::string table = "C:\\T.BTR";
+    ASSERT_EQ(Create(table, TwoKeySpec()), 0);
+    EXPECT_EQ(CheckDataFile(table), 0);
+    testsupport::ChangeSchemaText(Linux("T.BTR"), "data BLOB", "dbta BLOB");
+    EXPECT_EQ(CheckDataFile(table), kStatusIoError);
+    EXPECT_NE(LastErrorText().find("its tables are not those the engine makes"), std::string::npos) << LastErrorText();
+}
+
 TEST(BtrieveStatusTextTest, EveryListedStatusHasItsOwnText) {
     const std::vector<int> listed = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 18, 20, 21, 22,
                                      24, 25, 27, 28, 29, 30, 36, 37, 39, 40, 43, 46, 59, 80, 84, 85, 88};

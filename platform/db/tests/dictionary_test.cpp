@@ -207,6 +207,44 @@ TEST_F(DictionaryTest, AnInactiveRecordManagerErrorCarriesTheEnginesReason) {
         ::unsetenv("PGSERVICEFILE");
 }
 
+// A copy of the employee table with one bit of a record's key flipped, and one with a byte of its schema's text
+// changed: both pass SQLite's own integrity check, and both are damage, named with what differs.
+TEST_F(DictionaryTest, ARecordThatDisagreesWithItsKeyOrAChangedSchemaIsDamage) {
+    {
+        TtbTable table;
+        table.SetDatabaseName(testing::kAlias);
+        table.SetTableName("EMP_MASTER");
+        table.Open();
+        for (const char* empNo : {"1001", "1006"}) {
+            table.Append();
+            table.FieldByName("EmpNo")->SetAsString(empNo);
+            table.Post();
+        }
+    }
+    const std::string folder = win::MapPath(kFolder);
+    const TableDef* employees = Dictionary(kFolder).FindTable("EMP_MASTER");
+    const std::string flipped = folder + "/flipped.btr", schema = folder + "/schema.btr";
+    for (const std::string& copy : {flipped, schema})
+        ASSERT_EQ(btrieve::CopyDataFile(folder + "/f_empmst.btr", copy), 0);
+    const auto [id, offset] = testsupport::FindInRecords(flipped, "1006");
+    ASSERT_GT(id, 0);
+    testsupport::FlipRecordBits(flipped, id, offset + 2, 0x01);  // "1006" reads "1016"
+    testsupport::ChangeSchemaText(schema, "data BLOB", "dbta BLOB");
+    const struct {
+        std::string path;
+        std::string said;
+    } cases[] = {
+        {flipped, "is damaged: the record at position " + std::to_string(id) +
+                      " does not hold the value of key 0 that the file keeps for it"},
+        {schema, "is damaged: its tables are not those the engine makes for its specification"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DataFileDamage(c.path), c.said);
+        EXPECT_EQ(DataFileMisfit(c.path, employees), c.said);
+    }
+}
+
 // A file fits a table when it is a data file whose keys are the table's indexes: the table's own file and the
 // dictionary's files do, text named like them and another table's records under a table's name do not.
 TEST_F(DictionaryTest, AFileFitsATableOnlyAsADataFileWithTheTablesKeys) {

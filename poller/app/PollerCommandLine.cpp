@@ -5,8 +5,8 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/win/Paths.h"
-#include "poller/com/fCom.h"
 #include "poller/app/PollerSettings.h"
+#include "poller/com/fCom.h"
 
 namespace poller {
 

@@ -180,8 +180,8 @@ void TfrmCom::Execute() {
         case 8:
             // Records beyond a marker left for the repair were never told of: the terminal sends them again, so
             // the storage waits until the next poll has cut them off.
-            punchStorageStatus_ = TVmpoll::RepairPending() ? kPunchStorageHeldBack
-                                                           : RunAndWait(host_.GetPunchStoragePath(), {}, 1);
+            punchStorageStatus_ =
+                TVmpoll::RepairPending() ? kPunchStorageHeldBack : RunAndWait(host_.GetPunchStoragePath(), {}, 1);
             break;
         case 9:
             btnOK->setFocus();

@@ -241,8 +241,7 @@ void TVmpoll::RepairInterruptedBatch() {
         } else if (records) {
             bakAdded = CompleteBackup(dat, bak, datCut, bakCut);
         } else if (consumed && marker->records >= 0 &&
-                   stored == marker->records * static_cast<long long>(kPunchRecordLength) &&
-                   bakNow == bak + stored) {
+                   stored == marker->records * static_cast<long long>(kPunchRecordLength) && bakNow == bak + stored) {
             keepAs = marker->keepAs;
             taken = false;
         } else {
@@ -260,9 +259,10 @@ void TVmpoll::RepairInterruptedBatch() {
             repairNote_ = std::string(kPunchBackupName) + " BROUGHT IN STEP WITH " + kPunchFileName +
                           " AFTER AN INTERRUPTED WRITE: " + std::to_string(bakAdded) + " BYTES ADDED";
         if (taken)
-            repairNote_ += (repairNote_.empty() ? "" : "; ") + std::string(kPunchFileName) +
-                           " WAS TAKEN BY THE PUNCH STORAGE SINCE: " +
-                           WhosePunches(marker->kind, marker->terminal, marker->kept) + " MAY BE STORED TWICE";
+            repairNote_ +=
+                (repairNote_.empty() ? "" : "; ") + std::string(kPunchFileName) +
+                " WAS TAKEN BY THE PUNCH STORAGE SINCE: " + WhosePunches(marker->kind, marker->terminal, marker->kept) +
+                " MAY BE STORED TWICE";
     }
     if (keepAs.empty())
         RemoveDurably(kBatchMarkerName);
@@ -304,8 +304,7 @@ void TVmpoll::AbandonBatch() {
     }
 }
 
-void TVmpoll::BeginBatch(const std::string& terminal, const std::string& kept, const std::string& keepAs,
-                         int records) {
+void TVmpoll::BeginBatch(const std::string& terminal, const std::string& kept, const std::string& keepAs, int records) {
     // Records written before it and not yet synced stay covered: the marker keeps the sizes it had.
     keepAs_ = keepAs;
     WriteMarker(true, terminal, kept, records);

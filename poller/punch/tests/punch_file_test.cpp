@@ -697,27 +697,23 @@ TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
         std::string keptAs;    // the file the marker became ("" when it went)
     };
     const std::string part = NumberedRecord(1).substr(0, 30);
+    // A batch cut back: the terminal sends its punches again.
+    const std::string batchNamed = cutBack +
+                                   "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
+                                   "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE";
     const Case cases[] = {
         {"a batch whose punch file is shorter than at its start", "", NumberedRecords(0, 2),
-         "66 66 batch\nPlant TERMINAL 01\nkept",
-         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
-             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE",
-         NumberedRecord(0), ""},
+         "66 66 batch\nPlant TERMINAL 01\nkept", batchNamed, NumberedRecord(0), ""},
         {"a batch of a marker that does not say its records", "", NumberedRecords(0, 2),
-         "0 66 batch\nPlant TERMINAL 01\nkept",
-         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
-             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE",
-         NumberedRecord(0), ""},
+         "0 66 batch\nPlant TERMINAL 01\nkept", batchNamed, NumberedRecord(0), ""},
         {"a CMI message whole in the backup", "", NumberedRecords(0, 2),
          "0 66 batch 1 vmpoll.cmi1_1\nPlant TERMINAL 00\n" + message, "", NumberedRecords(0, 2), "vmpoll.cmi1_1"},
         {"a Kronos batch whole in the backup", "", NumberedRecords(0, 3),
          "0 66 batch 2 vmpoll.kronos1_1\nPlant TERMINAL 01\nA 841 000101\nA 842 000102", "", NumberedRecords(0, 3),
          "vmpoll.kronos1_1"},
         {"a Kronos batch in part in the backup", "", NumberedRecords(0, 2),
-         "0 66 batch 2 vmpoll.kronos1_1\nPlant TERMINAL 01\nA 841 000101\nA 842 000102",
-         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
-             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE",
-         NumberedRecord(0), ""},
+         "0 66 batch 2 vmpoll.kronos1_1\nPlant TERMINAL 01\nA 841 000101\nA 842 000102", batchNamed, NumberedRecord(0),
+         ""},
         {"a hand reader's record whole in the backup", "", NumberedRecords(0, 2),
          "0 66 records\nPlant TERMINAL 03\n" + NumberedRecord(1), "", NumberedRecords(0, 2), ""},
         {"a hand reader's record in part in the backup", "", NumberedRecord(0) + part,
@@ -731,8 +727,7 @@ TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
          NumberedRecord(0), ""},
         {"a punch file that was not taken", NumberedRecord(1), NumberedRecords(0, 2),
          "0 66 batch 1 vmpoll.cmi1_1\nPlant TERMINAL 01\nkept",
-         cutBack + "BATCH OF Plant TERMINAL 01: 66 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak", NumberedRecord(0),
-         ""},
+         cutBack + "BATCH OF Plant TERMINAL 01: 66 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak", NumberedRecord(0), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

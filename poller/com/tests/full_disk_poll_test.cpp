@@ -250,6 +250,7 @@ struct RefusedCutCase {
     const char* name;
     TDriver driver;
     const char* refused;  // the punch file whose cut the take-back cannot make
+    bool lockRefusesRepair;  // the next poll's repair needs the backup that another program holds
 };
 
 void PrintTo(const RefusedCutCase& c, std::ostream* out) { *out << c.name; }
@@ -292,6 +293,7 @@ TEST_P(RefusedCutTest, NoPunchIsStoredBeforeTheFilesAreCutBackAndEachOnceAfter) 
         const auto held = win::ExclusiveFile::Open(kPunchBackupName, win::ShareOpenMode::Read);
         ASSERT_TRUE(held);
         ExpectStorageHeldBackWhileRepairPends(Poll());
+        EXPECT_EQ(std::filesystem::exists(kBatchMarkerName), c.lockRefusesRepair);
     }
     const std::vector<std::string> last = Poll();
     EXPECT_NE(Joined(last).find("RECEIVED ALL TRANSACTION DATA"), std::string::npos) << Joined(last);
@@ -306,14 +308,16 @@ TEST_P(RefusedCutTest, NoPunchIsStoredBeforeTheFilesAreCutBackAndEachOnceAfter) 
 }
 
 constexpr RefusedCutCase kRefusedCutCases[] = {
-    {"KronosPunchFile", TDriver::Kronos, kPunchFileName},
-    {"KronosBackup", TDriver::Kronos, kPunchBackupName},
-    {"CmiPunchFile", TDriver::Cmi, kPunchFileName},
-    {"CmiBackup", TDriver::Cmi, kPunchBackupName},
-    {"HandPunchSerialPunchFile", TDriver::HandPunchSerial, kPunchFileName},
-    {"HandPunchSerialBackup", TDriver::HandPunchSerial, kPunchBackupName},
-    {"HandPunchNetworkPunchFile", TDriver::HandPunchNetwork, kPunchFileName},
-    {"HandPunchNetworkBackup", TDriver::HandPunchNetwork, kPunchBackupName},
+    // The backup already cut back: the repair cuts the punch file only.
+    {"KronosPunchFile", TDriver::Kronos, kPunchFileName, false},
+    {"KronosBackup", TDriver::Kronos, kPunchBackupName, true},
+    {"CmiPunchFile", TDriver::Cmi, kPunchFileName, false},
+    {"CmiBackup", TDriver::Cmi, kPunchBackupName, true},
+    // A hand reader's record stays, in the backup too: the repair completes a backup that lacks it.
+    {"HandPunchSerialPunchFile", TDriver::HandPunchSerial, kPunchFileName, true},
+    {"HandPunchSerialBackup", TDriver::HandPunchSerial, kPunchBackupName, false},
+    {"HandPunchNetworkPunchFile", TDriver::HandPunchNetwork, kPunchFileName, true},
+    {"HandPunchNetworkBackup", TDriver::HandPunchNetwork, kPunchBackupName, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RefusedCutTest, ::testing::ValuesIn(kRefusedCutCases),

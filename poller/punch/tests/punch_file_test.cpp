@@ -778,6 +778,35 @@ TEST_F(PunchFileTest, ACutNotMadeIsMadeBeforeTheNextRecord) {
     EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
 }
 
+// A hand reader's record outside a batch whose sync failed and whose take-back could not cut the backup: the
+// writer tries the cut once more when it goes, as it does for a batch. While the cut still fails the marker
+// stays, and the punch files wait for the next writer's repair.
+TEST_F(PunchFileTest, ACutNotMadeOutsideABatchIsTriedAgainWhenTheWriterGoes) {
+    for (const bool stillRefused : {false, true}) {
+        SCOPED_TRACE(stillRefused ? "still refused" : "made at the end");
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::filesystem::remove(kBatchMarkerName);
+        {
+            TVmpoll writer;
+            writer.SetRecord(NumberedRecord(1));
+            writer.WriteRecord("Plant TERMINAL 03");
+            testing::SetCutFault([](const std::string& name) { return name == "vmpoll.bak"; });
+            testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.bak"; });
+            EXPECT_THROW(writer.SyncRecords(), rtl::Exception);
+            testing::SetSyncFault({});
+            if (!stillRefused) testing::SetCutFault({});
+            EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
+        }
+        testing::SetCutFault({});
+        const std::string left = stillRefused ? NumberedRecords(0, 2) : NumberedRecord(0);
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), left);
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), left);
+        EXPECT_EQ(std::filesystem::exists(kBatchMarkerName), stillRefused);
+        EXPECT_TRUE(TVmpoll::RepairPending() == stillRefused);
+    }
+}
+
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {
     std::vector<std::string> synced;
     testing::SetSyncObserver([&](const std::string& name) { synced.push_back(name); });

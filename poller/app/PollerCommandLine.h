@@ -14,7 +14,7 @@ namespace poller {
 const ui::CommandLineForms& CommandLines();
 
 // Writes "VM4400: <text>" on standard error and appends the text as a line to commmsg.log in the program
-// folder, as an unattended run's failures are.
+// folder, under a run header of the date and time, as an unattended run's failures are.
 void ReportRefusal(const std::string& text);
 
 }  // namespace poller

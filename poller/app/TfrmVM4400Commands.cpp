@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/db/TtbTable.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/ui/Application.h"
@@ -168,10 +169,12 @@ void TfrmVM4400::RunWithPunchStorage(int operation, TLocationList& list) {
         for (const char* line : kCommitWarnings) AddLogLine(line);
     AutoSaveLog();
     list.Clear();
-    // Punches left in the punch file by a run whose storage failed are stored with this run's, or alone.
+    // Punches left in the punch file by a run whose storage failed are stored with this run's, or alone. The
+    // dialog holds the storage back while the punch files wait for their repair; the run's log says so.
     if (total > 0 || FileSize(kPunchFileName) > 0) {
         RunCom(8, nullptr, total, commitError);
-        if (punchStorageStatus_ != 0) PunchStorageFailed(punchStorageStatus_);
+        if (punchStorageStatus_ != 0 && punchStorageStatus_ != TfrmCom::kPunchStorageHeldBack)
+            PunchStorageFailed(punchStorageStatus_);
     }
     RunInfo(ok);
 }
@@ -411,6 +414,9 @@ void TfrmVM4400::RaiseExitStatus(int status) {
 }
 
 void TfrmVM4400::UnattendedError(const std::string& text, int status) {
+    // A run that failed before any operation wrote its header gets one, so its lines are not saved under the
+    // header of an earlier run.
+    if (LogLineCount() == 0) AddLogLine(RunHeader(rtl::Now()));
     AddLogLine(text);
     std::fprintf(stderr, "VM4400: %s\n", text.c_str());
     RaiseExitStatus(status);

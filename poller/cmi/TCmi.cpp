@@ -271,7 +271,7 @@ bool TCmi::ReceiveMessage(std::string& message, bool& noMore, const std::functio
                 }
                 // The record on the disk and the message kept in one step before the terminal is told: the
                 // poller may die on either side of the acknowledgement, and the punch is stored once.
-                vmpoll_->EndBatch(KeptName());
+                vmpoll_->EndBatch();
                 lastTaken_ = message;
                 if (!accessRecord_.empty()) {
                     access_->LoadFromPunchRecord(accessRecord_);
@@ -460,7 +460,7 @@ bool TCmi::ProcessTransaction(const std::string& message) {
     if (!record) return false;
     // The batch's end stores the record and makes its access row owed in one step.
     vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + termText_,
-                        accessRow ? message + kOwedRow + access_->OwedText(*record) : message);
+                        accessRow ? message + kOwedRow + access_->OwedText(*record) : message, KeptName(), 1);
     dialog_.IncCount();
     vmpoll_->SetRecord(*record);
     vmpoll_->WriteRecord();

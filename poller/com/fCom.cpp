@@ -19,12 +19,18 @@
 #include "poller/com/DriverFactory.h"
 #include "poller/punch/FileHelpers.h"
 #include "poller/punch/KeptFiles.h"
+#include "poller/punch/TVmpoll.h"
 #include "poller/records/TLocation.h"
 #include "poller/records/TLocationList.h"
 #include "poller/records/TTerminal.h"
 #include "poller/records/Utils.h"
 
 namespace poller {
+
+namespace {
+const char* const kNotCutBackLine =
+    "THE PUNCH FILES WERE NOT CUT BACK: THE NEXT POLL CUTS THEM BACK TO vmpoll.pnd BEFORE THE PUNCH STORAGE RUNS";
+}  // namespace
 
 std::string RunHeader(double now) {
     return rtl::FormatDateTime("\"***\" dddd mmmm dd, yyyy hh:nn:ss am/pm \"***\"", now);
@@ -172,7 +178,10 @@ void TfrmCom::Execute() {
             PrintLog();
             break;
         case 8:
-            punchStorageStatus_ = RunAndWait(host_.GetPunchStoragePath(), {}, 1);
+            // Records beyond a marker left for the repair were never told of: the terminal sends them again, so
+            // the storage waits until the next poll has cut them off.
+            punchStorageStatus_ =
+                TVmpoll::RepairPending() ? kPunchStorageHeldBack : RunAndWait(host_.GetPunchStoragePath(), {}, 1);
             break;
         case 9:
             btnOK->setFocus();
@@ -206,6 +215,7 @@ void TfrmCom::RunOperation() {
         AddLogLine("REASON: " + lastError_);
         rtl::Sleep(5000);
     }
+    if (TVmpoll::RepairPending()) AddLogLine(kNotCutBackLine);
 }
 
 void TfrmCom::NameKeptFilesWithoutTerminal() {

@@ -56,8 +56,10 @@ public:
     bool Halted() const { return halted_; }
     // The names of the locations where a terminal or the connection failed, in run order, each once.
     const std::vector<std::string>& FailedLocations() const { return failedLocations_; }
-    // Operation 8: the punch storage program's exit status (-1 when it could not be started).
+    // Operation 8: the punch storage program's exit status (-1 when it could not be started,
+    // kPunchStorageHeldBack when it was not started because the punch files wait for their repair).
     int PunchStorageStatus() const { return punchStorageStatus_; }
+    static constexpr int kPunchStorageHeldBack = -2;
 
     // --- for the drivers ---
     TComHost& Host() const { return host_; }

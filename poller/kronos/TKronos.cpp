@@ -141,7 +141,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
         // The clock forgets its punches at the clear: before it is told, the records are on the disk and what
         // they came from is remembered in one step, so whether the clear happens or the poller dies on the
         // way, the next poll stores each punch once.
-        vmpoll_->EndBatch(KeptName(terminal));
+        vmpoll_->EndBatch();
         PostAccessRows(terminal);
         std::vector<std::string> cleared;
         if (!Transact(terminal, "110#", cleared)) {
@@ -157,8 +157,7 @@ void TKronos::PollTerminal(TTerminal& terminal) {
             }
         }
     } else {
-        // Kept only while access rows are owed.
-        vmpoll_->EndBatch(accessRecords_.empty() ? std::string() : KeptName(terminal));
+        vmpoll_->EndBatch();
         PostAccessRows(terminal);
         Log(terminal, ": FIFO NOT CLEARED DUE TO HORALIS.INI OPTION");
     }
@@ -244,8 +243,11 @@ bool TKronos::ProcessTransactions(const std::vector<std::string>& response, bool
     // From here on the records go to the punch files: no cancel and no closing.
     dialog_.btnCancel->setEnabled(false);
     dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // Kept where the clock is told to clear, else only while access rows are owed.
+    const bool keep = terminal_ && (dialog_.Host().ClearKronosFifo() || !accessRecords_.empty());
     vmpoll_->BeginBatch(location_.Name() + " TERMINAL " + (terminal_ ? terminal_->TermNoText() : std::string()),
-                        JoinKept(kept));
+                        JoinKept(kept), keep ? KeptName(*terminal_) : std::string(),
+                        static_cast<int>(records.size() - skip));
     for (size_t i = skip; i < records.size(); ++i) {
         ShowNumber(static_cast<int>(i - skip) + 1);
         dialog_.IncCount();

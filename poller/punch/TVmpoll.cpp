@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/rtl/Exception.h"
 #include "platform/win/ExclusiveFile.h"
@@ -78,17 +79,21 @@ TVmpoll::TVmpoll() {
 }
 
 TVmpoll::~TVmpoll() {
-    CloseFileHandle(dat_);
-    CloseFileHandle(bak_);
     try {
-        if (inBatch_)
+        // A take-back whose cut was not made, or did not reach the disk, is tried once more, whatever the
+        // marker covers: its records were never told of, and the marker stays while the cut still fails.
+        if (inBatch_ || cutUnsure_)
             AbandonBatch();
-        else if (marked_ && !cutUnsure_)
+        else if (marked_)
             RemoveDurably(kBatchMarkerName);  // records written outside a batch stay, as they always did
     } catch (const rtl::Exception&) {
         // The marker stays: the next writer's creation repairs the files.
     }
+    CloseFileHandle(dat_);
+    CloseFileHandle(bak_);
 }
+
+bool TVmpoll::RepairPending() { return FileSize(kBatchMarkerName) >= 0; }
 
 namespace {
 
@@ -98,21 +103,33 @@ std::string MarkerScratchName() { return std::string(kBatchMarkerName) + ".new";
 constexpr const char* kBatchKind = "batch";
 constexpr const char* kRecordsKind = "records";
 
-// A marker's parts: the sizes line (sizes and kind), the terminal line and the kept text after them. False
-// when the marker lacks its sizes line (a marker is only ever renamed into place whole, so that is no marker
-// of ours).
-bool ParseMarker(const std::string& marker, long long& dat, long long& bak, std::string& kind, std::string& terminal,
-                 std::string& kept) {
-    const size_t sizesEnd = marker.find('\n');
-    if (sizesEnd == std::string::npos) return false;
-    char kindText[16] = "";
-    if (std::sscanf(marker.substr(0, sizesEnd).c_str(), "%lld %lld %15s", &dat, &bak, kindText) != 3) return false;
-    kind = kindText;
-    const size_t terminalEnd = marker.find('\n', sizesEnd + 1);
-    terminal =
-        marker.substr(sizesEnd + 1, terminalEnd == std::string::npos ? std::string::npos : terminalEnd - sizesEnd - 1);
-    kept = terminalEnd == std::string::npos ? std::string() : marker.substr(terminalEnd + 1);
-    return true;
+// A marker's parts: the sizes line (sizes and kind; for a batch also its number of records and where its end
+// keeps it), the terminal line and the kept text after them.
+struct TMarker {
+    long long dat = -1;
+    long long bak = -1;
+    std::string kind;
+    int records = -1;  // -1: a marker that does not say (written by an earlier version)
+    std::string keepAs;
+    std::string terminal;
+    std::string kept;
+};
+
+// Nullopt when the marker lacks its sizes line (a marker is only ever renamed into place whole, so that is no
+// marker of ours).
+std::optional<TMarker> ParseMarker(const std::string& text) {
+    const size_t sizesEnd = text.find('\n');
+    if (sizesEnd == std::string::npos) return std::nullopt;
+    TMarker marker;
+    std::istringstream sizes(text.substr(0, sizesEnd));
+    if (!(sizes >> marker.dat >> marker.bak >> marker.kind)) return std::nullopt;
+    if (!(sizes >> marker.records)) marker.records = -1;
+    sizes >> marker.keepAs;
+    const size_t terminalEnd = text.find('\n', sizesEnd + 1);
+    marker.terminal =
+        text.substr(sizesEnd + 1, terminalEnd == std::string::npos ? std::string::npos : terminalEnd - sizesEnd - 1);
+    marker.kept = terminalEnd == std::string::npos ? std::string() : text.substr(terminalEnd + 1);
+    return marker;
 }
 
 // How far a cut back got: a cut that was not made leaves the records in the file, one not synced may come
@@ -160,6 +177,14 @@ std::string TailFrom(const char* fileName, long long from) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The bytes of the whole punch records (each ended by CR LF) at the start of the text.
+long long WholeRecordBytes(const std::string& text) {
+    size_t whole = 0;
+    while (whole + kPunchRecordLength <= text.size() && text.compare(whole + 64, 2, "\r\n") == 0)
+        whole += kPunchRecordLength;
+    return static_cast<long long>(whole);
+}
+
 // Records written outside a batch answer no terminal's exchange and stay: the backup gets the whole records
 // the punch file holds beyond the marker and it lacks (the writer died between the two appends). The answer
 // is how many bytes were added; when the two do not agree, both are cut back to the marker instead.
@@ -191,20 +216,34 @@ std::string WhosePunches(const std::string& kind, const std::string& terminal, c
 
 void TVmpoll::RepairInterruptedBatch() {
     std::remove(MarkerScratchName().c_str());  // a marker never renamed into place: no record followed it
-    const std::optional<std::string> marker = ReadWholeFile(kBatchMarkerName);
-    if (!marker) return;
-    long long dat = -1, bak = -1;
-    std::string kind, terminal, kept;
-    if (ParseMarker(*marker, dat, bak, kind, terminal, kept)) {
+    const std::optional<std::string> text = ReadWholeFile(kBatchMarkerName);
+    if (!text) return;
+    const std::optional<TMarker> marker = ParseMarker(*text);
+    std::string keepAs;  // a batch the punch storage took whole ends as it would have
+    if (marker) {
+        const long long dat = marker->dat, bak = marker->bak;
+        const bool records = marker->kind == kRecordsKind;
         long long datCut = 0, bakCut = 0, bakAdded = 0;
         // A record reaches the punch file before the backup, and a take-back cuts the backup first: a backup
         // beyond the marker while the punch file is not beyond its own (or a punch file shorter than at the
         // marker) means the storage program took the punch file since, with what was written after the
-        // marker; the terminal sends those punches again.
+        // marker. The backup's whole records beyond the marker were in the punch file it took: they were
+        // stored, and stay. The terminal sends again only what the repair cannot tell was stored.
         const long long datNow = FileSize(kPunchFileName);
-        const bool consumed = datNow < dat || (FileSize(kPunchBackupName) > bak && datNow <= dat);
-        if (kind == kRecordsKind) {
+        const long long bakNow = FileSize(kPunchBackupName);
+        const bool consumed = datNow < dat || (bakNow > bak && datNow <= dat);
+        const long long stored = consumed ? WholeRecordBytes(TailFrom(kPunchBackupName, bak)) : 0;
+        bool taken = consumed;  // the storage took punches the terminal sends again
+        if (consumed && records) {
+            // A part of a record comes off; without a whole record the punch file may have held one.
+            bakCut = CutBackToMarker(kPunchBackupName, bak + stored);
+            taken = bakCut > 0 || stored == 0;
+        } else if (records) {
             bakAdded = CompleteBackup(dat, bak, datCut, bakCut);
+        } else if (consumed && marker->records >= 0 &&
+                   stored == marker->records * static_cast<long long>(kPunchRecordLength) && bakNow == bak + stored) {
+            keepAs = marker->keepAs;
+            taken = false;
         } else {
             bakCut = CutBackToMarker(kPunchBackupName, bak);
             datCut = CutBackToMarker(kPunchFileName, dat);
@@ -212,25 +251,31 @@ void TVmpoll::RepairInterruptedBatch() {
         SyncRepairedFile(kPunchBackupName);
         SyncRepairedFile(kPunchFileName);
         if (datCut > 0 || bakCut > 0)
-            repairNote_ =
-                "PUNCH FILES CUT BACK AFTER AN INTERRUPTED " + std::string(kind == kRecordsKind ? "WRITE" : "BATCH") +
-                (terminal.empty() ? std::string() : " OF " + terminal) + ": " + std::to_string(datCut) + " BYTES OF " +
-                kPunchFileName + ", " + std::to_string(bakCut) + " BYTES OF " + kPunchBackupName;
+            repairNote_ = "PUNCH FILES CUT BACK AFTER AN INTERRUPTED " + std::string(records ? "WRITE" : "BATCH") +
+                          (marker->terminal.empty() ? std::string() : " OF " + marker->terminal) + ": " +
+                          std::to_string(datCut) + " BYTES OF " + kPunchFileName + ", " + std::to_string(bakCut) +
+                          " BYTES OF " + kPunchBackupName;
         else if (bakAdded > 0)
             repairNote_ = std::string(kPunchBackupName) + " BROUGHT IN STEP WITH " + kPunchFileName +
                           " AFTER AN INTERRUPTED WRITE: " + std::to_string(bakAdded) + " BYTES ADDED";
-        if (consumed)
-            repairNote_ += (repairNote_.empty() ? "" : "; ") + std::string(kPunchFileName) +
-                           " WAS TAKEN BY THE PUNCH STORAGE SINCE: " + WhosePunches(kind, terminal, kept) +
-                           " MAY BE STORED TWICE";
+        if (taken)
+            repairNote_ +=
+                (repairNote_.empty() ? "" : "; ") + std::string(kPunchFileName) +
+                " WAS TAKEN BY THE PUNCH STORAGE SINCE: " + WhosePunches(marker->kind, marker->terminal, marker->kept) +
+                " MAY BE STORED TWICE";
     }
-    RemoveDurably(kBatchMarkerName);
+    if (keepAs.empty())
+        RemoveDurably(kBatchMarkerName);
+    else
+        RenameDurably(kBatchMarkerName, keepAs);
 }
 
-void TVmpoll::WriteMarker(bool batch, const std::string& terminal, const std::string& kept) {
+void TVmpoll::WriteMarker(bool batch, const std::string& terminal, const std::string& kept, int records) {
+    std::string sizes =
+        std::to_string(datKept_) + " " + std::to_string(bakKept_) + " " + (batch ? kBatchKind : kRecordsKind);
+    if (batch) sizes += " " + std::to_string(records) + (keepAs_.empty() ? std::string() : " " + keepAs_);
     // Written aside and renamed into place: the marker on the disk is always a whole one.
-    WriteDurably(MarkerScratchName(), std::to_string(datKept_) + " " + std::to_string(bakKept_) + " " +
-                                          (batch ? kBatchKind : kRecordsKind) + "\n" + terminal + "\n" + kept);
+    WriteDurably(MarkerScratchName(), sizes + "\n" + terminal + "\n" + kept);
     RenameDurably(MarkerScratchName(), kBatchMarkerName);
     marked_ = true;
 }
@@ -259,19 +304,20 @@ void TVmpoll::AbandonBatch() {
     }
 }
 
-void TVmpoll::BeginBatch(const std::string& terminal, const std::string& kept) {
+void TVmpoll::BeginBatch(const std::string& terminal, const std::string& kept, const std::string& keepAs, int records) {
     // Records written before it and not yet synced stay covered: the marker keeps the sizes it had.
-    WriteMarker(true, terminal, kept);
+    keepAs_ = keepAs;
+    WriteMarker(true, terminal, kept, records);
     inBatch_ = true;
 }
 
-void TVmpoll::EndBatch(const std::string& keepAs) {
+void TVmpoll::EndBatch() {
     SyncRecords();
     if (marked_) {
-        if (keepAs.empty())
+        if (keepAs_.empty())
             RemoveDurably(kBatchMarkerName);
         else
-            RenameDurably(kBatchMarkerName, keepAs);
+            RenameDurably(kBatchMarkerName, keepAs_);
         marked_ = false;
     }
     inBatch_ = false;
@@ -281,19 +327,17 @@ void TVmpoll::EndBatch(const std::string& keepAs) {
 
 std::optional<std::string> TVmpoll::KeptText(const std::string& keptName) {
     const std::optional<std::string> text = ReadWholeFile(keptName);
-    long long dat = 0, bak = 0;
-    std::string kind, terminal, kept;
-    if (!text || !ParseMarker(*text, dat, bak, kind, terminal, kept)) return std::nullopt;
-    return kept;
+    const std::optional<TMarker> marker = text ? ParseMarker(*text) : std::nullopt;
+    if (!marker) return std::nullopt;
+    return marker->kept;
 }
 
 void TVmpoll::ReplaceKeptText(const std::string& keptName, const std::string& kept) {
     const std::optional<std::string> text = ReadWholeFile(keptName);
-    long long dat = 0, bak = 0;
-    std::string kind, terminal, old;
-    if (!text || !ParseMarker(*text, dat, bak, kind, terminal, old)) return;
+    const std::optional<TMarker> marker = text ? ParseMarker(*text) : std::nullopt;
+    if (!marker) return;
     const std::string scratch = keptName + ".new";
-    WriteDurably(scratch, text->substr(0, text->size() - old.size()) + kept);
+    WriteDurably(scratch, text->substr(0, text->size() - marker->kept.size()) + kept);
     RenameDurably(scratch, keptName);
 }
 

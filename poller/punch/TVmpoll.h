@@ -97,13 +97,17 @@ public:
     void SyncRecords();
 
     // Opens a batch for the terminal (a text for the log, such as "Plant TERMINAL 01") before its first
-    // record, writing the marker; kept is what EndBatch keeps for the driver. Raises when the marker cannot be
-    // written (nothing was then written).
-    void BeginBatch(const std::string& terminal, const std::string& kept = {});
-    // The batch's records are synced and the terminal is about to be told: the marker goes, or with a name
-    // it becomes that file in one rename (kept text and all; KeptText reads it back), so that no moment
-    // lacks both. Raises out of SyncRecords; the records are then taken back and the marker stays.
-    void EndBatch(const std::string& keepAs = {});
+    // record, writing the marker; kept is what EndBatch keeps for the driver in the file keepAs (none when
+    // empty), and records the number of records the batch will write (-1: not said, the repair then cannot
+    // tell a batch the punch storage took whole). Raises when the marker cannot be written (nothing was then
+    // written).
+    void BeginBatch(const std::string& terminal, const std::string& kept = {}, const std::string& keepAs = {},
+                    int records = -1);
+    // The batch's records are synced and the terminal is about to be told: the marker goes, or it becomes the
+    // batch's keepAs file in one rename (kept text and all; KeptText reads it back), so that no moment lacks
+    // both. Raises out of SyncRecords; the records are then taken back and the marker stays. The next writer's
+    // repair ends a batch the same way when the punch storage took all its records with the punch file.
+    void EndBatch();
     // What EndBatch kept in the file; nullopt when there is no such file.
     static std::optional<std::string> KeptText(const std::string& keptName);
     // Replaces what the file keeps, whole (written aside and renamed into place); nothing when there is no such
@@ -111,11 +115,15 @@ public:
     static void ReplaceKeptText(const std::string& keptName, const std::string& kept);
     // What the creation repaired ("" when nothing), for the driver's log.
     const std::string& RepairNote() const { return repairNote_; }
+    // Whether a marker waits for the next writer's repair (a take-back or a repair that could not cut the
+    // files back): the punch files may hold records no terminal was told were stored, which the punch storage
+    // must not take before the repair.
+    static bool RepairPending();
 
 private:
     void Put(size_t position, const std::string& text);
     void RepairInterruptedBatch();
-    void WriteMarker(bool batch, const std::string& terminal, const std::string& kept);
+    void WriteMarker(bool batch, const std::string& terminal, const std::string& kept, int records = -1);
     // Cuts both files back to the kept sizes and forces the cuts to the disk, so that the marker may go after
     // it; the answer is whether both cuts reached the disk.
     bool TakeBack();
@@ -136,6 +144,7 @@ private:
     bool inBatch_ = false;         // opened by BeginBatch (else the marker covers the records up to a sync)
     bool cutUnsure_ = false;       // a cut back may not be on the disk: the marker stays for the next writer
     const char* uncut_ = nullptr;  // the file a take-back could not cut: its records beyond the kept size stay
+    std::string keepAs_;           // where the open batch's marker goes at its end
     std::string repairNote_;
 };
 

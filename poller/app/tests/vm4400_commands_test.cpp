@@ -23,6 +23,7 @@
 #include "poller/com/DriverFactory.h"
 #include "poller/com/fCom.h"
 #include "poller/data/Tdm.h"
+#include "poller/punch/TVmpoll.h"
 #include "poller/records/TLocation.h"
 #include "tools/standins/RunLog.h"
 
@@ -77,6 +78,7 @@ protected:
     int records = 0;
     bool commitError = false;
     bool cancel = false;  // the driver's run ends with the user's Cancel
+    bool leaveMarker = false;  // the driver's punch file writer leaves its marker (a take-back not made)
 
     rtl::ManualClock clock{rtl::EncodeDate(2001, 3, 5) + rtl::EncodeTime(14, 7, 32, 0), 0};
     rtl::ClockOverride useClock{clock};
@@ -95,6 +97,7 @@ private:
             for (int i = 0; i < test_.records; ++i) owner_.IncCount();
             if (test_.commitError) owner_.SetCommitError(true);
             if (test_.cancel) owner_.OnCancel();
+            if (test_.leaveMarker) std::ofstream(kBatchMarkerName) << "0 0 batch 1\nNorth TERMINAL 01\n";
         }
 
     private:
@@ -138,6 +141,30 @@ TEST_F(Vm4400CommandsTest, CommitWarningsNeedRecordsAndTheFlag) {
                   c.warnings);
         EXPECT_EQ(PunchStorageRuns() - before, c.storage ? 1 : 0) << c.records;
     }
+}
+
+// A poll whose take-back could not cut the punch files back leaves the marker: the punch storage waits for the
+// next poll's repair, the log says why, and no storage failure is reported. Once repaired, the punches that
+// waited are stored.
+TEST_F(Vm4400CommandsTest, NoPunchStorageWhileThePunchFilesWaitForTheirRepair) {
+    std::ofstream(kPunchFileName, std::ios::binary) << std::string(64, ' ') + "\r\n";
+    records = 1;
+    leaveMarker = true;
+    form->rgpPollingOpt->SetItemIndex(loAllTerminals);
+    form->OnPollClick();
+    EXPECT_EQ(PunchStorageRuns(), 0);
+    EXPECT_NE(Log().find("THE PUNCH FILES WERE NOT CUT BACK: THE NEXT POLL CUTS THEM BACK TO vmpoll.pnd BEFORE THE "
+                         "PUNCH STORAGE RUNS"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("PUNCH STORAGE FAILED"), std::string::npos) << Log();
+
+    std::filesystem::remove(kBatchMarkerName);  // the next poll's repair
+    records = 0;
+    leaveMarker = false;
+    form->OnPollClick();
+    EXPECT_EQ(PunchStorageRuns(), 1);
+    EXPECT_EQ(Log().find("NOT CUT BACK"), std::string::npos) << Log();
 }
 
 TEST_F(Vm4400CommandsTest, DownloadPollsTheSameTerminalsFirst) {

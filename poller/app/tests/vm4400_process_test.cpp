@@ -12,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/testing/Golden.h"
 #include "platform/testing/InheritedDisplay.h"
@@ -40,6 +42,26 @@ using testsupport::Ended;
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a log file, each ended by CR LF; a last line without its end is "<unended>".
+std::vector<std::string> LogLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back("<unended>");
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// A run's header: "*** Monday March 05, 2001 02:07:33 pm ***".
+bool IsRunHeader(const std::string& line) {
+    return line.size() > 8 && line.rfind("*** ", 0) == 0 && line.ends_with(" ***");
 }
 
 class Vm4400ProcessTest : public Vm4400Test {
@@ -88,7 +110,11 @@ protected:
             EXPECT_FALSE(std::filesystem::exists(LogFile())) << what;
         } else {
             EXPECT_NE(ended.errors.find("VM4400: " + line + "\n"), std::string::npos) << what << ": " << ended.errors;
-            EXPECT_EQ(ReadFile(LogFile()), line + "\r\n") << what;
+            // Under a header of the run's own date and time.
+            const std::vector<std::string> log = LogLines(ReadFile(LogFile()));
+            ASSERT_EQ(log.size(), 2u) << what << ": " << ReadFile(LogFile());
+            EXPECT_TRUE(IsRunHeader(log[0])) << what << ": " << log[0];
+            EXPECT_EQ(log[1], line) << what;
         }
     }
     static std::string LogFile() { return win::MapPath(std::string(fixture::kProgramsDirectory) + "\\commmsg.log"); }
@@ -185,7 +211,8 @@ TEST_F(Vm4400ProcessTest, AnErrorTrappedByTheDialogEndsTheRunWithStatusTwoAndThe
 
 // The database cannot be opened when the nightly poll starts (on a server: the server stopped for
 // maintenance; on files: a table file gone): the run ends with status 2, one line on standard error naming
-// what failed, and the same line at the end of commmsg.log after the previous nights' lines.
+// what failed, and the same line at the end of commmsg.log after the previous nights' lines, under a header of
+// its own night. Two such nights (their clocks set apart by the time zone) are two headers and two lines.
 TEST_F(Vm4400ProcessTest, ADatabaseThatCannotBeOpenedEndsTheRunWithItsLineInTheLog) {
     Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 2).Text("Schedule Name", "Nightly").Post();
     Commit();
@@ -202,16 +229,25 @@ TEST_F(Vm4400ProcessTest, ADatabaseThatCannotBeOpenedEndsTheRunWithItsLineInTheL
         ASSERT_TRUE(std::filesystem::remove(win::MapPath(named)));
     }
 
-    auto poller = Start({"A", "Nightly"}, Display::None);
-    const Ended ended = Wait(*poller);
-    EXPECT_EQ(ended.exitCode, 2) << ended.errors;
-    const std::string start = "VM4400: A Database error has occured in Module dvm4400, procedure OnCreate: ";
-    EXPECT_EQ(ended.errors.rfind(start, 0), 0u) << ended.errors;
-    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
-    EXPECT_TRUE(ended.errors.ends_with("; the schedule was not run\n")) << ended.errors;
-    EXPECT_NE(ended.errors.find(named), std::string::npos) << ended.errors;
-    const std::string line = ended.errors.substr(8, ended.errors.size() - 9);
-    EXPECT_EQ(ReadFile(LogFile()), "LAST NIGHT\r\n" + line + "\r\n");
+    std::vector<std::string> expected = {"LAST NIGHT"};
+    for (const char* night : {"TZ=AAA+0", "TZ=BBB-13"}) {
+        SCOPED_TRACE(night);
+        auto poller = Start({"A", "Nightly"}, Display::None, {night});
+        const Ended ended = Wait(*poller);
+        EXPECT_EQ(ended.exitCode, 2) << ended.errors;
+        const std::string start = "VM4400: A Database error has occured in Module dvm4400, procedure OnCreate: ";
+        EXPECT_EQ(ended.errors.rfind(start, 0), 0u) << ended.errors;
+        EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+        EXPECT_TRUE(ended.errors.ends_with("; the schedule was not run\n")) << ended.errors;
+        EXPECT_NE(ended.errors.find(named), std::string::npos) << ended.errors;
+        const std::vector<std::string> log = LogLines(ReadFile(LogFile()));
+        ASSERT_EQ(log.size(), expected.size() + 2) << ReadFile(LogFile());
+        EXPECT_TRUE(IsRunHeader(log[expected.size()])) << log[expected.size()];
+        expected.push_back(log[expected.size()]);
+        expected.push_back(ended.errors.substr(8, ended.errors.size() - 9));
+        EXPECT_EQ(log, expected);
+    }
+    EXPECT_NE(expected[1], expected[3]) << "each night under its own header";
 }
 
 TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {

@@ -1,9 +1,11 @@
-// A poll of each terminal family with the punch files on a disk that fills after three more records (a
-// file-size limit in a forked child), then room made and a second poll: every punch of the terminal is
-// stored once, in order, in whole records in both punch files, and has one access row. A Kronos clock sends
-// its whole report again, a CMI terminal and a hand reader the punch that was not acknowledged.
+// A poll of each terminal family whose punch files fail it, then a poll that completes: every punch of the
+// terminal is stored once, in order, in whole records in both punch files (and by the punch storage), with
+// one access row. The disk fills after three more records (a file-size limit in a forked child), or a
+// take-back cannot cut the punch files back and the next poll meets a backup that holds them. A Kronos clock
+// sends its whole report again, a CMI terminal and a hand reader the punch that was not acknowledged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/handreader/SimulationFolder.h"
+#include "platform/win/ExclusiveFile.h"
 #include "platform/win/IniFile.h"
 #include "poller/cmi/TCmi.h"
 #include "poller/com/tests/ComFixture.h"
@@ -20,6 +23,8 @@
 #include "poller/rsi/TRsi.h"
 #include "poller/tests/FileSizeLimit.h"
 #include "tools/rsisim/SimCommands.h"
+#include "tools/standins/PunchStorage.h"
+#include "tools/standins/RunLog.h"
 #include "tools/termsim/CmiEngine.h"
 #include "tools/termsim/KronosEngine.h"
 
@@ -48,18 +53,20 @@ std::string FillerRecord(int number) {
     return "04" + std::string(badge) + "200103011200" + "00" + std::string(38, ' ') + "\r\n";
 }
 
-class FullDiskPollTest : public ComTest, public ::testing::WithParamInterface<FullDiskCase> {
+class FamilyPollTest : public ComTest {
 protected:
-    FullDiskPollTest() {
+    FamilyPollTest() {
         RegisterKronosDriver();
         RegisterCmiDriver();
         RegisterHandPunchDriver();
         host.rsiTries = 2;
         std::filesystem::create_directories(handreader::SimulationRoot());
     }
-    ~FullDiskPollTest() override {
+    ~FamilyPollTest() override {
         form.reset();
         comm::UnregisterPeer("line");
+        SetSyncFault({});
+        SetCutFault({});
     }
 
     // The terminal of the family at location 1 with punches of badges 101 to 108, minute by minute.
@@ -142,6 +149,15 @@ protected:
     // Polls every terminal; answers the log's lines.
     std::vector<std::string> Poll() { return PollEveryTerminal(form); }
 
+    // The punch storage as the main window runs it after a poll; answers the dialog's status of it.
+    int StorePunches() {
+        host.punchStoragePath = VM5500_STANDIN;
+        auto storage = ui::Create<TfrmCom>(host);
+        storage->Setup(8, nullptr, nullptr);
+        storage->ShowModal();
+        return storage->PunchStorageStatus();
+    }
+
     static std::string Two(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
     void Sim(const std::vector<std::string>& args) {
         std::ostringstream out, err;
@@ -165,6 +181,8 @@ std::vector<std::string> BadgesAfter(const std::string& file, size_t skip) {
     }
     return badges;
 }
+
+class FullDiskPollTest : public FamilyPollTest, public ::testing::WithParamInterface<FullDiskCase> {};
 
 TEST_P(FullDiskPollTest, EveryPunchIsStoredOnceAfterRoomIsMade) {
     const FullDiskCase& c = GetParam();
@@ -227,6 +245,83 @@ constexpr FullDiskCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FullDiskPollTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+
+struct RefusedCutCase {
+    const char* name;
+    TDriver driver;
+    const char* refused;  // the punch file whose cut the take-back cannot make
+    bool lockRefusesRepair;  // the next poll's repair needs the backup that another program holds
+};
+
+void PrintTo(const RefusedCutCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedCutTest : public FamilyPollTest, public ::testing::WithParamInterface<RefusedCutCase> {
+protected:
+    static int StorageRuns() {
+        std::ifstream in(standins::RunLogPath());
+        int runs = 0;
+        for (std::string line; std::getline(in, line);) runs += line.rfind("vm5500", 0) == 0;
+        return runs;
+    }
+    // After a poll: the storage is held back while the punch files wait for their repair, and the log says why.
+    void ExpectStorageHeldBackWhileRepairPends(const std::vector<std::string>& log) {
+        const int runs = StorageRuns();
+        const bool pending = std::filesystem::exists(kBatchMarkerName);
+        EXPECT_EQ(StorePunches(), pending ? TfrmCom::kPunchStorageHeldBack : 0);
+        EXPECT_EQ(StorageRuns() - runs, pending ? 0 : 1);
+        const std::string line =
+            "THE PUNCH FILES WERE NOT CUT BACK: THE NEXT POLL CUTS THEM BACK TO vmpoll.pnd BEFORE THE PUNCH "
+            "STORAGE RUNS";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), pending ? 1 : 0) << Joined(log);
+    }
+};
+
+// A sync of the backup fails and the take-back that follows cannot cut one of the files (another program
+// holds it, or the disk refuses). The next poll meets the backup held as VM7740 holds it while a backup copies
+// it; the one after finds the files free. The punch storage runs after each poll, as the main window runs it.
+TEST_P(RefusedCutTest, NoPunchIsStoredBeforeTheFilesAreCutBackAndEachOnceAfter) {
+    const RefusedCutCase& c = GetParam();
+    Prepare(c.driver);
+    SetSyncFault([](const std::string& name) { return name == kPunchBackupName; });
+    SetCutFault([&](const std::string& name) { return name == c.refused; });
+    const std::vector<std::string> first = Poll();
+    SetSyncFault({});
+    SetCutFault({});
+    EXPECT_TRUE(std::filesystem::exists(kBatchMarkerName));
+    ExpectStorageHeldBackWhileRepairPends(first);
+    {
+        const auto held = win::ExclusiveFile::Open(kPunchBackupName, win::ShareOpenMode::Read);
+        ASSERT_TRUE(held);
+        ExpectStorageHeldBackWhileRepairPends(Poll());
+        EXPECT_EQ(std::filesystem::exists(kBatchMarkerName), c.lockRefusesRepair);
+    }
+    const std::vector<std::string> last = Poll();
+    EXPECT_NE(Joined(last).find("RECEIVED ALL TRANSACTION DATA"), std::string::npos) << Joined(last);
+    ExpectStorageHeldBackWhileRepairPends(last);
+    EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+
+    std::vector<std::string> expected;
+    for (int i = 1; i <= kPunches; ++i) expected.push_back("0000000" + std::to_string(100 + i));
+    EXPECT_EQ(BadgesAfter(ReadFileBytes(standins::kStoredPunchFile), 0), expected);
+    EXPECT_EQ(BadgesAfter(ReadFileBytes(kPunchBackupName), 0), expected);
+    EXPECT_EQ(ReadFileBytes(kPunchFileName), "");
+}
+
+constexpr RefusedCutCase kRefusedCutCases[] = {
+    // The backup already cut back: the repair cuts the punch file only.
+    {"KronosPunchFile", TDriver::Kronos, kPunchFileName, false},
+    {"KronosBackup", TDriver::Kronos, kPunchBackupName, true},
+    {"CmiPunchFile", TDriver::Cmi, kPunchFileName, false},
+    {"CmiBackup", TDriver::Cmi, kPunchBackupName, true},
+    // A hand reader's record stays, in the backup too: the repair completes a backup that lacks it.
+    {"HandPunchSerialPunchFile", TDriver::HandPunchSerial, kPunchFileName, true},
+    {"HandPunchSerialBackup", TDriver::HandPunchSerial, kPunchBackupName, false},
+    {"HandPunchNetworkPunchFile", TDriver::HandPunchNetwork, kPunchFileName, true},
+    {"HandPunchNetworkBackup", TDriver::HandPunchNetwork, kPunchBackupName, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RefusedCutTest, ::testing::ValuesIn(kRefusedCutCases),
+                         [](const ::testing::TestParamInfo<RefusedCutCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace poller::testing

@@ -181,9 +181,9 @@ protected:
     std::vector<std::string> Poll() { return PollEveryTerminal(form); }
 
     // A poll in a child killed right after its killAt-th step (never when killAt is 0), or right after the
-    // first file step named killAfter ("sync vmpoll.rej"); the answer is the child's exit code, or 128 + the
-    // signal that ended it.
-    int PollKilledAt(int killAt, const std::string& killAfter = "") {
+    // file step named killAfter ("sync vmpoll.rej") the occurrence-th time; the answer is the child's exit code,
+    // or 128 + the signal that ended it.
+    int PollKilledAt(int killAt, const std::string& killAfter = "", int occurrence = 1) {
         Locations();  // the data module is open before the fork
         int pair[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
@@ -193,8 +193,9 @@ protected:
             ::close(pair[0]);
             ForwardingPeer peer(pair[1], killAt);
             comm::RegisterPeer("line", &peer);
-            SetStepObserver([&peer, &killAfter](const std::string& step) {
-                if (step == killAfter) ::kill(::getpid(), SIGKILL);
+            int seen = 0;
+            SetStepObserver([&peer, &killAfter, &seen, occurrence](const std::string& step) {
+                if (step == killAfter && ++seen == occurrence) ::kill(::getpid(), SIGKILL);
                 peer.Step();
             });
             Poll();
@@ -429,26 +430,68 @@ TEST_F(InterruptedPollTest, ARefusedMessageOfferedAgainNoLongerHoldsThePunchesBe
     EXPECT_EQ(ReadFileBytes("vmpoll.rej"), "Plant TERMINAL 00: " + refused + "\r\n");
 }
 
-// The storage program run by hand after a poll killed inside a clock's batch. The poller runs the storage at
-// the end of every poll, so the batch began on an empty punch file and only the backup shows what it wrote: the
-// next poll says that the punches the clock sends again may be stored twice.
-TEST_F(InterruptedPollTest, TheStorageRunByHandAfterAKilledPollIsNamedAtTheNextPoll) {
-    AddTerminal(TFamily::Kronos);
-    StartEngine(Scenario(TFamily::Kronos, kKilledPunches));
-    ASSERT_EQ(PollKilledAt(0, "write vmpoll.bak"), 128 + SIGKILL);
-    EXPECT_EQ(Badges(kPunchFileName), AllBadges(1));
+// The storage program run by hand after a poll killed inside a batch. The poller runs the storage at the end
+// of every poll, so the batch began on an empty punch file and only the backup shows what it wrote. A record
+// reaches the punch file before the backup: a batch whole in the backup went out whole with the punch file and
+// was stored, so the next poll keeps it as its end would have (a clock's report is skipped by the kept lines, a
+// CMI message is the last one taken). A batch the backup holds in part is cut back: the next poll says that
+// the punches the terminal sends again may be stored twice.
+struct StorageByHandCase {
+    const char* name;
+    TFamily family;
+    int killedAfter;  // the backup's append after which the poller is killed
+    const char* line;
+    bool named;  // the "MAY BE STORED TWICE" line
+    std::vector<std::string> taken;
+    std::vector<std::string> next;  // what the next poll stores
+};
+
+void PrintTo(const StorageByHandCase& c, std::ostream* out) { *out << c.name; }
+
+class StorageByHandTest : public InterruptedPollTest, public ::testing::WithParamInterface<StorageByHandCase> {};
+
+TEST_P(StorageByHandTest, TheNextPollStoresWhatTheStorageTookOnceOrNamesIt) {
+    const StorageByHandCase& c = GetParam();
+    AddTerminal(c.family);
+    StartEngine(Scenario(c.family, kKilledPunches));
+    ASSERT_EQ(PollKilledAt(0, "write vmpoll.bak", c.killedAfter), 128 + SIGKILL);
+    EXPECT_EQ(Badges(kPunchFileName), c.taken);
     std::filesystem::resize_file(kPunchFileName, 0);  // taken by the storage program
 
     const std::vector<std::string> log = Poll();
-    EXPECT_EQ(CountLines(log,
-                         "PUNCH FILES CUT BACK AFTER AN INTERRUPTED BATCH OF Plant TERMINAL 01: 0 BYTES OF "
-                         "vmpoll.dat, 66 BYTES OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: "
-                         "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE"),
-              1)
-        << Joined(log);
-    EXPECT_EQ(Badges(kPunchFileName), AllBadges(kKilledPunches));
-    EXPECT_EQ(Badges(kPunchBackupName), AllBadges(kKilledPunches));
+    EXPECT_EQ(CountLines(log, c.line), 1) << Joined(log);
+    EXPECT_EQ(CountLines(log, "MAY BE STORED TWICE"), c.named ? 1 : 0) << Joined(log);
+    EXPECT_EQ(Badges(kPunchFileName), c.next);
+    std::vector<std::string> stored = c.taken;
+    stored.insert(stored.end(), c.next.begin(), c.next.end());
+    EXPECT_EQ(Badges(kPunchBackupName), c.named ? AllBadges(kKilledPunches) : stored);
+    EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
 }
+
+const StorageByHandCase kStorageByHandCases[] = {
+    {"KronosReportInPart", TFamily::Kronos, 1,
+     "PUNCH FILES CUT BACK AFTER AN INTERRUPTED BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF "
+     "vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE "
+     "STORED TWICE",
+     true, AllBadges(1), AllBadges(kKilledPunches)},
+    {"KronosReportWhole",
+     TFamily::Kronos,
+     kKilledPunches,
+     "TERMINAL 01: 4 TRANSACTIONS REPEAT THOSE STORED AT AN EARLIER POLL (3 PUNCH RECORDS), NOT STORED AGAIN",
+     false,
+     AllBadges(kKilledPunches),
+     {}},
+    {"CmiMessage",
+     TFamily::Cmi,
+     1,
+     "TERMINAL 00: SAME AS THE LAST TRANSACTION TAKEN, NOT STORED (1P05000000101<RS>SD<US>2603051401)",
+     false,
+     AllBadges(1),
+     {RecordBadge(2), RecordBadge(3)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Batches, StorageByHandTest, ::testing::ValuesIn(kStorageByHandCases),
+                         [](const ::testing::TestParamInfo<StorageByHandCase>& info) { return info.param.name; });
 
 // A bad card swiped twice gives the same refused message twice: each is set aside at its second offer, and
 // each is a line of the reject file, as the log says.

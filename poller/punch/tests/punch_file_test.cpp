@@ -556,16 +556,16 @@ TEST_F(PunchFileTest, TheNextWriterCutsBothFilesBackToABatchThatDidNotEnd) {
                 if (++steps == step) ::kill(::getpid(), SIGKILL);
             });
             TVmpoll writer;
-            writer.BeginBatch("Plant TERMINAL 01", "first");
+            writer.BeginBatch("Plant TERMINAL 01", "first", "vmpoll.one", 2);
             for (int number : {1, 2}) {
                 writer.SetRecord(NumberedRecord(number));
                 writer.WriteRecord();
             }
-            writer.EndBatch("vmpoll.one");
-            writer.BeginBatch("Plant TERMINAL 02", std::string("second\n\x01", 8));
+            writer.EndBatch();
+            writer.BeginBatch("Plant TERMINAL 02", std::string("second\n\x01", 8), "vmpoll.two", 1);
             writer.SetRecord(NumberedRecord(3));
             writer.WriteRecord();
-            writer.EndBatch("vmpoll.two");
+            writer.EndBatch();
             writer.SetRecord(NumberedRecord(4));  // outside a batch: covered up to the sync
             writer.WriteRecord();
             writer.SyncRecords();
@@ -678,42 +678,74 @@ TEST_F(PunchFileTest, KeptFilesAreNamedByWhatDoesNotChange) {
 }
 
 // The storage program took the punch file between a killed poll and the next: what was written after the
-// marker is gone from it, and the terminal that was never told sends it again. The poller runs the storage
-// after every poll, so a batch usually begins on an empty punch file: a backup beyond its marker while the
-// punch file is not beyond its own tells it.
+// marker is gone from it. The poller runs the storage after every poll, so a batch usually begins on an empty
+// punch file: a backup beyond its marker while the punch file is not beyond its own tells it. A record reaches
+// the punch file before the backup, so the backup's whole records beyond the marker went out with the punch
+// file: they were stored and stay (a batch taken whole ends as its end would have ended it). The terminal
+// sends again what the repair cannot tell was stored, which the line names.
 TEST_F(PunchFileTest, StartUpRepairSaysWhenThePunchFileWasTakenSince) {
     const std::string cutBack = "PUNCH FILES CUT BACK AFTER AN INTERRUPTED ";
     const std::string taken = "; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: ";
+    const std::string message = "1P05000000101<RS>SD<US>2603051401";
     struct Case {
         const char* name;
-        std::string dat;  // the punch file the repair finds; the backup holds records 0 and 1
+        std::string dat;  // the punch file the repair finds
+        std::string bak;  // the backup it finds, beginning with record 0
         std::string marker;
         std::string note;
+        std::string bakAfter;  // the backup after the repair; the punch file is then empty
+        std::string keptAs;    // the file the marker became ("" when it went)
     };
+    const std::string part = NumberedRecord(1).substr(0, 30);
+    // A batch cut back: the terminal sends its punches again.
+    const std::string batchNamed = cutBack +
+                                   "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
+                                   "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE";
     const Case cases[] = {
-        {"a batch whose punch file is shorter than at its start", "", "66 66 batch\nPlant TERMINAL 01\nkept",
-         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
-             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE"},
-        {"a batch begun on an empty punch file", "", "0 66 batch\nPlant TERMINAL 01\nkept",
-         cutBack + "BATCH OF Plant TERMINAL 01: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
-             "THE PUNCHES Plant TERMINAL 01 SENDS AGAIN MAY BE STORED TWICE"},
-        {"a hand reader's record begun on an empty punch file", "",
+        {"a batch whose punch file is shorter than at its start", "", NumberedRecords(0, 2),
+         "66 66 batch\nPlant TERMINAL 01\nkept", batchNamed, NumberedRecord(0), ""},
+        {"a batch of a marker that does not say its records", "", NumberedRecords(0, 2),
+         "0 66 batch\nPlant TERMINAL 01\nkept", batchNamed, NumberedRecord(0), ""},
+        {"a CMI message whole in the backup", "", NumberedRecords(0, 2),
+         "0 66 batch 1 vmpoll.cmi1_1\nPlant TERMINAL 00\n" + message, "", NumberedRecords(0, 2), "vmpoll.cmi1_1"},
+        {"a Kronos batch whole in the backup", "", NumberedRecords(0, 3),
+         "0 66 batch 2 vmpoll.kronos1_1\nPlant TERMINAL 01\nA 841 000101\nA 842 000102", "", NumberedRecords(0, 3),
+         "vmpoll.kronos1_1"},
+        {"a Kronos batch in part in the backup", "", NumberedRecords(0, 2),
+         "0 66 batch 2 vmpoll.kronos1_1\nPlant TERMINAL 01\nA 841 000101\nA 842 000102", batchNamed, NumberedRecord(0),
+         ""},
+        {"a hand reader's record whole in the backup", "", NumberedRecords(0, 2),
+         "0 66 records\nPlant TERMINAL 03\n" + NumberedRecord(1), "", NumberedRecords(0, 2), ""},
+        {"a hand reader's record in part in the backup", "", NumberedRecord(0) + part,
          "0 66 records\nPlant TERMINAL 03\n" + NumberedRecord(1),
-         cutBack + "WRITE OF Plant TERMINAL 03: 0 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak" + taken +
-             "THE PUNCH Plant TERMINAL 03 SENDS AGAIN (04000000000120010305140700) MAY BE STORED TWICE"},
-        {"a punch file that was not taken", NumberedRecord(1), "0 66 batch\nPlant TERMINAL 01\nkept",
-         cutBack + "BATCH OF Plant TERMINAL 01: 66 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak"},
+         cutBack + "WRITE OF Plant TERMINAL 03: 0 BYTES OF vmpoll.dat, 30 BYTES OF vmpoll.bak" + taken +
+             "THE PUNCH Plant TERMINAL 03 SENDS AGAIN (04000000000120010305140700) MAY BE STORED TWICE",
+         NumberedRecord(0), ""},
+        {"a hand reader's record not in the backup", "", NumberedRecord(0),
+         "66 66 records\nPlant TERMINAL 03\n" + NumberedRecord(1),
+         taken.substr(2) + "THE PUNCH Plant TERMINAL 03 SENDS AGAIN (04000000000120010305140700) MAY BE STORED TWICE",
+         NumberedRecord(0), ""},
+        {"a punch file that was not taken", NumberedRecord(1), NumberedRecords(0, 2),
+         "0 66 batch 1 vmpoll.cmi1_1\nPlant TERMINAL 01\nkept",
+         cutBack + "BATCH OF Plant TERMINAL 01: 66 BYTES OF vmpoll.dat, 66 BYTES OF vmpoll.bak", NumberedRecord(0), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const char* kept : {"vmpoll.cmi1_1", "vmpoll.kronos1_1"}) std::filesystem::remove(kept);
         std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << c.dat;
-        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecords(0, 2);
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << c.bak;
         std::ofstream(root.File("data/vmpoll.pnd"), std::ios::binary) << c.marker;
         TVmpoll writer;
         EXPECT_EQ(writer.RepairNote(), c.note);
         EXPECT_EQ(testing::ReadFileBytes(Dat()), "");
-        EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0));
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), c.bakAfter);
         EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+        for (const char* kept : {"vmpoll.cmi1_1", "vmpoll.kronos1_1"})
+            EXPECT_EQ(std::filesystem::exists(kept), c.keptAs == kept) << kept;
+        if (!c.keptAs.empty()) {
+            const std::string text = c.marker.substr(c.marker.find('\n', c.marker.find('\n') + 1) + 1);
+            EXPECT_EQ(TVmpoll::KeptText(c.keptAs), text);
+        }
     }
 }
 
@@ -744,6 +776,35 @@ TEST_F(PunchFileTest, ACutNotMadeIsMadeBeforeTheNextRecord) {
     EXPECT_EQ(testing::ReadFileBytes(Dat()), NumberedRecord(0) + NumberedRecord(3));
     EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecord(0) + NumberedRecord(3));
     EXPECT_FALSE(std::filesystem::exists(kBatchMarkerName));
+}
+
+// A hand reader's record outside a batch whose sync failed and whose take-back could not cut the backup: the
+// writer tries the cut once more when it goes, as it does for a batch. While the cut still fails the marker
+// stays, and the punch files wait for the next writer's repair.
+TEST_F(PunchFileTest, ACutNotMadeOutsideABatchIsTriedAgainWhenTheWriterGoes) {
+    for (const bool stillRefused : {false, true}) {
+        SCOPED_TRACE(stillRefused ? "still refused" : "made at the end");
+        std::ofstream(Dat(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::ofstream(Bak(), std::ios::binary | std::ios::trunc) << NumberedRecord(0);
+        std::filesystem::remove(kBatchMarkerName);
+        {
+            TVmpoll writer;
+            writer.SetRecord(NumberedRecord(1));
+            writer.WriteRecord("Plant TERMINAL 03");
+            testing::SetCutFault([](const std::string& name) { return name == "vmpoll.bak"; });
+            testing::SetSyncFault([](const std::string& name) { return name == "vmpoll.bak"; });
+            EXPECT_THROW(writer.SyncRecords(), rtl::Exception);
+            testing::SetSyncFault({});
+            if (!stillRefused) testing::SetCutFault({});
+            EXPECT_EQ(testing::ReadFileBytes(Bak()), NumberedRecords(0, 2));
+        }
+        testing::SetCutFault({});
+        const std::string left = stillRefused ? NumberedRecords(0, 2) : NumberedRecord(0);
+        EXPECT_EQ(testing::ReadFileBytes(Dat()), left);
+        EXPECT_EQ(testing::ReadFileBytes(Bak()), left);
+        EXPECT_EQ(std::filesystem::exists(kBatchMarkerName), stillRefused);
+        EXPECT_TRUE(TVmpoll::RepairPending() == stillRefused);
+    }
 }
 
 TEST_F(PunchFileTest, RecordsAreSyncedInBothFilesOnceEach) {

@@ -7,6 +7,7 @@
 // make a record are refused with a line and a failed location, and nothing is stored from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -235,26 +236,36 @@ std::vector<FailureCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(Kinds, RsiRecordFailureTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-// The storage program run by hand after a poller killed with a hand reader's record in both punch files: the
-// next poll names the reader and the record it reads again, which the storage may then store twice.
+// The storage program run by hand after a poller killed with a hand reader's record written: a record whole in
+// the backup was in the punch file the storage took (it reaches the punch file first), so it counts as stored and
+// is not read again. One the backup lacks may have been taken with the punch file: the next poll names the
+// reader and the record it reads again, which may then be stored twice.
 class RsiStorageByHandTest : public RsiRecordFailureTest {};
 
-TEST_F(RsiStorageByHandTest, TheNextPollNamesTheReaderAndTheRecord) {
-    const FailureCase c{"KilledStored", kKinds[0], false, TFailure::KilledStored, 0};
+TEST_P(RsiStorageByHandTest, ARecordTheStorageTookIsStoredOnceOrNamed) {
+    const FailureCase& c = GetParam();
+    const bool inBackup = c.failure == TFailure::KilledStored;
     Prepare(c);
     std::string filler;
     Fail(c, filler);
+    EXPECT_EQ(PunchLines(), (std::vector<std::string>{kBefore, c.kind.record}));
     std::filesystem::resize_file(kPunchFileName, 0);  // taken by the storage program
 
     const std::vector<std::string> lines = Run(1);
-    EXPECT_TRUE(Has(lines,
-                    "PUNCH FILES CUT BACK AFTER AN INTERRUPTED WRITE OF Far TERMINAL 03: 0 BYTES OF "
-                    "vmpoll.dat, 66 BYTES OF vmpoll.bak; vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE "
-                    "PUNCH Far TERMINAL 03 SENDS AGAIN (04000000110520010305090500) MAY BE STORED TWICE"))
-        << ::testing::PrintToString(lines);
-    EXPECT_EQ(PunchLines(), (std::vector<std::string>{c.kind.record, kAfter}));
+    const std::string named =
+        "vmpoll.dat WAS TAKEN BY THE PUNCH STORAGE SINCE: THE PUNCH Far TERMINAL 03 SENDS AGAIN "
+        "(04000000110520010305090500) MAY BE STORED TWICE";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), named), inBackup ? 0 : 1) << ::testing::PrintToString(lines);
+    const std::vector<std::string> read =
+        inBackup ? std::vector<std::string>{kAfter} : std::vector<std::string>{c.kind.record, kAfter};
+    EXPECT_EQ(PunchLines(), read);
     EXPECT_EQ(SplitLines(ReadFileText(kPunchBackupName)), (std::vector<std::string>{kBefore, c.kind.record, kAfter}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Punch, RsiStorageByHandTest,
+                         ::testing::Values(FailureCase{"KilledStored", kKinds[0], false, TFailure::KilledStored, 0},
+                                           FailureCase{"KilledWrite", kKinds[0], false, TFailure::KilledWrite, 0}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The same failures at a reader used for access control: each punch stored also has its ACCESS_CONTROL row,
 // once, whatever moment the poller died at.

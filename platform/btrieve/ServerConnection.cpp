@@ -140,6 +140,8 @@ Param Param::Int32(int32_t v) {
     return Param{Int4, b};
 }
 
+Param Param::Moment(int64_t microseconds) { return Param{TimestampTz, Int64(microseconds).value}; }
+
 int64_t ReadInt64(const std::string& binary) {
     uint64_t v = 0;
     for (char c : binary) v = (v << 8) | static_cast<uint8_t>(c);
@@ -468,22 +470,23 @@ int16_t ServerConnection::ResolveCommit(const std::string& what) {
     return kStatusCommitUnknown;
 }
 
-int16_t ServerConnection::SessionStart(std::string& start, const std::string& what) {
+int16_t ServerConnection::SessionStart(int64_t& start, const std::string& what) {
     Result r;
-    const int16_t status =
-        Run("SELECT backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()", {}, r, what);
-    start = status == kStatusSuccess && PQntuples(r.get()) == 1
-                ? std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)))
-                : std::string();
+    int16_t status = Run("SELECT backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()", {}, r, what);
+    if (status == kStatusSuccess && (PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))) {
+        SetLastErrorText("Database server " + what + ": the server does not list the connection's session");
+        status = kStatusIoError;
+    }
+    start = status == kStatusSuccess ? ReadInt64(r.get(), 0, 0) : 0;
     return status;
 }
 
-int16_t ServerConnection::EndOwnSession(int pid, const std::string& start, bool& ended, const std::string& what) {
+int16_t ServerConnection::EndOwnSession(int pid, int64_t start, bool& ended, const std::string& what) {
     Result r;
     const int16_t status =
-        Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1 AND backend_start = $2::timestamptz "
+        Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1 AND backend_start = $2 "
             "AND application_name = $3",
-            {Param::Int32(pid), Param::String(start), Param::String(ApplicationName())}, r, what);
+            {Param::Int32(pid), Param::Moment(start), Param::String(ApplicationName())}, r, what);
     ended = status == kStatusSuccess && PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 1;
     return status;
 }

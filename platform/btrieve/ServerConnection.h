@@ -31,7 +31,7 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 // One bound value of a statement.
 struct Param {
-    enum Type : unsigned { Bytes = 17, Int8 = 20, Int4 = 23, Text = 25 };
+    enum Type : unsigned { Bytes = 17, Int8 = 20, Int4 = 23, Text = 25, TimestampTz = 1184 };
     Type type;
     std::string value;  // binary form
     bool null = false;
@@ -41,6 +41,8 @@ struct Param {
     static Param Int64(int64_t v);
     static Param Int32(int32_t v);
     static Param String(const std::string& text) { return Param{Text, text}; }
+    // A moment in the server's binary form: microseconds since 2000-01-01 00:00 UTC.
+    static Param Moment(int64_t microseconds);
 };
 
 int64_t ReadInt64(const PGresult* r, int row, int column);
@@ -125,13 +127,15 @@ public:
     // Whether the last statement was sent and its answer lost: no answer within the bound, or the connection
     // ended while it ran. The server may have done it.
     bool AnswerLost() const { return answerLost_; }
-    // The start of the connection's server session (pg_stat_activity.backend_start, as text): with its
-    // process id it names the session, for a process id the server may give again to a later session.
-    int16_t SessionStart(std::string& start, const std::string& what);
+    // The start of the connection's server session (pg_stat_activity.backend_start) in the server's binary
+    // form (Param::Moment), never as text, whose form follows the session's DateStyle and TimeZone and may not
+    // read back as the same moment: with its process id it names the session, for a process id the server may
+    // give again to a later session.
+    int16_t SessionStart(int64_t& start, const std::string& what);
     // Ends the server session with process `pid` that started at `start` (SessionStart), only when it is a
     // session of this process (ApplicationName): the check and the end are one statement, so no other
     // session that took the process id meanwhile is ended. `ended` says whether it was.
-    int16_t EndOwnSession(int pid, const std::string& start, bool& ended, const std::string& what);
+    int16_t EndOwnSession(int pid, int64_t start, bool& ended, const std::string& what);
     // The server process of the connection (0 when there is none).
     int BackendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
     // The name each connection of this process gives the server ("horalis <host>:<process id>"): the

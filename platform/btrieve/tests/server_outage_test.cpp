@@ -190,13 +190,20 @@ TEST_F(BtrieveOutageTest, AHolderHoldsItsLockAgainOnceARestartedServerIsBack) {
 // Only the holder's own server process stalls (alive, not answering) past the bound, then goes on: the holder
 // cannot confirm its lock meanwhile, neither on the stalled connection nor on a new one (the old session
 // still holds the lock), but keeps it, and another process is refused all along; once the stalled session
-// ends, the holder holds the lock on its new connection.
+// ends, the holder holds the lock on its new connection. So it does whatever date settings the sessions have
+// (a workstation's PGDATESTYLE and PGTZ here): with a non-ISO style a session's start printed as text names its
+// zone by an abbreviation that the server reads back as another zone for some (IST: India and Israel).
 TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
+    struct Case {
+        const char* name;
+        const char* dateStyle;  // PGDATESTYLE and PGTZ of the sessions (unset: the server's)
+        const char* timeZone;
+    };
+    const Case cases[] = {
+        {"the server's date settings", nullptr, nullptr},
+        {"DateStyle 'SQL, DMY' and TimeZone 'Asia/Kolkata'", "SQL, DMY", "Asia/Kolkata"},
+    };
     const std::string path = "C:\\WRITER.LCK";
-    HolderLock::Result result = HolderLock::Result::Failed;
-    auto holder = HolderLock::TryTake(path, result);
-    ASSERT_EQ(result, HolderLock::Result::Taken);
-    ASSERT_TRUE(holder->Held());
     // Another process's try: 0 taken, 1 busy, 2 failed.
     const auto anotherProcessTakes = [&] {
         const pid_t child = ::fork();
@@ -209,27 +216,44 @@ TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    ServerClient watch;
-    const std::string pid = watch.Run(
-        "SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
-        "l.locktype = 'advisory' AND l.granted AND a." +
-        OwnConnections());
-    ASSERT_FALSE(pid.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto [variable, value] : {std::pair{"PGDATESTYLE", c.dateStyle}, {"PGTZ", c.timeZone}})
+            value ? ::setenv(variable, value, 1) : ::unsetenv(variable);
+        HolderLock::Result result = HolderLock::Result::Failed;
+        auto holder = HolderLock::TryTake(path, result);
+        ASSERT_EQ(result, HolderLock::Result::Taken);
+        ASSERT_TRUE(holder->Held());
+        ServerClient watch;
+        const std::string pid = watch.Run(
+            "SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
+            "l.locktype = 'advisory' AND l.granted AND a." +
+            OwnConnections());
+        ASSERT_FALSE(pid.empty());
+        if (c.dateStyle) {
+            ASSERT_EQ(watch.Run("SELECT current_setting('DateStyle') || ' ' || current_setting('TimeZone')"),
+                      std::string(c.dateStyle) + " " + c.timeZone);
+        }
 
-    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
-    ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
-    for (const char* check : {"the stalled connection", "a new connection"}) {
-        EXPECT_FALSE(holder->Held()) << check;
-        EXPECT_FALSE(holder->Lost()) << check;
-        EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+        ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+        ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+        for (const char* check : {"the stalled connection", "a new connection"}) {
+            EXPECT_FALSE(holder->Held()) << check;
+            EXPECT_FALSE(holder->Lost()) << check;
+            EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+            EXPECT_EQ(LastErrorText().find("another process"), std::string::npos) << LastErrorText();
+        }
+        EXPECT_EQ(anotherProcessTakes(), 1) << "busy while the stalled session holds the lock";
+        ::kill(std::stoi(pid), SIGCONT);
+        ASSERT_TRUE(watch.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {pid}));
+        EXPECT_TRUE(holder->Held()) << LastErrorText();
+        EXPECT_FALSE(holder->Lost());
         EXPECT_EQ(LastErrorText().find("another process"), std::string::npos) << LastErrorText();
+        EXPECT_EQ(anotherProcessTakes(), 1) << "busy: the holder has it again";
+        ::unsetenv("HORALIS_SERVER_TIMEOUT");
     }
-    EXPECT_EQ(anotherProcessTakes(), 1) << "busy while the stalled session holds the lock";
-    ::kill(std::stoi(pid), SIGCONT);
-    ASSERT_TRUE(watch.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {pid}));
-    EXPECT_TRUE(holder->Held()) << LastErrorText();
-    EXPECT_FALSE(holder->Lost());
-    EXPECT_EQ(anotherProcessTakes(), 1) << "busy: the holder has it again";
+    ::unsetenv("PGDATESTYLE");
+    ::unsetenv("PGTZ");
 }
 
 // The answer to a transaction's commit is lost (the transaction's server process stalls before it reads the

@@ -124,9 +124,6 @@ public:
     // stored the transaction. A transaction without a number wrote nothing: a lost answer then answers 0, for
     // there was nothing to store.
     int16_t Commit(Result& out, const std::string& what);
-    // Whether the last statement was sent and its answer lost: no answer within the bound, or the connection
-    // ended while it ran. The server may have done it.
-    bool AnswerLost() const { return answerLost_; }
     // The start of the connection's server session (pg_stat_activity.backend_start) in the server's binary
     // form (Param::Moment), never as text, whose form follows the session's DateStyle and TimeZone and may not
     // read back as the same moment: with its process id it names the session, for a process id the server may
@@ -199,7 +196,7 @@ private:
     int16_t Check(Result& r, const std::string& what);
     // libpq's notice processor: keeps the notice for the statement that received it (see Check).
     static void Notice(void* self, const char* message);
-    // Waits for the answer of the statement just sent, within the bound (see AnswerLost).
+    // Waits for the answer of the statement just sent, within the bound (see answerLost_).
     int16_t Answer(Result& out, const std::string& what);
     // Sends one statement (prepared or not) and waits for its answer within the bound.
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
@@ -228,7 +225,9 @@ private:
     PGconn* conn_ = nullptr;
     pid_t pid_ = 0;            // the process that connected
     int64_t xid_ = 0;          // the server's number of the running transaction (0: not noted)
-    bool answerLost_ = false;  // of the last statement (AnswerLost)
+    // The last statement was sent and its answer lost: no answer within the bound, or the connection ended while
+    // it ran. The server may have done it.
+    bool answerLost_ = false;
     bool givenUp_ = false;     // the server gave no answer within the bound: the connection is not used again
     std::chrono::steady_clock::time_point deadline_;  // of the statement being sent
     bool allowReconnect_ = true;

@@ -365,16 +365,16 @@ int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& p
     ServerSession& session = ServerSession::For(location_.service);
     const auto usable = [this, &session] { return session.Usable(location_); };
     if (!read) {
-        // A write outside a transaction commits with its own answer (one round trip): when that is lost, the
-        // server may have stored it, and no number of its transaction is known to ask after.
-        const bool alone = !c.InTransaction() || c.InSnapshot();  // a snapshot ends before the write
-        int16_t status = c.Run(sql, params, out, location_.Describe(), usable);
-        if (status == kStatusRecordManagerInactive && alone && c.AnswerLost()) {
-            SetLastErrorText(LastErrorText() +
-                             "; whether the server stored the write is unknown (it was not asked): it may have "
-                             "stored it");
-            status = kStatusCommitUnknown;
-        }
+        if (c.InTransaction() && !c.InSnapshot()) return c.Run(sql, params, out, location_.Describe(), usable);
+        // A write outside a transaction runs in a server transaction of its own, whose number is noted before
+        // the write is sent: a lost answer to its COMMIT is resolved as a transaction's end is (0, 20 or 38),
+        // and one lost before the COMMIT was sent leaves nothing stored (20). On a server that flushes its
+        // commits the two round trips more cost little beside the commit's flush (platform_btrieve_server_bench).
+        const WritingTransaction transaction(c, location_.Describe());
+        int16_t status = transaction.Begun();
+        if (status == kStatusSuccess) status = usable();
+        if (status == kStatusSuccess) status = c.Run(sql, params, out, location_.Describe());
+        if (status == kStatusSuccess) status = transaction.Commit();
         return status;
     }
     const uint64_t snapshot = c.SnapshotNumber();

@@ -109,6 +109,12 @@ public:
     // replacement, a bulk load, an insert with its autoincrement value), as Exec, and in the same round trip
     // notes the server's number of the transaction (txid_current): Commit resolves a lost answer by it.
     int16_t BeginWriting(const std::string& sql, const std::string& what);
+    // Begins a server transaction with `sql`, a write whose column `column` answers the transaction's number
+    // (txid_current_if_assigned(), see NoteWrite): BEGIN and the statement go in one round trip (libpq's pipeline
+    // mode), and the number is noted from the answer, before any COMMIT is sent. Answers as Run, never on a new
+    // connection after a drop (the write may have run); the transaction stays open for Commit (or a rollback).
+    int16_t BeginWith(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
+                      int column);
     // After a write statement that answered `r` inside the server transaction: notes the transaction's number
     // from column `column` of its first row (txid_current_if_assigned() in the statement, NULL or no row when
     // it wrote nothing) unless it is noted already. A transaction gets its number with its first write: one
@@ -198,6 +204,9 @@ private:
     static void Notice(void* self, const char* message);
     // Waits for the answer of the statement just sent, within the bound (see answerLost_).
     int16_t Answer(Result& out, const std::string& what);
+    // The name of `sql` prepared on this connection, prepared now (one round trip) at its first use.
+    int16_t Prepare(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
+                    const std::string*& name);
     // Sends one statement (prepared or not) and waits for its answer within the bound.
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
     // The bound of the statement about to be sent (WaitSeconds from now), for every wait of it.

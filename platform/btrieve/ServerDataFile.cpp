@@ -365,16 +365,21 @@ int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& p
     ServerSession& session = ServerSession::For(location_.service);
     const auto usable = [this, &session] { return session.Usable(location_); };
     if (!read) {
-        if (c.InTransaction() && !c.InSnapshot()) return c.Run(sql, params, out, location_.Describe(), usable);
-        // A write outside a transaction runs in a server transaction of its own, whose number is noted before
-        // the write is sent: a lost answer to its COMMIT is resolved as a transaction's end is (0, 20 or 38),
-        // and one lost before the COMMIT was sent leaves nothing stored (20). On a server that flushes its
-        // commits the two round trips more cost little beside the commit's flush (platform_btrieve_server_bench).
-        const WritingTransaction transaction(c, location_.Describe());
-        int16_t status = transaction.Begun();
+        const std::string what = location_.Describe();
+        if (c.InTransaction() && !c.InSnapshot()) return c.Run(sql, params, out, what, usable);
+        // A write outside a transaction runs in a server transaction of its own, begun in the write's round trip
+        // and whose number comes with the write's answer: a lost answer to its COMMIT is resolved as a
+        // transaction's end is (0, 20 or 38), and one lost before the COMMIT was sent leaves nothing stored (20).
+        // On a server that flushes its commits the round trip more costs little beside the commit's flush
+        // (platform_btrieve_server_bench).
+        int16_t status = c.Ensure(what);
         if (status == kStatusSuccess) status = usable();
-        if (status == kStatusSuccess) status = c.Run(sql, params, out, location_.Describe());
-        if (status == kStatusSuccess) status = transaction.Commit();
+        if (status == kStatusSuccess) status = c.BeginWith(sql, params, out, what, 1);
+        if (status == kStatusSuccess) {
+            Result r;
+            status = c.Commit(r, what);
+        }
+        if (!c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", what);
         return status;
     }
     const uint64_t snapshot = c.SnapshotNumber();

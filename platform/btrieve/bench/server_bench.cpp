@@ -6,12 +6,13 @@
 // (insert 2x, get next 3x).
 //
 // Two more figures of what a lost answer costs to resolve, as raw statements. A lone insert in a server
-// transaction of its own whose number is noted first (BEGIN with txid_current, the insert, COMMIT: three round
-// trips), as the engine runs a write outside a transaction so that a lost answer is resolved (0, 20 or 38),
-// against the same insert committed with its own answer (one round trip), whose lost answer could not be
-// resolved. The engine resolves lone writes while that costs less than a quarter more. And a transaction that
-// only joins a table (a lock-biased get) gets no number: the raw statements show what such a transaction costs
-// with and without one (txid_current gives it a commit of its own).
+// transaction of its own whose number is known before the COMMIT (BEGIN and the insert, which answers the
+// number, in one round trip; then COMMIT: two round trips), as the engine runs a write outside a transaction so
+// that a lost answer is resolved (0, 20 or 38), against the same insert committed with its own answer (one round
+// trip), whose lost answer could not be resolved. The engine resolves lone writes while that costs less than a
+// quarter more. And a transaction that only joins a table (a lock-biased get) gets no number: the raw
+// statements show what such a transaction costs with and without one (txid_current gives it a commit of its
+// own).
 //
 // The costs that decide depend on the server's commit flush: by default the run starts a PostgreSQL server of
 // its own with fsync on, as a site runs its server (a new cluster under /tmp, on the machine's disk). The libpq
@@ -143,8 +144,13 @@ int main() {
     PQclear(PQprepare(raw, "ins",
                       ("INSERT INTO \"" + schema + "\".raw (data, k0) VALUES ($1, $2) RETURNING id").c_str(), 2,
                       nullptr));
-    // A raw insert committed with its own answer, or (`resolvable`) in a transaction of its own whose number is
-    // noted first, as the engine runs one.
+    PQclear(PQprepare(raw, "insn",
+                      ("INSERT INTO \"" + schema + "\".raw (data, k0) VALUES ($1, $2) RETURNING id, "
+                       "txid_current_if_assigned()")
+                          .c_str(),
+                      2, nullptr));
+    // A raw insert committed with its own answer, or (`resolvable`) as the engine runs one outside a transaction:
+    // BEGIN and the insert, which answers the transaction's number, in one round trip (pipeline mode), then COMMIT.
     const auto rawInsertOf = [&](int i, bool resolvable) {
         const std::string record = RecordOf(i);
         // The key as the engine encodes an integer: big-endian, sign bit flipped.
@@ -153,15 +159,33 @@ int main() {
                             static_cast<char>(flipped >> 8), static_cast<char>(flipped)};
         const char* v[] = {record.data(), key};
         const int l[] = {kRecordLength, 4};
-        if (resolvable) PQclear(PQexec(raw, "BEGIN; SELECT txid_current()"));
-        PGresult* r = Prepared(raw, "ins", 2, v, l);
-        Check(PQresultStatus(r) == PGRES_TUPLES_OK, "raw insert");
-        PQclear(r);
-        if (resolvable) {
-            r = PQexec(raw, "COMMIT");
-            Check(PQresultStatus(r) == PGRES_COMMAND_OK, "raw commit");
+        if (!resolvable) {
+            PGresult* r = Prepared(raw, "ins", 2, v, l);
+            Check(PQresultStatus(r) == PGRES_TUPLES_OK, "raw insert");
             PQclear(r);
+            return;
         }
+        const int formats[] = {1, 1};
+        Check(PQenterPipelineMode(raw) && PQsendQueryParams(raw, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 1) &&
+                  PQsendQueryPrepared(raw, "insn", 2, v, l, formats, 1) && PQpipelineSync(raw),
+              "raw pipeline");
+        int inserted = 0;
+        for (;;) {
+            PGresult* r = PQgetResult(raw);
+            if (!r) {  // the end of one statement's results
+                Check(PQstatus(raw) == CONNECTION_OK, "raw pipeline");
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            PQclear(r);
+            if (status == PGRES_PIPELINE_SYNC) break;
+            Check(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK, "raw insert in its transaction");
+            inserted += status == PGRES_TUPLES_OK;
+        }
+        Check(inserted == 1 && PQexitPipelineMode(raw), "raw insert in its transaction");
+        PGresult* r = PQexec(raw, "COMMIT");
+        Check(PQresultStatus(r) == PGRES_COMMAND_OK, "raw commit");
+        PQclear(r);
     };
     // In alternating rounds, so that a busy machine's drift falls on all sides alike.
     double engineInsert = 0, rawInsert = 0, rawResolvable = 0;

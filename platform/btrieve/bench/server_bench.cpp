@@ -300,7 +300,7 @@ int main() {
     std::printf("get next inside a transaction (read ahead) %8.1f us  ratio %.2f\n", engineNextJoined * 1e6,
                 engineNextJoined / rawNext);
     std::printf(
-        "lone insert raw  resolvable (own transaction, number first) %8.1f us  committed with its answer %8.1f us  "
+        "lone insert raw  resolvable (BEGIN with it, then COMMIT) %8.1f us  committed with its answer %8.1f us  "
         "ratio %.2f (resolved below 1.25)\n",
         rawResolvable * 1e6, rawInsert * 1e6, rawResolvable / rawInsert);
     std::printf(

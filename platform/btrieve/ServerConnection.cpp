@@ -140,6 +140,8 @@ Param Param::Int32(int32_t v) {
     return Param{Int4, b};
 }
 
+Param Param::Moment(int64_t microseconds) { return Param{TimestampTz, Int64(microseconds).value}; }
+
 int64_t ReadInt64(const std::string& binary) {
     uint64_t v = 0;
     for (char c : binary) v = (v << 8) | static_cast<uint8_t>(c);
@@ -468,22 +470,23 @@ int16_t ServerConnection::ResolveCommit(const std::string& what) {
     return kStatusCommitUnknown;
 }
 
-int16_t ServerConnection::SessionStart(std::string& start, const std::string& what) {
+int16_t ServerConnection::SessionStart(int64_t& start, const std::string& what) {
     Result r;
-    const int16_t status =
-        Run("SELECT backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()", {}, r, what);
-    start = status == kStatusSuccess && PQntuples(r.get()) == 1
-                ? std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)))
-                : std::string();
+    int16_t status = Run("SELECT backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()", {}, r, what);
+    if (status == kStatusSuccess && (PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))) {
+        SetLastErrorText("Database server " + what + ": the server does not list the connection's session");
+        status = kStatusIoError;
+    }
+    start = status == kStatusSuccess ? ReadInt64(r.get(), 0, 0) : 0;
     return status;
 }
 
-int16_t ServerConnection::EndOwnSession(int pid, const std::string& start, bool& ended, const std::string& what) {
+int16_t ServerConnection::EndOwnSession(int pid, int64_t start, bool& ended, const std::string& what) {
     Result r;
     const int16_t status =
-        Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1 AND backend_start = $2::timestamptz "
+        Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1 AND backend_start = $2 "
             "AND application_name = $3",
-            {Param::Int32(pid), Param::String(start), Param::String(ApplicationName())}, r, what);
+            {Param::Int32(pid), Param::Moment(start), Param::String(ApplicationName())}, r, what);
     ended = status == kStatusSuccess && PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 1;
     return status;
 }
@@ -616,22 +619,69 @@ int16_t ServerConnection::Once(const std::string& sql, const std::vector<Param>*
         if (!PQsendQuery(conn_, sql.c_str())) return Check(out, what);
         return Answer(out, what);
     }
+    const std::string* name = nullptr;
+    if (int16_t status = Prepare(sql, *params, out, what, name)) return status;
+    const BinaryParams sent(*params);
+    if (!PQsendQueryPrepared(conn_, name->c_str(), sent.Count(), sent.values.data(), sent.lengths.data(),
+                             sent.formats.data(), 1))
+        return Check(out, what);
+    return Answer(out, what);
+}
+
+int16_t ServerConnection::Prepare(const std::string& sql, const std::vector<Param>& params, Result& out,
+                                  const std::string& what, const std::string*& name) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
-        const std::string name = "h" + std::to_string(prepared_.size() + 1);
-        const BinaryParams declared(*params);
-        if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), declared.Count(), declared.types.data()))
+        const std::string made = "h" + std::to_string(prepared_.size() + 1);
+        const BinaryParams declared(params);
+        if (!PQsendPrepare(conn_, made.c_str(), sql.c_str(), declared.Count(), declared.types.data()))
             return Check(out, what);
         ++roundTrips;
         if (!Flush() || !Await(out)) return GiveUp(what);
         if (int16_t status = Check(out, what)) return status;
-        it = prepared_.emplace(sql, name).first;
+        it = prepared_.emplace(sql, made).first;
     }
-    const BinaryParams sent(*params);
-    if (!PQsendQueryPrepared(conn_, it->second.c_str(), sent.Count(), sent.values.data(), sent.lengths.data(),
-                             sent.formats.data(), 1))
-        return Check(out, what);
-    return Answer(out, what);
+    name = &it->second;
+    return kStatusSuccess;
+}
+
+int16_t ServerConnection::BeginWith(const std::string& sql, const std::vector<Param>& params, Result& out,
+                                    const std::string& what, int column) {
+    if (int16_t status = Ensure(what)) return status;
+    EndSnapshot();
+    if (InTransaction()) return kStatusTransactionActive;
+    out.reset();
+    ++roundTrips;
+    answerLost_ = false;
+    xid_ = 0;
+    StartWait();  // one bound for the statement, its preparation included
+    const std::string* name = nullptr;
+    if (int16_t status = Prepare(sql, params, out, what, name)) return status;
+    // BEGIN and the statement go out together, then a sync point: the answers come back together.
+    const BinaryParams sent(params);
+    if (!PQenterPipelineMode(conn_)) return Check(out, what);
+    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 1) ||
+        !PQsendQueryPrepared(conn_, name->c_str(), sent.Count(), sent.values.data(), sent.lengths.data(),
+                             sent.formats.data(), 1) ||
+        !PQpipelineSync(conn_)) {
+        // Nothing was sent (libpq refused the connection's state): the connection is not used again.
+        Check(out, what);
+        givenUp_ = true;
+        return kStatusRecordManagerInactive;
+    }
+    Result begun;
+    if (!Flush() || !Await(begun) || !Await(out) || !AwaitReady()) {
+        answerLost_ = true;
+        return GiveUp(what);
+    }
+    Result sync(PQgetResult(conn_));  // the sync point's
+    PQexitPipelineMode(conn_);
+    // A BEGIN that failed leaves the statement aborted unrun: the BEGIN's failure answers.
+    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK) out = std::move(begun);
+    const int16_t status = Check(out, what);
+    if (status == kStatusRecordManagerInactive && Broken()) answerLost_ = true;
+    if (status == kStatusSuccess) NoteWrite(out.get(), column);
+    return status;
 }
 
 int16_t ServerConnection::Answer(Result& out, const std::string& what) {

@@ -31,7 +31,7 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 // One bound value of a statement.
 struct Param {
-    enum Type : unsigned { Bytes = 17, Int8 = 20, Int4 = 23, Text = 25 };
+    enum Type : unsigned { Bytes = 17, Int8 = 20, Int4 = 23, Text = 25, TimestampTz = 1184 };
     Type type;
     std::string value;  // binary form
     bool null = false;
@@ -41,6 +41,8 @@ struct Param {
     static Param Int64(int64_t v);
     static Param Int32(int32_t v);
     static Param String(const std::string& text) { return Param{Text, text}; }
+    // A moment in the server's binary form: microseconds since 2000-01-01 00:00 UTC.
+    static Param Moment(int64_t microseconds);
 };
 
 int64_t ReadInt64(const PGresult* r, int row, int column);
@@ -107,6 +109,12 @@ public:
     // replacement, a bulk load, an insert with its autoincrement value), as Exec, and in the same round trip
     // notes the server's number of the transaction (txid_current): Commit resolves a lost answer by it.
     int16_t BeginWriting(const std::string& sql, const std::string& what);
+    // Begins a server transaction with `sql`, a write whose column `column` answers the transaction's number
+    // (txid_current_if_assigned(), see NoteWrite): BEGIN and the statement go in one round trip (libpq's pipeline
+    // mode), and the number is noted from the answer, before any COMMIT is sent. Answers as Run, never on a new
+    // connection after a drop (the write may have run); the transaction stays open for Commit (or a rollback).
+    int16_t BeginWith(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
+                      int column);
     // After a write statement that answered `r` inside the server transaction: notes the transaction's number
     // from column `column` of its first row (txid_current_if_assigned() in the statement, NULL or no row when
     // it wrote nothing) unless it is noted already. A transaction gets its number with its first write: one
@@ -122,16 +130,15 @@ public:
     // stored the transaction. A transaction without a number wrote nothing: a lost answer then answers 0, for
     // there was nothing to store.
     int16_t Commit(Result& out, const std::string& what);
-    // Whether the last statement was sent and its answer lost: no answer within the bound, or the connection
-    // ended while it ran. The server may have done it.
-    bool AnswerLost() const { return answerLost_; }
-    // The start of the connection's server session (pg_stat_activity.backend_start, as text): with its
-    // process id it names the session, for a process id the server may give again to a later session.
-    int16_t SessionStart(std::string& start, const std::string& what);
+    // The start of the connection's server session (pg_stat_activity.backend_start) in the server's binary
+    // form (Param::Moment), never as text, whose form follows the session's DateStyle and TimeZone and may not
+    // read back as the same moment: with its process id it names the session, for a process id the server may
+    // give again to a later session.
+    int16_t SessionStart(int64_t& start, const std::string& what);
     // Ends the server session with process `pid` that started at `start` (SessionStart), only when it is a
     // session of this process (ApplicationName): the check and the end are one statement, so no other
     // session that took the process id meanwhile is ended. `ended` says whether it was.
-    int16_t EndOwnSession(int pid, const std::string& start, bool& ended, const std::string& what);
+    int16_t EndOwnSession(int pid, int64_t start, bool& ended, const std::string& what);
     // The server process of the connection (0 when there is none).
     int BackendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
     // The name each connection of this process gives the server ("horalis <host>:<process id>"): the
@@ -195,8 +202,11 @@ private:
     int16_t Check(Result& r, const std::string& what);
     // libpq's notice processor: keeps the notice for the statement that received it (see Check).
     static void Notice(void* self, const char* message);
-    // Waits for the answer of the statement just sent, within the bound (see AnswerLost).
+    // Waits for the answer of the statement just sent, within the bound (see answerLost_).
     int16_t Answer(Result& out, const std::string& what);
+    // The name of `sql` prepared on this connection, prepared now (one round trip) at its first use.
+    int16_t Prepare(const std::string& sql, const std::vector<Param>& params, Result& out, const std::string& what,
+                    const std::string*& name);
     // Sends one statement (prepared or not) and waits for its answer within the bound.
     int16_t Once(const std::string& sql, const std::vector<Param>* params, Result& out, const std::string& what);
     // The bound of the statement about to be sent (WaitSeconds from now), for every wait of it.
@@ -224,7 +234,9 @@ private:
     PGconn* conn_ = nullptr;
     pid_t pid_ = 0;            // the process that connected
     int64_t xid_ = 0;          // the server's number of the running transaction (0: not noted)
-    bool answerLost_ = false;  // of the last statement (AnswerLost)
+    // The last statement was sent and its answer lost: no answer within the bound, or the connection ended while
+    // it ran. The server may have done it.
+    bool answerLost_ = false;
     bool givenUp_ = false;     // the server gave no answer within the bound: the connection is not used again
     std::chrono::steady_clock::time_point deadline_;  // of the statement being sent
     bool allowReconnect_ = true;

@@ -393,16 +393,21 @@ int16_t ServerDataFile::Send(const std::string& sql, const std::vector<Param>& p
     ServerSession& session = ServerSession::For(location_.service);
     const auto usable = [this, &session] { return session.Usable(location_); };
     if (!read) {
-        // A write outside a transaction commits with its own answer (one round trip): when that is lost, the
-        // server may have stored it, and no number of its transaction is known to ask after.
-        const bool alone = !c.InTransaction() || c.InSnapshot();  // a snapshot ends before the write
-        int16_t status = c.Run(sql, params, out, location_.Describe(), usable);
-        if (status == kStatusRecordManagerInactive && alone && c.AnswerLost()) {
-            SetLastErrorText(LastErrorText() +
-                             "; whether the server stored the write is unknown (it was not asked): it may have "
-                             "stored it");
-            status = kStatusCommitUnknown;
+        const std::string what = location_.Describe();
+        if (c.InTransaction() && !c.InSnapshot()) return c.Run(sql, params, out, what, usable);
+        // A write outside a transaction runs in a server transaction of its own, begun in the write's round trip
+        // and whose number comes with the write's answer: a lost answer to its COMMIT is resolved as a
+        // transaction's end is (0, 20 or 38), and one lost before the COMMIT was sent leaves nothing stored (20).
+        // On a server that flushes its commits the round trip more costs little beside the commit's flush
+        // (platform_btrieve_server_bench).
+        int16_t status = c.Ensure(what);
+        if (status == kStatusSuccess) status = usable();
+        if (status == kStatusSuccess) status = c.BeginWith(sql, params, out, what, 1);
+        if (status == kStatusSuccess) {
+            Result r;
+            status = c.Commit(r, what);
         }
+        if (!c.Broken() && c.InTransaction()) c.Exec("ROLLBACK", what);
         return status;
     }
     const uint64_t snapshot = c.SnapshotNumber();

@@ -8,10 +8,10 @@
 // one row per data file: its name and its specification in the stat layout (count 0).
 //
 // Outside a transaction an open reads and writes through its process's session (ServerSession), each write a
-// server transaction of its own, committed with its answer (a write whose answer is lost answers 38: the
-// server may have stored it); a view of the table runs the same statements on a server transaction's
-// connection (ServerTransaction). Every statement is prepared once per connection with bound values; the
-// only text built at run time is quoted identifiers and key column numbers.
+// server transaction of its own, begun in the write's round trip and committed after it (a lost answer to the
+// commit is resolved by the transaction's number); a view of the table runs the same statements on a server
+// transaction's connection (ServerTransaction). Every statement is prepared once per connection with bound
+// values; the only text built at run time is quoted identifiers and key column numbers.
 #pragma once
 
 #include <cstdint>

@@ -53,7 +53,7 @@ private:
     // from a later session that the server gave the same process id (another workstation's program may bear
     // this process's connection name).
     int holderPid_ = 0;
-    std::string holderStart_;
+    int64_t holderStart_ = 0;  // ServerConnection::SessionStart
     bool retaking_ = false;  // the connection does not hold the lock yet: the old connection's session has it
     bool lost_ = false;      // another process took the lock
 };
@@ -101,8 +101,8 @@ void ServerHolderLock::Retake(const std::string& what) {
         // after this process), or another.
         btrieve::Result r;
         const std::vector<Param> params{params_[0], Param::String(ServerConnection::ApplicationName()),
-                                        Param::Int32(holderPid_), Param::String(holderStart_)};
-        if (server_->Run("SELECT bool_or(l.pid = $3 AND a.backend_start = $4::timestamptz AND "
+                                        Param::Int32(holderPid_), Param::Moment(holderStart_)};
+        if (server_->Run("SELECT bool_or(l.pid = $3 AND a.backend_start = $4 AND "
                          "a.application_name = $2) FROM pg_locks l "
                          "LEFT JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted "
                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
@@ -129,8 +129,8 @@ void ServerHolderLock::Retake(const std::string& what) {
 bool ServerHolderLock::NoteHolder() {
     // Only the session that took the lock: a statement that went to a new connection read another one's.
     const uint64_t connection = server_->Generation();
-    std::string start;
-    if (server_->SessionStart(start, what_) != kStatusSuccess || start.empty() || server_->Generation() != connection)
+    int64_t start = 0;
+    if (server_->SessionStart(start, what_) != kStatusSuccess || server_->Generation() != connection)
         return false;
     holderPid_ = server_->BackendPid();
     holderStart_ = start;

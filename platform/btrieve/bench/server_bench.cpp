@@ -1,19 +1,25 @@
 // The engine's server back-end against raw libpq prepared statements doing the same reads and writes, in one
-// run on one server: insert (each its own server transaction, as an insert outside an engine transaction is)
-// and get next over a 100,000-record table (one row per call, as a walk outside a transaction reads: another
-// workstation's commit cannot be seen without asking the server). Then the same walk inside an engine
-// transaction that joined the table, where the engine reads ahead. Prints each figure and the engine's time
-// as a multiple of the raw statements' against the goals (insert 2x, get next 3x).
+// run on one server: insert (each outside an engine transaction) and get next over a 100,000-record table (one
+// row per call, as a walk outside a transaction reads: another workstation's commit cannot be seen without
+// asking the server). Then the same walk inside an engine transaction that joined the table, where the engine
+// reads ahead. Prints each figure and the engine's time as a multiple of the raw statements' against the goals
+// (insert 2x, get next 3x).
 //
-// Two more figures of what a lost answer costs to resolve. An insert outside a transaction is one round trip,
-// and answers 38 when its answer is lost; the same insert in an engine transaction of its own (begin, insert,
-// end) has its transaction's number noted and a lost answer resolved (0 or 20), at the price of the ratio
-// printed. A transaction that only joins a table (a lock-biased get) gets no number: the raw statements show
-// what such a transaction costs with and without one (txid_current gives it a commit of its own).
+// Two more figures of what a lost answer costs to resolve, as raw statements. A lone insert in a server
+// transaction of its own whose number is known before the COMMIT (BEGIN and the insert, which answers the
+// number, in one round trip; then COMMIT: two round trips), as the engine runs a write outside a transaction so
+// that a lost answer is resolved (0, 20 or 38), against the same insert committed with its own answer (one round
+// trip), whose lost answer could not be resolved. The engine resolves lone writes while that costs less than a
+// quarter more. And a transaction that only joins a table (a lock-biased get) gets no number: the raw
+// statements show what such a transaction costs with and without one (txid_current gives it a commit of its
+// own).
 //
-// Needs a server: the libpq service named by HORALIS_BENCH_SERVICE (default "horalis_test", as the tests'
-// private server: `scripts/test-server start build/btrieve-server` and PGSERVICEFILE pointing at its
-// pg_service.conf). Works in a schema of its own, dropped at the end.
+// The costs that decide depend on the server's commit flush: by default the run starts a PostgreSQL server of
+// its own with fsync on, as a site runs its server (a new cluster under /tmp, on the machine's disk). The libpq
+// service named by HORALIS_BENCH_SERVICE is measured instead when set (e.g. "horalis_test", the tests' private
+// server, whose fsync is off: `scripts/test-server start build/btrieve-server` and PGSERVICEFILE pointing at
+// its pg_service.conf). The run prints the server's fsync and synchronous_commit. Works in a schema of its own,
+// dropped at the end.
 #include <unistd.h>
 
 #include <chrono>
@@ -21,12 +27,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/btrieve/Engine.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/testing/BenchServer.h"
+#include "platform/testing/PrivateServer.h"
 #include "platform/win/PrivateProfile.h"
 
 namespace {
@@ -98,9 +106,25 @@ PGresult* Prepared(PGconn* c, const char* name, int n, const char* const* values
     return PQexecPrepared(c, name, n, values, lengths, formats, 1);
 }
 
+// A setting of the server `c` is connected to, as SHOW gives it.
+std::string Setting(PGconn* c, const std::string& name) {
+    PGresult* r = PQexec(c, ("SHOW " + name).c_str());
+    const std::string value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
+    PQclear(r);
+    return value;
+}
+
 }  // namespace
 
 int main() {
+    // A server of the run's own with fsync on, unless a service is named. Static: a failed step's exit stops it too.
+    const char* named = std::getenv("HORALIS_BENCH_SERVICE");
+    static std::unique_ptr<testsupport::PrivateServer> own;
+    if (!named || !*named) {
+        own = std::make_unique<testsupport::PrivateServer>("-c fsync=on");
+        Check(own->Ready(), "starting a server with fsync on");
+        ::setenv("PGSERVICEFILE", own->ServiceFile().c_str(), 1);
+    }
     const std::string service = testsupport::BenchService();
     const std::string schema = "bench_" + std::to_string(::getpid());
     const std::string root = testsupport::BenchServerRoot("server-bench", service, schema);
@@ -120,8 +144,51 @@ int main() {
     PQclear(PQprepare(raw, "ins",
                       ("INSERT INTO \"" + schema + "\".raw (data, k0) VALUES ($1, $2) RETURNING id").c_str(), 2,
                       nullptr));
-    // In alternating rounds, so that a busy machine's drift falls on both sides alike.
-    double engineInsert = 0, rawInsert = 0;
+    PQclear(PQprepare(raw, "insn",
+                      ("INSERT INTO \"" + schema + "\".raw (data, k0) VALUES ($1, $2) RETURNING id, "
+                       "txid_current_if_assigned()")
+                          .c_str(),
+                      2, nullptr));
+    // A raw insert committed with its own answer, or (`resolvable`) as the engine runs one outside a transaction:
+    // BEGIN and the insert, which answers the transaction's number, in one round trip (pipeline mode), then COMMIT.
+    const auto rawInsertOf = [&](int i, bool resolvable) {
+        const std::string record = RecordOf(i);
+        // The key as the engine encodes an integer: big-endian, sign bit flipped.
+        const uint32_t flipped = static_cast<uint32_t>(i) ^ 0x80000000u;
+        const char key[] = {static_cast<char>(flipped >> 24), static_cast<char>(flipped >> 16),
+                            static_cast<char>(flipped >> 8), static_cast<char>(flipped)};
+        const char* v[] = {record.data(), key};
+        const int l[] = {kRecordLength, 4};
+        if (!resolvable) {
+            PGresult* r = Prepared(raw, "ins", 2, v, l);
+            Check(PQresultStatus(r) == PGRES_TUPLES_OK, "raw insert");
+            PQclear(r);
+            return;
+        }
+        const int formats[] = {1, 1};
+        Check(PQenterPipelineMode(raw) && PQsendQueryParams(raw, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 1) &&
+                  PQsendQueryPrepared(raw, "insn", 2, v, l, formats, 1) && PQpipelineSync(raw),
+              "raw pipeline");
+        int inserted = 0;
+        for (;;) {
+            PGresult* r = PQgetResult(raw);
+            if (!r) {  // the end of one statement's results
+                Check(PQstatus(raw) == CONNECTION_OK, "raw pipeline");
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            PQclear(r);
+            if (status == PGRES_PIPELINE_SYNC) break;
+            Check(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK, "raw insert in its transaction");
+            inserted += status == PGRES_TUPLES_OK;
+        }
+        Check(inserted == 1 && PQexitPipelineMode(raw), "raw insert in its transaction");
+        PGresult* r = PQexec(raw, "COMMIT");
+        Check(PQresultStatus(r) == PGRES_COMMAND_OK, "raw commit");
+        PQclear(r);
+    };
+    // In alternating rounds, so that a busy machine's drift falls on all sides alike.
+    double engineInsert = 0, rawInsert = 0, rawResolvable = 0;
     constexpr int kRound = 500;
     for (int first = 0; first < kInserts; first += kRound) {
         auto start = Clock::now();
@@ -131,32 +198,11 @@ int main() {
         }
         engineInsert += Seconds(start) / kInserts;
         start = Clock::now();
-        for (int i = first; i < first + kRound; ++i) {
-            const std::string record = RecordOf(i);
-            // The key as the engine encodes an integer: big-endian, sign bit flipped.
-            const uint32_t flipped = static_cast<uint32_t>(i) ^ 0x80000000u;
-            const char key[] = {static_cast<char>(flipped >> 24), static_cast<char>(flipped >> 16),
-                                static_cast<char>(flipped >> 8), static_cast<char>(flipped)};
-            const char* v[] = {record.data(), key};
-            const int l[] = {kRecordLength, 4};
-            PGresult* r = Prepared(raw, "ins", 2, v, l);
-            Check(PQresultStatus(r) == PGRES_TUPLES_OK, "raw insert");
-            PQclear(r);
-        }
+        for (int i = first; i < first + kRound; ++i) rawInsertOf(i, false);
         rawInsert += Seconds(start) / kInserts;
-    }
-
-    // The same inserts, each in an engine transaction of its own, whose lost end would be resolved.
-    double engineOwnTransaction = 0;
-    {
-        auto start = Clock::now();
-        for (int i = kInserts; i < kInserts + kInserts / 5; ++i) {
-            ins.record = RecordOf(i);
-            Check(BTRCALL(kOpBeginTransaction, ins.pos, nullptr, nullptr, nullptr, 0, 0) == 0, "begin");
-            Check(ins.Call(kOpInsert) == 0, "engine insert in a transaction");
-            Check(BTRCALL(kOpEndTransaction, ins.pos, nullptr, nullptr, nullptr, 0, 0) == 0, "end");
-        }
-        engineOwnTransaction = Seconds(start) / (kInserts / 5);
+        start = Clock::now();
+        for (int i = first; i < first + kRound; ++i) rawInsertOf(kInserts + i, true);
+        rawResolvable += Seconds(start) / kInserts;
     }
 
     // Transactions that only join the table: the engine's, and the raw statements with and without a number.
@@ -244,6 +290,9 @@ int main() {
     const double engineNextJoined = Seconds(start) / kWalkRecords;
     BTRCALL(kOpEndTransaction, walk.pos, nullptr, nullptr, nullptr, 0, 0);
 
+    std::printf("server    %s, fsync %s, synchronous_commit %s\n",
+                own ? "a server of the run's own" : ("service " + service).c_str(), Setting(raw, "fsync").c_str(),
+                Setting(raw, "synchronous_commit").c_str());
     std::printf("insert    engine %8.1f us  raw libpq %8.1f us  ratio %.2f (goal 2)\n", engineInsert * 1e6,
                 rawInsert * 1e6, engineInsert / rawInsert);
     std::printf("get next  engine %8.1f us  raw libpq %8.1f us  ratio %.2f (goal 3)\n", engineNext * 1e6, rawNext * 1e6,
@@ -251,16 +300,16 @@ int main() {
     std::printf("get next inside a transaction (read ahead) %8.1f us  ratio %.2f\n", engineNextJoined * 1e6,
                 engineNextJoined / rawNext);
     std::printf(
-        "insert in a transaction of its own (lost end resolved) %8.1f us  ratio to a lone insert (lost "
-        "answer 38) %.2f\n",
-        engineOwnTransaction * 1e6, engineOwnTransaction / engineInsert);
+        "lone insert raw  resolvable (BEGIN with it, then COMMIT) %8.1f us  committed with its answer %8.1f us  "
+        "ratio %.2f (resolved below 1.25)\n",
+        rawResolvable * 1e6, rawInsert * 1e6, rawResolvable / rawInsert);
     std::printf(
         "join-only transaction  engine %8.1f us  raw without a number %8.1f us  raw with a number %8.1f us  "
         "ratio with/without %.2f\n",
         engineJoin * 1e6, rawJoin * 1e6, rawJoinNumbered * 1e6, rawJoinNumbered / rawJoin);
 
     BTRCALL(kOpStop, walk.pos, nullptr, nullptr, nullptr, 0, 0);
-    PQclear(PQexec(raw, ("DROP SCHEMA \"" + schema + "\" CASCADE").c_str()));
+    PQclear(PQexec(raw, ("SET client_min_messages = warning; DROP SCHEMA \"" + schema + "\" CASCADE").c_str()));
     PQfinish(raw);
     std::filesystem::remove_all(root);
     return 0;

@@ -224,19 +224,18 @@ TEST_F(BtrieveServerLockTest, AHolderLearnsWhenItsLockIsGone) {
 // process id: identical images) and get the old session's process id from the server for its own session.
 TEST_F(BtrieveServerLockTest, AHolderEndsOnlyItsOwnOldSessionNotOneThatTookItsProcessId) {
     ServerConnection other("horalis_test");  // named as this process's connections, as the other's would be
-    std::string start;
+    int64_t start = 0;
     ASSERT_EQ(other.SessionStart(start, "other"), 0) << LastErrorText();
-    ASSERT_FALSE(start.empty());
     const int pid = other.BackendPid();
     struct Case {
         const char* name;
-        std::string start;           // the old session's start, as the holder noted it
+        int64_t start;               // the old session's start, as the holder noted it
         std::string connectionName;  // the session's
         bool ended;
     };
     const std::string own = ServerConnection::ApplicationName();
     const Case cases[] = {
-        {"a later session that took the old one's process id", "2000-01-01 00:00:00+00", own, false},
+        {"a later session that took the old one's process id", start - 1000000, own, false},
         {"a session of another name", start, "horalis otherhost:1", false},
         {"the holder's own old session", start, own, true},
     };

@@ -69,13 +69,11 @@ int16_t OpenOnceBack(EngineFile& file, const std::string& path) {
 
 // The writes outside an engine transaction whose answer may be lost, each on its own table: a lone insert
 // (of 2 into A, which holds 1), a lone delete (of 1 from B, which holds 1, 2 and 3), the replacement of C (which
-// holds 1) by a file of 5 to 9, and the creation of D. With `prepareDelete` the session deletes 3 first, so that
-// the delete's statement is prepared and the delete of 1 is one round trip (a stopped server process then holds
-// the delete itself, not its preparation).
+// holds 1) by a file of 5 to 9, and the creation of D. Each runs in a server transaction of its own.
 enum class Write { LoneInsert, LoneDelete, Replacement, Creation };
 
 struct WriteTables {
-    WriteTables(const std::string& file, bool prepareDelete) : file(file), prepareDelete(prepareDelete) {
+    explicit WriteTables(const std::string& file) : file(file) {
         MakeTable("C:\\A.BTR", {1});
         MakeTable("C:\\B.BTR", {1, 2, 3});
         MakeTable("C:\\C.BTR", {1});
@@ -92,10 +90,8 @@ struct WriteTables {
                 status = a.Insert(Row(2));
                 break;
             case Write::LoneDelete:
-                if (a.Open("C:\\B.BTR") != 0 || (prepareDelete && (a.Get(kOpGetLast, 0) != 0 || a.Delete() != 0)) ||
-                    a.Get(kOpGetFirst, 0) != 0)
-                    break;
-                ServerSession::EndSnapshots();  // the delete is the next statement the session sends
+                if (a.Open("C:\\B.BTR") != 0 || a.Get(kOpGetFirst, 0) != 0) break;
+                ServerSession::EndSnapshots();  // the delete's transaction is the next the session sends
                 sent();
                 status = a.Delete();
                 break;
@@ -125,8 +121,20 @@ struct WriteTables {
         }
         return {};
     }
+    // The table a check at the commit of the write goes on, and the rows' event it follows: the row itself for
+    // a lone write, the table's specification row for a replacement and a creation (written in their
+    // transaction).
+    static std::string CheckedAt(Write write, const std::string& schema) {
+        switch (write) {
+            case Write::LoneInsert:
+                return "AFTER INSERT ON " + schema + ".\"a.btr\"";
+            case Write::LoneDelete:
+                return "AFTER DELETE ON " + schema + ".\"b.btr\"";
+            default:
+                return "AFTER INSERT OR UPDATE ON " + schema + ".\"$spec\"";
+        }
+    }
     std::string file;
-    bool prepareDelete;
 };
 
 struct WriteCase {
@@ -136,14 +144,8 @@ struct WriteCase {
     const char* words;      // in LastErrorText
     std::vector<int> done;  // what the table holds once the server did what it did
     bool refuse = false;    // a check at the commit refuses the transaction
+    bool stall = false;     // the session's server process stops before the write (else the commit is held)
 };
-
-// A lone write whose answer is lost: 38, whatever the server does after. `deleted`: B once the delete is done.
-std::vector<WriteCase> LoneWrites(std::vector<int> deleted) {
-    const char* words = "no answer within 2 s; whether the server stored the write is unknown";
-    return {{"a lone insert", Write::LoneInsert, kStatusCommitUnknown, words, {1, 2}},
-            {"a lone delete", Write::LoneDelete, kStatusCommitUnknown, words, std::move(deleted)}};
-}
 
 class BtrieveOutageTest : public BtrieveTest {
 protected:
@@ -190,13 +192,20 @@ TEST_F(BtrieveOutageTest, AHolderHoldsItsLockAgainOnceARestartedServerIsBack) {
 // Only the holder's own server process stalls (alive, not answering) past the bound, then goes on: the holder
 // cannot confirm its lock meanwhile, neither on the stalled connection nor on a new one (the old session
 // still holds the lock), but keeps it, and another process is refused all along; once the stalled session
-// ends, the holder holds the lock on its new connection.
+// ends, the holder holds the lock on its new connection. So it does whatever date settings the sessions have
+// (a workstation's PGDATESTYLE and PGTZ here): with a non-ISO style a session's start printed as text names its
+// zone by an abbreviation that the server reads back as another zone for some (IST: India and Israel).
 TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
+    struct Case {
+        const char* name;
+        const char* dateStyle;  // PGDATESTYLE and PGTZ of the sessions (unset: the server's)
+        const char* timeZone;
+    };
+    const Case cases[] = {
+        {"the server's date settings", nullptr, nullptr},
+        {"DateStyle 'SQL, DMY' and TimeZone 'Asia/Kolkata'", "SQL, DMY", "Asia/Kolkata"},
+    };
     const std::string path = "C:\\WRITER.LCK";
-    HolderLock::Result result = HolderLock::Result::Failed;
-    auto holder = HolderLock::TryTake(path, result);
-    ASSERT_EQ(result, HolderLock::Result::Taken);
-    ASSERT_TRUE(holder->Held());
     // Another process's try: 0 taken, 1 busy, 2 failed.
     const auto anotherProcessTakes = [&] {
         const pid_t child = ::fork();
@@ -209,27 +218,44 @@ TEST_F(BtrieveOutageTest, AHolderWhoseServerProcessStallsKeepsItsLock) {
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    ServerClient watch;
-    const std::string pid = watch.Run(
-        "SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
-        "l.locktype = 'advisory' AND l.granted AND a." +
-        OwnConnections());
-    ASSERT_FALSE(pid.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto [variable, value] : {std::pair{"PGDATESTYLE", c.dateStyle}, {"PGTZ", c.timeZone}})
+            value ? ::setenv(variable, value, 1) : ::unsetenv(variable);
+        HolderLock::Result result = HolderLock::Result::Failed;
+        auto holder = HolderLock::TryTake(path, result);
+        ASSERT_EQ(result, HolderLock::Result::Taken);
+        ASSERT_TRUE(holder->Held());
+        ServerClient watch;
+        const std::string pid = watch.Run(
+            "SELECT l.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
+            "l.locktype = 'advisory' AND l.granted AND a." +
+            OwnConnections());
+        ASSERT_FALSE(pid.empty());
+        if (c.dateStyle) {
+            ASSERT_EQ(watch.Run("SELECT current_setting('DateStyle') || ' ' || current_setting('TimeZone')"),
+                      std::string(c.dateStyle) + " " + c.timeZone);
+        }
 
-    ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
-    ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
-    for (const char* check : {"the stalled connection", "a new connection"}) {
-        EXPECT_FALSE(holder->Held()) << check;
-        EXPECT_FALSE(holder->Lost()) << check;
-        EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+        ::setenv("HORALIS_SERVER_TIMEOUT", "1", 1);  // the bound: 2 s
+        ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+        for (const char* check : {"the stalled connection", "a new connection"}) {
+            EXPECT_FALSE(holder->Held()) << check;
+            EXPECT_FALSE(holder->Lost()) << check;
+            EXPECT_NE(LastErrorText().find("\"horalis_test\""), std::string::npos) << LastErrorText();
+            EXPECT_EQ(LastErrorText().find("another process"), std::string::npos) << LastErrorText();
+        }
+        EXPECT_EQ(anotherProcessTakes(), 1) << "busy while the stalled session holds the lock";
+        ::kill(std::stoi(pid), SIGCONT);
+        ASSERT_TRUE(watch.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {pid}));
+        EXPECT_TRUE(holder->Held()) << LastErrorText();
+        EXPECT_FALSE(holder->Lost());
         EXPECT_EQ(LastErrorText().find("another process"), std::string::npos) << LastErrorText();
+        EXPECT_EQ(anotherProcessTakes(), 1) << "busy: the holder has it again";
+        ::unsetenv("HORALIS_SERVER_TIMEOUT");
     }
-    EXPECT_EQ(anotherProcessTakes(), 1) << "busy while the stalled session holds the lock";
-    ::kill(std::stoi(pid), SIGCONT);
-    ASSERT_TRUE(watch.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {pid}));
-    EXPECT_TRUE(holder->Held()) << LastErrorText();
-    EXPECT_FALSE(holder->Lost());
-    EXPECT_EQ(anotherProcessTakes(), 1) << "busy: the holder has it again";
+    ::unsetenv("PGDATESTYLE");
+    ::unsetenv("PGTZ");
 }
 
 // The answer to a transaction's commit is lost (the transaction's server process stalls before it reads the
@@ -317,41 +343,38 @@ TEST_F(BtrieveOutageTest, AnEndWhoseCommitAnswerIsLostAnswersWhatTheServerDid) {
     }
 }
 
-// A write outside an engine transaction whose answer is lost, the server process stopped (a lone write: it
-// stops before it reads the write) or held at the commit (a replacement, a creation: a check at the commit
-// waits for a lock of the test's, and fails after it when refusing), past the bound. A lone write commits with
-// its own answer, and no number of its transaction was known to ask after: 38, and the server stores it once it
-// goes on. A replacement and a creation answer what the server did, asked on a new connection.
+// A write outside an engine transaction whose answer is lost: it runs in a server transaction of its own, whose
+// number is noted before the write. Held at the commit (a check at the commit waits for a lock of the test's, and
+// fails after it when refusing) past the bound, it answers what the server did, asked on a new connection: 0
+// stored, 20 refused. A lone write whose server process stopped before it (past the bound) never reached the
+// COMMIT: 20, and the server stores nothing once it goes on.
 TEST_F(BtrieveOutageTest, AWriteOutsideATransactionWhoseAnswerIsLostAnswersWhatTheServerDid) {
-    const std::vector<WriteCase> others = {
-        {"a replacement refused at the commit",
-         Write::Replacement,
-         kStatusRecordManagerInactive,
-         "no answer within 2 s; the server did not store the transaction",
-         {1},
+    const char* refused = "no answer within 2 s; the server did not store the transaction";
+    const std::vector<WriteCase> cases = {
+        {"a lone insert whose server process stops before it", Write::LoneInsert, kStatusRecordManagerInactive,
+         "connection lost: no answer within 2 s", {1}, false, true},
+        {"a lone insert stored", Write::LoneInsert, kStatusSuccess, "", {1, 2}},
+        {"a lone delete refused at the commit", Write::LoneDelete, kStatusRecordManagerInactive, refused, {1, 2, 3},
          true},
+        {"a replacement refused at the commit", Write::Replacement, kStatusRecordManagerInactive, refused, {1}, true},
         {"a replacement stored", Write::Replacement, kStatusSuccess, "", {5, 6, 7, 8, 9}},
         {"a creation stored", Write::Creation, kStatusSuccess, "", {}},
     };
-    std::vector<WriteCase> cases = LoneWrites({2});
-    cases.insert(cases.end(), others.begin(), others.end());
-    const WriteTables tables(root.File("replacement.btr"), true);
+    const WriteTables tables(root.File("replacement.btr"));
     const std::string schema = QuoteIdentifier(ServerSchemaOf(root.Path()));
     ServerClient owner;
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool lone = c.write == Write::LoneInsert || c.write == Write::LoneDelete;
-        if (!lone) {
-            // Every table's specification row is written in the transaction: its check runs at the commit.
+        const std::string checked = WriteTables::CheckedAt(c.write, schema);
+        if (!c.stall) {
             ASSERT_EQ(
                 owner.Run("CREATE OR REPLACE FUNCTION " + schema +
                           ".hold() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM set_config('lock_timeout', "
                           "'0', true); PERFORM pg_advisory_xact_lock(4242); " +
                           (c.refuse ? "RAISE EXCEPTION 'refused at the commit'; " : "") + "RETURN NULL; END$$"),
                 "");
-            ASSERT_EQ(owner.Run("CREATE CONSTRAINT TRIGGER hold AFTER INSERT OR UPDATE ON " + schema +
-                                ".\"$spec\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema +
-                                ".hold()"),
+            ASSERT_EQ(owner.Run("CREATE CONSTRAINT TRIGGER hold " + checked +
+                                " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema + ".hold()"),
                       "");
             ASSERT_EQ(owner.Run("SELECT pg_advisory_lock(4242)::text"), "");
         }
@@ -361,7 +384,7 @@ TEST_F(BtrieveOutageTest, AWriteOutsideATransactionWhoseAnswerIsLostAnswersWhatT
         const int16_t status = tables.Run(
             c.write,
             [&] {
-                if (lone) {
+                if (c.stall) {
                     // The session is this process's newest connection (an older one given up may still end).
                     pid = owner.Run("SELECT pid FROM pg_stat_activity WHERE " + OwnConnections() +
                                     " ORDER BY backend_start DESC LIMIT 1");
@@ -383,18 +406,16 @@ TEST_F(BtrieveOutageTest, AWriteOutsideATransactionWhoseAnswerIsLostAnswersWhatT
         ::unsetenv("HORALIS_SERVER_TIMEOUT");
         EXPECT_EQ(status, c.status) << text;
         EXPECT_NE(text.find(c.words), std::string::npos) << text;
-        if (status == kStatusCommitUnknown) {
-            EXPECT_NE(text.find("it may have stored it"), std::string::npos) << text;
+        if (!c.stall) {
+            ASSERT_EQ(owner.Run("DROP TRIGGER hold ON " + checked.substr(checked.find(" ON ") + 4)), "");
         }
-        if (!lone) ASSERT_EQ(owner.Run("DROP TRIGGER hold ON " + schema + ".\"$spec\""), "");
-        // Once the server goes on, it did what the write answered (or, for 38, what it may have done).
-        if (!pid.empty()) {
-            EXPECT_TRUE(
-                owner.WaitUntil("SELECT count(*) > 0 FROM pg_stat_activity WHERE pid = $1 AND state = 'idle' "
-                                "AND (query LIKE 'INSERT%' OR query LIKE 'DELETE%')",
-                                {pid}));
-        }
+        // Once the server goes on, it did what the write answered.
         EXPECT_EQ(WriteTables::Done(c.write), c.done);
+        if (!pid.empty()) {
+            // The stopped session ends once the engine's new connection replaced it, and stored nothing.
+            EXPECT_TRUE(owner.WaitUntil("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1", {pid}));
+            EXPECT_EQ(WriteTables::Done(c.write), c.done);
+        }
     }
 }
 
@@ -436,24 +457,21 @@ TEST_F(BtrieveTest, WritesWhoseCommitWaitsForAGoneStandbyAnswerWhatTheServerDid)
     testsupport::PrivateServer server("");
     ASSERT_TRUE(server.Ready());
     ::setenv("PGSERVICEFILE", server.ServiceFile().c_str(), 1);
-    const WriteTables tables(root.File("replacement.btr"), false);
+    const WriteTables tables(root.File("replacement.btr"));
     {
         ServerClient admin;
         ASSERT_EQ(admin.Run("ALTER SYSTEM SET synchronous_standby_names = 'gone'"), "");
     }
     ASSERT_TRUE(server.Restart());
-    const std::vector<WriteCase> others = {
-        {"a replacement",
-         Write::Replacement,
-         kStatusCommitUnknown,
-         "no answer within 2 s; whether the server stored the transaction is unknown (it had "
-         "not ended it 2 s later)",
-         {5, 6, 7, 8, 9}},
+    const char* unknown =
+        "no answer within 2 s; whether the server stored the transaction is unknown (it had not ended it 2 s later)";
+    const std::vector<WriteCase> cases = {
+        {"a lone insert", Write::LoneInsert, kStatusCommitUnknown, unknown, {1, 2}},
+        {"a lone delete", Write::LoneDelete, kStatusCommitUnknown, unknown, {2, 3}},
+        {"a replacement", Write::Replacement, kStatusCommitUnknown, unknown, {5, 6, 7, 8, 9}},
         // Last: the standby comes back while the engine asks.
         {"a creation", Write::Creation, kStatusSuccess, "", {}},
     };
-    std::vector<WriteCase> cases = LoneWrites({2, 3});
-    cases.insert(cases.end(), others.begin(), others.end());
     ServerClient admin;
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ enum class Damage {
     CutAtPage,         // the last page cut off: the header counts a page the file no longer holds
     PageCountPastEnd,  // the header's page count raised beyond the file's end
     Empty,             // 0 bytes
-    KeyBitFlipped,     // one bit of a record's key flipped, the key the file stores for it left (FlipRecordBits)
+    KeyBitFlipped,     // a bit of a record's key flipped, the key the file keeps for it unchanged (FlipRecordBits)
     SchemaText,        // a byte of the records table's schema text changed (ChangeSchemaText)
 };
 

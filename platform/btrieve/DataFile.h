@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,8 +100,15 @@ public:
     // `value` is an encoded key; `id` is used by After and Before. Returns 0 with out possibly empty.
     virtual int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) = 0;
     virtual int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) = 0;
-    // Reads one record by id; `found` false when there is none.
-    virtual int16_t ReadById(int64_t id, std::string& record, bool& found) = 0;
+    // Reads one record by id; `found` false when there is none. With `key` >= 0 also the key the storage keeps
+    // for it in that key's path (`storedKey` empty when the key is null: the record is outside the path), which
+    // get direct holds the record against (KeyAgreement.h); with -1 the record alone.
+    virtual int16_t ReadById(int64_t id, int key, std::string& record, std::optional<std::string>& storedKey,
+                             bool& found) = 0;
+    int16_t ReadById(int64_t id, std::string& record, bool& found) {
+        std::optional<std::string> none;
+        return ReadById(id, -1, record, none, found);
+    }
 
     // Inserts a record of recordLength bytes; autoincrement segments holding 0 receive their value in
     // `record`. Returns 0 with the new id, 5 for a duplicate key value.

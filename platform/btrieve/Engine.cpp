@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/btrieve/KeyAgreement.h"
@@ -279,10 +280,11 @@ int16_t KeyMismatch(const OpenFile& f, int keyNumber, int64_t id) {
 }
 
 // Serves a record found through key `keyNumber` (or physically, -1): positions the cursor and fills the
-// caller's buffers. A row read from storage through a key path comes with `storedKey`, the key the storage
-// keeps for it, which the record must give (see KeyMismatch; nothing is served then).
+// caller's buffers. A row read from storage for a key path comes with `storedKey`, the key the storage keeps
+// for it there (empty for a null key), which the record must give (see KeyMismatch; nothing is served then);
+// a record just written gives its keys itself (null).
 int16_t Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, bool keyOnly, void* dataBuffer,
-              uint32_t* dataLength, void* keyBuffer, const std::string_view* storedKey = nullptr) {
+              uint32_t* dataLength, void* keyBuffer, const std::optional<std::string_view>* storedKey = nullptr) {
     const FileSpec& spec = f.file->Spec();
     const size_t length = spec.RecordLength();
     static std::string keyValue;  // scratch, used under the engine's lock
@@ -292,7 +294,9 @@ int16_t Serve(OpenFile& f, int keyNumber, int64_t id, const uint8_t* record, boo
         // A record without a key value (null key) is outside the key's path: position physically only.
         bool keyed = true;
         if (storedKey) {
-            if (!RecordGivesKey(key, record, storedKey, keyValue)) return KeyMismatch(f, keyNumber, id);
+            const std::string_view* stored = storedKey->has_value() ? &**storedKey : nullptr;
+            if (!RecordGivesKey(key, record, stored, keyValue)) return KeyMismatch(f, keyNumber, id);
+            keyed = stored != nullptr;
         } else {
             keyed = EncodeRecordKey(key, record, keyValue);
         }
@@ -368,7 +372,8 @@ int16_t OpGet(OpenFile& f, DataFile& d, uint16_t code, bool keyOnly, bool lockin
     std::string_view storedKey;
     const int16_t status = c.Fetch(d, read, id, record, storedKey);
     if (status != kStatusSuccess) return status;
-    return Serve(f, keyNumber, id, record, keyOnly, dataBuffer, dataLength, keyBuffer, &storedKey);
+    const std::optional<std::string_view> kept = storedKey;
+    return Serve(f, keyNumber, id, record, keyOnly, dataBuffer, dataLength, keyBuffer, &kept);
 }
 
 int16_t OpStep(OpenFile& f, DataFile& d, uint16_t code, bool locking, void* dataBuffer, uint32_t* dataLength) {
@@ -480,14 +485,19 @@ int16_t OpGetDirect(OpenFile& f, DataFile& d, void* dataBuffer, uint32_t* dataLe
     if (pathKey >= 0 && (!keyBuffer || keyLength < spec.Keys()[pathKey].length)) return kStatusKeyBufferTooShort;
     const int64_t id = Read32(dataBuffer);
     if (id <= 0) return kStatusInvalidRecordAddress;
+    // On a key path the record comes with the key the storage keeps for it, which gives its place in the key's
+    // order: a get next from there must read on from that place, so a record that gives another key is damage.
     std::string record;
+    std::optional<std::string> storedKey;
     bool found = false;
-    int16_t status = d.ReadById(id, record, found);
+    int16_t status = d.ReadById(id, pathKey, record, storedKey, found);
     if (status != kStatusSuccess) return status;
     if (!found) return kStatusInvalidRecordAddress;
     f.cursor.EndWalk();
+    std::optional<std::string_view> kept;
+    if (storedKey) kept = *storedKey;
     return Serve(f, pathKey, id, reinterpret_cast<const uint8_t*>(record.data()), false, dataBuffer, dataLength,
-                 keyBuffer);
+                 keyBuffer, pathKey >= 0 ? &kept : nullptr);
 }
 
 OpenFile* Lookup(const void* positionBlock) {

@@ -363,6 +363,7 @@ int16_t ServerDataFile::Open(const StorageLocation& location, bool exclusive, st
     file->connection_ = &session.Connection();
     file->shared_.writes = session.Writes(location);
     file->keyReads_.resize(file->spec_.KeyCount() * static_cast<int>(Seek::kCount));
+    file->byId_.resize(file->spec_.KeyCount() + 1);
     out = std::move(file);
     return kStatusSuccess;
 }
@@ -375,6 +376,7 @@ std::unique_ptr<ServerDataFile> ServerDataFile::View(ServerConnection& connectio
     file->view_ = true;
     file->epoch_ = ServerConnection::NextReadEpoch();
     file->keyReads_.resize(file->spec_.KeyCount() * static_cast<int>(Seek::kCount));
+    file->byId_.resize(file->spec_.KeyCount() + 1);
     return file;
 }
 
@@ -552,17 +554,23 @@ int16_t ServerDataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch&
     return Rows(sql, {Param::Int32(limit), Param::Int64(id)}, out);
 }
 
-int16_t ServerDataFile::ReadById(int64_t id, std::string& record, bool& found) {
+int16_t ServerDataFile::ReadById(int64_t id, int key, std::string& record, std::optional<std::string>& storedKey,
+                                 bool& found) {
     Result r;
     found = false;
-    if (byId_.empty()) byId_ = "SELECT data FROM " + table_ + " WHERE id = $1";
-    const int16_t status = Read(byId_, {Param::Int64(id)}, r);
+    storedKey.reset();
+    std::string& sql = byId_[static_cast<size_t>(key + 1)];
+    if (sql.empty())
+        sql = (key < 0 ? "SELECT data FROM " : "SELECT data, " + KeyColumn(key) + " FROM ") + table_ + " WHERE id = $1";
+    const int16_t status = Read(sql, {Param::Int64(id)}, r);
     if (status != kStatusSuccess || PQntuples(r.get()) == 0) return status;
     found = true;
     const size_t length = spec_.RecordLength();
     const size_t size = static_cast<size_t>(PQgetlength(r.get(), 0, 0));
     record.assign(length, '\0');
     std::memcpy(record.data(), PQgetvalue(r.get(), 0, 0), size < length ? size : length);
+    if (key >= 0 && !PQgetisnull(r.get(), 0, 1))
+        storedKey.emplace(PQgetvalue(r.get(), 0, 1), static_cast<size_t>(PQgetlength(r.get(), 0, 1)));
     return kStatusSuccess;
 }
 

@@ -63,7 +63,9 @@ public:
     // whose answer lies among them is answered from memory while the change counter holds.
     int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) override;
     int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) override;
-    int16_t ReadById(int64_t id, std::string& record, bool& found) override;
+    using DataFile::ReadById;
+    int16_t ReadById(int64_t id, int key, std::string& record, std::optional<std::string>& storedKey,
+                     bool& found) override;
     int16_t Insert(std::string& record, int64_t& id) override;
     int16_t Update(int64_t id, const std::string& expected, const std::string& record) override;
     int16_t Delete(int64_t id, const std::string& expected) override;
@@ -128,7 +130,8 @@ private:
     std::unique_ptr<ServerConnection> bulk_;
     std::vector<KeyReadStatement> keyReads_;  // by [key * Seek::kCount + seek]
     std::string stepReads_[static_cast<int>(Step::kCount)];
-    std::string byId_, insert_, update_, delete_;
+    std::vector<std::string> byId_;  // [key + 1]: the record alone, or with key N's stored key
+    std::string insert_, update_, delete_;
 
     // Rows of one key in ascending (value, id) order, as one statement read them: every row after (lowValue,
     // lowId) up to the last of them, or to the end of the key when toEnd. A read of rows after (value, id)

@@ -239,6 +239,7 @@ int16_t SqliteDataFile::Open(const std::string& path, const SharedState& shared,
     sqlite3_finalize(stmt);
     if (status != kStatusSuccess) return status;
     file->keyReads_.assign(file->spec_.KeyCount() * static_cast<int>(Seek::kCount), KeyRead());
+    file->byId_.assign(file->spec_.KeyCount() + 1, nullptr);
     file->keyScratch_.resize(file->spec_.KeyCount());
     out = std::move(file);
     return kStatusSuccess;
@@ -384,6 +385,7 @@ std::unique_ptr<SqliteDataFile> SqliteDataFile::View(sqlite3* db, const std::str
     file->shared_ = shared;
     file->spec_ = spec;
     file->keyReads_.assign(spec.KeyCount() * static_cast<int>(Seek::kCount), KeyRead());
+    file->byId_.assign(spec.KeyCount() + 1, nullptr);
     file->keyScratch_.resize(spec.KeyCount());
     return file;
 }
@@ -391,7 +393,8 @@ std::unique_ptr<SqliteDataFile> SqliteDataFile::View(sqlite3* db, const std::str
 SqliteDataFile::~SqliteDataFile() {
     for (const KeyRead& read : keyReads_) sqlite3_finalize(read.stmt);
     for (sqlite3_stmt* s : stepReads_) sqlite3_finalize(s);
-    for (sqlite3_stmt* s : {byId_, insert_, update_, delete_, count_, begin_, commit_, rollback_, beginRead_})
+    for (sqlite3_stmt* s : byId_) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {insert_, update_, delete_, count_, begin_, commit_, rollback_, beginRead_})
         sqlite3_finalize(s);
     if (db_ && ownsDb_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -478,11 +481,18 @@ int16_t SqliteDataFile::ReadPhysical(Step step, int64_t id, int limit, RowBatch&
     return Collect(stmt, out);
 }
 
-int16_t SqliteDataFile::ReadById(int64_t id, std::string& record, bool& found) {
-    sqlite3_stmt* stmt = PrepareOn("SELECT data FROM ", " WHERE id = ?1", byId_);
+int16_t SqliteDataFile::ReadById(int64_t id, int key, std::string& record, std::optional<std::string>& storedKey,
+                                 bool& found) {
+    sqlite3_stmt*& slot = byId_[static_cast<size_t>(key + 1)];
+    sqlite3_stmt* stmt = slot;
+    if (!stmt) {
+        const std::string columns = key < 0 ? "SELECT data FROM " : "SELECT data, " + KeyColumn(key) + " FROM ";
+        stmt = PrepareOn(columns.c_str(), " WHERE id = ?1", slot);
+    }
     if (!stmt) return kStatusIoError;
     sqlite3_bind_int64(stmt, 1, id);
     found = false;
+    storedKey.reset();
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         found = true;
@@ -490,6 +500,9 @@ int16_t SqliteDataFile::ReadById(int64_t id, std::string& record, bool& found) {
         const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, 0));
         record.assign(length, '\0');
         std::memcpy(record.data(), sqlite3_column_blob(stmt, 0), size < length ? size : length);
+        if (key >= 0 && sqlite3_column_type(stmt, 1) != SQLITE_NULL)
+            storedKey.emplace(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
     }
     sqlite3_reset(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? kStatusSuccess : StatusFromSqlite(rc);

@@ -57,7 +57,9 @@ public:
 
     int16_t ReadKey(int key, Seek seek, const std::string& value, int64_t id, int limit, RowBatch& out) override;
     int16_t ReadPhysical(Step step, int64_t id, int limit, RowBatch& out) override;
-    int16_t ReadById(int64_t id, std::string& record, bool& found) override;
+    using DataFile::ReadById;
+    int16_t ReadById(int64_t id, int key, std::string& record, std::optional<std::string>& storedKey,
+                     bool& found) override;
 
     int16_t Insert(std::string& record, int64_t& id) override;
     int16_t Update(int64_t id, const std::string& expected, const std::string& record) override;
@@ -107,7 +109,7 @@ private:
     };
     std::vector<KeyRead> keyReads_;  // [key * Seek::kCount + seek]
     sqlite3_stmt* stepReads_[static_cast<int>(Step::kCount)] = {};
-    sqlite3_stmt* byId_ = nullptr;
+    std::vector<sqlite3_stmt*> byId_;  // [key + 1]: the record alone, or with key N's stored key
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

@@ -44,12 +44,27 @@ const char* DamageName(Damage damage) {
             return "PageCountPastEnd";
         case Damage::Empty:
             return "Empty";
+        case Damage::KeyBitFlipped:
+            return "KeyBitFlipped";
+        case Damage::SchemaText:
+            return "SchemaText";
     }
     return "";
 }
 
 bool DamageDataFile(const std::string& path, Damage damage) {
     if (damage == Damage::LeafPage) return DamageLeafPage(path) > 1;
+    if (damage == Damage::KeyBitFlipped) {
+        const auto [id, offset] = FindKeyInRecords(path, 0);
+        EXPECT_GT(id, 0) << path << " holds no record with a value of key 0";
+        if (id <= 0) return false;
+        FlipRecordBits(path, id, offset, 0x01);
+        return !::testing::Test::HasFailure();
+    }
+    if (damage == Damage::SchemaText) {
+        ChangeSchemaText(path, "data BLOB", "dbta BLOB");
+        return !::testing::Test::HasFailure();
+    }
     if (damage == Damage::Empty) {
         const bool cut = ::truncate(path.c_str(), 0) == 0;
         EXPECT_TRUE(cut) << path;
@@ -86,6 +101,8 @@ bool DamageDataFile(const std::string& path, Damage damage) {
         }
         case Damage::LeafPage:
         case Damage::Empty:
+        case Damage::KeyBitFlipped:
+        case Damage::SchemaText:
             break;
     }
     EXPECT_TRUE(done) << path << " " << DamageName(damage);

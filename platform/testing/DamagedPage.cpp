@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <fstream>
 
+#include "platform/btrieve/KeyTypes.h"
+
 namespace testsupport {
 namespace {
 
@@ -94,6 +96,41 @@ std::pair<int64_t, int> FindInRecords(const std::string& path, const std::string
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    return found;
+}
+
+std::pair<int64_t, int> FindKeyInRecords(const std::string& path, int key) {
+    std::pair<int64_t, int> found{0, 0};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        ADD_FAILURE() << path;
+        return found;
+    }
+    // The key's first segment: its position (from 1, little-endian) in the key's first specification, which
+    // follows the 16 bytes of the file's and those of the keys before it (a segmented key has one per segment).
+    sqlite3_stmt* stmt = nullptr;
+    int position = 0;
+    if (sqlite3_prepare_v2(db, "SELECT spec FROM spec WHERE id = 1", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* spec = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 0));
+        const int size = sqlite3_column_bytes(stmt, 0);
+        for (int at = 16, k = 0; at + 16 <= size; at += 16) {
+            if (k == key) {
+                position = spec[at] | spec[at + 1] << 8;
+                break;
+            }
+            if (((spec[at + 4] | spec[at + 5] << 8) & btrieve::kKeySegmented) == 0) ++k;
+        }
+    }
+    sqlite3_finalize(stmt);
+    const std::string column = "k" + std::to_string(key);
+    const std::string sql = "SELECT id FROM records WHERE " + column + " IS NOT NULL ORDER BY " + column +
+                            ", id LIMIT 1 OFFSET (SELECT count(" + column + ") FROM records) / 2";
+    const int64_t id = position > 0 ? Ask(db, sql.c_str()) : -1;
+    sqlite3_close(db);
+    EXPECT_GT(position, 0) << path << " has no key " << key;
+    if (id > 0) found = {id, position - 1};
     return found;
 }
 

@@ -23,6 +23,11 @@ void FlipRecordBits(const std::string& path, int64_t id, int offset, uint8_t mas
 // position and the offset in it; position 0 when no record holds them.
 std::pair<int64_t, int> FindInRecords(const std::string& path, const std::string& bytes);
 
+// The record in the middle of key `key`'s order in the closed data file at the Linux path `path` (a record whose
+// key is not null) and the offset in it of the key's first byte: its position and the offset; position 0 when
+// the key holds no record.
+std::pair<int64_t, int> FindKeyInRecords(const std::string& path, int key);
+
 // Replaces the first `from` in the text of the file's schema (the records table's, its indexes') by `to`, of
 // the same length: a changed byte of the schema, which the file's integrity check passes.
 void ChangeSchemaText(const std::string& path, const std::string& from, const std::string& to);

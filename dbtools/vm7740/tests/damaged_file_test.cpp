@@ -1,10 +1,11 @@
 // A table file damaged as a failing disk or a copy stopped part-way leaves it: one damaged page (its header and
 // specification read, so it opens and copies like any other, and only a read that reaches the page meets the
 // damage), or a file the engine no longer opens at all (its first page zeroed, cut at a page boundary, a header
-// that counts pages past its end, 0 bytes). A scheduled and an interactive backup, a restore, a restore of an
-// archive, a merge and an archive each check every table file before they zip it, put it in place, switch to
-// it, merge it or move a row: each refuses the file by name and nothing live changes. The cases on copies run
-// with the data directory on a database server too.
+// that counts pages past its end, 0 bytes); or changed where every page check passes: one bit of a record's key
+// flipped (the key the file keeps for the record left as it was) or a byte of its schema's text. A scheduled and an
+// interactive backup, a restore, a restore of an archive, a merge and an archive each check every table file before
+// they zip it, put it in place, switch to it, merge it or move a row: each refuses the file by name and nothing live
+// changes. The cases on copies run with the data directory on a database server too.
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -73,6 +74,8 @@ protected:
             {Damage::CutAtPage, "is damaged: its header counts "},
             {Damage::PageCountPastEnd, "is damaged: its header counts "},
             {Damage::Empty, "is damaged: it is empty (0 bytes)"},
+            {Damage::KeyBitFlipped, "is damaged: the record at position "},
+            {Damage::SchemaText, "is damaged: its tables are not those the engine makes for its specification"},
         };
         for (const auto& [kind, words] : kWords)
             if (kind == damage) {

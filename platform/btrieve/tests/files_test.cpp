@@ -427,7 +427,9 @@ TEST_F(BtrieveTest, CheckDataFileFindsADamagedPageThatOpenAndStatPass) {
 // One bit of a record flipped outside the engine, its stored keys left as they were (no page check sees it):
 // the check names the record and the key; a walk over that key answers 2 naming the file at the record, both
 // ways, and again at the next call (it never moves on from the record's bytes, which would skip or loop); a
-// get equal of its stored value too. The physical order and the other key read every record.
+// get equal of its stored value and a get direct onto it through that key too, the position staying where it
+// was. The physical order and the other key read every record, and a get direct through the other key or none
+// reads it.
 TEST_F(BtrieveTest, ARecordThatDisagreesWithItsStoredKeyIsDamage) {
     const std::string table = "C:\\T.BTR";
     ASSERT_EQ(Create(table, TwoKeySpec()), 0);
@@ -465,6 +467,23 @@ TEST_F(BtrieveTest, ARecordThatDisagreesWithItsStoredKeyIsDamage) {
     }
     EXPECT_EQ(file.Get(kOpGetEqual, 0, Record(2).Int(0, 2, 20).bytes), kStatusIoError);
     EXPECT_EQ(file.Get(kOpGetEqual, 0, Record(2).Int(0, 2, 28).bytes), 0);
+
+    const auto getDirect = [&file](int8_t keyNumber) {
+        file.record = Record(kLength).Int(0, 4, 20).bytes;
+        return file.Call(kOpGetDirect, keyNumber);
+    };
+    ASSERT_EQ(file.Get(kOpGetEqual, 0, Record(2).Int(0, 2, 10).bytes), 0);
+    EXPECT_EQ(getDirect(0), kStatusIoError);
+    EXPECT_NE(LastErrorText().find("T.BTR is damaged: the record at position 20"), std::string::npos)
+        << LastErrorText();
+    ASSERT_EQ(file.Get(kOpGetNext, 0), 0);
+    EXPECT_EQ(file.record.substr(0, 2), Record(2).Int(0, 2, 11).bytes) << "the position stayed on 10";
+    ASSERT_EQ(getDirect(1), 0);
+    EXPECT_EQ(file.record.substr(2, 5), "row20");
+    ASSERT_EQ(file.Get(kOpGetNext, 1), 0);
+    EXPECT_EQ(file.record.substr(2, 5), "row21");
+    EXPECT_EQ(getDirect(-1), 0);
+
     EXPECT_EQ(file.StepWalk(0, 2).size(), 40u);
     EXPECT_EQ(file.Walk(1, 0, 2).size(), 40u);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -360,7 +361,8 @@ std::vector<std::string> PaymentsAgainstCuts(const std::function<bool(const std:
 // removed, also where both pay codes cut on one day. Then the payments follow the cuts whatever changed:
 // HOURLY STAFF's VAC carried over on 10/01 instead, PART TIME STAFF's SIC carried over to 20 hours without
 // payment and an hourly employee moved there (its VAC, which that policy lacks, keeps its rows), the night's
-// run; at last the option turned off, a run from before all data.
+// run; at last the option turned off, a run from before all data. Before the second run the payment rows are
+// made to read as rows written before payments named their pay code: each goes as its pay code's own.
 TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     testsupport::TempRoot root;
     {
@@ -413,6 +415,12 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     EXPECT_EQ(first.differing, std::vector<std::string>{});
 
     const std::string moved = "0000001010";
+    // The payments as rows written before they named their pay code read (but those of the employee moved
+    // below, whose VAC is then no longer calculated and keeps its rows as they are).
+    ChangeRows("DLY_ADD",
+               "EmpNo <> '" + moved + "' AND (Reason = '" + NonUsedHoursReason("VAC") + "' OR Reason = '" +
+                   NonUsedHoursReason("SIC") + "')",
+               [](db::TtbTable& t) { Set(t, "Reason", kNonUsedHoursReason); });
     ChangeRows("ACCRUAL_PAYCODES",
                std::string("POLPolicyName = '") + fixture::kPolicyHourly + "' AND PAYPaycode = 'VAC'",
                [](db::TtbTable& t) {
@@ -672,7 +680,7 @@ protected:
     }
 
     // Types a date key by key into a date field, from its first position, and leaves the field.
-    static void TypeDate(ui::TDBEdit& edit, const char* digits, QWidget& next) {
+    static void TypeDate(QLineEdit& edit, const char* digits, QWidget& next) {
         QApplication::setActiveWindow(edit.window());
         edit.setFocus();
         edit.setCursorPosition(0);

@@ -361,8 +361,8 @@ std::vector<std::string> PaymentsAgainstCuts(const std::function<bool(const std:
 // removed, also where both pay codes cut on one day. Then the payments follow the cuts whatever changed:
 // HOURLY STAFF's VAC carried over on 10/01 instead, PART TIME STAFF's SIC carried over to 20 hours without
 // payment and an hourly employee moved there (its VAC, which that policy lacks, keeps its rows), the night's
-// run; at last the option turned off, a run from before all data. Before the second run the payment rows are
-// made to read as rows written before payments named their pay code: each goes as its pay code's own.
+// run; at last the option turned off, a run from before all data. Before each of these runs the payment rows
+// are made to read as rows written before payments named their pay code: each goes as its pay code's own.
 TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     testsupport::TempRoot root;
     {
@@ -417,10 +417,13 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     const std::string moved = "0000001010";
     // The payments as rows written before they named their pay code read (but those of the employee moved
     // below, whose VAC is then no longer calculated and keeps its rows as they are).
-    ChangeRows("DLY_ADD",
-               "EmpNo <> '" + moved + "' AND (Reason = '" + NonUsedHoursReason("VAC") + "' OR Reason = '" +
-                   NonUsedHoursReason("SIC") + "')",
-               [](db::TtbTable& t) { Set(t, "Reason", kNonUsedHoursReason); });
+    const auto untagPayments = [&] {
+        ChangeRows("DLY_ADD",
+                   "EmpNo <> '" + moved + "' AND (Reason = '" + NonUsedHoursReason("VAC") + "' OR Reason = '" +
+                       NonUsedHoursReason("SIC") + "')",
+                   [](db::TtbTable& t) { Set(t, "Reason", kNonUsedHoursReason); });
+    };
+    untagPayments();
     ChangeRows("ACCRUAL_PAYCODES",
                std::string("POLPolicyName = '") + fixture::kPolicyHourly + "' AND PAYPaycode = 'VAC'",
                [](db::TtbTable& t) {
@@ -451,6 +454,7 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     })) << "VAC cut on its new carry-over date";
     EXPECT_NE(movedPayments, payments);
 
+    untagPayments();
     ChangeRows("ACCRUAL_OPTIONS", "OPTName = 'NONUSEDHOURS'",
                [](db::TtbTable& t) { t.FieldByName("OPTValue")->SetAsInteger(1); });
     // From before all data: the time-employed pay codes too are walked from their start, not resumed from their

@@ -572,13 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
     [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
 
-// An hourly employee of the demo moved by "Change P&olicy" to the salaried policy, here with vacation rules that
-// do not repeat and the one-time bonus option 0, so that its runs resume from the history. Sick leave, which
-// the new policy lacks, is given up after the question, and its history ends on 0 on the day of the change.
-// Vacation is walked from its start under the new policy by the next run and resumed from that walk's rows by
-// the one after: both leave what a walk from the start leaves, as for an employee always on that policy.
-TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhatIsGivenUp) {
-    testsupport::TempRoot root;
+// The demo of 12 employees with the salaried vacation rules not repeating and the one-time bonus option 0 (the
+// set-up of that option): the time-employed engine's nightly runs resume from the history.
+void WriteResumingDemo() {
     {
         fixture::Installation installation;
         fixture::WriteDemoData(installation, {12, 365});
@@ -590,6 +586,16 @@ TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhat
         Set(t, "OPTName", "BONUS");
         t.FieldByName("OPTValue")->SetAsInteger(0);
     });
+}
+
+// An hourly employee of the demo moved by "Change P&olicy" to the salaried policy, here with vacation rules that
+// do not repeat and the one-time bonus option 0, so that its runs resume from the history. Sick leave, which
+// the new policy lacks, is given up after the question, and its history ends on 0 on the day of the change.
+// Vacation is walked from its start under the new policy by the next run and resumed from that walk's rows by
+// the one after: both leave what a walk from the start leaves, as for an employee always on that policy.
+TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhatIsGivenUp) {
+    testsupport::TempRoot root;
+    WriteResumingDemo();
     accruals::testing::Run();
     const std::string empNo = "0000001010";
     const auto rowsOf = [&](const std::vector<std::string>& rows) {
@@ -715,17 +721,7 @@ protected:
 TEST_P(DemoStartMoveTest, TheNightsRunLeavesWhatARunFromBeforeAllDataLeaves) {
     const StartMove& move = GetParam();
     testsupport::TempRoot root;
-    {
-        fixture::Installation installation;
-        fixture::WriteDemoData(installation, {12, 365});
-    }
-    ChangeRows("ACCRUAL_POLICY_RULES",
-               "POLPolicyName = '" + std::string(fixture::kPolicySalaried) + "' AND RULERepeat = 'Time'",
-               [](db::TtbTable& t) { Set(t, "RULERepeat", "No"); });
-    AddRow("ACCRUAL_OPTIONS", [](db::TtbTable& t) {
-        Set(t, "OPTName", "BONUS");
-        t.FieldByName("OPTValue")->SetAsInteger(0);
-    });
+    WriteResumingDemo();
     ChangeRows("ACCRUAL_PAYCODES",
                "(POLPolicyName = '" + std::string(fixture::kPolicyHourly) + "' AND PAYPaycode = 'VAC') OR (" +
                    "POLPolicyName = '" + fixture::kPolicyPartTime + "' AND PAYPaycode = 'SIC')",

@@ -2,7 +2,8 @@
 // paid as daily additions of the paid pay code (at most its maximum of 10 hours) and the balance keeps the
 // limit; a balance at or under the limit pays nothing. A second run over the same day replaces the payment, and
 // takes it back when a hand edit leaves nothing to cut there. Two pay codes paid into the same paid pay code
-// each pay their own cut, and a run takes back only its own pay code's payments.
+// each pay their own cut, and a run takes back only its own pay code's payments; a payment row that names no
+// pay code is the pay code's whose cut on its day the history shows.
 #include <algorithm>
 #include <cmath>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "accruals/engine/AccrualFrame.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/AcrlRecordRules.h"
+#include "accruals/engine/AcrlStartChanges.h"
 #include "platform/db/FilterQuote.h"
 #include "platform/db/StringPadding.h"
 #include "platform/rtl/Conversions.h"
@@ -59,6 +60,7 @@ TAccrualDataModule::TAccrualDataModule() {
     Bind(tblAcrlHist, dsAcrlHist, "ACCRUAL_HISTORY", " 2 - EmpNo+HISTDate+HISTPayCode", kPadUsual | kClose | kCancel);
     tblAcrlHist.SetFilterOptions(db::foCaseInsensitive);
     Bind(tblEmpPolicy, dsEmpPolicy, "ACCRUAL_EMP_POLICY", " 0 - EmpNo", 0);
+    tblEmpPolicy.BeforePost = [this](db::TtbTable& t) { tblEmpPolicyBeforePost(t); };
     Bind(tblDailyHours, dsDailyHours, "DLY_HOUR", " 0 - EmpNo+CalcDate+ShiftMode+SerialNo", 0);
     Bind(tblAcrlPrev, dsAcrlPrev, "ACCRUAL_PREVIOUS", " 0 - EmpNo", 0);
     for (db::TtbTable* detail : {&tblAcrlDet, &tblAcrlHist, &tblEmpPolicy, &tblDailyHours, &tblAcrlPrev}) {
@@ -77,6 +79,7 @@ TAccrualDataModule::TAccrualDataModule() {
     tblAcrlRules.BeforePost = [this](db::TtbTable& t) { tblAcrlRulesBeforePost(t); };
     Bind(tblAcrlInterval, dsAcrlInterval, "ACCRUAL_INTERVAL", " 0 - INTDescription", kPadUsual | kClose | kCancel);
     Bind(tblEmpPolicyAll, dsEmpPolicyAll, "ACCRUAL_EMP_POLICY", " 0 - EmpNo", 0);
+    tblEmpPolicyAll.BeforePost = [this](db::TtbTable& t) { tblEmpPolicyBeforePost(t); };
     Bind(tblNonWorkedPayCode, dsNonWorkedPayCode, "PAY_CODE", "", 0);
     tblNonWorkedPayCode.SetFilter("PayType = 1");
     tblNonWorkedPayCode.SetFiltered(true);
@@ -200,14 +203,33 @@ void TAccrualDataModule::tblAcrlPolAfterEdit(db::TtbTable& dataSet) {
     if (!PayCodesDistinct(codes)) ui::MessageDlg("Duplication paycode not allowed.", ui::mtError, {ui::mbOK});
 }
 
-void TAccrualDataModule::tblAcrlPolBeforePost(db::TtbTable&) {
+void TAccrualDataModule::tblAcrlPolBeforePost(db::TtbTable& dataSet) {
     db::SetStringPaddedSpaces(true);
+    if (MovesStart(dataSet, kPolicyStart)) {
+        ForgetLastCalculationsOfPolicy(dataSet, dataSet.FieldByName("POLPolicyName")->AsString());
+        LastCalculationsForgotten();
+    }
     EnableRecalculate(false);
 }
 
-void TAccrualDataModule::tblAcrlPayCodeBeforePost(db::TtbTable&) {
+void TAccrualDataModule::tblAcrlPayCodeBeforePost(db::TtbTable& dataSet) {
     db::SetStringPaddedSpaces(true);
+    if (MovesStart(dataSet, kPayCodeStart)) {
+        ForgetLastCalculationsOfPolicy(dataSet, dataSet.FieldByName("POLPolicyName")->AsString());
+        LastCalculationsForgotten();
+    }
     EnableRecalculate(false);
+}
+
+void TAccrualDataModule::tblEmpPolicyBeforePost(db::TtbTable& dataSet) {
+    if (!MovesStart(dataSet, kEmployeeStart)) return;
+    ForgetLastCalculation(dataSet, dataSet.FieldByName("EmpNo")->AsString());
+    LastCalculationsForgotten();
+}
+
+void TAccrualDataModule::LastCalculationsForgotten() {
+    // The employee page's "Last Updated" shows the row no longer stored.
+    if (tblAcrlPrev.Active() && tblAcrlPrev.State() == db::TDataSetState::dsBrowse) tblAcrlPrev.Refresh();
 }
 
 }  // namespace accruals

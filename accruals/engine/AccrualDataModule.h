@@ -54,11 +54,14 @@ public:
     void tblAcrlPolAfterEdit(db::TtbTable& dataSet);
     void tblAcrlPolBeforePost(db::TtbTable& dataSet);
     void tblAcrlPayCodeBeforePost(db::TtbTable& dataSet);
+    // A moved start (AcrlStartChanges.h) forgets the last calculation of the employees it moves.
+    void tblEmpPolicyBeforePost(db::TtbTable& dataSet);
 
 private:
     void Bind(db::TtbTable& table, db::TDataSource& source, const char* tableName, const char* indexName,
               unsigned paddingEvents);
     void EnableRecalculate(bool enabled);
+    void LastCalculationsForgotten();
 
     AccrualFrame* frame_ = nullptr;
     AcrlLogWriter* log_ = nullptr;

@@ -189,8 +189,11 @@ TDateTime AcrlAccrualSteps::WriteFrom(TDateTime walkStart, TDateTime firstDay) {
 }
 
 void AcrlAccrualSteps::DeleteWrittenRowsFrom(TDateTime day) {
+    // The payments first: a payment row that names no pay code is this pay code's when the history, before the
+    // walk writes it again, shows this pay code's carry-over cut on that day.
+    for (const std::string& kept : ctx_.lib.DeleteNonUsedHoursPaymentsFrom(s_.empNo, s_.policy, s_.payCode, day))
+        if (!muted_ && ctx_.lib.FirstMentionInRun(ctx_.window.RunNumber(), kept)) ctx_.host.AddLogEntry('W', 12302, kept);
     ctx_.lib.DeleteSystemHistoryFrom(s_.payCode, day);
-    ctx_.lib.DeleteNonUsedHoursPaymentsFrom(s_.empNo, s_.payCode, day);
 }
 
 bool AcrlAccrualSteps::Held(TDateTime date) const { return s_.firstWritten > 0 && WholeDay(date) < s_.firstWritten; }

@@ -170,7 +170,9 @@ public:
     TDateTime WriteFrom(TDateTime walkStart, TDateTime firstDay);
     // Deletes what the walk writes again from `day` on: the pay code's system history rows and its payments
     // of non-used hours (whatever the option, the payment row or the carry-over setting now say, so that a
-    // day the walk no longer cuts or no longer pays keeps no payment).
+    // day the walk no longer cuts or no longer pays keeps no payment), those that name no pay code among them
+    // where the history gives them to the pay code. Such a row that no carry-over row explains stays, and the
+    // run's log names it once (W 12302).
     void DeleteWrittenRowsFrom(TDateTime day);
 
     // Appends one history row (old and awarded balances, unawarded columns "0"). deductRow: a deduct's row,

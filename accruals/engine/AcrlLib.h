@@ -11,6 +11,7 @@
 // Errors of the data layer are not caught: they reach the caller with their own text.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,19 @@ public:
                                 const std::string& payCode);
     // Deletes the payments of payCode's non-used hours dated from date on, whatever pay code they were paid
     // into: a walk that writes from date on pays again what it cuts, and nothing where it no longer cuts or pays.
-    void DeleteNonUsedHoursPaymentsFrom(const std::string& empNo, const std::string& payCode, TDateTime date);
+    // A payment row that names no pay code is payCode's when UntaggedPaymentOwners says so. Answers, for the
+    // log, the rows naming no pay code that no carry-over row explains: those stay.
+    std::vector<std::string> DeleteNonUsedHoursPaymentsFrom(const std::string& empNo, const std::string& policy,
+                                                            const std::string& payCode, TDateTime date);
+    // Whose are the current employee's payment rows that name no pay code, paid into paidPayCode on date (their
+    // minutes, one a row): the pay codes whose global carry-over cut on that day the history shows; of several,
+    // those paid into paidPayCode (all of them when none is any more), and of those the one whose cut removed
+    // the row's minutes (up to its most paid), when there is one. Empty: no history row explains the row.
+    std::vector<std::vector<std::string>> UntaggedPaymentOwners(const std::string& policy, TDateTime date,
+                                                                const std::string& paidPayCode,
+                                                                const std::vector<int>& minutes);
+    // True the first time a text is asked about in a run of the driver (run: its RunNumber).
+    bool FirstMentionInRun(int run, const std::string& text);
     int GetMaxAdditionSerial(const std::string& empNo, TDateTime date);
 
     // While muted, the library writes no log line (an engine's walk that only looks ahead).
@@ -231,6 +244,8 @@ private:
 
     AcrlLibHost& host_;
     bool logMuted_ = false;
+    int mentionRun_ = -1;
+    std::set<std::string> mentioned_;
 };
 
 }  // namespace accruals

@@ -4,7 +4,12 @@
 // run from a date before all data.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "accruals/app/AccrualProgram.h"
+#include "accruals/app/TPasswordDlg.h"
 #include "accruals/app/AcrlCalcRun.h"
 #include "accruals/app/TfrmAccruals.h"
 #include "accruals/app/TfrmAcrlCalc.h"
@@ -38,7 +44,11 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/testing/SuiteTable.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GTestResponder.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/dbcontrols/TDBEdit.h"
+#include "platform/ui/dbcontrols/TDBGrid.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "tools/fixture/DemoAccruals.h"
 #include "tools/fixture/DemoData.h"
@@ -351,7 +361,8 @@ std::vector<std::string> PaymentsAgainstCuts(const std::function<bool(const std:
 // removed, also where both pay codes cut on one day. Then the payments follow the cuts whatever changed:
 // HOURLY STAFF's VAC carried over on 10/01 instead, PART TIME STAFF's SIC carried over to 20 hours without
 // payment and an hourly employee moved there (its VAC, which that policy lacks, keeps its rows), the night's
-// run; at last the option turned off, a run from before all data.
+// run; at last the option turned off, a run from before all data. Before each of these runs the payment rows
+// are made to read as rows written before payments named their pay code: each goes as its pay code's own.
 TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     testsupport::TempRoot root;
     {
@@ -404,6 +415,15 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     EXPECT_EQ(first.differing, std::vector<std::string>{});
 
     const std::string moved = "0000001010";
+    // The payments as rows written before they named their pay code read (but those of the employee moved
+    // below, whose VAC is then no longer calculated and keeps its rows as they are).
+    const auto untagPayments = [&] {
+        ChangeRows("DLY_ADD",
+                   "EmpNo <> '" + moved + "' AND (Reason = '" + NonUsedHoursReason("VAC") + "' OR Reason = '" +
+                       NonUsedHoursReason("SIC") + "')",
+                   [](db::TtbTable& t) { Set(t, "Reason", kNonUsedHoursReason); });
+    };
+    untagPayments();
     ChangeRows("ACCRUAL_PAYCODES",
                std::string("POLPolicyName = '") + fixture::kPolicyHourly + "' AND PAYPaycode = 'VAC'",
                [](db::TtbTable& t) {
@@ -434,6 +454,7 @@ TEST_F(DemoRerunTest, EachCarryOverPaysWhatItRemoved) {
     })) << "VAC cut on its new carry-over date";
     EXPECT_NE(movedPayments, payments);
 
+    untagPayments();
     ChangeRows("ACCRUAL_OPTIONS", "OPTName = 'NONUSEDHOURS'",
                [](db::TtbTable& t) { t.FieldByName("OPTValue")->SetAsInteger(1); });
     // From before all data: the time-employed pay codes too are walked from their start, not resumed from their
@@ -551,13 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PolicyMove{"ToHoursWithoutInterval", fixture::kPolicyPartTime, 0}),
     [](const ::testing::TestParamInfo<PolicyMove>& info) { return std::string(info.param.name); });
 
-// An hourly employee of the demo moved by "Change P&olicy" to the salaried policy, here with vacation rules that
-// do not repeat and the one-time bonus option 0, so that its runs resume from the history. Sick leave, which
-// the new policy lacks, is given up after the question, and its history ends on 0 on the day of the change.
-// Vacation is walked from its start under the new policy by the next run and resumed from that walk's rows by
-// the one after: both leave what a walk from the start leaves, as for an employee always on that policy.
-TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhatIsGivenUp) {
-    testsupport::TempRoot root;
+// The demo of 12 employees with the salaried vacation rules not repeating and the one-time bonus option 0 (the
+// set-up of that option): the time-employed engine's nightly runs resume from the history.
+void WriteResumingDemo() {
     {
         fixture::Installation installation;
         fixture::WriteDemoData(installation, {12, 365});
@@ -569,6 +586,16 @@ TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhat
         Set(t, "OPTName", "BONUS");
         t.FieldByName("OPTValue")->SetAsInteger(0);
     });
+}
+
+// An hourly employee of the demo moved by "Change P&olicy" to the salaried policy, here with vacation rules that
+// do not repeat and the one-time bonus option 0, so that its runs resume from the history. Sick leave, which
+// the new policy lacks, is given up after the question, and its history ends on 0 on the day of the change.
+// Vacation is walked from its start under the new policy by the next run and resumed from that walk's rows by
+// the one after: both leave what a walk from the start leaves, as for an employee always on that policy.
+TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhatIsGivenUp) {
+    testsupport::TempRoot root;
+    WriteResumingDemo();
     accruals::testing::Run();
     const std::string empNo = "0000001010";
     const auto rowsOf = [&](const std::vector<std::string>& rows) {
@@ -636,6 +663,136 @@ TEST_F(DemoRerunTest, AChangeOfPolicyWalksTheNewPolicyFromItsStartAndRecordsWhat
     walked.insert(walked.end(), history.begin(), history.end());
     EXPECT_EQ(resumed, walked);
 }
+
+// The demo with the salaried vacation rules not repeating and the one-time bonus option 0 (so that the nightly
+// runs resume from the history), and with the hourly vacation and the part-time sick leave counted from the
+// employee's effective date as the salaried vacation is. A start moved in the main window as a user moves it,
+// to 9/1/2026: an employee's "Effective Date" typed on the employee page and posted by going down to the next
+// employee, or a policy's "Start Date" typed on the policy page, posted by choosing one of its pay codes and
+// saved. The night's run then leaves the balances and history rows that a run from before all data leaves, in
+// each engine, and so does the next night's.
+enum class MovedStart { EmployeeEffectiveDate, PolicyStartDate };
+
+struct StartMove {
+    const char* name;
+    MovedStart what;
+    const char* policy;
+};
+
+void PrintTo(const StartMove& move, std::ostream* os) { *os << move.name; }
+
+class DemoStartMoveTest : public DemoRerunTest, public ::testing::WithParamInterface<StartMove> {
+protected:
+    void TearDown() override {
+        ui::Application().OnActivate = nullptr;
+        ui::Application().OnException = nullptr;
+        ui::Application().SetCommandLine({});
+    }
+
+    // Types a date key by key into a date field, from its first position, and leaves the field.
+    static void TypeDate(QLineEdit& edit, const char* digits, QWidget& next) {
+        QApplication::setActiveWindow(edit.window());
+        edit.setFocus();
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, digits);
+        next.setFocus();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(&edit, &out);
+    }
+    // The first employee of a policy, by number.
+    static std::string FirstEmployeeOf(const char* policy) {
+        std::string first;
+        for (const auto& row : Rows("ACCRUAL_EMP_POLICY", {"EmpNo", "POLPolicyName"}))
+            if (row.at("POLPolicyName") == policy && (first.empty() || row.at("EmpNo") < first)) first = row.at("EmpNo");
+        return rtl::Trim(first);
+    }
+    static QTreeWidgetItem* Node(TfrmAccruals& frame, const std::string& policy, const char* payCode) {
+        for (int i = 0; i < frame.tvPolicies->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* node = frame.tvPolicies->topLevelItem(i);
+            if (node->text(0).toStdString() != policy) continue;
+            if (!payCode) return node;
+            for (int j = 0; j < node->childCount(); ++j)
+                if (node->child(j)->text(0).toStdString() == payCode) return node->child(j);
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(DemoStartMoveTest, TheNightsRunLeavesWhatARunFromBeforeAllDataLeaves) {
+    const StartMove& move = GetParam();
+    testsupport::TempRoot root;
+    WriteResumingDemo();
+    ChangeRows("ACCRUAL_PAYCODES",
+               "(POLPolicyName = '" + std::string(fixture::kPolicyHourly) + "' AND PAYPaycode = 'VAC') OR (" +
+                   "POLPolicyName = '" + fixture::kPolicyPartTime + "' AND PAYPaycode = 'SIC')",
+               [](db::TtbTable& t) { Set(t, "PAYStartingDateType", "JOBDATE"); });
+    accruals::testing::Run();
+    const Snapshot first = Take();
+    const std::string empNo = FirstEmployeeOf(move.policy);
+    ASSERT_FALSE(empNo.empty());
+
+    clock.SetNow(rtl::EncodeDate(2026, 12, 15) + 0.1);
+    {
+        ui::Application().SetCommandLine({"VM8800", "P"});
+        AccrualProgram program;
+        auto frame = ui::Create<TfrmAccruals>(program);
+        frame->ShowAsMainForm();
+        ui::TGTestResponder responder;
+        if (move.what == MovedStart::EmployeeEffectiveDate) {
+            program.dm.tblEmpMaster.SetIndexName("0 - EmpNo");
+            ASSERT_TRUE(program.dm.tblEmpMaster.FindKey({empNo}));
+            TypeDate(*frame->edtEffectiveDate, "09012026", *frame->grdEmployees);
+            QTest::keyClick(frame->grdEmployees, Qt::Key_Down);
+            EXPECT_NE(program.dm.tblEmpMaster.FieldByName("EmpNo")->AsString(), empNo);
+        } else {
+            responder.AnswerModalAs<TPasswordDlg>("TPasswordDlg", [](TPasswordDlg& dialog) {
+                dialog.Password->setText("2831");
+                dialog.OKBtn->click();
+                return ui::mrNone;
+            });
+            frame->PolicyMaintenance1->Click();
+            ASSERT_TRUE(frame->nbMain->SelectPageByUser(frame->nbMain->indexOf(frame->pgPolicy)));
+            QTreeWidgetItem* policy = Node(*frame, move.policy, nullptr);
+            ASSERT_NE(policy, nullptr);
+            frame->tvPolicies->setCurrentItem(policy);
+            TypeDate(*frame->dbedtEffectiveDate, "09012026", *frame->tvPolicies);
+            frame->tvPolicies->setCurrentItem(policy->child(0));
+            frame->btnSave->click();
+        }
+        EXPECT_EQ(responder.PendingBoxes(), 0u);
+    }
+    const auto storedDate = [&](const char* table, const char* key, const std::string& value, const char* field) {
+        for (const auto& row : Rows(table, {key, field}))
+            if (rtl::Trim(row.at(key)) == value) return row.at(field);
+        return std::string("none");
+    };
+    if (move.what == MovedStart::EmployeeEffectiveDate)
+        ASSERT_EQ(storedDate("ACCRUAL_EMP_POLICY", "EmpNo", empNo, "EMPJobDate"), "9/1/2026");
+    else
+        ASSERT_EQ(storedDate("ACCRUAL_POLICY", "POLPolicyName", move.policy, "POLEffectiveDate"), "9/1/2026");
+
+    for (const int day : {16, 17}) {
+        SCOPED_TRACE("the night of 12/" + std::to_string(day) + "/2026");
+        clock.SetNow(rtl::EncodeDate(2026, 12, day) + 0.1);
+        accruals::testing::Run();
+        const Snapshot night = Take();
+        EXPECT_NE(night.history, first.history);
+        accruals::testing::RunFrom(rtl::EncodeDate(1800, 1, 1));
+        const Snapshot fromStart = Take();
+        EXPECT_EQ(night.balances, fromStart.balances);
+        EXPECT_EQ(night.history, fromStart.history);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DemoStartMoveTest,
+    ::testing::Values(StartMove{"EmployeeWithIntervals", MovedStart::EmployeeEffectiveDate, fixture::kPolicyHourly},
+                      StartMove{"EmployeeNoInterval", MovedStart::EmployeeEffectiveDate, fixture::kPolicyPartTime},
+                      StartMove{"EmployeeTimeEmployed", MovedStart::EmployeeEffectiveDate, fixture::kPolicySalaried},
+                      StartMove{"PolicyWithIntervals", MovedStart::PolicyStartDate, fixture::kPolicyHourly},
+                      StartMove{"PolicyNoInterval", MovedStart::PolicyStartDate, fixture::kPolicyPartTime},
+                      StartMove{"PolicyTimeEmployed", MovedStart::PolicyStartDate, fixture::kPolicySalaried}),
+    [](const ::testing::TestParamInfo<StartMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace accruals::testing

@@ -1,14 +1,21 @@
 // The accrual data module on a small installation: the record rules run by every post through its
 // components (sort keys, repeat defaults, the 16-bit refusal repaired and logged, new-rule defaults, the
-// duplicate pay-code warning, recalculation disabled), the padding list, CopyFilteredRecords and
-// GetFieldValues.
+// duplicate pay-code warning, recalculation disabled, a moved start forgetting the last calculations), the
+// padding list, CopyFilteredRecords and GetFieldValues.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlLogWriter.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/engine/tests/FakeFrame.h"
 #include "platform/btrieve/KeyTypes.h"
+#include "platform/db/TField.h"
 #include "platform/db/StringPadding.h"
 #include "platform/rtl/Clock.h"
 #include "platform/testing/TempRoot.h"
@@ -156,6 +163,101 @@ TEST_F(DataModuleTest, PolicyAndPayCodePostsDisableRecalculationAndDuplicatesAre
     dm.tblAcrlPayCode.Post();
     EXPECT_TRUE(db::StringPaddedSpaces()) << "padding on before the post";
     EXPECT_FALSE(frame.recalculate);
+}
+
+// A post that moves where a walk starts deletes the last calculation (ACCRUAL_PREVIOUS) of the employees it
+// moves, and no other post does: E1 and E2 on policy POL (pay code VAC), E3 on OTHER, each calculated before.
+TEST_F(DataModuleTest, APostThatMovesAStartForgetsTheLastCalculationOfTheEmployeesItMoves) {
+    const auto own = [](const char* name, const char* index) {
+        auto table = std::make_unique<db::TtbTable>();
+        table->SetDatabaseName("Time & Attendance");
+        table->SetTableName(name);
+        table->SetIndexName(index);
+        table->Open();
+        return table;
+    };
+    const auto add = [&](const char* table, const std::vector<std::pair<const char*, std::string>>& fields) {
+        auto rows = own(table, "");
+        rows->Append();
+        for (const auto& [field, text] : fields) rows->FieldByName(field)->SetAsString(text);
+        rows->Post();
+    };
+    add("ACCRUAL_POLICY", {{"POLPolicyName", "OTHER"}, {"POLWorkedType", "HoursWorked"}});
+    add("ACCRUAL_PAYCODES", {{"POLPolicyName", "POL"},
+                             {"PAYPaycode", "VAC"},
+                             {"PAYStartingDateType", "HIREDATE"},
+                             {"PAYRequirements", "ALLOWANY"}});
+    for (const auto& [empNo, policy] : {std::pair{"E1", "POL"}, std::pair{"E2", "POL"}, std::pair{"E3", "OTHER"}})
+        add("ACCRUAL_EMP_POLICY", {{"EmpNo", empNo}, {"POLPolicyName", policy}, {"EMPJobDate", "1/1/2020"}});
+    const auto calculated = [&] {
+        auto previous = own("ACCRUAL_PREVIOUS", " 0 - EmpNo");
+        std::set<std::string> employees;
+        for (previous->First(); !previous->Eof(); previous->Next())
+            employees.insert(previous->FieldByName("EmpNo")->AsString());
+        return employees;
+    };
+    // Edits the row of `table` found by `key` and posts it.
+    const auto edit = [](db::TtbTable& table, const std::vector<db::Variant>& key,
+                         const std::function<void(db::TtbTable&)>& change) {
+        if (!table.Active()) table.Open();
+        ASSERT_TRUE(table.FindKey(key));
+        table.Edit();
+        change(table);
+        table.Post();
+    };
+    const auto setText = [](const char* field, const char* text) {
+        return [=](db::TtbTable& t) { t.FieldByName(field)->SetAsString(text); };
+    };
+    const auto setDate = [](const char* field, int year) {
+        return [=](db::TtbTable& t) { t.FieldByName(field)->SetAsDateTime(rtl::EncodeDate(year, 9, 1)); };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> post;
+        std::set<std::string> kept;
+    };
+    const std::set<std::string> all{"E1", "E2", "E3"};
+    const Case cases[] = {
+        {"an employee's row posted unchanged", [&] { edit(dm.tblEmpPolicyAll, {"E1"}, [](db::TtbTable&) {}); }, all},
+        {"an employee's effective date", [&] { edit(dm.tblEmpPolicyAll, {"E1"}, setDate("EMPJobDate", 2026)); },
+         {"E2", "E3"}},
+        {"a new assignment",
+         [&] {
+             db::TtbTable& assigned = dm.tblEmpPolicyAll;
+             assigned.Append();
+             assigned.FieldByName("EmpNo")->SetAsString("E4");
+             assigned.FieldByName("POLPolicyName")->SetAsString("POL");
+             assigned.Post();
+         },
+         all},
+        {"a policy's other field", [&] { edit(dm.tblAcrlPol, {"POL"}, setText("POLAwardInUnits", "WHOLE DAYS")); },
+         all},
+        {"a policy's effective date", [&] { edit(dm.tblAcrlPol, {"POL"}, setDate("POLEffectiveDate", 2026)); },
+         {"E3"}},
+        {"a pay code's other field",
+         [&] { edit(dm.tblAcrlPayCode, {"POL", "VAC"}, setText("PAYRequirements", "MINHOURS")); }, all},
+        {"a pay code's starting date",
+         [&] { edit(dm.tblAcrlPayCode, {"POL", "VAC"}, setText("PAYStartingDateType", "JOBDATE")); }, {"E3"}},
+        {"a pay code's user starting date",
+         [&] { edit(dm.tblAcrlPayCode, {"POL", "VAC"}, setDate("PAYUserStartDate", 2026)); }, {"E3"}},
+        {"an employee's policy", [&] { edit(dm.tblEmpPolicyAll, {"E2"}, setText("POLPolicyName", "OTHER")); },
+         {"E1", "E3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto previous = own("ACCRUAL_PREVIOUS", " 0 - EmpNo");
+            for (previous->First(); !previous->IsEmpty();) previous->Delete();
+            for (const char* empNo : {"E1", "E2", "E3"}) {
+                previous->Append();
+                previous->FieldByName("EmpNo")->SetAsString(empNo);
+                previous->FieldByName("PREVCalcDate")->SetAsDateTime(rtl::EncodeDate(2026, 12, 13));
+                previous->Post();
+            }
+        }
+        c.post();
+        EXPECT_EQ(calculated(), c.kept);
+    }
 }
 
 TEST_F(DataModuleTest, PaddingListDecidesByExactTableName) {

@@ -2,8 +2,12 @@
 // paid as daily additions of the paid pay code (at most its maximum of 10 hours) and the balance keeps the
 // limit; a balance at or under the limit pays nothing. A second run over the same day replaces the payment, and
 // takes it back when a hand edit leaves nothing to cut there. Two pay codes paid into the same paid pay code
-// each pay their own cut, and a run takes back only its own pay code's payments.
+// each pay their own cut, and a run takes back only its own pay code's payments; a payment row that names no
+// pay code is the pay code's whose cut on its day the history shows.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 
 #include "accruals/engine/TfrmAcrlAdvCalc.h"
 #include "accruals/engine/tests/AcrlEngineTest.h"
@@ -118,14 +122,28 @@ protected:
     }
     // One run of the pay codes in the driver's order.
     void RunEngine(Engine engine, const std::vector<std::string>& payCodes = {"VAC"}) {
-        for (std::size_t i = 0; i < payCodes.size(); ++i) {
+        ++window.run;
+        for (const std::string& payCode : payCodes) {
             if (engine == Engine::WithIntervals)
-                RunInt("E1", payCodes[i]);
+                RunInt("E1", payCode);
             else if (engine == Engine::NoInterval)
-                RunNoInt("E1", payCodes[i], i > 0);
+                RunNoInt("E1", payCode, true);
             else
-                Run(advCalc, "E1", payCodes[i]);
+                Run(advCalc, "E1", payCode);
         }
+    }
+    // Edits the rows of `table` that `filter` passes (a cursor of the test's host).
+    void ChangeRows(AcrlComponent component, const std::string& filter, const std::function<void(db::TtbTable&)>& change) {
+        db::TtbTable& table = host.Component(component);
+        if (!table.Active()) table.Open();
+        table.SetFilter(filter);
+        table.SetFiltered(true);
+        for (table.First(); !table.Eof(); table.Next()) {
+            table.Edit();
+            change(table);
+            table.Post();
+        }
+        table.SetFilter("");
     }
     static int EditDay(Engine engine) {
         return engine == Engine::WithIntervals ? Day(2024, 3, 15)
@@ -259,9 +277,6 @@ TEST_P(TwoPayCodesTest, EachPaymentIsWhatItsOwnCutRemoved) {
     Commit();
 
     Rows expected{day + " PAY 60 Manual addition"};
-    // Without payment the walks still take back their own rows; the row that names no pay code is replaced
-    // only where a payment is made or taken back.
-    if (!c.payNonUsedHours) expected.push_back(day + " PAY 999 " + kNonUsedHoursReason);
     for (const auto& [payCode, removed] : {std::pair{"VAC", c.vacRemoved}, std::pair{"SIC", c.sicRemoved}})
         if (removed > 0 && c.payNonUsedHours)
             expected.push_back(day + " PAY " + std::to_string(static_cast<int>(std::min(removed, 10.0) * 60)) + " " +
@@ -272,7 +287,13 @@ TEST_P(TwoPayCodesTest, EachPaymentIsWhatItsOwnCutRemoved) {
         RunEngine(c.engine, {"VAC", "SIC"});
         Rows rows = Additions();
         std::sort(rows.begin(), rows.end());
-        EXPECT_EQ(rows, expected);
+        // Without payment the row that names no pay code is replaced where a payment is taken back (a day that
+        // cuts nothing), and goes as a pay code's own once the history shows the cuts it paid: in the second run.
+        Rows withOldRow = expected;
+        withOldRow.push_back(day + " PAY 999 " + kNonUsedHoursReason);
+        std::sort(withOldRow.begin(), withOldRow.end());
+        const bool oldRowStays = !c.payNonUsedHours && run == 1;
+        EXPECT_EQ(rows, oldRowStays ? withOldRow : expected);
         for (const auto& [payCode, removed] : {std::pair{"VAC", c.vacRemoved}, std::pair{"SIC", c.sicRemoved}})
             EXPECT_EQ(CutRows(payCode).size(), removed > 0 ? 1u : 0u) << payCode;
     }
@@ -294,6 +315,96 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoPayCodesTest,
                          [](const ::testing::TestParamInfo<TwoCodesCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A database with payment rows that name no pay code (written before payments named their pay code): the
+// rows of a first run of VAC and SIC, both cut on the same day into "PAY", made to read "ACCRUAL: Pay non-used
+// hours.", and one such row on a day that no cut explains. Then VAC's carry-over date moved (five days back, which
+// may cut too), or the option turned off: each old row goes as its pay code's own, the run pays what the
+// history's cuts now remove and nothing twice; the unexplained row stays, and each run's log names it once.
+enum class Change { CarryOverDateMoved, OptionTurnedOff };
+
+struct OldRowsCase {
+    Engine engine;
+    Change change;
+};
+
+std::string OldRowsCaseName(const OldRowsCase& c) {
+    return std::string(EngineName(c.engine)) + (c.change == Change::CarryOverDateMoved ? "DateMoved" : "OptionOff");
+}
+
+void PrintTo(const OldRowsCase& c, std::ostream* os) { *os << OldRowsCaseName(c); }
+
+class OldPaymentRowsTest : public NonUsedHoursFixture, public ::testing::WithParamInterface<OldRowsCase> {
+protected:
+    // The payments the history's cuts call for: "date PAY minutes reason" of each cut, up to 10 hours.
+    Rows PaymentsOfTheCuts(bool paid) {
+        Rows rows;
+        if (!paid) return rows;
+        for (const char* payCode : {"VAC", "SIC"})
+            for (const std::string& cut : CutRows(payCode)) {
+                const std::string change = cut.substr(cut.rfind(' ') + 1);
+                const double removed =
+                    std::stod(change.substr(0, change.find('>'))) - std::stod(change.substr(change.find('>') + 1));
+                if (!(removed > 0)) continue;  // a cut at the limit pays nothing
+                rows.push_back(cut.substr(0, cut.find(' ')) + " PAY " +
+                               std::to_string(static_cast<int>(std::lround(std::min(removed, 10.0) * 60))) + " " +
+                               NonUsedHoursReason(payCode));
+            }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+TEST_P(OldPaymentRowsTest, EachOldRowIsItsPayCodesOwnAndNoHoursArePaidTwice) {
+    const OldRowsCase& c = GetParam();
+    const double balance = BalanceBeforeTheCut(c.engine);
+    Install(c.engine, {{"VAC", balance - 4}, {"SIC", balance - 12}});
+    RunEngine(c.engine, {"VAC", "SIC"});
+    ASSERT_EQ(Additions().size(), 2u);
+    ChangeRows(AcrlComponent::tbDailyAdd, "",
+               [](db::TtbTable& t) { t.FieldByName("Reason")->SetAsString(kNonUsedHoursReason); });
+    const int strayDay = CutDay(c.engine) - 2;
+    const std::string stray = DateToText(strayDay) + " PAY 30 " + kNonUsedHoursReason;
+    AddAddition(strayDay, 1, "PAY", 30, kNonUsedHoursReason);
+    Commit();
+
+    if (c.change == Change::CarryOverDateMoved) {
+        const std::string day = DateToText(CutDay(c.engine) - 5);
+        ChangeRows(AcrlComponent::tblAcrlPayCode, "PAYPaycode = 'VAC'", [&](db::TtbTable& t) {
+            t.FieldByName("PAYGlobCarryOverMMDD")->SetAsString(day.substr(0, day.rfind('/')));
+        });
+    } else {
+        ChangeRows(AcrlComponent::tbAcrlOptions, "OPTName = 'NONUSEDHOURS'",
+                   [](db::TtbTable& t) { t.FieldByName("OPTValue")->SetAsInteger(1); });
+    }
+    const std::string named = "W12302 #E1 Daily addition 1 of " + DateToText(strayDay) +
+                              " (0.5 hours of PAY, \"ACCRUAL: Pay non-used hours.\") pays no carry-over cut the "
+                              "history shows: it stays.";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunEngine(c.engine, {"VAC", "SIC"});
+        Rows expected = PaymentsOfTheCuts(c.change != Change::OptionTurnedOff);
+        expected.push_back(stray);
+        std::sort(expected.begin(), expected.end());
+        Rows rows = Additions();
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(Logged("Daily addition"), Rows(run, named));
+    }
+    const std::string oldDay = DateToText(CutDay(c.engine)) + " ";
+    for (const std::string& cut : CutRows("VAC"))
+        EXPECT_EQ(cut.rfind(oldDay, 0) == 0, c.change == Change::OptionTurnedOff) << cut;
+    EXPECT_EQ(CutRows("SIC").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OldPaymentRowsTest,
+                         ::testing::Values(OldRowsCase{Engine::WithIntervals, Change::CarryOverDateMoved},
+                                           OldRowsCase{Engine::WithIntervals, Change::OptionTurnedOff},
+                                           OldRowsCase{Engine::NoInterval, Change::CarryOverDateMoved},
+                                           OldRowsCase{Engine::NoInterval, Change::OptionTurnedOff},
+                                           OldRowsCase{Engine::TimeEmployed, Change::CarryOverDateMoved},
+                                           OldRowsCase{Engine::TimeEmployed, Change::OptionTurnedOff}),
+                         [](const ::testing::TestParamInfo<OldRowsCase>& info) { return OldRowsCaseName(info.param); });
 
 // A run from a date writes nothing before it: with the option turned off since the payments were made, a run
 // from the day after the carry-over day keeps them, a run from the carry-over day takes them back.

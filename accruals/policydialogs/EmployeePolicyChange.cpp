@@ -2,6 +2,7 @@
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/engine/AcrlLib.h"
+#include "accruals/engine/AcrlLibHost.h"
 #include "accruals/engine/AcrlOwnCursor.h"
 #include "accruals/engine/BtrTblFn.h"
 #include "accruals/policydialogs/AcrlTransaction.h"
@@ -56,15 +57,6 @@ std::string CurrentEmpNo(TAccrualDataModule& dm) {
     return dm.tblEmpMaster.FieldByName("EmpNo")->AsString();
 }
 
-// The current employee's last calculation belongs to the policy it was made under: without it the next run
-// walks every pay code of the new policy from its start, in every engine, and a later run resumes only from
-// rows that walk wrote.
-void ForgetLastCalculation(TAccrualDataModule& dm) {
-    db::TtbTable& previous = dm.tblAcrlPrev;
-    previous.Open();
-    if (!previous.IsEmpty()) previous.Delete();
-}
-
 // The history row of a balance given up with a change of policy: the balance set by hand to 0 on the day of
 // the change, as the question before it said, so that the history ends on what the employee keeps and a walk
 // of the pay code under a later policy that has it counts the loss too.
@@ -95,6 +87,27 @@ std::string PolicyAddFailureText(const std::string& empNo, const std::exception*
         text += "\n" + db::MaybeStoredText("the policy of employee " + rtl::Trim(empNo),
                                            "look at the employee's policy before you assign it again");
     return text;
+}
+
+bool AddFirstPolicy(TAccrualDataModule& dm, AcrlLibHost& host, const AddMissingBalancesFn& addMissingBalances,
+                    const std::string& policy, const std::function<void(const std::string& box)>& failed) {
+    const std::string empNo = CurrentEmpNo(dm);
+    // Runs one step; a failure is reported with the error's text where there is one.
+    const auto done = [&](const std::function<void()>& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& error) {
+            failed(PolicyAddFailureText(empNo, &error));
+        } catch (...) {
+            failed(PolicyAddFailureText(empNo, nullptr));
+        }
+        return false;
+    };
+    if (!done([&] { SetEmployeePolicyRow(dm, policy); })) return false;
+    host.AddLogEntry('I', 38000, "#" + empNo + " accrual policy set to <" + policy + ">");
+    if (addMissingBalances) done(addMissingBalances);
+    return true;
 }
 
 std::string NotAssignedText(int count) {
@@ -166,9 +179,9 @@ std::vector<std::string> ReplaceEmployeePolicy(TAccrualDataModule& dm, AcrlLib& 
     if (toNoPolicy) {
         FilterLifted lifted(dm.tblAcrlHist);
         lib.DeletePrevCalcAndHistory();
-    } else if (oldPolicy != newPolicy) {
-        ForgetLastCalculation(dm);
     }
+    // Another policy moves the employee's start: the data module forgets the last calculation as the row is
+    // posted, inside this transaction.
     SetEmployeePolicyRow(dm, newPolicy);
     transaction.Commit();
     return missing;
@@ -183,7 +196,6 @@ void DeleteEmployeeBalances(TAccrualDataModule& dm) {
 
 void ReassignEmployeePolicy(TAccrualDataModule& dm, const std::string& policy) {
     AcrlTransaction transaction(dm);
-    if (StoredEmployeePolicy(dm) != policy) ForgetLastCalculation(dm);
     SetEmployeePolicyRow(dm, policy);
     DeleteEmployeeBalances(dm);
     transaction.Commit();

@@ -113,29 +113,10 @@ void TfrmAcrlGlobal::btnAssignClick() {
 }
 
 bool TfrmAcrlGlobal::AssignFirstPolicy(const std::string& empNo, const std::string& policy) {
-    // Only a policy row that was stored is logged as set; the zero balances after it are a step of their own.
-    try {
-        SetEmployeePolicyRow(services_.dm, policy);
-    } catch (const std::exception& error) {
-        ui::ShowMessage(PolicyAddFailureText(empNo, &error));
+    return AddFirstPolicy(services_.dm, services_.host, addMissingBalances_, policy, [&](const std::string& box) {
+        ui::ShowMessage(box);
         services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
-        return false;
-    } catch (...) {
-        ui::ShowMessage(PolicyAddFailureText(empNo, nullptr));
-        services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
-        return false;
-    }
-    services_.host.AddLogEntry('I', 38000, "#" + empNo + " accrual policy set to <" + policy + ">");
-    try {
-        if (addMissingBalances_) addMissingBalances_();
-    } catch (const std::exception& error) {
-        ui::ShowMessage(PolicyAddFailureText(empNo, &error));
-        services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
-    } catch (...) {
-        ui::ShowMessage(PolicyAddFailureText(empNo, nullptr));
-        services_.host.AddLogEntry('E', 38000, "Global assign error on employee: " + empNo);
-    }
-    return true;
+    });
 }
 
 }  // namespace accruals

@@ -90,7 +90,7 @@ void TfrmChangePolicy::btnOKClick() {
     const std::string newPolicy = cmbPolicy->Text().toStdString();
     const std::string empNo = services_.dm.tblEmpMaster.FieldByName("EmpNo")->AsString();
     if (oldPolicy != newPolicy && IsNoPolicy(StoredEmployeePolicy(services_.dm))) {
-        AddFirstPolicy(empNo, newPolicy);
+        AddFirstPolicy(newPolicy);
     } else {
         if (oldPolicy == newPolicy) ui::MessageDlg("This is your current policy", ui::mtInformation, {ui::mbOK});
         ReplacePolicy(empNo, oldPolicy, newPolicy);
@@ -98,14 +98,9 @@ void TfrmChangePolicy::btnOKClick() {
     SetModalResult(ui::mrOk);
 }
 
-void TfrmChangePolicy::AddFirstPolicy(const std::string& empNo, const std::string& newPolicy) {
-    try {
-        SetEmployeePolicyRow(services_.dm, newPolicy);
-        if (addMissingBalances_) addMissingBalances_();
-    } catch (...) {
-        ui::ShowMessage("There was an unexpected error performing the policy add.");
-    }
-    services_.host.AddLogEntry('I', 38000, "#" + empNo + " accrual policy set to <" + newPolicy + ">");
+void TfrmChangePolicy::AddFirstPolicy(const std::string& newPolicy) {
+    accruals::AddFirstPolicy(services_.dm, services_.host, addMissingBalances_, newPolicy,
+                             [](const std::string& box) { ui::ShowMessage(box); });
 }
 
 void TfrmChangePolicy::ReplacePolicy(const std::string& empNo, const std::string& oldPolicy,

@@ -42,7 +42,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void AddFirstPolicy(const std::string& empNo, const std::string& newPolicy);
+    void AddFirstPolicy(const std::string& newPolicy);
     void ReplacePolicy(const std::string& empNo, const std::string& oldPolicy, const std::string& newPolicy);
 
     PolicyDialogServices services_;

@@ -2,14 +2,18 @@
 // first policy of an employee without one, the replacement with one question per balance the new policy
 // lacks (Yes deletes and records the balance given up, No changes nothing), another policy removing the last
 // calculation, the same policy again, "NO POLICY" removing the previous calculation and the history too (also
-// for an employee never calculated), and the rollback of the whole change when a write fails.
+// for an employee never calculated), the rollback of the whole change when a write fails, and a refused first
+// policy reported with its status and not logged as set.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "accruals/engine/AccrualDataModule.h"
 #include "accruals/policydialogs/TfrmChangePolicy.h"
 #include "accruals/policydialogs/tests/PolicyDialogTest.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
@@ -97,10 +101,10 @@ TEST_F(ChangePolicyDialogTest, AnEmployeeWithoutPolicyGetsTheNewOneAndZeroBalanc
     EXPECT_EQ(addMissingCalls, Strings{"E2:SALARIED"});
     EXPECT_EQ(Log(), Strings{"I38000 #E2 accrual policy set to <SALARIED>"});
 
-    // "NO POLICY" counts as no policy: E3 gets the new one the same way; a failing balance step is reported
-    // and logged all the same.
+    // "NO POLICY" counts as no policy: E3 gets the new one the same way; the policy row is stored, so a failing
+    // balance step is reported with its error and the policy logged as set all the same.
     addMissingFails = true;
-    responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error performing the policy add.");
+    responder.ExpectBox(ui::mrOk).WithText("There was an unexpected error performing the policy add.\nbalances");
     EXPECT_EQ(Change("E3", kHourly), ui::mrOk);
     EXPECT_EQ(Policies()[2], "E3|HOURLY");
     EXPECT_EQ(Log().back(), "I38000 #E3 accrual policy set to <HOURLY>");
@@ -192,6 +196,40 @@ TEST_F(ChangePolicyDialogTest, AFailingWriteRollsTheWholeChangeBack) {
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(host.module.tblEmpPolicy.FieldByName("POLPolicyName")->AsString(), kHourly);
 }
+
+// The policy row of E2 (who has none) refused by the engine, the policy chosen and OK clicked as a user does:
+// the box gives the engine's status and text (and, for a commit whose outcome is unknown, that the policy may
+// have been set), no line says E2's policy was set, and no zero balances follow.
+class ChangePolicyRefusedTest : public ChangePolicyDialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChangePolicyRefusedTest, ARefusedFirstPolicyIsNotLoggedAsSet) {
+    const int status = GetParam();
+    const Strings policies = Policies();
+    db::TtbTable& policyRow = host.module.tblEmpPolicy;
+    policyRow.Open();
+    policyRow.BeforePost = [status](db::TtbTable&) { throw db::EBtrieveError(status); };
+    std::string box =
+        "There was an unexpected error performing the policy add.\n" + std::string(db::EBtrieveError(status).what());
+    if (status == 38)
+        box +=
+            "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
+            "policy before you assign it again.";
+    responder.ExpectBox(ui::mrOk).WithText(box);
+    SelectEmployee("E2");
+    responder.AnswerModalAs<TfrmChangePolicy>("TfrmChangePolicy", [&](TfrmChangePolicy& dlg) {
+        QTest::keyClicks(dlg.cmbPolicy, "S");
+        EXPECT_EQ(dlg.cmbPolicy->Text().toStdString(), kSalaried);
+        EXPECT_TRUE(dlg.btnOK->isEnabled());
+        QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+        return ui::mrNone;
+    });
+    EXPECT_EQ(ui::Create<TfrmChangePolicy>(services, AddMissingBalances())->ShowModal(), ui::mrOk);
+    EXPECT_EQ(Policies(), policies);
+    EXPECT_TRUE(addMissingCalls.empty());
+    EXPECT_TRUE(Log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ChangePolicyRefusedTest, ::testing::Values(80, 38));
 
 }  // namespace
 }  // namespace accruals::testing

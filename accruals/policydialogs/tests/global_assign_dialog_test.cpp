@@ -138,6 +138,7 @@ TEST_F(GlobalAssignDialogTest, AnErrorOnAnEmployeeWithAPolicyStopsTheRun) {
     });
     EXPECT_EQ(Policies(), (Strings{"E1|HOURLY", "E3|NO POLICY"})) << "E1's change rolled back, E2 and E3 left";
     EXPECT_EQ(Balances(), balances);
+    EXPECT_EQ(Rows("ACCRUAL_PREVIOUS", {"EmpNo"}), Strings{"E1"}) << "E1's last calculation comes back too";
     EXPECT_TRUE(Log().empty());
 }
 

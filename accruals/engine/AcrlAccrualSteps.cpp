@@ -8,6 +8,7 @@
 #include "accruals/engine/AcrlCalcWindow.h"
 #include "accruals/engine/AcrlCalendar.h"
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "platform/db/TtbDatabase.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
@@ -77,9 +78,12 @@ void AccrualState::Reset() {
 }
 
 db::TtbTable* AcrlAccrualSteps::LoadPolicyAndPayCode() {
+    // The policy's row is read through a cursor of its own: the shared component stands wherever a window
+    // last moved it, not necessarily on the policy calculated.
     db::TtbTable& policies = ctx_.host.Component(AcrlComponent::tblAcrlPol);
-    OpenIfClosed(policies);
-    s_.effectiveDate = WholeDay(policies.FieldByName("POLEffectiveDate")->AsDateTime());
+    const auto policy = OwnCursor(policies);
+    s_.effectiveDate =
+        policy->FindKey({s_.policy}) ? WholeDay(policy->FieldByName("POLEffectiveDate")->AsDateTime()) : 0;
     db::TtbTable& payCodes = ctx_.host.Component(AcrlComponent::tblAcrlPayCode);
     OpenIfClosed(payCodes);
     payCodes.SetIndexName(" 0 - POLPolicyName+PAYPaycode");
@@ -192,7 +196,8 @@ void AcrlAccrualSteps::DeleteWrittenRowsFrom(TDateTime day) {
     // The payments first: a payment row that names no pay code is this pay code's when the history, before the
     // walk writes it again, shows this pay code's carry-over cut on that day.
     for (const std::string& kept : ctx_.lib.DeleteNonUsedHoursPaymentsFrom(s_.empNo, s_.policy, s_.payCode, day))
-        if (!muted_ && ctx_.lib.FirstMentionInRun(ctx_.window.RunNumber(), kept)) ctx_.host.AddLogEntry('W', 12302, kept);
+        if (!muted_ && ctx_.lib.FirstMentionInRun(ctx_.window.RunNumber(), kept))
+            ctx_.host.AddLogEntry('W', 12302, kept);
     ctx_.lib.DeleteSystemHistoryFrom(s_.payCode, day);
 }
 
@@ -278,8 +283,7 @@ void AcrlAccrualSteps::InsertHistory(const std::string& comment, const char* use
 }
 
 void AcrlAccrualSteps::PostHistory(const std::string& comment, const char* user, TDateTime date, double oldHours,
-                                   double newHours, const std::string& oldUnawarded,
-                                   const std::string& newUnawarded) {
+                                   double newHours, const std::string& oldUnawarded, const std::string& newUnawarded) {
     db::TtbTable& history = T(AcrlComponent::tblAcrlHist);
     OpenIfClosed(history);
     history.Insert();

@@ -220,6 +220,38 @@ TEST_F(NoIntervalTest, AFromRunBeforeTheEffectiveDateStartsThere) {
     EXPECT_EQ(Balance("E1", "VAC"), "13.00");
 }
 
+// The effective date is the calculated policy's, wherever another window left the data module's shared policy
+// row after the driver found the policy: here on a policy that takes effect only in 2099.
+TEST_F(NoIntervalTest, TheEffectiveDateIsTheCalculatedPolicysWhereverTheSharedPolicyRowStands) {
+    RuleSetup rule;
+    rule.hoursWorked = 16;
+    Base(Day(2024, 1, 8), Day(2024, 1, 1), rule);
+    Table("ACCRUAL_POLICY")
+        .Text("POLPolicyName", "LATER")
+        .Text("POLWorkedType", "HoursWorked")
+        .Day("POLEffectiveDate", Day(2099, 1, 1))
+        .Day("POLTerminationDate", Day(2099, 12, 31))
+        .Post();
+    Hours("E1", "REG", Day(2024, 1, 1), {8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
+    Commit();
+    SetToday(Day(2024, 1, 12));
+    db::TtbTable& employees = host.Component(AcrlComponent::tblEmpMaster);
+    employees.Open();
+    ASSERT_TRUE(employees.FindKey({"E1"}));
+    db::TtbTable& policies = host.Component(AcrlComponent::tblAcrlPol);
+    policies.Open();
+    ASSERT_TRUE(policies.FindKey({kPolicy}));
+    lib.FilterPayCodeRules(kPolicy, "VAC");
+    noIntCalc.SetParams("E1", kPolicy, "VAC");
+    ASSERT_TRUE(policies.FindKey({"LATER"}));
+    noIntCalc.Calculate();
+    // HOURLY's walk from 8 January, as without the other policy.
+    EXPECT_EQ(History("E1", "VAC"), (Rows{"1/8/2024 SYSADD Accrued hours added by system.* 0>8.00",
+                                          "1/9/2024 SYSADD Accrued hours added by system. 8.00>16.00",
+                                          "1/10/2024 SYSADD Accrued hours added by system. 16.00>24.00"}));
+    EXPECT_EQ(Balance("E1", "VAC"), "24.00");
+}
+
 // A carry-over "For Each Rule": the pay code has no month and day of its own, its rule's extension row gives
 // them; the walk meets the rule's date like any other carry-over date.
 TEST_F(NoIntervalTest, AGlobalCarryOverForEachRuleCutsOnTheRulesDate) {

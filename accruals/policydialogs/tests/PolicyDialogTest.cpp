@@ -1,6 +1,7 @@
 #include "accruals/policydialogs/tests/PolicyDialogTest.h"
 
 #include "accruals/policydialogs/EmployeePolicyChange.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/TField.h"
 #include "platform/db/TtbTable.h"
 #include "platform/rtl/Exception.h"
@@ -94,6 +95,16 @@ std::vector<std::string> PolicyDialogTest::Rows(const std::string& table, const 
         rows.push_back(row);
     }
     return rows;
+}
+
+std::string PolicyDialogTest::RefusedPolicyAddBox(int status) {
+    std::string box =
+        "There was an unexpected error performing the policy add.\n" + std::string(db::EBtrieveError(status).what());
+    if (status == 38)
+        box +=
+            "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
+            "policy before you assign it again.";
+    return box;
 }
 
 std::vector<std::string> PolicyDialogTest::Log() const {

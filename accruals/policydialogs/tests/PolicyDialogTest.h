@@ -43,6 +43,8 @@ protected:
                                          const std::string& index = "");
     // The log entries written so far as "I38000 text".
     std::vector<std::string> Log() const;
+    // The box of a first policy whose row the engine refused with `status`, for employee E2.
+    static std::string RefusedPolicyAddBox(int status);
 
     // The zero-balance routine of the manual-adjust window, recorded: "EmpNo:policy" of each call.
     AddMissingBalancesFn AddMissingBalances() {

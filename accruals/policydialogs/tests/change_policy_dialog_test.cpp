@@ -208,13 +208,7 @@ TEST_P(ChangePolicyRefusedTest, ARefusedFirstPolicyIsNotLoggedAsSet) {
     db::TtbTable& policyRow = host.module.tblEmpPolicy;
     policyRow.Open();
     policyRow.BeforePost = [status](db::TtbTable&) { throw db::EBtrieveError(status); };
-    std::string box =
-        "There was an unexpected error performing the policy add.\n" + std::string(db::EBtrieveError(status).what());
-    if (status == 38)
-        box +=
-            "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
-            "policy before you assign it again.";
-    responder.ExpectBox(ui::mrOk).WithText(box);
+    responder.ExpectBox(ui::mrOk).WithText(RefusedPolicyAddBox(status));
     SelectEmployee("E2");
     responder.AnswerModalAs<TfrmChangePolicy>("TfrmChangePolicy", [&](TfrmChangePolicy& dlg) {
         QTest::keyClicks(dlg.cmbPolicy, "S");

@@ -106,14 +106,8 @@ TEST_P(GlobalAssignRefusedTest, ARefusedPolicyWriteIsNotLoggedAsSetAndTheEndCoun
     policyRow.BeforePost = [status](db::TtbTable& t) {
         if (t.FieldByName("EmpNo")->AsString() == "E2") throw db::EBtrieveError(status);
     };
-    std::string box =
-        "There was an unexpected error performing the policy add.\n" + std::string(db::EBtrieveError(status).what());
-    if (status == 38)
-        box +=
-            "\nThe database server may have stored the policy of employee E2 or not: look at the employee's "
-            "policy before you assign it again.";
     Run([&](TfrmAcrlGlobal& dlg) {
-        responder.ExpectBox(ui::mrOk).WithText(box);
+        responder.ExpectBox(ui::mrOk).WithText(RefusedPolicyAddBox(status));
         responder.ExpectBox(ui::mrOk)
             .WithText("Assignments completed.\r\n1 employee was not assigned.")
             .WithType(ui::mtWarning);

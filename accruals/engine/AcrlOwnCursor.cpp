@@ -14,10 +14,15 @@ constexpr const char* kPolicyPayCodeIndex = " 0 - POLPolicyName+PAYPaycode";
 }  // namespace
 
 std::unique_ptr<db::TtbTable> OwnCursor(const db::TtbTable& component, const std::string& indexName) {
+    return OwnCursor(component, component.TableName(), indexName);
+}
+
+std::unique_ptr<db::TtbTable> OwnCursor(const db::TtbTable& component, const std::string& tableName,
+                                        const std::string& indexName) {
     auto cursor = std::make_unique<db::TtbTable>();
     cursor->SetSessionName(component.SessionName());
     cursor->SetDatabaseName(component.DatabaseName());
-    cursor->SetTableName(component.TableName());
+    cursor->SetTableName(tableName);
     if (!indexName.empty()) cursor->SetIndexName(indexName);
     cursor->Open();
     return cursor;

@@ -18,6 +18,9 @@ namespace accruals {
 // An open cursor of its own on the table of `component` (same session, database and table), in the order of
 // `indexName` (the table's index 0 when empty), with no filter, range or master link.
 std::unique_ptr<db::TtbTable> OwnCursor(const db::TtbTable& component, const std::string& indexName = "");
+// The same on another table of `component`'s database.
+std::unique_ptr<db::TtbTable> OwnCursor(const db::TtbTable& component, const std::string& tableName,
+                                        const std::string& indexName);
 
 // The pay codes of the policies (ACCRUAL_PAYCODES by its index 0, POLPolicyName + PAYPaycode) through a
 // cursor of its own, opened once and kept for the object's life.

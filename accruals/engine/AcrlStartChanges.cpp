@@ -3,30 +3,16 @@
 #include <memory>
 
 #include "accruals/engine/AcrlLibSupport.h"
+#include "accruals/engine/AcrlOwnCursor.h"
 #include "platform/db/TField.h"
 
 namespace accruals {
 
 using namespace detail;
 
-namespace {
-
-// A cursor of its own on a table of `like`'s database: the module's components keep their rows and filters.
-std::unique_ptr<db::TtbTable> OwnCursor(const db::TtbTable& like, const char* tableName, const char* index) {
-    auto table = std::make_unique<db::TtbTable>();
-    table->SetDatabaseName(like.DatabaseName());
-    table->SetSessionName(like.SessionName());
-    table->SetTableName(tableName);
-    table->SetIndexName(index);
-    table->Open();
-    return table;
-}
-
-}  // namespace
-
 bool MovesStart(const db::TtbTable& posting, const StartFields& fields) {
     if (posting.State() != db::TDataSetState::dsEdit) return true;
-    const auto stored = OwnCursor(posting, posting.TableName().c_str(), fields.index);
+    const auto stored = OwnCursor(posting, fields.index);
     std::vector<db::Variant> key;
     for (const char* field : fields.keys) key.emplace_back(posting.FieldByName(field)->AsString());
     if (!stored->FindKey(key)) return true;

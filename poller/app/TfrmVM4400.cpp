@@ -394,7 +394,19 @@ void TfrmVM4400::RestoreIdle() {
 void TfrmVM4400::RemoveIdle() { ui::Application().OnIdle = nullptr; }
 
 void TfrmVM4400::AppActivate() {
-    editable_ = !shared::IsReadOnly(programNo_);
+    try {
+        editable_ = !shared::IsReadOnly(programNo_);
+    } catch (const std::exception& error) {
+        if (parameters_.empty() || parameters_[0] != "A") throw;
+        // Nobody answers a scheduled run: one whose access tables cannot be read ends with the reason in its
+        // log, instead of waiting for ever with its schedule not started.
+        if (autoRunPosted_) return;
+        autoRunPosted_ = true;
+        UnattendedError(std::string(error.what()) + "; the schedule was not run");
+        QMetaObject::invokeMethod(
+            this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
     SetCaption(MarkCaption(Caption(), !editable_));
 }
 

@@ -250,6 +250,27 @@ TEST_F(Vm4400ProcessTest, ADatabaseThatCannotBeOpenedEndsTheRunWithItsLineInTheL
     EXPECT_NE(expected[1], expected[3]) << "each night under its own header";
 }
 
+// The access tables, read when the window activates, gone: a scheduled run does not wait for ever with its
+// schedule not started, it ends with status 2 and the reason in the log under its own header.
+TEST_F(Vm4400ProcessTest, AnAccessTableThatCannotBeReadEndsTheScheduledRun) {
+    if (std::getenv("HORALIS_INSTALL_SERVER")) GTEST_SKIP() << "a server's tables have no file to remove";
+    Table("BIO_AUTO_SCHEDULE").Integer("Schedule ID", 2).Text("Schedule Name", "Nightly").Post();
+    Commit();
+    std::ofstream(LogFile(), std::ios::binary) << "LAST NIGHT\r\n";
+    ASSERT_TRUE(std::filesystem::remove(win::MapPath("C:\\APPS\\HORALIS\\f_sysacs.btr")));
+
+    auto poller = Start({"A", "Nightly"}, Display::None);
+    const Ended ended = Wait(*poller);
+    EXPECT_EQ(ended.exitCode, 2) << ended.errors;
+    // The engine names the file as the access tables open it.
+    EXPECT_NE(ended.errors.find("F_sysacs.btr]"), std::string::npos) << ended.errors;
+    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+    const std::vector<std::string> log = LogLines(ReadFile(LogFile()));
+    ASSERT_EQ(log.size(), 3u) << ReadFile(LogFile());
+    EXPECT_TRUE(IsRunHeader(log[1])) << log[1];
+    EXPECT_EQ("VM4400: " + log[2] + "\n", ended.errors);
+}
+
 TEST_F(Vm4400ProcessTest, AScheduleThatOnlyPollsStoresTheClocksPunchesAndEnds) {
     // A Kronos clock on Com1, which HORALIS.INI maps to the simulator's link.
     root.WriteFile("scenario.scn", "[clock 1]\nline Z 5907\nline A 847 000123\n");

@@ -24,6 +24,7 @@
 #include "accruals/app/TfrmChecksettings.h"
 #include "accruals/app/TfrmEmpHist.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
+#include "accruals/app/tests/PolicyMaintenanceOpening.h"
 #include "accruals/engine/AcrlOptions.h"
 #include "accruals/policydialogs/RuleFieldsPanel.h"
 #include "accruals/policydialogs/TfrmAddRule.h"
@@ -110,14 +111,7 @@ protected:
 
     // "&Policy Maintenance" with the administrator password, then the pay code's node selected.
     void SelectPayCode(const std::string& policy, const std::string& payCode) {
-        responder.AnswerModalAs<TPasswordDlg>("TPasswordDlg", [](TPasswordDlg& dialog) {
-            dialog.Password->setText("2831");
-            dialog.OKBtn->click();
-            return ui::mrNone;
-        });
-        frame->PolicyMaintenance1->Click();
-        ASSERT_TRUE(frame->nbMain->SelectPageByUser(frame->nbMain->indexOf(frame->pgPolicy)));
-        ASSERT_EQ(frame->nbMain->ActivePage(), frame->pgPolicy);
+        ASSERT_TRUE(OpenPolicyMaintenance(responder, *frame));
         QTreeWidgetItem* node = PayCodeNode(policy, payCode);
         ASSERT_NE(node, nullptr) << policy << "/" << payCode;
         frame->tvPolicies->setCurrentItem(node);

@@ -30,6 +30,7 @@
 #include "accruals/app/TfrmAcrlLogs.h"
 #include "accruals/app/tests/AcrlDriverFixture.h"
 #include "accruals/app/tests/DemoEdits.h"
+#include "accruals/app/tests/PolicyMaintenanceOpening.h"
 #include "accruals/app/tests/UnattendedSetup.h"
 #include "accruals/engine/AcrlAccrualSteps.h"
 #include "accruals/engine/AcrlLib.h"
@@ -745,13 +746,7 @@ TEST_P(DemoStartMoveTest, TheNightsRunLeavesWhatARunFromBeforeAllDataLeaves) {
             QTest::keyClick(frame->grdEmployees, Qt::Key_Down);
             EXPECT_NE(program.dm.tblEmpMaster.FieldByName("EmpNo")->AsString(), empNo);
         } else {
-            responder.AnswerModalAs<TPasswordDlg>("TPasswordDlg", [](TPasswordDlg& dialog) {
-                dialog.Password->setText("2831");
-                dialog.OKBtn->click();
-                return ui::mrNone;
-            });
-            frame->PolicyMaintenance1->Click();
-            ASSERT_TRUE(frame->nbMain->SelectPageByUser(frame->nbMain->indexOf(frame->pgPolicy)));
+            ASSERT_TRUE(OpenPolicyMaintenance(responder, *frame));
             QTreeWidgetItem* policy = Node(*frame, move.policy, nullptr);
             ASSERT_NE(policy, nullptr);
             frame->tvPolicies->setCurrentItem(policy);
